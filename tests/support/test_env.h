@@ -1,0 +1,28 @@
+// Test helpers: every test process runs with HOME, the XDG folders, TMPDIR and OSTREL_SYSROOT
+// pointed at a fresh temporary folder (set up by the shared test main), so tests never touch
+// the real user's state and can run in parallel.
+#pragma once
+
+#include <string>
+
+namespace ostrel::test {
+
+// The fresh root folder of this test process (removed when the process ends).
+const std::string& TestRoot();
+
+// A new empty folder below TestRoot() for one test.
+std::string MakeTempFolder(const std::string& hint = "t");
+
+// Whole-file helpers for fixtures and checks.
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+
+// Runs a shell pipeline for a test check (pdftotext, qpdf, ...); returns its standard output.
+// exit_code, when given, receives the command's exit status.
+std::string RunCapture(const std::string& command, int* exit_code = nullptr);
+
+// Path of a program built by this project (build/bin/<name>).
+std::string BinPath(const std::string& name);
+
+}  // namespace ostrel::test
