@@ -76,9 +76,51 @@ PangoText ToPangoText(const Paragraph& para) {
   return t;
 }
 
-void SetFont(PangoLayout* layout, const CharFormat& f) {
+// The font map, one per thread (Pango objects are not thread-safe). Pango keeps every font
+// it has looked up for as long as the map lives, so the map is renewed once it has met many
+// family names: documents naming thousands of fonts cannot grow the cache without end.
+struct SharedFontMap {
+  static constexpr std::size_t kRenewAfterFamilies = 256;
+  PangoFontMap* map = nullptr;
+  std::size_t families = 0;
+  ~SharedFontMap() {
+    if (map) g_object_unref(map);
+  }
+};
+thread_local SharedFontMap shared_font_map;
+
+// A new reference to the thread's font map.
+PangoFontMap* AcquireFontMap() {
+  SharedFontMap& shared = shared_font_map;
+  if (shared.map == nullptr || shared.families > SharedFontMap::kRenewAfterFamilies) {
+    if (shared.map) g_object_unref(shared.map);
+    shared.map = pango_cairo_font_map_new();
+    shared.families = 0;
+  }
+  return PANGO_FONT_MAP(g_object_ref(shared.map));
+}
+
+// Font family names for Pango. A document may name a few dozen families; beyond that each
+// new name would cost a font lookup and cache entries, so further names use the default.
+class FamilyNames {
+ public:
+  const std::string& Of(const std::u16string& font) {
+    auto it = names_.find(font);
+    if (it != names_.end()) return it->second;
+    if (names_.size() >= kMaxFamilies) return fallback_;
+    ++shared_font_map.families;
+    return names_.emplace(font, Utf16ToUtf8(font)).first->second;
+  }
+
+ private:
+  static constexpr std::size_t kMaxFamilies = 64;
+  std::map<std::u16string, std::string> names_;
+  std::string fallback_ = Utf16ToUtf8(CharFormat().font);
+};
+
+void SetFont(PangoLayout* layout, const CharFormat& f, FamilyNames& families) {
   PangoFontDescription* d = pango_font_description_new();
-  pango_font_description_set_family(d, Utf16ToUtf8(f.font).c_str());
+  pango_font_description_set_family(d, families.Of(f.font).c_str());
   pango_font_description_set_size(d, f.half_points * PANGO_SCALE / 2);
   pango_layout_set_font_description(layout, d);
   pango_font_description_free(d);
@@ -92,7 +134,7 @@ void Insert(PangoAttrList* list, PangoAttribute* attr, int start, int end) {
 
 guint16 Channel(std::uint8_t v) { return static_cast<guint16>(v * 257); }
 
-PangoAttrList* AttributesOf(const Paragraph& para, const PangoText& text) {
+PangoAttrList* AttributesOf(const Paragraph& para, const PangoText& text, FamilyNames& families) {
   PangoAttrList* list = pango_attr_list_new();
   std::size_t unit = 0;
   for (const TextRun& run : para.runs) {
@@ -100,7 +142,7 @@ PangoAttrList* AttributesOf(const Paragraph& para, const PangoText& text) {
     unit += run.text.size();
     const int e = text.byte_of_unit[unit];
     const CharFormat& f = run.format;
-    Insert(list, pango_attr_family_new(Utf16ToUtf8(f.font).c_str()), s, e);
+    Insert(list, pango_attr_family_new(families.Of(f.font).c_str()), s, e);
     Insert(list, pango_attr_size_new(f.half_points * PANGO_SCALE / 2), s, e);
     if (f.bold) Insert(list, pango_attr_weight_new(PANGO_WEIGHT_BOLD), s, e);
     if (f.italic) Insert(list, pango_attr_style_new(PANGO_STYLE_ITALIC), s, e);
@@ -152,7 +194,8 @@ struct FlowItem {
 
 struct RichLayout::Impl {
   explicit Impl(const RichDocument& d) : doc(d) {
-    context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    font_map = AcquireFontMap();
+    context = pango_font_map_create_context(font_map);
     pango_cairo_context_set_resolution(context, 72.0);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -166,6 +209,7 @@ struct RichLayout::Impl {
   ~Impl() {
     Clear();
     g_object_unref(context);
+    g_object_unref(font_map);
   }
 
   void Clear() {
@@ -193,9 +237,9 @@ struct RichLayout::Impl {
     const double avail = std::max(1.0, width - made->x - Pt(f.right_indent));
     PangoText text = ToPangoText(para);
     made->layout = pango_layout_new(context);
-    SetFont(made->layout, para.mark);
+    SetFont(made->layout, para.mark, families);
     pango_layout_set_text(made->layout, text.utf8.data(), static_cast<int>(text.utf8.size()));
-    PangoAttrList* attrs = AttributesOf(para, text);
+    PangoAttrList* attrs = AttributesOf(para, text, families);
     pango_layout_set_attributes(made->layout, attrs);
     pango_attr_list_unref(attrs);
     pango_layout_set_width(made->layout, std::max(1, ToPango(avail)));
@@ -380,12 +424,14 @@ struct RichLayout::Impl {
   };
 
   const RichDocument& doc;
+  PangoFontMap* font_map = nullptr;
   PangoContext* context = nullptr;
   std::list<Kept> kept;  // most recently used first
   std::vector<FlowItem> flow;
   double flow_width = 0;
   std::uint64_t flow_revision = 0;
   std::map<const RichPicture*, cairo_surface_t*> pictures;
+  FamilyNames families;
 };
 
 RichLayout::RichLayout(const RichDocument& document) : impl_(std::make_unique<Impl>(document)) {}
