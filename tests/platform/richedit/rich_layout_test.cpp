@@ -161,6 +161,16 @@ TEST(RichLayout, RangeLimitsAndEdits) {
 }
 
 // A small PNG made by cairo, as RTF hex.
+std::string Hex(const std::string& bytes) {
+  std::string hex;
+  for (unsigned char c : bytes) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02x", c);
+    hex += two;
+  }
+  return hex;
+}
+
 std::string PngHex() {
   cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 4);
   cairo_t* cr = cairo_create(img);
@@ -176,23 +186,27 @@ std::string PngHex() {
       },
       &png);
   cairo_surface_destroy(img);
-  std::string hex;
-  for (unsigned char c : png) {
-    char two[3];
-    std::snprintf(two, sizeof two, "%02x", c);
-    hex += two;
-  }
-  return hex;
+  return Hex(png);
+}
+
+// A 40 x 20 JPEG made by Ghostscript.
+std::string JpegHex() {
+  const std::string path = test::MakeTempFolder() + "/red.jpg";
+  test::RunCapture("gs -q -dNOPAUSE -dBATCH -sDEVICE=jpeg -g40x20 -sOutputFile='" + path +
+                   "' -c '1 0 0 setrgbcolor clippath fill showpage'");
+  return Hex(test::ReadFile(path));
 }
 
 TEST(RichLayout, PngPicturesAreDrawnAndOthersKeepTheirPlace) {
   const RichDocument doc = Rtf("{\\rtf1 before {\\pict\\pngblip\\picw8\\pich4\\picwgoal1440\\pichgoal720 " +
                                PngHex() + "} middle {\\pict\\pngblip\\picwgoal720\\pichgoal720 0badda7a}" +
-                               " after}");
+                               " {\\pict\\jpegblip\\picwgoal1200\\pichgoal600 " + JpegHex() +
+                               "} after}");
   const std::string pdf = test::MakeTempFolder() + "/picture.pdf";
   PrintToPdf(doc, pdf);
   const std::string images = test::RunCapture("pdfimages -list '" + pdf + "'");
   EXPECT_NE(images.find("     8     4"), std::string::npos) << images;  // the 8 x 4 PNG
+  EXPECT_NE(images.find("    40    20  rgb     3   8  jpeg"), std::string::npos) << images;
   const std::string text = PdfText(pdf);
   EXPECT_NE(text.find("before"), std::string::npos);
   EXPECT_NE(text.find("after"), std::string::npos);
