@@ -24,9 +24,9 @@ std::u16string ToSingleLine(std::u16string_view text);
 // The texts of the nine recipient items of a document, as the item text reader returns them
 // (with its fallbacks: an empty "SendTo" already reads as "InetSendTo", and so on).
 struct RecipientItems {
-  std::u16string SendTo, InetSendTo, EnterSendTo;
-  std::u16string CopyTo, InetCopyTo, EnterCopyTo;
-  std::u16string BlindCopyTo, InetBlindCopyTo, EnterBlindCopyTo;
+  std::u16string SendTo{}, InetSendTo{}, EnterSendTo{};
+  std::u16string CopyTo{}, InetCopyTo{}, EnterCopyTo{};
+  std::u16string BlindCopyTo{}, InetBlindCopyTo{}, EnterBlindCopyTo{};
 };
 
 // The SendTo field of the e-mail, calendar, task and journal records. A group of three items
