@@ -14,6 +14,7 @@
 #include "conversion/conversion_run.h"
 #include "conversion/design_path.h"
 #include "conversion/output_folders.h"
+#include "conversion/run_texts.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
 
