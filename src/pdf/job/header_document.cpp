@@ -30,7 +30,7 @@ std::u16string PlainTextDocument(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == u'\r' || text[i] == u'\n') {
       if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-      out += u"\\par\n";
+      out += u"\\par \n";  // the blank ends the control word even when the line end is dropped
     } else {
       AppendRtfText(out, text.substr(i, 1));
     }

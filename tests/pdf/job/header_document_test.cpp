@@ -108,7 +108,7 @@ TEST(HeaderDocument, WideCharactersAreKeptAsUnicodeEscapes) {
   const std::string d = Utf8(doc);
   EXPECT_EQ(d.find("\\trowd"), std::string::npos);
   EXPECT_NE(d.find("Subject: \\u922?\\u945?\\u955?\\u951?\\u956?\\u941?\\u961?\\u945? \\u26085?\\u26412? "
-                   "\\u-10179?\\u-8704?\\par\nFrom: Ann \\{x\\}\\par\n"),
+                   "\\u-10179?\\u-8704?\\par \nFrom: Ann \\{x\\}\\par \n"),
             std::string::npos)
       << d;
 }
