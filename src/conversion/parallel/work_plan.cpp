@@ -1,0 +1,72 @@
+#include "conversion/parallel/work_plan.h"
+
+#include "conversion/design_path.h"
+#include "conversion/folder_names.h"
+#include "conversion/output_folders.h"
+
+namespace ostrel {
+
+namespace {
+
+std::u16string FirstLevel(std::u16string_view folder_name) {
+  const std::u16string mapped = MapFolderName(folder_name);
+  return mapped.substr(0, mapped.find(kDesignSeparator));
+}
+
+}  // namespace
+
+std::vector<PlannedTask> PlanSource(std::size_t source, const WorkerTask& whole) {
+  const std::u16string base = OutputBaseFolder(whole.destination_root, whole.output_folder_name);
+  std::vector<PlannedTask> tasks;
+  for (const std::u16string& folder : whole.folders) {
+    // A separator cannot occur in a level, so base + separator + level is unambiguous.
+    const std::u16string key = base + kDesignSeparator + FirstLevel(folder);
+    auto group = tasks.begin();
+    while (group != tasks.end() && group->key != key) ++group;
+    if (group == tasks.end()) {
+      WorkerTask task = whole;
+      task.folders.clear();
+      tasks.push_back({source, std::move(task), key});
+      group = tasks.end() - 1;
+    }
+    group->task.folders.push_back(folder);
+  }
+  return tasks;
+}
+
+void TaskQueue::Append(std::vector<PlannedTask> tasks) {
+  for (PlannedTask& task : tasks) tasks_.push_back(std::move(task));
+  taken_.resize(tasks_.size());
+}
+
+std::optional<std::size_t> TaskQueue::Take() {
+  std::set<std::u16string> passed;  // keys of earlier tasks still waiting: they go first
+  for (std::size_t i = 0; i < tasks_.size(); ++i) {
+    const std::u16string& key = tasks_[i].key;
+    if (taken_[i] || busy_.count(key) || passed.count(key)) {
+      if (!taken_[i]) passed.insert(key);
+      continue;
+    }
+    taken_[i] = true;
+    busy_.insert(key);
+    return i;
+  }
+  return std::nullopt;
+}
+
+bool TaskQueue::Drained() const {
+  for (bool taken : taken_)
+    if (!taken) return false;
+  return true;
+}
+
+std::vector<std::size_t> TaskQueue::TakeRest() {
+  std::vector<std::size_t> rest;
+  for (std::size_t i = 0; i < tasks_.size(); ++i) {
+    if (!taken_[i]) rest.push_back(i);
+    taken_[i] = true;
+  }
+  return rest;
+}
+
+}  // namespace ostrel
