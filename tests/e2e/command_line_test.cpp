@@ -16,7 +16,7 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 struct UsageCase {
-  const char* args;
+  std::string args;
   int exit_code;
   const char* message;  // expected on standard error (standard output for exit code 0)
 };
@@ -39,8 +39,8 @@ TEST(CommandLine, UsageErrorsAreClearAndExitWithTwo) {
       {"--convert a.nsf b.nsf --folder X --dest d", 2, "--folder works with exactly one source"},
       {"--convert a.nsf --dest d --list-servers", 2, "give only one of"},
       {"--bogus", 2, "unknown argument \"--bogus\""},
-      {("--convert " + tiny + " --folder Nowhere" + d).c_str(), 2, "no view or folder \"Nowhere\""},
-      {("--convert " + tiny + d + " --encrypt --deny print").c_str(), 2, "Please enter the Permission Password."},
+      {"--convert " + tiny + " --folder Nowhere" + d, 2, "no view or folder \"Nowhere\""},
+      {"--convert " + tiny + d + " --encrypt --deny print", 2, "Please enter the Permission Password."},
   };
   for (const UsageCase& c : cases) {
     const CommandResult r = RunOstrelconv(c.args);
@@ -79,7 +79,7 @@ TEST(CommandLine, SingleSourceRunSavesTheNamedFoldersEncryptedIntoConvertedItems
                            " --deny print,copy --permission-password-file " + Quote(work + "/perm.txt");
   const CommandResult first = RunOstrelconv(args);
   ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
-  EXPECT_LT(first.err.find("Saving Folder Archive: 2010?..."), first.err.find("Saving Folder Проекты\\..."))
+  EXPECT_LT(first.err.find("Saving Folder Archive: 2010?\\..."), first.err.find("Saving Folder Проекты\\..."))
       << first.err;
   EXPECT_TRUE(Contains(first.out, "Items converted: 2")) << first.out;
 

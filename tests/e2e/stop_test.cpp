@@ -10,6 +10,7 @@
 #include "conversion/run_texts.h"
 #include "e2e_support.h"
 #include "pdf/job/user_notifier.h"
+#include "platform/os/text.h"
 #include "support/test_env.h"
 
 namespace ostrel::e2e {
