@@ -18,6 +18,9 @@ TEST(PrintChain, PrintedDocumentArrivesAsPdfInTheWorkFolder) {
                                              &rc);
   ASSERT_EQ(rc, 0);
   ASSERT_NE(setup.find("Vantor PS Printer installation complete."), std::string::npos) << setup;
+  // Run again, the program finds the installation complete.
+  EXPECT_EQ(test::RunCapture(std::string("'") + OSTREL_BIN_DIR + "/prninst' dmxqa", &rc),
+            "OS :x64\n\nVantor PS Printer installation complete.\n");
 
   const GhostscriptSearch gs = FindGhostscript();
   ASSERT_TRUE(gs.installation);
