@@ -1,5 +1,6 @@
 // The whole print chain: the printer set up by the product's setup script, a document printed
 // through the spooler to "Vantor PS Printer", psconv with Ghostscript writing "TempPdfFile".
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include "pdf/gsdetect/ghostscript_detect.h"
@@ -52,6 +53,11 @@ TEST(PrintChain, PrintedDocumentArrivesAsPdfInTheWorkFolder) {
   ASSERT_TRUE(result);
   EXPECT_EQ(result->job_id, job);
   EXPECT_EQ(result->exit_code, 0);
+  dc.reset();
+  // Drops cairo's and fontconfig's caches (held for the process's life otherwise; leak
+  // checkers would report them).
+  cairo_debug_reset_static_data();
+  FcFini();
 
   const std::string pdf = TempPdfPath();
   ASSERT_TRUE(test::FileExists(pdf));
