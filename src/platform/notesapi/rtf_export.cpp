@@ -1,6 +1,6 @@
-// The two RTF exports of a rich-text item. Every control word is followed by a space or by a
-// character that cannot continue it, so the line ends written for readability can be dropped
-// by a reader without changing the document.
+// The two RTF exports of a rich-text item. A line end is written only after a space, a
+// group's end or picture data, never right after a control word, so a reader that drops the
+// line ends gets the same document.
 #include <map>
 #include <string>
 
@@ -64,7 +64,7 @@ class Writer {
         full_ ? Table(body, b) : FlatTable(body, b);
       }
     }
-    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1 \n{\\fonttbl";
     std::vector<std::string> names(fonts_.size());
     for (const auto& [name, index] : fonts_) names[index] = name;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -80,7 +80,7 @@ class Writer {
                "\\blue" + std::to_string(c & 255) + ";";
       out += "}\n";
     }
-    out += "\\viewkind4\\pard\\plain\\f0\\fs20\n";
+    out += "\\viewkind4\\pard\\plain\\f0\\fs20 \n";
     out += body;
     out += "}\n";
     return out;
@@ -188,7 +188,7 @@ class Writer {
     const int w = in.width > 0 ? in.width : 32, h = in.height > 0 ? in.height : 32;
     out += "{\\pict\\" + std::string(in.pictureFormat == "png" ? "pngblip" : "jpegblip") +
            "\\picw" + std::to_string(w) + "\\pich" + std::to_string(h) + "\\picwgoal" +
-           std::to_string(w * 15) + "\\pichgoal" + std::to_string(h * 15) + "\n";
+           std::to_string(w * 15) + "\\pichgoal" + std::to_string(h * 15) + " \n";
     static const char* hex = "0123456789abcdef";
     std::size_t col = 0;
     for (unsigned char b : in.pictureData) {
@@ -226,7 +226,7 @@ class Writer {
     }
     out += " ";
     Inlines(out, p);
-    if (!inTable) out += "\\par\n";
+    if (!inTable) out += "\\par \n";
   }
 
   void Table(std::string& out, const RichBlock& b) {
@@ -237,7 +237,7 @@ class Writer {
       for (std::size_t c = 0; c < r.cells.size(); ++c)
         out += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
                "\\clbrdrr\\brdrs\\brdrw10\\cellx" + std::to_string(width * static_cast<int>(c + 1));
-      out += "\n";
+      out += " \n";
       for (const RichCell& cell : r.cells) {
         bool first = true;
         for (const RichParagraph& p : cell.paragraphs) {
@@ -246,11 +246,11 @@ class Writer {
           if (Overlaps(p)) Paragraph(out, p, true);
         }
         if (cell.paragraphs.empty()) out += "\\pard\\intbl ";
-        out += "\\cell\n";
+        out += "\\cell \n";
       }
-      out += "\\row\n";
+      out += "\\row \n";
     }
-    out += "\\pard\n";
+    out += "\\pard \n";
   }
 
   // The API's own export has no tables: a row becomes one paragraph, cells split by tabs.
@@ -268,7 +268,7 @@ class Writer {
           if (Overlaps(p)) Inlines(out, p);
         }
       }
-      out += "\\par\n";
+      out += "\\par \n";
     }
   }
 
