@@ -66,6 +66,23 @@ TEST(CommandLine, ASourceThatFailsIsReportedAndTheOthersAreConverted) {
   EXPECT_TRUE(std::filesystem::is_directory(work + "/out/TINY")) << r.out;
 }
 
+TEST(CommandLine, ItemsThatGetNoPdfAreNamedAndFailTheRun) {
+  InstallPrinter();
+  const std::string work = test::MakeTempFolder("nopdf");
+  const std::string nsf = work + "/sample.nsf";
+  GenerateMailbox("sample", nsf);
+  // A print helper that ends without producing anything.
+  const CommandResult r = RunOstrelconv("--convert " + Quote(nsf) + " --folder 'My Contacts' --dest " +
+                                            Quote(work + "/out"),
+                                        "OSTREL_RTFPRINT=/bin/false ");
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_TRUE(Contains(r.out, "Process Completed : " + nsf)) << r.out;  // the status text stays
+  EXPECT_TRUE(Contains(r.out, "Items converted: 0\nItems without PDF: 3\n")) << r.out;
+  for (const char* name : {"David Okafor", "Eva Novak", "Farid Haddad"})
+    EXPECT_TRUE(Contains(r.out, "  " + work + "/out/ConvertedItems/My Contacts/" + name + " - rtfprint ended"))
+        << name << "\n" << r.out;
+}
+
 TEST(CommandLine, SingleSourceRunSavesTheNamedFoldersEncryptedIntoConvertedItems) {
   InstallPrinter();
   const std::string work = test::MakeTempFolder("single");
