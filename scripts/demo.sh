@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The main job on the bundled sample: installs what is missing, builds, sets up the virtual
-# printer, generates the sample mailbox and converts it to one PDF per item.
+# printer, generates the sample mailbox and converts it to one PDF per item (bodies in the
+# best-quality RTF mode, so formatting, tables and links show).
 # Usage: scripts/demo.sh [OUTPUT FOLDER]   (default ./out)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -25,7 +26,7 @@ sample="$build/demo/sample.nsf"
 
 echo "Converting $sample ..."
 status=0
-"$build/bin/ostrelconv" --convert "$sample" --dest "$out" || status=$?
+"$build/bin/ostrelconv" --convert "$sample" --dest "$out" --mode rtf-best || status=$?
 
 count="$(find "$out/SAMPLE" -name '*.pdf' 2>/dev/null | wc -l)"
 echo
