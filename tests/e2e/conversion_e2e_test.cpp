@@ -81,6 +81,8 @@ TEST_P(ListRunInEverySavingMode, TreeMatchesTheSummaryAndPdfsReadBack) {
   for (const std::string& f : folders)
     if (!Contains(f, "$All")) converted.push_back(f);
   const ExpectedTree expected = ComputeExpectedTree(summary, converted, ContactFullNames(nsf));
+  ASSERT_GT(expected.kinds.size(), 60u);
+  EXPECT_TRUE(Contains(run.out, "Items converted: " + std::to_string(expected.kinds.size()) + "\n")) << run.out;
   const std::string out = dest + "/EDGE/";
   CheckTree(out, expected);
 

@@ -43,10 +43,10 @@ std::string Quote(const std::string& text) {
   return out + "'";
 }
 
-CommandResult RunOstrelconv(const std::string& args) {
+CommandResult RunOstrelconv(const std::string& args, const std::string& env_prefix) {
   const std::string folder = test::MakeTempFolder("cmd");
   CommandResult r;
-  test::RunCapture(Quote(test::BinPath("ostrelconv")) + " " + args + " >" + Quote(folder + "/out") +
+  test::RunCapture(env_prefix + Quote(test::BinPath("ostrelconv")) + " " + args + " >" + Quote(folder + "/out") +
                        " 2>" + Quote(folder + "/err") + " </dev/null; echo $? >" + Quote(folder + "/rc"),
                    nullptr);
   r.out = test::ReadFile(folder + "/out");

@@ -26,8 +26,9 @@ struct CommandResult {
   std::string out;
   std::string err;
 };
-// Runs build/bin/ostrelconv with the (already quoted) arguments.
-CommandResult RunOstrelconv(const std::string& args);
+// Runs build/bin/ostrelconv with the (already quoted) arguments; env_prefix ("NAME=value ")
+// sets variables for it.
+CommandResult RunOstrelconv(const std::string& args, const std::string& env_prefix = "");
 
 // Relative paths of every regular file below dir, and of every directory (ending in "/").
 std::set<std::string> TreeBelow(const std::string& dir);

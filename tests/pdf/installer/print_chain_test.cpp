@@ -1,5 +1,6 @@
 // The whole print chain: the printer set up by the product's setup script, a document printed
 // through the spooler to "Vantor PS Printer", psconv with Ghostscript writing "TempPdfFile".
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include "pdf/gsdetect/ghostscript_detect.h"
@@ -18,6 +19,9 @@ TEST(PrintChain, PrintedDocumentArrivesAsPdfInTheWorkFolder) {
                                              &rc);
   ASSERT_EQ(rc, 0);
   ASSERT_NE(setup.find("Vantor PS Printer installation complete."), std::string::npos) << setup;
+  // Run again, the program finds the installation complete.
+  EXPECT_EQ(test::RunCapture(std::string("'") + OSTREL_BIN_DIR + "/prninst' dmxqa", &rc),
+            "OS :x64\n\nVantor PS Printer installation complete.\n");
 
   const GhostscriptSearch gs = FindGhostscript();
   ASSERT_TRUE(gs.installation);
@@ -49,6 +53,11 @@ TEST(PrintChain, PrintedDocumentArrivesAsPdfInTheWorkFolder) {
   ASSERT_TRUE(result);
   EXPECT_EQ(result->job_id, job);
   EXPECT_EQ(result->exit_code, 0);
+  dc.reset();
+  // Drops cairo's and fontconfig's caches (held for the process's life otherwise; leak
+  // checkers would report them).
+  cairo_debug_reset_static_data();
+  FcFini();
 
   const std::string pdf = TempPdfPath();
   ASSERT_TRUE(test::FileExists(pdf));
