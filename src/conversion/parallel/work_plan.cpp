@@ -40,15 +40,12 @@ void TaskQueue::Append(std::vector<PlannedTask> tasks) {
 }
 
 std::optional<std::size_t> TaskQueue::Take() {
-  std::set<std::u16string> passed;  // keys of earlier tasks still waiting: they go first
+  // Scanning in plan order, the first task not taken of each key is reached before any later
+  // one of that key, so equal keys run in plan order.
   for (std::size_t i = 0; i < tasks_.size(); ++i) {
-    const std::u16string& key = tasks_[i].key;
-    if (taken_[i] || busy_.count(key) || passed.count(key)) {
-      if (!taken_[i]) passed.insert(key);
-      continue;
-    }
+    if (taken_[i] || busy_.count(tasks_[i].key)) continue;
     taken_[i] = true;
-    busy_.insert(key);
+    busy_.insert(tasks_[i].key);
     return i;
   }
   return std::nullopt;
