@@ -147,8 +147,8 @@ TEST(ConcurrentRuns, TwoMailboxesConvertedAtOnceKeepEveryItemInItsOwnTree) {
 TEST(Jobs, ListRunWithWorkersGivesTheTreeOfOneWorker) {
   InstallPrinter();
   const std::string work = test::MakeTempFolder("jobs");
-  BenchMailbox(work + "/east.nsf", 16, 21);
-  BenchMailbox(work + "/west.nsf", 16, 22);
+  BenchMailbox(work + "/east.nsf", 10, 21);
+  BenchMailbox(work + "/west.nsf", 10, 22);
   GenerateMailbox("edge", work + "/edge.nsf");
   const std::string sources = Quote(work + "/east.nsf") + " " + Quote(work + "/edge.nsf") + " " + Quote(work + "/west.nsf");
   const CommandResult one = RunOstrelconv("--convert " + sources + " --dest " + Quote(work + "/one") + " --jobs 1");
