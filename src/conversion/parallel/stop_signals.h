@@ -1,6 +1,7 @@
 // Ctrl-C and SIGTERM during a conversion: the first asks the target to stop after the current
-// item, a second one ends the program at once. Target has RequestStop() and StopRequested(),
-// both safe to call from a signal handler (lock-free atomics only).
+// item (and says so on standard error unless quiet), a second one ends the program at once.
+// Target has RequestStop() and StopRequested(), both safe to call from a signal handler
+// (lock-free atomics only). One StopSignals per Target type at a time.
 #pragma once
 
 #include <signal.h>
@@ -15,7 +16,9 @@ namespace ostrel {
 template <class Target>
 class StopSignals {
  public:
-  explicit StopSignals(Target& target, std::initializer_list<int> signals = {SIGINT, SIGTERM}) {
+  explicit StopSignals(Target& target, std::initializer_list<int> signals = {SIGINT, SIGTERM},
+                       bool quiet = false) {
+    quiet_.store(quiet);
     active_.store(&target);
     struct sigaction action {};
     action.sa_handler = OnSignal;
@@ -41,11 +44,13 @@ class StopSignals {
       return;
     }
     target->RequestStop();
+    if (quiet_.load()) return;
     static const char kMessage[] = "\nostrelconv: stop requested, finishing the current item\n";
     [[maybe_unused]] const ssize_t written = ::write(2, kMessage, sizeof kMessage - 1);
   }
 
   static inline std::atomic<Target*> active_{nullptr};
+  static inline std::atomic<bool> quiet_{false};
   std::vector<std::pair<int, struct sigaction>> old_;
 };
 

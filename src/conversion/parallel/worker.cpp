@@ -142,7 +142,7 @@ int RunWorker(NotesEngine& engine, std::istream& in, std::ostream& out, std::ost
   engine.SetShowAllViews(settings->show_all_views);
   StreamNotifier notifier(err);
   WorkerStop stop;
-  StopSignals<WorkerStop> signals(stop, {SIGTERM});
+  StopSignals<WorkerStop> signals(stop, {SIGTERM}, true);  // the parent has said it
   while (!stop.StopRequested() && std::getline(in, line)) {
     const std::optional<WorkerTask> task = DecodeTask(line);
     if (!task) {
