@@ -1,0 +1,140 @@
+// Items of a note: the LNItem base and the typed item classes (text, dates, numbers,
+// attachments), the standalone LNDatetime and LNTextElement values, and LNItemArray.
+//
+// Item objects are handles: copies share the same item value. A typed class accepts only
+// items of its type; LNNote::GetItem into the wrong class fails with LNERR_ITEM_WRONG_TYPE.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/notesapi/lnglobal.h"
+#include "platform/notesapi/lnstring.h"
+
+namespace lnapi {
+struct ItemData;
+}
+
+class LNItem {
+ public:
+  LNItem() = default;
+  virtual ~LNItem() = default;
+  LNItem(const LNItem&) = default;
+  LNItem& operator=(const LNItem&) = default;
+
+  LNBOOL IsNull() const { return data_ ? FALSE : TRUE; }
+  LNString GetName() const;
+  LNITEMTYPE GetType() const;
+  // Size in bytes of the stored value (for rich text: its DXL markup).
+  LNINT GetValueSize() const;
+
+  // Whether this class can hold an item of the given type (used by LNNote::GetItem).
+  virtual bool Accepts(LNITEMTYPE) const { return true; }
+
+  // Internal: binds the handle to an item value.
+  void Bind(std::shared_ptr<lnapi::ItemData> data) { data_ = std::move(data); }
+  const std::shared_ptr<lnapi::ItemData>& Data() const { return data_; }
+
+ protected:
+  std::shared_ptr<lnapi::ItemData> data_;
+};
+
+class LNItemArray {
+ public:
+  LNINT GetCount() const { return static_cast<LNINT>(items_.size()); }
+  // Index 0 .. count - 1; out of range fails with LNERR_INDEX_OUT_OF_RANGE (a null item when
+  // throw-all-errors is off).
+  LNItem operator[](LNINT index) const;
+  void Append(const LNItem& item) { items_.push_back(item); }
+  void Clear() { items_.clear(); }
+
+ private:
+  std::vector<LNItem> items_;
+};
+
+// One value of a text item.
+class LNTextElement {
+ public:
+  LNTextElement() = default;
+  explicit LNTextElement(std::string text) : text_(std::move(text)) {}
+  LNSTATUS GetText(LNString* text) const;
+  operator LNString() const { return LNString(text_); }  // NOLINT
+
+ private:
+  std::string text_;
+};
+
+// A text item (type 0x501): one or more texts.
+class LNText : public LNItem {
+ public:
+  LNText() = default;
+  LNText(const LNItem& item);  // NOLINT: null unless item is a text item
+  bool Accepts(LNITEMTYPE type) const override { return type == LNITEMTYPE_TEXT; }
+  LNINT GetCount() const;
+  LNTextElement operator[](LNINT index) const;
+  // All values joined with separator.
+  LNSTATUS GetText(LNString* text, const LNString& separator = ";") const;
+
+  // Internal: a text value that belongs to no note (server lists).
+  void SetValues(std::vector<std::string> values);
+};
+
+// One date/time. Text form: "MM/DD/YYYY hh:mm:ss AM" (date-only values "MM/DD/YYYY",
+// time-only values "hh:mm:ss AM").
+class LNDatetime {
+ public:
+  LNDatetime() = default;
+  LNBOOL IsNull() const { return !hasDate_ && !hasTime_ ? TRUE : FALSE; }
+  LNSTATUS GetText(LNString* text) const;
+  LNINT GetYear() const { return year_; }
+  LNINT GetMonth() const { return month_; }
+  LNINT GetDay() const { return day_; }
+  LNINT GetHour() const { return hour_; }
+  LNINT GetMinute() const { return minute_; }
+  LNINT GetSecond() const { return second_; }
+
+  // Internal: parses the stored form "YYYY-MM-DD", "YYYY-MM-DDThh:mm:ss" or "hh:mm:ss".
+  static bool Parse(const std::string& stored, LNDatetime* out);
+
+ private:
+  bool hasDate_ = false, hasTime_ = false;
+  LNINT year_ = 0, month_ = 0, day_ = 0, hour_ = 0, minute_ = 0, second_ = 0;
+};
+
+// A date/time item (type 0x401): one or more dates/times.
+class LNDatetimes : public LNItem {
+ public:
+  LNDatetimes() = default;
+  LNDatetimes(const LNItem& item);  // NOLINT
+  bool Accepts(LNITEMTYPE type) const override { return type == LNITEMTYPE_DATETIMES; }
+  LNINT GetCount() const;
+  LNDatetime operator[](LNINT index) const;
+  LNSTATUS GetText(LNString* text, const LNString& separator = ";") const;
+};
+
+// A number item (type 0x301): one or more numbers.
+class LNNumbers : public LNItem {
+ public:
+  LNNumbers() = default;
+  LNNumbers(const LNItem& item);  // NOLINT
+  bool Accepts(LNITEMTYPE type) const override { return type == LNITEMTYPE_NUMBERS; }
+  LNINT GetCount() const;
+  double operator[](LNINT index) const;
+  // Values in shortest decimal form, joined with separator.
+  LNSTATUS GetText(LNString* text, const LNString& separator = ";") const;
+};
+
+// A file attachment ("$FILE" item, type 3).
+class LNAttachment : public LNItem {
+ public:
+  LNAttachment() = default;
+  LNAttachment(const LNItem& item);  // NOLINT
+  bool Accepts(LNITEMTYPE type) const override { return type == LNITEMTYPE_ATTACHMENT; }
+  LNString GetAttachmentName() const;
+  LNINT GetFileSize() const;
+  // Writes the attachment's exact bytes to path (created or replaced).
+  // LNERR_FILE_WRITE when the file cannot be written, LNERR_ATTACHMENT_CORRUPT when the
+  // stored data is damaged; no file is left behind on failure.
+  LNSTATUS Detach(const LNString& path) const;
+};

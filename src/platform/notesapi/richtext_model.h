@@ -1,0 +1,75 @@
+// Internal: the document model of a rich-text item, read from its DXL markup.
+//
+// Accepted markup (namespace prefixes are not used; unknown elements are skipped but their
+// text is kept; a DOCTYPE is refused):
+//   <richtext>
+//     <pardef id="1" align="left|center|right|full"/>
+//     <par def="1"> text <run><font name="Arial" size="12pt" style="bold italic underline
+//          strikethrough" color="#rrggbb|red|..."/>text</run> <break/> <tab/>
+//          <urllink href="https://...">text or runs</urllink>
+//          <picture width="32px" height="16px"><png>BASE64</png></picture>  (or jpeg, gif)
+//          <attachmentref name="a.pdf" displayname="a.pdf"/> </par>
+//     <table><tablerow><tablecell><par>...</par></tablecell></tablerow></table>
+//   </richtext>
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lnapi {
+
+struct RichStyle {
+  std::string font;           // empty: the default font
+  int halfPoints = 0;         // 0: the default size
+  bool hasColor = false;
+  std::uint32_t color = 0;    // 0xRRGGBB
+  bool bold = false, italic = false, underline = false, strike = false;
+};
+
+struct RichInline {
+  enum class Kind { Text, Break, Tab, Picture, Attachment } kind = Kind::Text;
+  std::string text;            // Text: UTF-8; Attachment: the displayed name
+  RichStyle style;
+  std::string link;            // href of the enclosing link, if any
+  std::string pictureFormat;   // "png", "jpeg" or "gif"
+  std::string pictureData;     // the picture's bytes
+  int width = 0, height = 0;   // pixels, 0 when not given
+  std::size_t offset = 0;      // start in the plain text
+};
+
+struct RichParagraph {
+  int align = 0;  // 0 left, 1 center, 2 right, 3 justified
+  std::vector<RichInline> inlines;
+  std::size_t start = 0, end = 0;  // range in the plain text
+};
+
+struct RichCell {
+  std::vector<RichParagraph> paragraphs;
+};
+
+struct RichRow {
+  std::vector<RichCell> cells;
+};
+
+struct RichBlock {
+  bool isTable = false;
+  RichParagraph paragraph;
+  std::vector<RichRow> rows;
+};
+
+struct RichDocument {
+  std::vector<RichBlock> blocks;
+  std::string plain;  // the plain text, see lnrichtext.h
+};
+
+// Parses DXL markup; false (with nothing else promised) when it is not well-formed.
+bool ParseRichText(std::string_view dxl, RichDocument* doc);
+
+// RTF of the plain-text range [start, end). full: the filter export (fonts, colours,
+// alignment, tables, links, pictures); otherwise the API's own export.
+std::string ExportRtf(const RichDocument& doc, std::size_t start, std::size_t end, bool full);
+
+}  // namespace lnapi

@@ -1,0 +1,77 @@
+// Internal: one read-only connection to a stand-in database file.
+//
+// The file is opened with SQLite's read-only, immutable mode and the connection is set to
+// query-only, so nothing is ever written to a source database. Before SQLite sees the file,
+// its header is checked (SQLite magic, our application id, layout version, complete size), so
+// other files fail with a clear status instead of odd results. All statements of one Store
+// run under its mutex, so handles shared between threads stay consistent.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/notesapi/lnglobal.h"
+
+namespace lnapi {
+
+struct ViewRow {
+  std::int64_t id = 0;
+  std::string name;
+  bool isFolder = false;
+};
+
+struct ItemRow {
+  std::string name;
+  LNITEMTYPE type = 0;
+  std::string value;
+  // For attachment items: the attachment's row, name and size.
+  std::int64_t attachmentSeq = -1;
+  std::string attachmentName;
+  std::int64_t attachmentSize = 0;
+};
+
+struct NoteRow {
+  LNINT size = 0;
+  std::vector<ItemRow> items;
+};
+
+class Store {
+ public:
+  // Opens the database file at path. Statuses: LNERR_FILE_NOT_FOUND, LNERR_NO_ACCESS,
+  // LNERR_NOT_A_DATABASE, LNERR_DATABASE_VERSION, LNERR_DATABASE_CORRUPT.
+  static LNSTATUS Open(const std::string& path, std::shared_ptr<Store>* store);
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  LNSTATUS Views(std::vector<ViewRow>* views);
+  LNSTATUS FindView(const std::string& name, ViewRow* view, bool* found);
+  LNSTATUS ViewEntries(std::int64_t viewId, std::vector<LNNOTEID>* ids);
+  LNSTATUS CountEntries(std::int64_t viewId, LNINT* count);
+  LNSTATUS LoadNote(LNNOTEID id, NoteRow* note);  // LNERR_NOTE_NOT_FOUND when absent
+  LNSTATUS HasNote(LNNOTEID id);                   // LNERR_NOTE_NOT_FOUND when absent
+  LNSTATUS AttachmentData(LNNOTEID id, std::int64_t seq, std::string* data);
+
+ private:
+  explicit Store(sqlite3* db) : db_(db) {}
+  LNSTATUS Prepare(sqlite3_stmt** slot, const char* sql);
+  LNSTATUS Info(const std::string& name, std::string* value);
+
+  std::mutex mutex_;
+  sqlite3* db_;
+  sqlite3_stmt* views_ = nullptr;
+  sqlite3_stmt* findView_ = nullptr;
+  sqlite3_stmt* entries_ = nullptr;
+  sqlite3_stmt* count_ = nullptr;
+  sqlite3_stmt* note_ = nullptr;
+  sqlite3_stmt* items_ = nullptr;
+  sqlite3_stmt* attachment_ = nullptr;
+  sqlite3_stmt* info_ = nullptr;
+};
+
+}  // namespace lnapi

@@ -1,0 +1,174 @@
+#include "render/body_export.h"
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "notes/api_check.h"
+#include "platform/os/paths.h"
+
+namespace ostrel {
+namespace {
+
+void RemoveFile(const std::string& path) {
+  if (!path.empty()) ::unlink(path.c_str());
+}
+
+// The body item of the document: rich text in *rich (true), or a text item whose values become
+// body.plainText (false). Neither: false with the body left empty.
+bool ChooseBody(const LNDocument& document, ItemBody& body, LNRichText* rich, bool* got_rich) {
+  *got_rich = false;
+  for (const char* name : {"Body", "Comment"}) {
+    if (document.GetItemType(name) != LNITEMTYPE_RICHTEXT) continue;
+    try {
+      Require(document.GetItem(name, rich));
+      *got_rich = true;
+    } catch (const LNException&) {
+    }
+    return true;
+  }
+  if (document.GetItemType("Body") != LNITEMTYPE_TEXT &&
+      document.GetItemType("Comment") != LNITEMTYPE_TEXT)
+    return false;
+  LNText text;
+  bool got = false;
+  for (const char* name : {"Body", "Comment"}) {
+    try {
+      Require(document.GetItem(name, &text));
+      got = true;
+      break;
+    } catch (const LNException&) {
+    }
+  }
+  if (got) {
+    try {
+      LNString value;
+      Require(text.GetText(&value, ";"));
+      body.plainText = FromLNString(value);
+    } catch (const LNException&) {
+    }
+  }
+  return false;
+}
+
+// The whole plain text of the rich text: one read, or, when it answers that more text remains,
+// a piecewise read from the start. The pieces are joined before conversion so that no
+// character is split between two conversions.
+std::u16string RichPlainText(const LNRichText& rich) {
+  try {
+    LNString text;
+    LNRTCursor next;
+    if (Require(rich.GetText(&text, &next)) == LNWARN_TOO_MUCH_TEXT) {
+      const LNRichText copy = rich;
+      LNRTCursor start, end;
+      Require(copy.GetCursor(&start));
+      Require(copy.GetEndCursor(&end));
+      text = LNString();
+      LNSTATUS status;
+      do {
+        LNString piece;
+        const LNINT before = start.GetPosition();
+        status = Require(copy.GetText(start, end, &piece, &start));
+        text += piece;
+        if (start.GetPosition() == before) break;  // no progress: stop rather than spin
+      } while (status == LNWARN_TOO_MUCH_TEXT);
+    }
+    return FromLNString(text);
+  } catch (const LNException&) {
+    return {};
+  }
+}
+
+// Exports the rich text to path; 0 on success. The best mode names the Notes client's filter
+// and falls back to the API's own export when that call fails.
+LNSTATUS ExportRtf(const LNRichText& rich, const std::string& path, const LNRTCursor& start,
+                   const LNRTCursor& end, SavingMode mode) {
+  const LNString file(path.c_str());
+  if (mode == SavingMode::RtfBest) {
+    try {
+      if (rich.Export(file, "nxrtf2.dll", start, end, "RTF") == LNNOERROR) return LNNOERROR;
+    } catch (const LNException&) {
+    }
+  }
+  try {
+    return rich.Export(file, start, end, "RTF");
+  } catch (const LNException& e) {
+    return e.GetStatus();
+  }
+}
+
+// The exported file as text, one character per byte, line ends dropped. The body bar follows
+// the lines read; a stop request keeps the lines read so far.
+std::u16string ReadExport(NotesEngine& engine, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  long long lines = 0;
+  std::string line;
+  while (std::getline(in, line)) ++lines;
+  in.clear();
+  in.seekg(0);
+  std::u16string text;
+  ProgressTarget* bar = engine.BodyBar();
+  for (long long k = 1; std::getline(in, line); ++k) {
+    if (bar && bar->IsVisible()) bar->SetPos(static_cast<int>(100 * k / (lines + 10)));
+    if (engine.StopRequested()) break;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (char c : line) text.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string BodyScratchPath() { return TempFolder() + "ch1111.rtf"; }
+
+int ExportBody(NotesEngine& engine, const LNDocument& document, ItemBody& body, bool preview) {
+  body.isRtf = 0;
+  std::string scratch;
+  try {
+    scratch = BodyScratchPath();
+  } catch (const PathError&) {
+    // No usable temporary folder: the plain text is still read, no RTF is made.
+  }
+  RemoveFile(scratch);
+
+  LNDocument doc = document;
+  try {
+    Require(doc.RefreshObjectFromNoteHandle());
+  } catch (const LNException&) {
+    return 0;
+  }
+
+  LNRichText rich;
+  bool got_rich = false;
+  if (!ChooseBody(doc, body, &rich, &got_rich)) return 1;
+  RemoveFile(scratch);
+  if (!got_rich) return 1;
+
+  body.plainText = RichPlainText(rich);
+
+  const SavingMode mode = engine.GetSavingMode();
+  const bool wants_rtf = mode == SavingMode::RtfBest || mode == SavingMode::RtfLow || preview;
+  if (!wants_rtf || scratch.empty()) return 1;
+  LNRTCursor start, end;
+  try {
+    Require(rich.GetCursor(&start));
+    Require(rich.GetEndCursor(&end));
+  } catch (const LNException&) {
+    return 1;
+  }
+  if (ExportRtf(rich, scratch, start, end, mode) != LNNOERROR) return 1;
+  if (preview) {
+    body.rtfText.clear();
+    body.isRtf = 1;
+    return 1;
+  }
+  std::u16string rtf = ReadExport(engine, scratch);
+  if (!rtf.empty()) {
+    body.rtfText = std::move(rtf);
+    body.isRtf = 1;
+  }
+  return 1;
+}
+
+}  // namespace ostrel

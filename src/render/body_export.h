@@ -1,0 +1,23 @@
+// The body export of one document: the plain text of its "Body" (or "Comment") item, and in
+// the RTF saving modes (or for the preview) an RTF export through the scratch file
+// "ch1111.rtf" in the user's temporary folder. The scratch file is deleted before each export
+// and left in place afterwards.
+#pragma once
+
+#include <string>
+
+#include "notes/notes_engine.h"
+#include "render/item_body.h"
+
+namespace ostrel {
+
+// The path of the scratch file "ch1111.rtf" in the user's temporary folder.
+std::string BodyScratchPath();
+
+// Fills body (isRtf is set to 0 first). The engine supplies the saving mode, the body bar and
+// the stop flag. For the preview the RTF stays in the scratch file: rtfText is empty and isRtf
+// 1 when the export worked. Returns 0, with body untouched apart from isRtf, when the document
+// cannot be refreshed; 1 otherwise.
+int ExportBody(NotesEngine& engine, const LNDocument& document, ItemBody& body, bool preview);
+
+}  // namespace ostrel

@@ -1,0 +1,15 @@
+// An item's body as handed to the save operations: RTF when the saving mode asked for it and
+// the export worked, and always the plain text.
+#pragma once
+
+#include <string>
+
+namespace ostrel {
+
+struct ItemBody {
+  int isRtf = 0;           // 1 when rtfText is the body
+  std::u16string rtfText;  // one character per byte of the exported RTF, without line ends
+  std::u16string plainText;
+};
+
+}  // namespace ostrel

@@ -1,0 +1,67 @@
+#include "pdf/psconv/job_input.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <thread>
+
+namespace ostrel {
+namespace {
+
+// Feeds bytes through a pipe, as the port does, and collects every Read of the job.
+struct Fed {
+  bool prefetched;
+  std::vector<std::string> reads;
+  std::string All() const {
+    std::string all;
+    for (const auto& r : reads) all += r;
+    return all;
+  }
+};
+
+Fed Feed(const std::string& bytes, int read_len = 4096) {
+  int fds[2];
+  EXPECT_EQ(::pipe(fds), 0);
+  std::thread writer([&] {
+    // Small pieces: the prefetch must gather its bytes across short reads.
+    for (std::size_t i = 0; i < bytes.size(); i += 100)
+      (void)!::write(fds[1], bytes.data() + i, std::min<std::size_t>(100, bytes.size() - i));
+    ::close(fds[1]);
+  });
+  JobInput input(fds[0]);
+  Fed fed{input.Prefetch(), {}};
+  if (fed.prefetched) {
+    std::vector<char> buf(read_len);
+    for (int n; (n = input.Read(buf.data(), read_len)) > 0;) fed.reads.emplace_back(buf.data(), n);
+    EXPECT_EQ(input.Delivered(), fed.All().size());
+  }
+  writer.join();
+  ::close(fds[0]);
+  return fed;
+}
+
+TEST(JobInput, DeliversOneLineAtATimeWithEveryByteValue) {
+  const std::string job = std::string("%!PS\r\n\xff\x00\x1a data\n", 15) + "last line without end";
+  const Fed fed = Feed(job);
+  ASSERT_TRUE(fed.prefetched);
+  EXPECT_EQ(fed.All(), job);
+  ASSERT_EQ(fed.reads.size(), 3u);
+  EXPECT_EQ(fed.reads[0], "%!PS\r\n");
+  EXPECT_EQ(fed.reads[2], "last line without end");
+  EXPECT_EQ(Feed(job, 3).reads[0], "%!P");  // never more than asked for
+}
+
+TEST(JobInput, SkipsTheFileLine) {
+  EXPECT_EQ(Feed("%%File: C:\\doc.rtf\n%!PS\nshowpage\n").All(), "%!PS\nshowpage\n");
+  // Beyond the first 520 bytes the file line cannot end: nothing is converted.
+  EXPECT_FALSE(Feed("%%File: " + std::string(600, 'x') + "\n%!PS\n").prefetched);
+  // Eight bytes or fewer are never taken for a file line.
+  EXPECT_EQ(Feed("%%File: ").All(), "%%File: ");
+  // A long job keeps every byte after the prefetch.
+  const std::string body(100000, 'a');
+  EXPECT_EQ(Feed("%%File: x\n" + body).All(), body);
+  EXPECT_EQ(Feed("").All(), "");
+}
+
+}  // namespace
+}  // namespace ostrel

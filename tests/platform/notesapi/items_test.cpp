@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "notes_fixture.h"
+#include "support/test_env.h"
+
+namespace ostrel::test {
+namespace {
+
+std::string Text(const LNString& s) { return s.GetBuf(); }
+
+class ItemsTest : public NotesTest {
+ protected:
+  void SetUp() override {
+    NotesTest::SetUp();
+    NsfNote n;
+    n.items = {TextItem("Subject", {"Budget"}),
+               TextItem("SendTo", {"CN=Ann Lee/O=Acme", "CN=Bo Yu/O=Acme"}),
+               TextItem("Categories", {"Work", "Travel", "Later"}),
+               TextItem("Empty", {""}),
+               DateItem("PostedDate", {"2009-03-02T14:05:09"}),
+               DateItem("DueDate", {"2009-03-09"}),
+               DateItem("Times", {"2009-12-31T00:00:00", "09:30:00"}),
+               NumberItem("Priority", {"2", "3.5"}),
+               RichTextItem("Body", "<richtext><par>Hi</par></richtext>")};
+    n.attachments = {{"report.pdf", "%PDF-1.4\nfirst"}, {"report.pdf", std::string("\0\x01\x02\xFF", 4)},
+                     {"README", "read me"}, {"a:b?.txt", ""}};
+    NsfNote draft;
+    draft.items = {TextItem("Subject", {"Draft"})};
+    db_ = OpenDatabase(MakeDatabase({n, draft}, {}));
+    ASSERT_EQ(db_.GetDocument(ids_[0], &doc_), LNNOERROR);
+    ASSERT_EQ(doc_.Open(0), LNNOERROR);
+  }
+  LNDatabase db_;
+  LNDocument doc_;
+};
+
+TEST_F(ItemsTest, TextItemsJoinTheirValuesWithTheSeparator) {
+  LNText text;
+  ASSERT_EQ(doc_.GetItem("SendTo", &text), LNNOERROR);
+  LNString s;
+  ASSERT_EQ(text.GetText(&s, ";"), LNNOERROR);
+  EXPECT_EQ(Text(s), "CN=Ann Lee/O=Acme;CN=Bo Yu/O=Acme");
+  EXPECT_EQ(text.GetCount(), 2);
+  EXPECT_EQ(Text(LNString(text[1])), "CN=Bo Yu/O=Acme");
+  doc_.GetItem("Categories", &text);
+  text.GetText(&s);
+  EXPECT_EQ(Text(s), "Work;Travel;Later");
+  doc_.GetItem("Empty", &text);
+  text.GetText(&s);
+  EXPECT_EQ(Text(s), "");
+  EXPECT_EQ(text.GetCount(), 1);
+}
+
+TEST_F(ItemsTest, DatesNumbersAndTypeCodes) {
+  LNDatetimes dates;
+  LNString s;
+  ASSERT_EQ(doc_.GetItem("Times", &dates), LNNOERROR);
+  dates.GetText(&s, ";");
+  EXPECT_EQ(Text(s), "12/31/2009 12:00:00 AM;09:30:00 AM");
+  doc_.GetItem("DueDate", &dates);
+  dates.GetText(&s);
+  EXPECT_EQ(Text(s), "03/09/2009");
+  LNMailMessage mail(doc_);
+  LNDatetime sent;
+  ASSERT_EQ(mail.GetDateSent(&sent), LNNOERROR);
+  sent.GetText(&s);
+  EXPECT_EQ(Text(s), "03/02/2009 02:05:09 PM");
+  EXPECT_EQ(sent.GetHour(), 14);
+  LNNumbers numbers;
+  ASSERT_EQ(doc_.GetItem("Priority", &numbers), LNNOERROR);
+  EXPECT_EQ(numbers[1], 3.5);
+  numbers.GetText(&s);
+  EXPECT_EQ(Text(s), "2;3.5");
+
+  const struct {
+    const char* name;
+    LNITEMTYPE type;
+  } types[] = {{"Subject", 0x501}, {"Categories", 0x501}, {"PostedDate", 0x401}, {"Priority", 0x301},
+               {"Body", 1},        {"$FILE", 3},          {"NoSuchItem", 0}};
+  for (const auto& t : types) EXPECT_EQ(doc_.GetItemType(t.name), t.type) << t.name;
+  // Item names are compared without case, as in Notes.
+  EXPECT_EQ(doc_.HasItem("subject"), TRUE);
+  EXPECT_EQ(doc_.HasItem("Location"), FALSE);
+}
+
+TEST_F(ItemsTest, GettingAnItemFailsWhenItIsMissingOrOfAnotherType) {
+  LNText text;
+  LNRichText rich;
+  EXPECT_EQ(doc_.GetItem("Location", &text), LNERR_ITEM_NOT_FOUND);
+  EXPECT_EQ(doc_.GetItem("Body", &text), LNERR_ITEM_WRONG_TYPE);
+  EXPECT_EQ(doc_.GetItem("Subject", &rich), LNERR_ITEM_WRONG_TYPE);
+  EXPECT_EQ(doc_.GetItem("Body", &rich), LNNOERROR);
+  LNItem any;
+  EXPECT_EQ(doc_.GetItem("Body", &any), LNNOERROR);
+  EXPECT_EQ(any.GetType(), LNITEMTYPE_RICHTEXT);
+  EXPECT_EQ(LNText(any).IsNull(), TRUE);
+  LNSetThrowAllErrorsGlobal(TRUE);
+  EXPECT_THROW(doc_.GetItem("Body", &text), LNException);
+  LNDocument draft;
+  db_.GetDocument(ids_[1], &draft);
+  EXPECT_THROW(draft.GetItem("Subject", &text), LNException);  // not open
+  draft.Open(0);
+  LNMailMessage unsent(draft);
+  LNDatetime when;
+  try {
+    unsent.GetDateSent(&when);
+    ADD_FAILURE() << "no exception";
+  } catch (const LNException& e) {
+    EXPECT_EQ(e.GetStatus(), LNERR_ITEM_NOT_FOUND);
+  }
+}
+
+TEST_F(ItemsTest, AttachmentsHaveNamesSizesAndDetachTheirExactBytes) {
+  LNItemArray attachments;
+  ASSERT_EQ(doc_.GetAttachments(&attachments), LNNOERROR);
+  ASSERT_EQ(attachments.GetCount(), 4);
+  const std::string dir = MakeTempFolder("detach");
+  const struct {
+    const char* name;
+    std::string bytes;
+  } expected[] = {{"report.pdf", "%PDF-1.4\nfirst"}, {"report.pdf", std::string("\0\x01\x02\xFF", 4)},
+                  {"README", "read me"}, {"a:b?.txt", ""}};
+  for (LNINT i = 0; i < 4; ++i) {
+    LNAttachment a = attachments[i];
+    EXPECT_EQ(Text(a.GetAttachmentName()), expected[i].name);
+    EXPECT_EQ(a.GetFileSize(), static_cast<LNINT>(expected[i].bytes.size()));
+    const std::string path = dir + "/out" + std::to_string(i);
+    ASSERT_EQ(a.Detach(path.c_str()), LNNOERROR);
+    EXPECT_EQ(ReadFile(path), expected[i].bytes);
+  }
+  LNAttachment first = attachments[0];
+  EXPECT_EQ(first.Detach((dir + "/no/such/folder/x").c_str()), LNERR_FILE_WRITE);
+  EXPECT_FALSE(FileExists(dir + "/no/such/folder/x"));
+  LNDocument draft;
+  db_.GetDocument(ids_[1], &draft);
+  draft.Open(0);
+  ASSERT_EQ(draft.GetAttachments(&attachments), LNNOERROR);
+  EXPECT_EQ(attachments.GetCount(), 0);
+}
+
+TEST_F(ItemsTest, NoteSizeAndRefresh) {
+  EXPECT_GT(doc_.GetSize(), 14 + 4 + 7);  // at least the attachment bytes
+  LNDocument other;
+  db_.GetDocument(ids_[0], &other);
+  EXPECT_EQ(other.RefreshObjectFromNoteHandle(), LNERR_NOTE_NOT_OPEN);
+  EXPECT_EQ(doc_.RefreshObjectFromNoteHandle(), LNNOERROR);
+  EXPECT_EQ(doc_.HasItem("Subject"), TRUE);
+  doc_.Close();
+  EXPECT_EQ(doc_.HasItem("Subject"), FALSE);
+}
+
+}  // namespace
+}  // namespace ostrel::test

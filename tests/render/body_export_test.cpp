@@ -1,0 +1,183 @@
+#include "render/body_export.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine_fixture.h"
+#include "platform/os/text.h"
+#include "support/test_env.h"
+
+namespace ostrel::test {
+namespace {
+
+const char kRich[] =
+    "<richtext><par>Hello <font style='bold' color='red'>world</font></par>"
+    "<par>Second line</par></richtext>";
+
+NsfNote Note(std::vector<NsfItem> items) {
+  NsfNote n;
+  n.items = std::move(items);
+  return n;
+}
+
+std::string WithoutLineEnds(std::string s) {
+  std::erase(s, '\r');
+  std::erase(s, '\n');
+  return s;
+}
+
+class BodyExportTest : public EngineTest {
+ protected:
+  ItemBody Export(const LNDocument& doc, SavingMode mode, bool preview = false) {
+    engine_.SetSavingMode(mode);
+    ItemBody body;
+    body.rtfText = u"stale";
+    result_ = ExportBody(engine_, doc, body, preview);
+    return body;
+  }
+  int result_ = -1;
+};
+
+TEST_F(BodyExportTest, RichBodyGivesPlainTextInEveryModeAndRtfInTheRtfModes) {
+  const LNDocument doc = OpenNote(Note({RichTextItem("Body", kRich)}));
+  const std::string scratch = BodyScratchPath();
+  const struct {
+    SavingMode mode;
+    bool rtf;
+    bool colours;  // only the filter export writes a colour table
+  } cases[] = {
+      {SavingMode::Text, false, false},
+      {SavingMode::RtfLow, true, false},
+      {SavingMode::RtfBest, true, true},
+  };
+  for (const auto& c : cases) {
+    WriteFile(scratch, "left over");
+    const ItemBody body = Export(doc, c.mode);
+    EXPECT_EQ(result_, 1);
+    EXPECT_EQ(body.plainText, u"Hello world\r\nSecond line");
+    EXPECT_EQ(body.isRtf, c.rtf ? 1 : 0);
+    EXPECT_EQ(FileExists(scratch), c.rtf) << "the scratch file stays only after an export";
+    if (!c.rtf) continue;
+    const std::string file = ReadFile(scratch);
+    EXPECT_EQ(N(body.rtfText), WithoutLineEnds(file));
+    EXPECT_EQ(body.rtfText.rfind(u"{\\rtf1", 0), 0u);
+    EXPECT_EQ(body.rtfText.find(u"\\colortbl") != std::u16string::npos, c.colours);
+  }
+}
+
+TEST_F(BodyExportTest, BestModeFallsBackToTheApisOwnExport) {
+  WriteIni("Directory=data\nDisableRTFFilter=1\n");
+  const ItemBody body = Export(OpenNote(Note({RichTextItem("Body", kRich)})), SavingMode::RtfBest);
+  EXPECT_EQ(body.isRtf, 1);
+  EXPECT_EQ(body.rtfText.rfind(u"{\\rtf1", 0), 0u);
+  EXPECT_EQ(body.rtfText.find(u"\\colortbl"), std::u16string::npos);
+  EXPECT_NE(body.rtfText.find(u"world"), std::u16string::npos);
+}
+
+TEST_F(BodyExportTest, ChoosesTheBodyItem) {
+  const struct {
+    std::vector<NsfItem> items;
+    std::u16string plain;
+    int rtf;  // in RtfLow mode
+  } cases[] = {
+      // A text body is plain text, never RTF.
+      {{TextItem("Body", {"line one", "line two"})}, u"line one;line two", 0},
+      // Rich "Comment" without "Body" (tasks, journal entries).
+      {{RichTextItem("Comment", "<richtext><par>Note</par></richtext>")}, u"Note", 1},
+      // Rich text wins over a text "Body".
+      {{TextItem("Body", {"text"}), RichTextItem("Comment", "<richtext><par>Rich</par></richtext>")},
+       u"Rich", 1},
+      {{TextItem("Comment", {"comment text"})}, u"comment text", 0},
+      {{NumberItem("Body", {"7"})}, u"", 0},
+      {{TextItem("Subject", {"no body"})}, u"", 0},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const ItemBody body = Export(OpenNote(Note(cases[i].items)), SavingMode::RtfLow);
+    EXPECT_EQ(result_, 1);
+    EXPECT_EQ(body.plainText, cases[i].plain) << "case " << i;
+    EXPECT_EQ(body.isRtf, cases[i].rtf) << "case " << i;
+    if (!cases[i].rtf) {
+      EXPECT_FALSE(FileExists(BodyScratchPath())) << "case " << i;
+    }
+  }
+}
+
+TEST_F(BodyExportTest, LongRichTextIsReadWhole) {
+  std::string dxl = "<richtext>";
+  std::u16string expected;
+  for (int i = 0; i < 4000; ++i) {
+    const std::string line = "Paragraph " + std::to_string(i) + " with some words \xC3\xA9\xE6\x97\xA5";
+    dxl += "<par>" + line + "</par>";
+    if (i) expected += u"\r\n";
+    expected += W(line);
+  }
+  dxl += "</richtext>";
+  ASSERT_GT(Utf16ToUtf8(expected).size(), 2u * LNRICHTEXT_MAX_READ);
+  const ItemBody body = Export(OpenNote(Note({RichTextItem("Body", dxl)})), SavingMode::Text);
+  EXPECT_EQ(body.plainText.size(), expected.size());
+  EXPECT_EQ(body.plainText, expected);
+}
+
+TEST_F(BodyExportTest, PreviewExportsInTextModeAndLeavesTheRtfInTheFile) {
+  const ItemBody body = Export(OpenNote(Note({RichTextItem("Body", kRich)})), SavingMode::Text, true);
+  EXPECT_EQ(body.isRtf, 1);
+  EXPECT_EQ(body.rtfText, u"");
+  EXPECT_EQ(ReadFile(BodyScratchPath()).rfind("{\\rtf1", 0), 0u);
+}
+
+// A body bar that can press Stop at a given position.
+class StoppingBar : public BarRecorder {
+ public:
+  void SetPos(int pos) override {
+    BarRecorder::SetPos(pos);
+    if (on_pos) on_pos();
+  }
+  std::function<void()> on_pos;
+};
+
+TEST_F(BodyExportTest, ReadingTheExportMovesTheBodyBarAndStops) {
+  std::string dxl = "<richtext>";
+  for (int i = 0; i < 40; ++i) dxl += "<par>line " + std::to_string(i) + "</par>";
+  dxl += "</richtext>";
+  const LNDocument doc = OpenNote(Note({RichTextItem("Body", dxl)}));
+  StoppingBar bar;
+  engine_.SetBodyBar(&bar);
+
+  const ItemBody whole = Export(doc, SavingMode::RtfLow);
+  const std::string file = ReadFile(BodyScratchPath());
+  const std::vector<std::u16string> lines = SplitLines(DecodeSingleByte(file));
+  const long n = static_cast<long>(lines.size());
+  ASSERT_GT(n, 3);
+  std::vector<int> expected;
+  for (long k = 1; k <= n; ++k) expected.push_back(static_cast<int>(100 * k / (n + 10)));
+  EXPECT_EQ(bar.positions, expected);
+  EXPECT_EQ(N(whole.rtfText), WithoutLineEnds(file));
+
+  // Stop pressed while the second line is read: the first line is kept as the body.
+  bar.positions.clear();
+  bar.on_pos = [&] {
+    if (bar.positions.size() == 2) engine_.RequestStop();
+  };
+  const ItemBody partial = Export(doc, SavingMode::RtfLow);
+  EXPECT_EQ(partial.isRtf, 1);
+  EXPECT_EQ(partial.rtfText, lines[0]);
+  EXPECT_EQ(partial.plainText.substr(0, 6), u"line 0");
+
+  // Stopped before the first line: nothing kept, the plain text is the body.
+  const ItemBody none = Export(doc, SavingMode::RtfLow);
+  EXPECT_EQ(none.isRtf, 0);
+  EXPECT_EQ(none.rtfText, u"stale");
+}
+
+TEST_F(BodyExportTest, ADocumentThatCannotBeRefreshedGivesNoBody) {
+  const LNDocument never_opened;
+  ItemBody body;
+  body.isRtf = 1;
+  EXPECT_EQ(ExportBody(engine_, never_opened, body, false), 0);
+  EXPECT_EQ(body.isRtf, 0);
+  EXPECT_EQ(body.plainText, u"");
+}
+
+}  // namespace
+}  // namespace ostrel::test

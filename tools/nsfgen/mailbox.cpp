@@ -1,0 +1,454 @@
+#include "mailbox.h"
+
+#include <map>
+
+#include "content.h"
+#include "platform/notesapi/nsf_writer.h"
+
+namespace ostrel::nsfgen {
+
+namespace {
+
+// Views and folders in database order; the last flag marks folders.
+struct ViewDef {
+  const char* name;
+  bool isFolder;
+};
+
+constexpr ViewDef kStandardViews[] = {
+    {"($Inbox)", true},     {"($Sent)", false},      {"($Drafts)", false},
+    {"($All)", false},      {"($Trash)", true},      {"($JunkMail)", true},
+    {"($Alarms)", false},   {"($Calendar)", false},  {"($Meetings)", false},
+    {"($ToDo)", false},     {"($Journal)", false},   {"($Follow-Up)", false},
+    {"My Contacts", false}, {"Mail By Category", false}, {"By Diary Date", false},
+    {"($Threads)", false},  {"Projects", true},      {"Projects\\2009", true},
+    {"Empty Folder", true}};
+
+constexpr ViewDef kEdgeViews[] = {
+    {"All Documents", false}, {"mail by category", false}, {"Archive: 2010?", true},
+    {"Проекты", true}};
+
+struct Doc {
+  NsfNote note;
+  std::string subject;
+  std::vector<std::string> views;
+};
+
+bool Has(const NsfNote& note, const char* name) {
+  for (const NsfItem& item : note.items)
+    if (item.name == name) return true;
+  return false;
+}
+
+// The kind that the converter decides from the items a note has.
+std::string KindOf(const NsfNote& note) {
+  for (const char* n : {"MiddleInitial", "BusinessAddress", "CellPhoneNumber", "OfficePhoneNumber",
+                        "LastName", "FirstName"})
+    if (Has(note, n)) return "contact";
+  if (Has(note, "Location")) return "calendar";
+  if (Has(note, "DueDate")) return "task";
+  if (Has(note, "DiaryDate")) return "journal";
+  return "email";
+}
+
+class Mailbox {
+ public:
+  explicit Mailbox(std::uint32_t seed) : rng_(seed) {}
+  Rng& rng() { return rng_; }
+
+  void Add(NsfNote note, const std::string& subject, std::vector<std::string> views) {
+    if (!subject.empty()) note.items.insert(note.items.begin(), TextItem("Subject", {subject}));
+    docs_.push_back({std::move(note), subject, std::move(views)});
+  }
+
+  // Common mail items: form, sender, recipients, dates.
+  NsfNote Mail(const Person& from, const std::vector<Person>& to, int day, bool sent) {
+    NsfNote n;
+    n.items.push_back(TextItem("Form", {"Memo"}));
+    n.items.push_back(TextItem("From", {from.Canonical()}));
+    n.items.push_back(TextItem("INetFrom", {from.Inet()}));
+    AddRecipients(n, "SendTo", to);
+    n.items.push_back(TextItem("BlindCopyTo", {"."}));
+    if (sent) {
+      n.items.push_back(DateItem("PostedDate", {DateTime(day, 9 + day % 8, (day * 7) % 60)}));
+      n.items.push_back(DateItem("DeliveredDate", {DateTime(day, 9 + day % 8, (day * 7 + 1) % 60)}));
+    }
+    return n;
+  }
+
+  NsfNote Calendar(const Person& chair, const std::vector<Person>& invitees, int day,
+                   const std::string& location) {
+    NsfNote n;
+    n.items.push_back(TextItem("Form", {"Appointment"}));
+    n.items.push_back(TextItem("From", {chair.Canonical()}));
+    if (!invitees.empty()) AddRecipients(n, "SendTo", invitees);
+    n.items.push_back(TextItem("Location", {location}));
+    n.items.push_back(DateItem("STARTDATETIME", {DateTime(day, 10, 0)}));
+    n.items.push_back(DateItem("EndDateTime", {DateTime(day, 11, 30)}));
+    n.items.push_back(NumberItem("AppointmentType", {invitees.empty() ? "0" : "3"}));
+    return n;
+  }
+
+  NsfNote Task(const Person& from, int day) {
+    NsfNote n;
+    n.items.push_back(TextItem("Form", {"Task"}));
+    n.items.push_back(TextItem("From", {from.Canonical()}));
+    n.items.push_back(DateItem("STARTDATETIME", {DateOnly(day)}));
+    n.items.push_back(DateItem("DueDate", {DateOnly(day + 7)}));
+    n.items.push_back(NumberItem("Priority", {"2"}));
+    return n;
+  }
+
+  NsfNote Journal(const Person& from, int day, std::vector<std::string> categories) {
+    NsfNote n;
+    n.items.push_back(TextItem("Form", {"JournalEntry"}));
+    n.items.push_back(TextItem("From", {from.Canonical()}));
+    n.items.push_back(DateItem("TimeCreated", {DateTime(day, 18, 5)}));
+    n.items.push_back(DateItem("DiaryDate", {DateOnly(day)}));
+    if (!categories.empty()) n.items.push_back(TextItem("Categories", std::move(categories)));
+    return n;
+  }
+
+  NsfNote Contact(const Person& p, const Person& owner, bool withPrimaryAddress) {
+    NsfNote n;
+    n.items.push_back(TextItem("Form", {"Person"}));
+    n.items.push_back(TextItem("From", {owner.Canonical()}));
+    n.items.push_back(TextItem("FirstName", {p.first}));
+    n.items.push_back(TextItem("MiddleInitial", {"Q"}));
+    n.items.push_back(TextItem("LastName", {p.last}));
+    n.items.push_back(TextItem("FullNameInput", {p.Full()}));
+    n.items.push_back(TextItem("FullName", {p.Canonical(), p.Full()}));
+    n.items.push_back(TextItem("CompanyName", {"Acme Ltd"}));
+    n.items.push_back(TextItem("JobTitle", {"Project Manager"}));
+    n.items.push_back(TextItem("MailAddress", {p.Inet()}));
+    n.items.push_back(TextItem("InternetAddress", {p.Inet()}));
+    n.items.push_back(TextItem("OfficePhoneNumber", {"+1 555 0100"}));
+    n.items.push_back(TextItem("CellPhoneNumber", {"+1 555 0199"}));
+    n.items.push_back(TextItem("PhoneNumber", {"+1 555 0142"}));
+    n.items.push_back(TextItem("OfficeFAXPhoneNumber", {"+1 555 0101"}));
+    n.items.push_back(TextItem("email_1", {p.Inet()}));
+    if (withPrimaryAddress) n.items.push_back(TextItem("primaryAddress", {"1"}));
+    n.items.push_back(TextItem("OfficeStreetAddress", {"1 Main Street"}));
+    n.items.push_back(TextItem("OfficeCity", {"Springfield"}));
+    n.items.push_back(TextItem("OfficeZIP", {"12345"}));
+    n.items.push_back(TextItem("OfficeCountry", {"USA"}));
+    n.items.push_back(TextItem("Birthday", {"04/12/1975"}));
+    n.items.push_back(TextItem("Categories", {"Business", "Friends"}));
+    n.items.push_back(TextItem("MailDomain", {"Acme"}));
+    n.attachments.push_back({"ContactPhoto", AttachmentBytes(rng_, 600, "\xFF\xD8\xFF\xE0")});
+    return n;
+  }
+
+  // The converter's own standard views, and those of the edge profile.
+  bool Write(const std::string& path, bool edgeViews, std::vector<SummaryView>* summary,
+             std::string* error) {
+    NsfWriter writer;
+    if (!writer.Create(path, error)) return false;
+    writer.SetTitle("Synthetic mailbox");
+    std::vector<LNNOTEID> ids;
+    for (const Doc& d : docs_) ids.push_back(writer.AddNote(d.note));
+    std::vector<ViewDef> views(std::begin(kStandardViews), std::end(kStandardViews));
+    if (edgeViews) views.insert(views.end(), std::begin(kEdgeViews), std::end(kEdgeViews));
+    if (summary) summary->clear();
+    for (const ViewDef& v : views) {
+      std::vector<LNNOTEID> entries;
+      SummaryView sv{v.name, v.isFolder, {}};
+      for (std::size_t i = 0; i < docs_.size(); ++i) {
+        for (const std::string& name : docs_[i].views) {
+          if (name != v.name) continue;
+          entries.push_back(ids[i]);
+          sv.entries.push_back({KindOf(docs_[i].note), ids[i], docs_[i].subject,
+                                static_cast<int>(docs_[i].note.attachments.size())});
+        }
+      }
+      writer.AddView(v.name, v.isFolder, entries);
+      if (summary) summary->push_back(std::move(sv));
+    }
+    return writer.Finish(error);
+  }
+
+ private:
+  Rng rng_;
+  std::vector<Doc> docs_;
+};
+
+const Person& P(int i) { return People()[static_cast<std::size_t>(i) % People().size()]; }
+
+void AddSample(Mailbox& m) {
+  Rng& r = m.rng();
+  const Person& me = P(0);
+  struct MailDef {
+    const char* subject;
+    int from;
+    int day;
+    std::vector<const char*> views;
+  };
+  const std::vector<MailDef> inbox = {
+      {"Budget 2009 first draft", 1, 0, {"($Inbox)", "($All)", "($Threads)", "($Follow-Up)"}},
+      {"Team lunch on Friday", 2, 2, {"($Inbox)", "($All)", "($Threads)"}},
+      {"Quarterly report figures", 3, 5, {"($Inbox)", "($All)", "($Threads)", "Mail By Category"}},
+      {"Travel plans for the conference", 4, 8, {"($Inbox)", "($All)", "($Threads)"}},
+      {"Welcome to the new office", 5, 12, {"($Inbox)", "($All)", "($Threads)"}}};
+  for (const MailDef& def : inbox) {
+    NsfNote n = m.Mail(P(def.from), {me, P(def.from + 1)}, def.day, true);
+    n.items.push_back(RichTextItem("Body", ProseBody(r, 3, def.day == 0)));
+    if (def.day == 5) {
+      n.items.push_back(TextItem("Categories", {"Finance", "Reports"}));
+      n.attachments.push_back({"figures.csv", "Quarter,Revenue\r\nQ1,1200\r\nQ2,1350\r\n"});
+    }
+    if (def.day == 2) AddRecipients(n, "CopyTo", {P(6), P(7)});
+    m.Add(std::move(n), def.subject, {def.views.begin(), def.views.end()});
+  }
+  for (int i = 0; i < 2; ++i) {
+    NsfNote n = m.Mail(me, {P(2 + i)}, 3 + i, true);
+    n.items.push_back(RichTextItem("Body", ProseBody(r, 2, false)));
+    m.Add(std::move(n), i ? "Re: Team lunch on Friday" : "Re: Budget 2009 first draft",
+          {"($Sent)", "($All)"});
+  }
+  {
+    NsfNote n = m.Mail(me, {P(3)}, 14, false);
+    n.items.push_back(TextItem("Body", {"Notes for the next review (unfinished)."}));
+    m.Add(std::move(n), "Draft: review notes", {"($Drafts)", "($All)"});
+  }
+  {
+    NsfNote n = m.Mail(P(9), {me}, 1, true);
+    n.items.push_back(TextItem("Body", {"This message was deleted."}));
+    m.Add(std::move(n), "Old newsletter", {"($Trash)"});
+    NsfNote j = m.Mail(P(10), {me}, 1, true);
+    j.items.push_back(TextItem("Body", {"You have won a prize!"}));
+    m.Add(std::move(j), "You have won", {"($JunkMail)"});
+  }
+  for (int i = 0; i < 3; ++i) {
+    std::vector<Person> invitees;
+    if (i != 1) invitees = {P(1), P(2)};
+    NsfNote n = m.Calendar(me, invitees, 6 + i * 3, i == 2 ? "Board room" : "Room 101");
+    n.items.push_back(RichTextItem("Body", ProseBody(r, 1, false)));
+    std::vector<std::string> views = {"($Calendar)", "($All)"};
+    if (!invitees.empty()) views.push_back("($Meetings)");
+    if (i == 0) views.push_back("($Alarms)");
+    const char* subjects[] = {"Project kickoff", "Dentist", "Board meeting"};
+    m.Add(std::move(n), subjects[i], views);
+  }
+  for (int i = 0; i < 2; ++i) {
+    NsfNote n = m.Task(me, 4 + i * 5);
+    n.items.push_back(RichTextItem("Body", ProseBody(r, 1, false)));
+    m.Add(std::move(n), i ? "Book travel" : "Prepare budget slides", {"($ToDo)", "($All)"});
+  }
+  for (int i = 0; i < 2; ++i) {
+    NsfNote n = m.Journal(me, 10 + i, i ? std::vector<std::string>{"Personal"}
+                                         : std::vector<std::string>{"Work", "Travel"});
+    n.items.push_back(RichTextItem("Body", ProseBody(r, 2, false)));
+    m.Add(std::move(n), i ? "Weekend ideas" : "Conference day one", {"($Journal)", "By Diary Date"});
+  }
+  for (int i = 0; i < 3; ++i) m.Add(m.Contact(P(3 + i), me, false), "", {"My Contacts"});
+  {
+    NsfNote n = m.Mail(P(6), {me}, 20, true);
+    n.items.push_back(RichTextItem("Body", ProseBody(r, 2, true)));
+    n.attachments.push_back({"plan.txt", "Phase 1: design\nPhase 2: build\n"});
+    m.Add(std::move(n), "Project plan", {"Projects", "($All)"});
+    NsfNote o = m.Mail(P(7), {me}, 21, true);
+    o.items.push_back(RichTextItem("Body", ProseBody(r, 2, false)));
+    m.Add(std::move(o), "Project archive 2009", {"Projects\\2009", "($All)"});
+  }
+}
+
+void AddEdge(Mailbox& m) {
+  Rng& r = m.rng();
+  const Person& me = P(0);
+  // Subjects with each character that file names cannot hold, and all of them at once.
+  const char* nine[] = {"Quote \" in subject", "Star * in subject", "Slash / in subject",
+                        "Colon : in subject", "Less < in subject", "Greater > in subject",
+                        "Question ? in subject", "Backslash \\ in subject", "Pipe | in subject",
+                        "All \"*/:<>?\\| nine"};
+  for (const char* s : nine) {
+    NsfNote n = m.Mail(P(1), {me}, 30, true);
+    n.items.push_back(RichTextItem("Body", ProseBody(r, 1, false)));
+    m.Add(std::move(n), s, {"($Inbox)", "($All)", "All Documents"});
+  }
+  // Empty subjects of every kind.
+  {
+    NsfNote n = m.Mail(P(2), {me}, 31, true);
+    n.items.push_back(RichTextItem("Body", ProseBody(r, 1, false)));
+    m.Add(std::move(n), "", {"($Inbox)", "($All)"});
+    NsfNote c = m.Calendar(me, {}, 32, "Room 7");
+    m.Add(std::move(c), "", {"($Calendar)", "($All)"});
+    NsfNote t = m.Task(me, 33);
+    m.Add(std::move(t), "", {"($ToDo)", "($All)"});
+    NsfNote j = m.Journal(me, 34, {});
+    m.Add(std::move(j), "", {"($Journal)", "By Diary Date"});
+  }
+  // A contact with neither subject nor FullNameInput, and one whose primaryAddress is set.
+  {
+    NsfNote c = m.Contact(P(8), me, false);
+    std::erase_if(c.items, [](const NsfItem& i) { return i.name == "FullNameInput"; });
+    m.Add(std::move(c), "", {"My Contacts"});
+    m.Add(m.Contact(P(9), me, true), "", {"My Contacts"});
+  }
+  // Recipients of "." and the Inet/Enter fall-backs.
+  {
+    NsfNote n = m.Mail(P(3), {}, 35, true);
+    std::erase_if(n.items, [](const NsfItem& i) { return i.name.find("SendTo") != std::string::npos; });
+    n.items.push_back(TextItem("SendTo", {"."}));
+    n.items.push_back(TextItem("EnterCopyTo", {"."}));
+    n.items.push_back(TextItem("Body", {"Recipients are only dots."}));
+    m.Add(std::move(n), "Dot recipients", {"($Inbox)", "($All)"});
+    NsfNote k = m.Mail(P(4), {}, 35, true);
+    std::erase_if(k.items, [](const NsfItem& i) { return i.name.find("SendTo") != std::string::npos; });
+    k.items.push_back(TextItem("SendTo", {""}));
+    k.items.push_back(TextItem("InetSendTo", {"ann.lee@acme.example"}));
+    AddRecipients(k, "BlindCopyTo", {P(5), P(6), P(7)});
+    k.items.push_back(TextItem("Body", {"Only Internet recipients and blind copies."}));
+    m.Add(std::move(k), "Internet recipients only", {"($Inbox)", "($All)"});
+  }
+  // Bodies above 61,440 bytes: rich text and plain text.
+  {
+    NsfNote n = m.Mail(P(5), {me}, 36, true);
+    n.items.push_back(RichTextItem("Body", LargeBody(r, 130000)));
+    m.Add(std::move(n), "Very long rich text", {"($Inbox)", "($All)"});
+    NsfNote t = m.Mail(P(5), {me}, 36, true);
+    std::string text;
+    while (text.size() < 70000) text += Sentence(r, 12) + "\r\n";
+    t.items.push_back(TextItem("Body", {text}));
+    m.Add(std::move(t), "Very long plain text", {"($Inbox)", "($All)"});
+  }
+  // Text beyond Latin-1 in subject, body and folder names.
+  {
+    NsfNote n = m.Mail(P(10), {me}, 37, true);
+    n.items.push_back(RichTextItem(
+        "Body", RichText(Par("Ελληνικά, Русский, 日本語のテキスト, emoji 😀, café") +
+                         Par(Run("中文 粗体", "style=\"bold\" color=\"red\"")))));
+    m.Add(std::move(n), "Grüße – Привет – 日本語 😀", {"($Inbox)", "($All)", "Проекты"});
+  }
+  // Attachments: two of the same name, one without extension, one with illegal characters.
+  {
+    NsfNote n = m.Mail(P(11), {me}, 38, true);
+    n.items.push_back(RichTextItem(
+        "Body", RichText(Par("Files attached: <attachmentref name=\"report.pdf\" displayname=\"report.pdf\"/>"))));
+    n.attachments.push_back({"report.pdf", AttachmentBytes(r, 1200, "%PDF-1.4\n")});
+    n.attachments.push_back({"report.pdf", AttachmentBytes(r, 900, "%PDF-1.4\n")});
+    n.attachments.push_back({"README", "Read me first.\n"});
+    n.attachments.push_back({"a:b?.txt", "odd name\n"});
+    m.Add(std::move(n), "Attachments of every sort", {"($Inbox)", "($All)", "Archive: 2010?"});
+  }
+  // Comment-only task and journal entry, and a task with a plain-text Comment.
+  {
+    NsfNote t = m.Task(me, 39);
+    t.items.push_back(RichTextItem("Comment", ProseBody(r, 2, false)));
+    m.Add(std::move(t), "Task with comment only", {"($ToDo)", "($All)"});
+    NsfNote j = m.Journal(me, 40, {"Work", "Ideas", "Later"});
+    j.items.push_back(RichTextItem("Comment", ProseBody(r, 2, true)));
+    m.Add(std::move(j), "Journal with comment only", {"($Journal)", "By Diary Date"});
+    NsfNote p = m.Task(me, 41);
+    p.items.push_back(TextItem("Comment", {"Plain comment", "second value"}));
+    m.Add(std::move(p), "Task with plain comment", {"($ToDo)", "($All)"});
+  }
+  // A mail with a Location item (classified as a calendar entry) and a calendar entry at ".".
+  {
+    NsfNote n = m.Mail(P(1), {me}, 42, true);
+    n.items.push_back(TextItem("Location", {"Lobby"}));
+    n.items.push_back(TextItem("Body", {"Meet me in the lobby."}));
+    m.Add(std::move(n), "Mail with a location", {"($Inbox)", "($All)"});
+    NsfNote c = m.Calendar(me, {P(2)}, 43, ".");
+    m.Add(std::move(c), "Location is a dot", {"($Calendar)", "($Meetings)", "($All)"});
+  }
+  // A mail without body, and one whose rich text is damaged.
+  {
+    NsfNote n = m.Mail(P(2), {me}, 44, true);
+    m.Add(std::move(n), "No body at all", {"($Inbox)", "($All)", "mail by category"});
+    NsfNote d = m.Mail(P(2), {me}, 44, true);
+    d.items.push_back(RichTextItem("Body", "<richtext><par>unclosed"));
+    m.Add(std::move(d), "Damaged rich text", {"($Inbox)", "($All)"});
+  }
+}
+
+void AddBench(Mailbox& m, int count) {
+  Rng& r = m.rng();
+  const Person& me = P(0);
+  for (int i = 0; i < count; ++i) {
+    const int pick = r.Below(100);
+    const int day = r.Below(365);
+    const std::string subject = Sentence(r, 3 + r.Below(4));
+    if (pick < 60) {
+      const bool sent = pick >= 40 && pick < 50;
+      const bool draft = pick >= 50 && pick < 55;
+      NsfNote n = m.Mail(sent || draft ? me : P(1 + r.Below(11)), {P(r.Below(12)), P(r.Below(12))}, day, !draft);
+      n.items.push_back(RichTextItem("Body", i % 97 == 0 ? LargeBody(r, 64000) : ProseBody(r, 2 + r.Below(4), i % 5 == 0)));
+      if (i % 10 == 0) n.attachments.push_back({"file" + std::to_string(i) + ".bin", AttachmentBytes(r, 4096)});
+      std::vector<std::string> views = {"($All)"};
+      views.push_back(sent ? "($Sent)" : draft ? "($Drafts)" : pick < 57 ? "Projects" : "($Inbox)");
+      if (pick >= 57) views.push_back("Projects\\2009");
+      m.Add(std::move(n), subject, views);
+    } else if (pick < 75) {
+      NsfNote n = m.Calendar(me, {P(r.Below(12))}, day, "Room " + std::to_string(100 + r.Below(20)));
+      n.items.push_back(RichTextItem("Body", ProseBody(r, 1, false)));
+      m.Add(std::move(n), subject, {"($Calendar)", "($Meetings)", "($All)"});
+    } else if (pick < 85) {
+      NsfNote n = m.Task(me, day);
+      n.items.push_back(RichTextItem("Body", ProseBody(r, 1, false)));
+      m.Add(std::move(n), subject, {"($ToDo)", "($All)"});
+    } else if (pick < 90) {
+      NsfNote n = m.Journal(me, day, {"Work"});
+      n.items.push_back(RichTextItem("Body", ProseBody(r, 2, false)));
+      m.Add(std::move(n), subject, {"($Journal)", "By Diary Date"});
+    } else {
+      m.Add(m.Contact(P(r.Below(12)), me, r.Below(2) == 0), "", {"My Contacts"});
+    }
+  }
+}
+
+std::string JsonString(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+bool Generate(const Options& options, const std::string& path, std::vector<SummaryView>* summary,
+              std::string* error) {
+  Mailbox m(options.seed);
+  if (options.profile == "sample") {
+    AddSample(m);
+  } else if (options.profile == "edge") {
+    AddSample(m);
+    AddEdge(m);
+  } else if (options.profile == "bench") {
+    AddBench(m, options.items);
+  } else {
+    *error = "unknown profile \"" + options.profile + "\" (sample, edge or bench)";
+    return false;
+  }
+  return m.Write(path, options.profile == "edge", summary, error);
+}
+
+std::string SummaryToJson(const std::vector<SummaryView>& summary) {
+  std::string out = "{\"views\":[";
+  for (std::size_t v = 0; v < summary.size(); ++v) {
+    const SummaryView& view = summary[v];
+    out += v ? ",\n" : "\n";
+    out += "{\"name\":" + JsonString(view.name) + ",\"folder\":" + (view.isFolder ? "true" : "false") +
+           ",\"count\":" + std::to_string(view.entries.size()) + ",\"entries\":[";
+    for (std::size_t e = 0; e < view.entries.size(); ++e) {
+      const SummaryEntry& entry = view.entries[e];
+      out += e ? "," : "";
+      out += "{\"kind\":" + JsonString(entry.kind) + ",\"noteid\":" + std::to_string(entry.noteId) +
+             ",\"subject\":" + JsonString(entry.subject) +
+             ",\"attachments\":" + std::to_string(entry.attachments) + "}";
+    }
+    out += "]}";
+  }
+  return out + "\n]}\n";
+}
+
+}  // namespace ostrel::nsfgen
