@@ -7,7 +7,11 @@
 // Ghostscript's keys "SOFTWARE\GPL Ghostscript\<version>" with "GS_DLL" and "GS_LIB" are
 // answered from the installed Ghostscript when the HKLM hive holds no "SOFTWARE\GPL Ghostscript"
 // key. Setting OSTREL_HIDE_GHOSTSCRIPT=1 hides the installed Ghostscript (tests, and users
-// who want to see the "not installed" behaviour).
+// who want to see the "not installed" behaviour). Those answered keys are read-only: asking
+// for write access to them gives kErrorAccessDenied.
+//
+// The file format is described in hive_text.h. A damaged hive file is never rewritten: every
+// call on that hive fails with kErrorBadDb and RegistryErrorText() says which line is wrong.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +28,18 @@ enum : long {
   kErrorSuccess = 0,
   kErrorFileNotFound = 2,
   kErrorAccessDenied = 5,
+  kErrorInvalidHandle = 6,
   kErrorInvalidParameter = 87,
   kErrorMoreData = 234,
   kErrorNoMoreItems = 259,
+  kErrorBadDb = 1009,          // the hive file is damaged
+  kErrorRegistryIo = 1016,     // the hive file could not be read or written
+  kErrorKeyDeleted = 1018,     // the open key was deleted meanwhile
 };
+
+// Why the last registry call of this thread that failed with kErrorAccessDenied, kErrorBadDb
+// or kErrorRegistryIo failed (the hive file and the reason).
+const std::string& RegistryErrorText();
 
 enum class RegAccess { Read, Write, All };
 
@@ -38,10 +50,13 @@ class RegistryKey {
   RegistryKey(RegistryKey&&) noexcept;
   RegistryKey& operator=(RegistryKey&&) noexcept;
 
-  // Opens an existing key. kErrorFileNotFound when it does not exist; kErrorAccessDenied when
-  // write access is asked and the hive file is not writable.
+  // Opens an existing key; path is "\"-separated, the empty path is the hive's root.
+  // kErrorFileNotFound when it does not exist; kErrorAccessDenied when write access is asked
+  // and the hive file is not writable; kErrorInvalidParameter for an empty key name in path.
+  // Calls on a closed key give kErrorInvalidHandle; writes through a key opened for reading
+  // give kErrorAccessDenied.
   long Open(Hive hive, std::u16string_view path, RegAccess access = RegAccess::Read);
-  // Opens the key, creating it and its missing parents when needed.
+  // Opens the key for all access, creating it and its missing parents when needed.
   long Create(Hive hive, std::u16string_view path);
   void Close();
   bool IsOpen() const;

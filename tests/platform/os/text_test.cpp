@@ -39,7 +39,7 @@ TEST(Ansi, Cp1252HighTableBothWays) {
   EXPECT_EQ(wide[0x1F], u'\u0178');  // 0x9F Y diaeresis
   EXPECT_EQ(WideToAnsi(wide), all);
   EXPECT_EQ(AnsiToWide("caf\xE9"), u"caf\u00e9");
-  EXPECT_EQ(WideToAnsi(u"\u03a9\U0001F600!"), "??!");  // one '?' per character, surrogates included
+  EXPECT_EQ(WideToAnsi(u"\u03a9\U0001F600!"), "?" "?!");  // one '?' per character, surrogates included
 }
 
 TEST(SingleByte, EncodingRules) {

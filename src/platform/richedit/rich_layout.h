@@ -1,0 +1,63 @@
+// Page layout of a RichDocument with Pango, drawn with cairo: the rich edit control's
+// EM_FORMATRANGE for the print helper.
+//
+// Text is measured device-independently (1/72 inch units, no hinting), so the same
+// document breaks into the same lines and pages on every surface; drawing scales that to
+// the target. Fonts are found by fontconfig ("Arial" becomes Liberation Sans), with Pango's
+// fallback for scripts the named font lacks (Greek, Cyrillic, CJK ...).
+#pragma once
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include "platform/richedit/rich_document.h"
+
+namespace ostrel {
+
+// A rectangle in twips (1/1440 inch), as EM_FORMATRANGE's rc and rcPage.
+struct TwipsRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct FormatRangeRequest {
+  TwipsRect rc;       // the area to fill, measured from the page's top left corner
+  TwipsRect rc_page;  // the whole page (kept for the caller's bookkeeping)
+  std::size_t start = 0;
+  std::size_t end = std::numeric_limits<std::size_t>::max();  // past the length: to the end
+  bool render = true;  // false only measures
+};
+
+class RichLayout {
+ public:
+  // The document must outlive the layout. Edits of the document are noticed through its
+  // revision: the next call lays it out afresh.
+  explicit RichLayout(const RichDocument& document);
+  ~RichLayout();
+  RichLayout(const RichLayout&) = delete;
+  RichLayout& operator=(const RichLayout&) = delete;
+
+  // Lays out the text from request.start into request.rc and, when request.render is set,
+  // draws it on cr, whose user space has units_per_inch units per inch (72 for cairo's
+  // PDF and PostScript surfaces; the device resolution for a pixel surface); cr may be
+  // null when render is false. Returns the position of the first character that did not
+  // fit, or the document's length when everything up to request.end was placed.
+  //
+  // Lines and table rows are whole units: a row is never split across pages, and a line or
+  // row taller than rc is still placed (clipped) when it comes first, so every call with
+  // start below the length advances. A start inside a line begins at that line's start.
+  // Paragraph lines are laid out once per width and kept, so printing N pages costs O(N).
+  std::size_t FormatRange(cairo_t* cr, double units_per_inch, const FormatRangeRequest& request);
+
+  // Drops the kept layout data (the control's EM_FORMATRANGE with no range).
+  void Clear();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ostrel
