@@ -36,6 +36,7 @@ class LNString {
     return *this;
   }
   friend bool operator==(const LNString& a, const LNString& b) { return a.text_ == b.text_; }
+  friend bool operator==(const LNString& a, const char* b) { return a.text_ == (b ? b : ""); }
 
  private:
   std::string text_;

@@ -24,7 +24,8 @@ std::uint32_t BigEndian32(const unsigned char* p) {
 
 // Checks the 100-byte SQLite header before SQLite reads the file.
 LNSTATUS CheckHeader(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO or device named like a database cannot stall the open.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return LNERR_FILE_NOT_FOUND;
     if (errno == EACCES || errno == EPERM) return LNERR_NO_ACCESS;

@@ -127,6 +127,7 @@ TEST_F(DatabaseTest, BadFilesFailToOpenWithAClearStatus) {
                nullptr, nullptr, nullptr);
   sqlite3_close(other);
   std::filesystem::create_directory(dir + "/folder.nsf");
+  ::mkfifo((dir + "/fifo.nsf").c_str(), 0600);
 
   const struct {
     const char* name;
@@ -135,6 +136,7 @@ TEST_F(DatabaseTest, BadFilesFailToOpenWithAClearStatus) {
       {"missing.nsf", LNERR_FILE_NOT_FOUND},   {"text.nsf", LNERR_NOT_A_DATABASE},
       {"real.nsf", LNERR_NOT_A_DATABASE},      {"empty.nsf", LNERR_NOT_A_DATABASE},
       {"other.nsf", LNERR_NOT_A_DATABASE},     {"folder.nsf", LNERR_NOT_A_DATABASE},
+      {"fifo.nsf", LNERR_NOT_A_DATABASE},
       {"truncated.nsf", LNERR_DATABASE_CORRUPT}, {"tables.nsf", LNERR_DATABASE_CORRUPT},
       {"newer.nsf", LNERR_DATABASE_VERSION},
   };

@@ -5,6 +5,7 @@
 
 #include "notes_fixture.h"
 #include "platform/os/text.h"
+#include "platform/richedit/rtf_reader.h"
 #include "support/test_env.h"
 
 namespace ostrel::test {
@@ -129,6 +130,48 @@ TEST_F(RichTextTest, BothExportsAreWellFormedSevenBitRtf) {
         "A1}\\cell", "\\row", "HYPERLINK \"https://acme.example/a\"", "\\pict\\pngblip\\picw10\\pich5",
         "89504e47", "[a.pdf]"})
     EXPECT_NE(best.find(present), std::string::npos) << present;
+}
+
+// The rich edit stand-in reads both exports back with their text, formatting and structure,
+// also after the line ends were dropped as the converter does.
+TEST_F(RichTextTest, TheRichEditReaderReadsBothExportsBack) {
+  LNRichText rt = Body(kRich);
+  for (bool filter : {false, true}) {
+    SCOPED_TRACE(filter ? "filter export" : "own export");
+    const std::string rtf = Export(rt, filter);
+    std::string joined = rtf;
+    joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
+    const auto doc = ReadRtf(rtf);
+    const auto again = ReadRtf(joined);
+    ASSERT_TRUE(doc && again);
+    const std::u16string text = doc->GetText();
+    EXPECT_EQ(again->GetText(), text);
+    EXPECT_NE(text.find(u"Plain bold {x}\\ caf\u00e9 \u65e5\r"), std::u16string::npos);
+    EXPECT_NE(text.find(u"Line\vtwo\tend the link"), std::u16string::npos);
+    const TextRun* bold = nullptr;
+    for (const TextRun& run : doc->Blocks()[0].paragraph.runs)
+      if (run.text.find(u"bold") != std::u16string::npos) bold = &run;
+    ASSERT_NE(bold, nullptr);
+    EXPECT_TRUE(bold->format.bold && bold->format.italic);
+    EXPECT_EQ(bold->format.half_points, 28);
+    std::size_t rows = 0, pictures = 0;
+    for (const Block& b : doc->Blocks()) {
+      if (b.row) ++rows;
+      for (const TextRun& run : b.paragraph.runs) pictures += run.picture != nullptr;
+    }
+    if (filter) {
+      EXPECT_EQ(bold->format.font, u"Times New Roman");
+      EXPECT_EQ(bold->format.color, (RichColor{0x33, 0x66, 0x99}));
+      EXPECT_EQ(doc->Blocks()[0].paragraph.format.align, Align::Center);
+      EXPECT_EQ(rows, 2u);
+      EXPECT_EQ(pictures, 1u);
+      EXPECT_NE(text.find(u"[a.pdf]"), std::u16string::npos);
+    } else {
+      EXPECT_EQ(rows, 0u);
+      EXPECT_EQ(pictures, 0u);
+      EXPECT_NE(text.find(u"A1\tB1\rA2\tB2\r"), std::u16string::npos);
+    }
+  }
 }
 
 TEST_F(RichTextTest, ExportFailures) {
