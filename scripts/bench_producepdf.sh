@@ -18,4 +18,4 @@ chmod 700 "$XDG_RUNTIME_DIR"
 OSTREL_PRNINST_PAUSE_MS=0 OSTREL_BIN_DIR="$PWD/$BUILD_DIR/bin" scripts/install-printer.sh >/dev/null
 
 echo "ProducePdf per item, $ITEMS items per kind ($(nproc) cores, $(gs --version 2>/dev/null || echo '?') Ghostscript):"
-OSTREL_RTFPRINT="$PWD/$BUILD_DIR/bin/rtfprint" "$BUILD_DIR/tests/producepdf_bench" "$ITEMS" "$work"
+"$BUILD_DIR/bin/producepdf_bench" "$ITEMS" "$work"

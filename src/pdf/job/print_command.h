@@ -7,12 +7,9 @@
 
 namespace ostrel {
 
-// The PDF name as the helper receives it: each of the nine characters double quote, "*",
-// "/", ":", "<", ">", "?", "\" and "|" becomes "_", and the name is cut to its first 256
-// characters (never inside a surrogate pair).
-std::u16string PrintNameField(std::u16string_view pdf_name);
-
-// The whole command line; kind is 1 for an RTF document, 0 for UTF-16LE plain text.
+// The whole command line; kind is 1 for an RTF document, 0 for UTF-16LE plain text. The PDF
+// name goes in as its name field (PdfNameField: the nine reserved characters become "_", cut
+// to 256 characters).
 std::u16string BuildPrintCommand(std::u16string_view document_path, std::u16string_view output_folder,
                                  std::u16string_view pdf_name, int kind);
 

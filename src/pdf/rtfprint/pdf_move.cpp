@@ -1,20 +1,21 @@
 #include "pdf/rtfprint/pdf_move.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "platform/os/text.h"
+#include "conversion/design_path.h"
+#include "conversion/naming.h"
 
 namespace ostrel {
 
 namespace {
 
-constexpr long kMaxAttempts = 100000;
+// Tries before giving up when other writers keep taking the free name first.
+constexpr int kMaxMoveTries = 1000;
 constexpr std::u16string_view kExtension = u".pdf";
 
 bool IsReservedNameCharacter(char16_t c) {
@@ -23,59 +24,40 @@ bool IsReservedNameCharacter(char16_t c) {
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
-// Cuts utf16 so that its UTF-8 form has at most max_bytes bytes, never inside a character.
-std::u16string FitBytes(std::u16string text, std::size_t max_bytes) {
-  while (!text.empty() && Utf16ToUtf8(text).size() > max_bytes) {
-    text.pop_back();
-    if (!text.empty() && IsHighSurrogate(text.back())) text.pop_back();
-  }
-  return text;
-}
-
-std::u16string RemoveAll(std::u16string text, std::u16string_view what) {
-  for (std::size_t at = text.find(what); at != std::u16string::npos; at = text.find(what, at))
-    text.erase(at, what.size());
-  return text;
-}
-
-std::string Reason(const std::string& what, int err) { return what + ": " + std::strerror(err); }
-
-// Copies source to target, failing when target exists; then removes source.
-bool CopyAcross(const std::string& source, const std::string& target, int* err) {
+// Copies source to target, failing when target exists; then removes source. 0 or an errno.
+int CopyAcross(const std::string& source, const std::string& target) {
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return *err = errno, false;
+  if (in < 0) return errno;
   const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (out < 0) {
-    *err = errno;
+    const int err = errno;
     ::close(in);
-    return false;
+    return err;
   }
+  int err = 0;
   char buffer[65536];
-  bool ok = true;
-  for (;;) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) { ok = false; *err = errno; break; }
-    for (ssize_t done = 0; done < n;) {
-      const ssize_t w = ::write(out, buffer + done, n - done);
-      if (w < 0 && errno == EINTR) continue;
-      if (w < 0) { ok = false; *err = errno; break; }
-      done += w;
+  for (ssize_t n; err == 0 && (n = ::read(in, buffer, sizeof buffer)) != 0;) {
+    if (n < 0) {
+      if (errno != EINTR) err = errno;
+      continue;
     }
-    if (!ok) break;
+    for (ssize_t done = 0; err == 0 && done < n;) {
+      const ssize_t w = ::write(out, buffer + done, n - done);
+      if (w >= 0) done += w;
+      else if (errno != EINTR) err = errno;
+    }
   }
-  if (::close(out) != 0 && ok) ok = false, *err = errno;
+  if (::close(out) != 0 && err == 0) err = errno;
   ::close(in);
-  if (!ok) {
+  if (err != 0) {
     ::unlink(target.c_str());
-    return false;
+    return err;
   }
   ::unlink(source.c_str());
-  return true;
+  return 0;
 }
 
-// Moves without replacing: 0 on success, else the errno (EEXIST when target exists).
+// Moves without ever replacing target: 0 on success, else an errno (EEXIST when it exists).
 int MoveNoReplace(const std::string& source, const std::string& target) {
   if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
   int err = errno;
@@ -87,7 +69,7 @@ int MoveNoReplace(const std::string& source, const std::string& target) {
     }
     err = errno;
   }
-  if (err == EXDEV || err == EPERM) return CopyAcross(source, target, &err) ? 0 : err;
+  if (err == EXDEV || err == EPERM) return CopyAcross(source, target);
   return err;
 }
 
@@ -100,52 +82,34 @@ std::u16string PdfTarget(std::u16string_view output_folder, std::u16string_view 
   if (name.empty()) name = u"PdfFile";
 
   std::u16string target(output_folder);
-  if (!target.empty() && target.back() != u'/') target.push_back(u'/');
+  if (!target.empty() && target.back() != kDesignSeparator && target.back() != u'/') target += kDesignSeparator;
   target += name;
   target += kExtension;
 
-  const std::size_t slash = target.rfind(u'/');
-  const bool short_folder = slash == std::u16string::npos || slash <= kMaxFolderSeparatorIndex;
-  if (target.size() > kMaxTargetLength && short_folder) {
+  std::size_t separator = target.find_last_of(u"\\/");
+  if (target.size() > kMaxTargetLength && (separator == std::u16string::npos || separator <= kMaxFolderSeparatorIndex)) {
     const std::size_t dot = target.rfind(u'.');
-    const std::size_t excess = target.size() - kMaxTargetLength;
-    std::size_t from = dot - excess;
+    std::size_t from = dot - (target.size() - kMaxTargetLength);
     if (from > 0 && IsHighSurrogate(target[from - 1])) --from;
     target.erase(from, dot - from);
+    separator = target.find_last_of(u"\\/");
   }
-  return target;
-}
 
-std::string PdfCandidatePath(std::u16string_view target, long attempt) {
-  const std::size_t slash = target.rfind(u'/');
-  const std::u16string folder(slash == std::u16string_view::npos ? u"" : target.substr(0, slash + 1));
-  const std::u16string file(target.substr(folder.size()));
-
-  std::u16string stem, tail;
-  if (attempt < 0) {
-    const bool has_extension = file.size() >= kExtension.size() && file.ends_with(kExtension);
-    stem = has_extension ? file.substr(0, file.size() - kExtension.size()) : file;
-    tail = has_extension ? std::u16string(kExtension) : u"";
-  } else {
-    stem = RemoveAll(file, kExtension);
-    const std::string digits = std::to_string(attempt);
-    tail = std::u16string(digits.begin(), digits.end()) + std::u16string(kExtension);
-  }
-  const std::size_t room = NAME_MAX - Utf16ToUtf8(tail).size();
-  return Utf16ToUtf8(folder + FitBytes(stem, room) + tail);
+  const std::size_t start = separator == std::u16string::npos ? 0 : separator + 1;
+  return target.substr(0, start) + FitNameMaxKeepExtension(target.substr(start), kUniqueDigitsReserve);
 }
 
 std::optional<std::string> MovePdf(const std::string& source, std::u16string_view target, std::string* error) {
-  for (long attempt = -1; attempt < kMaxAttempts; ++attempt) {
-    const std::string path = PdfCandidatePath(target, attempt);
+  for (int attempt = 0; attempt < kMaxMoveTries; ++attempt) {
+    const std::string path = ToDiskPath(UniqueFilePath(target));
     const int err = MoveNoReplace(source, path);
     if (err == 0) return path;
     if (err != EEXIST) {
-      if (error) *error = Reason("cannot move " + source + " to " + path, err);
+      if (error) *error = "cannot move " + source + " to " + path + ": " + std::strerror(err);
       return std::nullopt;
     }
   }
-  if (error) *error = "no free PDF name found for " + Utf16ToUtf8(target);
+  if (error) *error = "no free PDF name found for " + ToDiskPath(target);
   return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "conversion/design_path.h"
 #include "platform/os/text.h"
 #include "platform/richedit/rich_layout.h"
 #include "platform/richedit/rtf_reader.h"
@@ -22,7 +23,7 @@ std::string ReadBytes(const std::string& path) {
 
 // The item document as the rich text control loads it.
 RichDocument LoadItemDocument(const PrintRequest& request) {
-  const std::string bytes = ReadBytes(Utf16ToUtf8(request.document_path));
+  const std::string bytes = ReadBytes(ToDiskPath(request.document_path));
   if (request.kind == 0) return LoadUtf16Text(bytes);
   auto document = ReadRtf(bytes);
   return document ? std::move(*document) : RichDocument();

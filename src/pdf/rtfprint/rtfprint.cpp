@@ -8,7 +8,7 @@
 #include "pdf/rtfprint/command_line.h"
 #include "pdf/rtfprint/header_text.h"
 #include "pdf/rtfprint/pdf_move.h"
-#include "pdf/rtfprint/pdf_wait.h"
+#include "pdf/rtfprint/pdf_check.h"
 #include "pdf/rtfprint/print_step.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
@@ -19,8 +19,6 @@ namespace {
 
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-// After the job runner has ended, its PDF is complete; this only rides out a slow file system.
-constexpr std::chrono::seconds kPdfSettleTimeout{5};
 
 int Failed(std::ostream& err, const std::string& why) {
   err << "rtfprint: " << why << '\n';
@@ -39,7 +37,9 @@ int Print(const PrintRequest& request, std::ostream& err) {
 
   std::string error;
   if (!PrintItem(request, header, kPdfPrinterName, kPrintJobTimeout, &error)) return Failed(err, error);
-  if (!WaitForCompletePdf(temp_pdf, kPdfSettleTimeout))
+  // The job has ended only once the job runner has ended, so its PDF is complete by now or
+  // will never be.
+  if (!IsCompletePdf(temp_pdf))
     return Failed(err, "the print chain wrote no PDF (" + temp_pdf + " is missing or incomplete)");
   if (!MovePdf(temp_pdf, PdfTarget(request.output_folder, request.pdf_name), &error)) return Failed(err, error);
   return 0;

@@ -62,9 +62,12 @@ class PdfChain : public ::testing::Test {
   }
 
   void SetUp() override {
-    out_ = test::MakeTempFolder("out") + "/";
+    // The converter hands over design paths: "\" between the levels below the destination.
+    const std::string destination = test::MakeTempFolder("out");
+    out_ = destination + "/Inbox/";
+    MakeFolders(out_);
     job_.SetHelperPath(test::BinPath("rtfprint"));
-    job_.SetOutputFolder(W(out_));
+    job_.SetOutputFolder(W(destination) + u"\\Inbox\\");
     PdfSettings settings;
     settings.paper_size = u"A4";
     job_.SetSettings(settings);

@@ -14,13 +14,9 @@ TEST(PrintCommand, HasTheDesignedShape) {
   EXPECT_EQ(N(BuildPrintCommand(u"/d", u"/o/", u"", 0)), "</d></o/>  0 ");
 }
 
-TEST(PrintCommand, NameFieldReplacesTheNineReservedCharactersAndIsCut) {
-  EXPECT_EQ(N(PrintNameField(u"a:b")), "a_b");
-  EXPECT_EQ(N(PrintNameField(u"\"*/:<>?\\|x")), "_________x");
-  EXPECT_EQ(PrintNameField(std::u16string(300, u'n')).size(), 256u);
-  // A cut never splits a surrogate pair.
-  const std::u16string emoji = std::u16string(255, u'n') + u"😀😀";
-  EXPECT_EQ(PrintNameField(emoji), std::u16string(255, u'n'));
+TEST(PrintCommand, NameFieldIsCleanedAndCut) {
+  EXPECT_EQ(N(BuildPrintCommand(u"/d", u"/o\\", u"a:b", 1)), "</d></o\\> a_b 1 ");
+  EXPECT_EQ(BuildPrintCommand(u"/d", u"/o/", std::u16string(300, u'n'), 1), u"</d></o/> " + std::u16string(256, u'n') + u" 1 ");
 }
 
 TEST(PrintCommand, TheHelperReadsBackWhatTheConverterWrote) {
