@@ -19,6 +19,7 @@ void ConversionRun::RequestStop() noexcept {
 }
 
 int ConversionRun::NewPdfJob() {
+  engine_.SetCurrentPdfJob(nullptr);  // the engine never points at a discarded job
   job_ = std::make_unique<RunJob>(
       notifier_, OutputBaseFolder(inputs_.destination_root, inputs_.output_folder_name));
   return 1;
@@ -159,6 +160,7 @@ int ConversionRun::RunConversion() {
   view_.Repaint();
   engine_.SetItemBar(nullptr);
   engine_.SetBodyBar(nullptr);
+  engine_.SetCurrentPdfJob(nullptr);
   running_.store(0);
   return 1;
 }

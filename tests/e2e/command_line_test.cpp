@@ -6,6 +6,7 @@
 
 #include "e2e_support.h"
 #include "platform/notesapi/nsf_writer.h"
+#include "platform/os/paths.h"
 #include "support/test_env.h"
 
 namespace ostrel::e2e {
@@ -81,6 +82,31 @@ TEST(CommandLine, ItemsThatGetNoPdfAreNamedAndFailTheRun) {
   for (const char* name : {"David Okafor", "Eva Novak", "Farid Haddad"})
     EXPECT_TRUE(Contains(r.out, "  " + work + "/out/ConvertedItems/My Contacts/" + name + " - rtfprint ended"))
         << name << "\n" << r.out;
+}
+
+TEST(CommandLine, DatabasesOnAServerAreListedAndConverted) {
+  InstallPrinter();
+  const std::string notes = MachineRoot() + "/notes";
+  std::filesystem::create_directories(notes + "/data");
+  std::filesystem::create_directories(notes + "/alpha/mail");
+  test::WriteFile(notes + "/notes.ini", "[Notes]\nDirectory=data\nServer1=Alpha\nServer1_Directory=alpha\n");
+  GenerateMailbox("bench", notes + "/alpha/mail/jdoe.nsf", 2);
+
+  const CommandResult servers = RunOstrelconv("--list-servers");
+  EXPECT_EQ(servers.exit_code, 0) << servers.err;
+  EXPECT_EQ(servers.out, "Alpha\n");
+  const CommandResult databases = RunOstrelconv("--list-databases Alpha");
+  EXPECT_EQ(databases.exit_code, 0) << databases.err;
+  EXPECT_EQ(databases.out, "mail/jdoe.nsf\tjdoe.nsf\n");
+  const CommandResult local = RunOstrelconv("--list-databases ''");
+  EXPECT_EQ(local.exit_code, 1);
+  EXPECT_TRUE(Contains(local.err, "No file found in selected server")) << local.err;
+
+  const std::string dest = test::MakeTempFolder("server");
+  const CommandResult run = RunOstrelconv("--convert mail/jdoe.nsf --server Alpha --dest " + Quote(dest));
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_TRUE(Contains(run.out, "Process Completed : mail/jdoe.nsf (server Alpha)")) << run.out;
+  EXPECT_TRUE(std::filesystem::is_directory(dest + "/JDOE")) << run.out;
 }
 
 TEST(CommandLine, SingleSourceRunSavesTheNamedFoldersEncryptedIntoConvertedItems) {
