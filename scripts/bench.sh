@@ -66,5 +66,5 @@ for jobs in 1 2; do
   rate="$(awk -v ms="$ms" -v n="$items" 'BEGIN { printf "%.2f", ms ? n / (ms / 1000) : 0 }')"
   base="${base:-$rate}"
   awk -v j="$jobs" -v n="$items" -v r="$rate" -v b="$base" \
-    'BEGIN { printf "%-9s %7d %9.2f %8.2fx\n", "--jobs " j, n, r, b > 0 ? r / b : 0 }'
+    'BEGIN { printf "%-9s %7d %9.2f %8.2fx\n", "--jobs " j, n, r, (b > 0 ? r / b : 0) }'
 done

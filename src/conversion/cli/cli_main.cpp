@@ -3,8 +3,8 @@
 #include <sched.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <iomanip>
 #include <iostream>
 #include <optional>

@@ -118,13 +118,9 @@ int ParallelRun::RunConversion() {
   } else {
     view_.ShowStatusList(false);
     result_.sources.push_back({sources_[0].path, sources_[0].server, {}, {}});
-    std::vector<PlannedTask> tasks = PlanSource(0, {inputs_.source_path, inputs_.server_name, inputs_.destination_root,
-                                                    inputs_.output_folder_name, inputs_.folder_list});
-    sources_[0].planned = true;
-    sources_[0].tasks = tasks.size();
-    sources_[0].folders = static_cast<long>(inputs_.folder_list.size());
-    reports_.resize(tasks.size());
-    queue_.Append(std::move(tasks));
+    // The engine has the source open: the front end has read it.
+    Plan(0, {inputs_.source_path, inputs_.server_name, inputs_.destination_root, inputs_.output_folder_name,
+             inputs_.folder_list});
     next_source_ = 1;
     SourceMaybeDone(0);
   }
@@ -230,13 +226,24 @@ void ParallelRun::PlanNextSource() {
     WorkerTask whole{s.path, s.server, inputs_.list_destination_root, ListRunOutputFolderName(s.path), {}};
     for (const std::u16string& f : folders)
       if (f.find(u"$All") == std::u16string::npos) whole.folders.push_back(f);
-    std::vector<PlannedTask> tasks = PlanSource(i, whole);
-    s.tasks = tasks.size();
-    s.folders = static_cast<long>(whole.folders.size());
-    reports_.resize(reports_.size() + tasks.size());
-    queue_.Append(std::move(tasks));
+    Plan(i, whole);
   }
   SourceMaybeDone(i);
+}
+
+void ParallelRun::Plan(std::size_t i, const WorkerTask& whole) {
+  std::vector<PlannedTask> tasks = PlanSource(i, whole);
+  OrderLargestFirst(tasks, [&](const std::u16string& folder) {
+    long entries = 0;
+    engine_.OpenFolderForList(folder, [&](LNViewFolder& f) { entries = static_cast<long>(f.GetEntryCount()); });
+    return entries;
+  });
+  Source& s = sources_[i];
+  s.planned = true;
+  s.tasks = tasks.size();
+  s.folders = static_cast<long>(whole.folders.size());
+  reports_.resize(reports_.size() + tasks.size());
+  queue_.Append(std::move(tasks));
 }
 
 bool ParallelRun::StartWorker(Worker& w, std::string* error) {

@@ -4,7 +4,7 @@
 // are those of a one-worker run.
 //
 // The sources are read here one at a time, as workers need work, and each is divided into tasks
-// (see work_plan.h); up to `jobs` worker processes, each with its own private run folder, take
+// (see work_plan.h), the largest first; up to `jobs` worker processes, each with its own private run folder, take
 // the tasks in order. A list run's sources are so spread over the workers, and a single large
 // source is split by folders: a folder is always converted by one worker, in its order.
 //
@@ -59,6 +59,7 @@ class ParallelRun {
   void Loop();
   std::optional<std::size_t> NextTask();
   void PlanNextSource();
+  void Plan(std::size_t source, const WorkerTask& whole);
   Worker* AvailableWorker();
   bool StartWorker(Worker& worker, std::string* error);
   void Send(Worker& worker, std::size_t task);

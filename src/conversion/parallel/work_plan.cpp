@@ -1,5 +1,7 @@
 #include "conversion/parallel/work_plan.h"
 
+#include <algorithm>
+
 #include "conversion/design_path.h"
 #include "conversion/folder_names.h"
 #include "conversion/output_folders.h"
@@ -37,6 +39,19 @@ std::vector<PlannedTask> PlanSource(std::size_t source, const WorkerTask& whole)
 void TaskQueue::Append(std::vector<PlannedTask> tasks) {
   for (PlannedTask& task : tasks) tasks_.push_back(std::move(task));
   taken_.resize(tasks_.size());
+}
+
+void OrderLargestFirst(std::vector<PlannedTask>& tasks,
+                       const std::function<long(const std::u16string& folder)>& entries) {
+  std::vector<std::pair<long, PlannedTask>> sized;
+  for (PlannedTask& task : tasks) {
+    long n = 0;
+    for (const std::u16string& folder : task.task.folders) n += entries(folder);
+    sized.emplace_back(n, std::move(task));
+  }
+  std::stable_sort(sized.begin(), sized.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  tasks.clear();
+  for (auto& [n, task] : sized) tasks.push_back(std::move(task));
 }
 
 std::optional<std::size_t> TaskQueue::Take() {

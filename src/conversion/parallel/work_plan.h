@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -28,6 +29,12 @@ struct PlannedTask {
 // The tasks of one source: whole.folders grouped by the first level of their output folder,
 // each group in list order, the groups in the order of their first folder.
 std::vector<PlannedTask> PlanSource(std::size_t source, const WorkerTask& whole);
+
+// Puts the tasks with the most entries first (stable), so that the largest folders do not end
+// up last on one worker while the others are idle. entries gives a folder's number of entries.
+// Only for the tasks of one source: their keys differ, so their order is free.
+void OrderLargestFirst(std::vector<PlannedTask>& tasks,
+                       const std::function<long(const std::u16string& folder)>& entries);
 
 // The tasks of a run in plan order, handed out one at a time.
 class TaskQueue {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace ostrel {
 namespace {
 
@@ -37,6 +39,19 @@ TEST(WorkPlan, SourcesWithTheSameOutputFolderShareKeys) {
   const auto c = PlanSource(2, {u"/y/jdoe.nsf", u"", u"/out", u"JDOE2", {u"($Inbox)\\"}});
   EXPECT_EQ(a[0].key, b[0].key);
   EXPECT_NE(a[0].key, c[0].key);
+}
+
+TEST(WorkPlan, LargestTasksFirstWithTheirFoldersInOrder) {
+  std::vector<PlannedTask> tasks = PlanSource(
+      0, {u"/m/a.nsf", u"", u"/out", u"A",
+          {u"($Sent)\\", u"Projects\\", u"($Inbox)\\", u"Projects\\2009\\", u"($Drafts)\\", u"($ToDo)\\"}});
+  const std::map<std::u16string, long> sizes = {{u"($Sent)\\", 5},        {u"Projects\\", 4},   {u"($Inbox)\\", 40},
+                                                {u"Projects\\2009\\", 3}, {u"($Drafts)\\", 5}, {u"($ToDo)\\", 0}};
+  OrderLargestFirst(tasks, [&](const std::u16string& folder) { return sizes.at(folder); });
+  const std::vector<Folders> order = {
+      {u"($Inbox)\\"}, {u"Projects\\", u"Projects\\2009\\"}, {u"($Sent)\\"}, {u"($Drafts)\\"}, {u"($ToDo)\\"}};
+  ASSERT_EQ(tasks.size(), order.size());
+  for (std::size_t i = 0; i < tasks.size(); ++i) EXPECT_EQ(tasks[i].task.folders, order[i]) << i;
 }
 
 TEST(WorkPlan, QueueHandsOutFreeKeysInPlanOrder) {
