@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/notesapi/lncppapi.h"
@@ -57,6 +58,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char pattern[] = "/tmp/ostrel-nsf-fuzz-XXXXXX";
   Check(::mkdtemp(pattern) != nullptr);
   g_folder = pattern;
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(g_folder, ec);
+  });
   ::setenv("OSTREL_SYSROOT", g_folder.c_str(), 1);
   LNNotesSession session;
   Check(session.Initialize() == LNNOERROR);
