@@ -1,11 +1,12 @@
 #include "platform/spooler/spooler.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 #include <sys/utsname.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
@@ -38,8 +39,8 @@ bool SpoolerStopped() {
 }
 
 bool FileExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
 }
 
 std::u16string ReadString(const RegistryKey& key, std::u16string_view name) {
