@@ -6,6 +6,7 @@
 
 #include "platform/os/text.h"
 #include "platform/spooler/ppd.h"
+#include "platform/spooler/ps_font_names.h"
 
 namespace ostrel::spooler {
 
@@ -129,6 +130,11 @@ int PrinterDC::EndDoc() {
   CloseSurface();
   if (status != CAIRO_STATUS_SUCCESS) {
     error_ = std::string("cannot write the print job: ") + cairo_status_to_string(status);
+    job_.reset();
+    return 0;
+  }
+  // cairo may write several subsets of one font under one name; see ps_font_names.h.
+  if (!MakeFontNamesUniqueInFile(job_->SpoolPath(), &error_)) {
     job_.reset();
     return 0;
   }

@@ -1,0 +1,113 @@
+#include "pdf/job/pdf_job.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "pdf/job/header_document.h"
+#include "pdf/job/print_command.h"
+#include "pdf/jobfile/job_settings.h"
+#include "platform/os/paths.h"
+#include "platform/os/process.h"
+#include "platform/os/text.h"
+
+namespace ostrel {
+
+namespace {
+
+constexpr char kHeaderDocumentName[] = "Element.rtf";
+constexpr char kHelperErrorName[] = "rtfprint.err";
+
+std::string DefaultHelperPath() {
+  if (const char* path = std::getenv("OSTREL_RTFPRINT"); path && *path) return path;
+  return JoinPath(ExecutableFolder(), "rtfprint");
+}
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+// What the helper wrote to its standard error (the file is removed), for the failure report.
+std::string ReadHelperError(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ::unlink(path.c_str());
+  return Trimmed(text);
+}
+
+}  // namespace
+
+PdfJob::PdfJob(UserNotifier& notifier) : notifier_(notifier), helper_path_(DefaultHelperPath()) {}
+
+bool PdfJob::PrepareJob() {
+  last_error_.clear();
+  if (!DetectGhostscript(notifier_, ghostscript_)) {
+    last_error_ = "Ghostscript is not installed";
+    return false;
+  }
+  JobSettings job;
+  job.library_path = ghostscript_.library;
+  job.library_dirs = ghostscript_.gs_lib;
+  job.encrypt = settings_.encrypt;
+  job.open_password = settings_.open_password;
+  job.permission_password = settings_.permission_password;
+  job.allow_print = settings_.allow_print;
+  job.allow_copy = settings_.allow_copy;
+  job.allow_modify = settings_.allow_modify;
+  job.allow_annotate = settings_.allow_annotate;
+  job.paper_size = settings_.paper_size;
+  try {
+    std::string error;
+    if (WriteJobSettings(job, &error)) return true;
+    last_error_ = "cannot write the job settings file: " + error;
+  } catch (const PathError& e) {
+    last_error_ = e.what();
+  }
+  return false;
+}
+
+bool PdfJob::ProducePdf(const std::u16string& document_path, int header_mode) {
+  last_error_.clear();
+  bool done = false;
+  try {
+    done = RunHelper(document_path, header_mode);
+  } catch (const PathError& e) {
+    last_error_ = e.what();
+  }
+  // The job settings file holds the PDF passwords: it goes as soon as the helper has ended.
+  try {
+    ::unlink(JobSettingsPath().c_str());
+  } catch (const PathError&) {
+  }
+  return done;
+}
+
+bool PdfJob::RunHelper(const std::u16string& document_path, int header_mode) {
+  const std::string header_path = TempFolder() + kHeaderDocumentName;
+  ::unlink(header_path.c_str());
+  if (!WriteSingleByteFile(header_path, ComposeHeaderDocument(header_text_, header_mode))) {
+    last_error_ = "cannot create the header document " + header_path;
+    return false;
+  }
+  const std::string error_path = TempFolder() + kHelperErrorName;
+  ::unlink(error_path.c_str());
+  SpawnOptions options;
+  options.stderr_path = error_path;
+  const std::u16string line = BuildPrintCommand(document_path, output_folder_, pdf_name_, document_kind_);
+  std::string error;
+  auto helper = Process::Start(helper_path_, {Utf16ToUtf8(line)}, options, &error);
+  if (!helper) {
+    last_error_ = error;
+    return false;
+  }
+  const int status = helper->Wait();
+  const std::string message = ReadHelperError(error_path);
+  if (status == 0) return true;
+  last_error_ = "rtfprint ended with status " + std::to_string(status) + (message.empty() ? "" : ": " + message);
+  return false;
+}
+
+}  // namespace ostrel

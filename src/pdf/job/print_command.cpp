@@ -1,0 +1,21 @@
+#include "pdf/job/print_command.h"
+
+#include "conversion/naming.h"
+
+namespace ostrel {
+
+std::u16string BuildPrintCommand(std::u16string_view document_path, std::u16string_view output_folder,
+                                 std::u16string_view pdf_name, int kind) {
+  std::u16string line = u"<";
+  line += document_path;
+  line += u"><";
+  line += output_folder;
+  line += u"> ";
+  line += PdfNameField(pdf_name);
+  line += u' ';
+  line += kind == 0 ? u'0' : u'1';
+  line += u' ';
+  return line;
+}
+
+}  // namespace ostrel

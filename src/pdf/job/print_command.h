@@ -1,0 +1,16 @@
+// The one-line command line of the print helper rtfprint, handed over as its single argument:
+//   "<" document path ">" "<" output folder ">" " " PDF name " " kind digit " "
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+
+// The whole command line; kind is 1 for an RTF document, 0 for UTF-16LE plain text. The PDF
+// name goes in as its name field (PdfNameField: the nine reserved characters become "_", cut
+// to 256 characters).
+std::u16string BuildPrintCommand(std::u16string_view document_path, std::u16string_view output_folder,
+                                 std::u16string_view pdf_name, int kind);
+
+}  // namespace ostrel

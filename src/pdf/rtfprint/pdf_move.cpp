@@ -1,0 +1,116 @@
+#include "pdf/rtfprint/pdf_move.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "conversion/design_path.h"
+#include "conversion/naming.h"
+
+namespace ostrel {
+
+namespace {
+
+// Tries before giving up when other writers keep taking the free name first.
+constexpr int kMaxMoveTries = 1000;
+constexpr std::u16string_view kExtension = u".pdf";
+
+bool IsReservedNameCharacter(char16_t c) {
+  return std::u16string_view(u"\"*/:<>?\\|").find(c) != std::u16string_view::npos;
+}
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+// Copies source to target, failing when target exists; then removes source. 0 or an errno.
+int CopyAcross(const std::string& source, const std::string& target) {
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (out < 0) {
+    const int err = errno;
+    ::close(in);
+    return err;
+  }
+  int err = 0;
+  char buffer[65536];
+  for (ssize_t n; err == 0 && (n = ::read(in, buffer, sizeof buffer)) != 0;) {
+    if (n < 0) {
+      if (errno != EINTR) err = errno;
+      continue;
+    }
+    for (ssize_t done = 0; err == 0 && done < n;) {
+      const ssize_t w = ::write(out, buffer + done, n - done);
+      if (w >= 0) done += w;
+      else if (errno != EINTR) err = errno;
+    }
+  }
+  if (::close(out) != 0 && err == 0) err = errno;
+  ::close(in);
+  if (err != 0) {
+    ::unlink(target.c_str());
+    return err;
+  }
+  ::unlink(source.c_str());
+  return 0;
+}
+
+// Moves without ever replacing target: 0 on success, else an errno (EEXIST when it exists).
+int MoveNoReplace(const std::string& source, const std::string& target) {
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  int err = errno;
+  if (err == EINVAL || err == ENOSYS) {
+    // A file system without the no-replace rename: a hard link fails on an existing target too.
+    if (::link(source.c_str(), target.c_str()) == 0) {
+      ::unlink(source.c_str());
+      return 0;
+    }
+    err = errno;
+  }
+  if (err == EXDEV || err == EPERM) return CopyAcross(source, target);
+  return err;
+}
+
+}  // namespace
+
+std::u16string PdfTarget(std::u16string_view output_folder, std::u16string_view pdf_name) {
+  std::u16string name;
+  for (char16_t c : pdf_name)
+    if (!IsReservedNameCharacter(c)) name.push_back(c);
+  if (name.empty()) name = u"PdfFile";
+
+  std::u16string target(output_folder);
+  if (!target.empty() && target.back() != kDesignSeparator && target.back() != u'/') target += kDesignSeparator;
+  target += name;
+  target += kExtension;
+
+  std::size_t separator = target.find_last_of(u"\\/");
+  if (target.size() > kMaxTargetLength && (separator == std::u16string::npos || separator <= kMaxFolderSeparatorIndex)) {
+    const std::size_t dot = target.rfind(u'.');
+    std::size_t from = dot - (target.size() - kMaxTargetLength);
+    if (from > 0 && IsHighSurrogate(target[from - 1])) --from;
+    target.erase(from, dot - from);
+    separator = target.find_last_of(u"\\/");
+  }
+
+  const std::size_t start = separator == std::u16string::npos ? 0 : separator + 1;
+  return target.substr(0, start) + FitNameMaxKeepExtension(target.substr(start), kUniqueDigitsReserve);
+}
+
+std::optional<std::string> MovePdf(const std::string& source, std::u16string_view target, std::string* error) {
+  for (int attempt = 0; attempt < kMaxMoveTries; ++attempt) {
+    const std::string path = ToDiskPath(UniqueFilePath(target));
+    const int err = MoveNoReplace(source, path);
+    if (err == 0) return path;
+    if (err != EEXIST) {
+      if (error) *error = "cannot move " + source + " to " + path + ": " + std::strerror(err);
+      return std::nullopt;
+    }
+  }
+  if (error) *error = "no free PDF name found for " + ToDiskPath(target);
+  return std::nullopt;
+}
+
+}  // namespace ostrel

@@ -1,0 +1,101 @@
+// PdfJob's own duties around the print helper: the header document, the single command-line
+// argument, the removal of the job settings file and the reporting of the helper's result.
+// The helper here is a small script; the real chain is exercised in pdf_chain_test.cpp.
+#include "pdf/job/pdf_job.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include "pdf/job/recording_notifier.h"
+#include "pdf/jobfile/job_settings.h"
+#include "platform/os/paths.h"
+#include "platform/os/text.h"
+#include "support/test_env.h"
+
+namespace ostrel {
+namespace {
+
+using test::FileExists;
+using test::ReadFile;
+
+class PdfJobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    out_ = test::MakeTempFolder("helper");
+    job_.SetOutputFolder(W(out_ + "/"));
+    job_.SetPdfName(u"Report: 2");
+    job_.SetDocumentKind(0);
+    job_.SetHeaderText(u"E-mail\r\nSubject: Hello\r\n");
+  }
+  void TearDown() override { ::unsetenv("OSTREL_HIDE_GHOSTSCRIPT"); }
+
+  // A helper that records its arguments, whether the job settings file existed while it ran
+  // and the header document, then writes "why" to standard error and exits with code.
+  void UseHelper(int code) {
+    const std::string script = out_ + "/helper.sh";
+    test::WriteFile(script, "#!/bin/sh\n"
+                            "printf '%s|%s' \"$#\" \"$1\" > '" + out_ + "/args'\n"
+                            "[ -f '" + JobSettingsPath() + "' ] && touch '" + out_ + "/settings-seen'\n"
+                            "cp '" + TempFolder() + "Element.rtf' '" + out_ + "/header'\n"
+                            "echo 'why it failed' >&2\n"
+                            "exit " + std::to_string(code) + "\n");
+    ::chmod(script.c_str(), 0755);
+    job_.SetHelperPath(script);
+  }
+
+  std::string out_;
+  test::RecordingNotifier notifier_;
+  PdfJob job_{notifier_};
+};
+
+TEST_F(PdfJobTest, StartsTheHelperWithOneArgumentAndRemovesTheJobSettingsFile) {
+  UseHelper(0);
+  ASSERT_TRUE(job_.PrepareJob()) << job_.LastError();
+  ASSERT_TRUE(FileExists(JobSettingsPath()));
+  EXPECT_TRUE(job_.ProducePdf(u"/work/NewTxt1.txt", 0)) << job_.LastError();
+  EXPECT_EQ(ReadFile(out_ + "/args"), "1|</work/NewTxt1.txt><" + out_ + "/> Report_ 2 0 ");
+  EXPECT_TRUE(FileExists(out_ + "/settings-seen"));
+  EXPECT_FALSE(FileExists(JobSettingsPath()));
+  EXPECT_NE(ReadFile(out_ + "/header").find("\\b\\cf1 Subject:\\cell"), std::string::npos);
+}
+
+TEST_F(PdfJobTest, ReportsAFailedHelperWithItsMessage) {
+  UseHelper(1);
+  ASSERT_TRUE(job_.PrepareJob());
+  EXPECT_FALSE(job_.ProducePdf(u"/work/NewTxt1.txt", 0));
+  EXPECT_NE(job_.LastError().find("status 1: why it failed"), std::string::npos) << job_.LastError();
+  EXPECT_FALSE(FileExists(JobSettingsPath()));
+}
+
+TEST_F(PdfJobTest, AMissingHelperIsAFailureNotAHang) {
+  job_.SetHelperPath(out_ + "/no-such-helper");
+  ASSERT_TRUE(job_.PrepareJob());
+  EXPECT_FALSE(job_.ProducePdf(u"/work/NewTxt1.txt", 0));
+  EXPECT_NE(job_.LastError().find("no-such-helper"), std::string::npos) << job_.LastError();
+  EXPECT_FALSE(FileExists(JobSettingsPath()));
+}
+
+TEST_F(PdfJobTest, HeaderModeThreeWritesTheHeaderTextAsItIs) {
+  UseHelper(0);
+  job_.SetHeaderText(u"{\\rtf1 Name: M\u00fcller\\par}");
+  ASSERT_TRUE(job_.ProducePdf(u"/work/NewRtf1.rtf", 3));
+  EXPECT_EQ(ReadFile(out_ + "/header"), "{\\rtf1 Name: M\xfcller\\par}");
+}
+
+TEST_F(PdfJobTest, PrepareJobWritesTheFoundLibraryAndFailsWithoutGhostscript) {
+  ASSERT_TRUE(job_.PrepareJob());
+  const std::string settings = ReadFile(JobSettingsPath());
+  EXPECT_FALSE(job_.Ghostscript().library.empty());
+  EXPECT_TRUE(settings.starts_with(N(job_.Ghostscript().library) + "\r\n")) << settings;
+  EXPECT_TRUE(notifier_.messages.empty());
+
+  ::unlink(JobSettingsPath().c_str());
+  ::setenv("OSTREL_HIDE_GHOSTSCRIPT", "1", 1);
+  EXPECT_FALSE(job_.PrepareJob());
+  EXPECT_EQ(notifier_.messages.size(), 1u);
+  EXPECT_FALSE(FileExists(JobSettingsPath()));
+}
+
+}  // namespace
+}  // namespace ostrel

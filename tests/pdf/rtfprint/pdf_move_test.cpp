@@ -1,0 +1,94 @@
+#include "pdf/rtfprint/pdf_move.h"
+
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "conversion/naming.h"
+#include "platform/os/text.h"
+#include "support/test_env.h"
+
+namespace ostrel {
+namespace {
+
+using test::FileExists;
+using test::MakeTempFolder;
+using test::ReadFile;
+using test::WriteFile;
+
+TEST(PdfTarget, NamesTheFileAfterThePdfName) {
+  EXPECT_EQ(N(PdfTarget(u"/out\\Inbox\\", u"Report 2")), "/out\\Inbox\\Report 2.pdf");
+  EXPECT_EQ(N(PdfTarget(u"/out\\", u"")), "/out\\PdfFile.pdf");
+  EXPECT_EQ(N(PdfTarget(u"/out", u"a\"*/:<>?\\|b")), "/out\\ab.pdf");
+  EXPECT_EQ(N(PdfTarget(u"/out/", u"x")), "/out/x.pdf");
+}
+
+TEST(PdfTarget, LongTargetsLoseCharactersBeforeTheExtension) {
+  // A folder long enough that the file names below also fit NAME_MAX with unique digits.
+  const std::u16string folder = u"/home/ann/Converted\\Inbox\\";
+  // 251 characters: kept.
+  const std::u16string fits(251 - folder.size() - 4, u'a');
+  EXPECT_EQ(PdfTarget(folder, fits), folder + fits + u".pdf");
+  // 260 characters with a short folder: the 9 characters before ".pdf" go.
+  const std::u16string name = std::u16string(256 - folder.size() - 9, u'a') + u"123456789";
+  ASSERT_EQ(folder.size() + name.size() + 4, 260u);
+  EXPECT_EQ(PdfTarget(folder, name), folder + std::u16string(256 - folder.size() - 9, u'a') + u".pdf");
+  // A folder whose last separator stands beyond index 245 is not shortened.
+  const std::u16string deep = u"/" + std::u16string(245, u'd') + u"\\";
+  EXPECT_EQ(PdfTarget(deep, u"name"), deep + u"name.pdf");
+}
+
+TEST(PdfTarget, FileNamesFitNameMaxWithRoomForUniqueDigits) {
+  // 240 Greek letters are 480 bytes of UTF-8: far beyond NAME_MAX although under 251 characters.
+  const std::u16string target = PdfTarget(u"/o\\", std::u16string(240, u'λ'));
+  const std::u16string file = target.substr(3);
+  EXPECT_TRUE(file.ends_with(u"λ.pdf"));
+  EXPECT_LE(Utf8Length(file) + kUniqueDigitsReserve, static_cast<std::size_t>(NAME_MAX));
+}
+
+TEST(MovePdf, ExistingNamesGiveNZeroThenNOne) {
+  const std::string dir = MakeTempFolder();
+  const std::string source = dir + "/TempPdfFile";
+  const std::u16string target = PdfTarget(W(dir) + u"\\", u"N");
+  WriteFile(dir + "/N.pdf", "old");
+  for (const std::string name : {"N0.pdf", "N1.pdf"}) {
+    WriteFile(source, "pdf " + name);
+    std::string error;
+    const auto moved = MovePdf(source, target, &error);
+    ASSERT_TRUE(moved) << error;
+    EXPECT_EQ(*moved, dir + "/" + name);
+    EXPECT_EQ(ReadFile(*moved), "pdf " + name);
+    EXPECT_FALSE(FileExists(source));
+  }
+  EXPECT_EQ(ReadFile(dir + "/N.pdf"), "old");
+}
+
+TEST(MovePdf, FailsClearlyWithoutSourceOrFolder) {
+  const std::string dir = MakeTempFolder();
+  std::string error;
+  EXPECT_FALSE(MovePdf(dir + "/TempPdfFile", PdfTarget(W(dir), u"x"), &error));
+  EXPECT_NE(error.find("TempPdfFile"), std::string::npos);
+  WriteFile(dir + "/TempPdfFile", "pdf");
+  EXPECT_FALSE(MovePdf(dir + "/TempPdfFile", PdfTarget(W(dir) + u"\\missing\\", u"x"), &error));
+  EXPECT_NE(error.find("missing/x.pdf"), std::string::npos) << error;
+  EXPECT_TRUE(FileExists(dir + "/TempPdfFile"));
+}
+
+TEST(MovePdf, CrossesFileSystems) {
+  // /dev/shm is a separate tmpfs on Linux; skip where it is not.
+  const std::string shm = "/dev/shm";
+  if (!std::filesystem::is_directory(shm)) GTEST_SKIP() << "no /dev/shm";
+  const std::string source = shm + "/ostrel-move-test-" + std::to_string(::getpid());
+  WriteFile(source, "across");
+  const std::string dir = MakeTempFolder();
+  std::string error;
+  const auto moved = MovePdf(source, PdfTarget(W(dir), u"x"), &error);
+  ASSERT_TRUE(moved) << error;
+  EXPECT_EQ(ReadFile(*moved), "across");
+  EXPECT_FALSE(FileExists(source));
+}
+
+}  // namespace
+}  // namespace ostrel
