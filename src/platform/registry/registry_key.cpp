@@ -1,6 +1,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/os/text.h"
 #include "platform/registry/ghostscript_keys.h"
 #include "platform/registry/hive_store.h"
 #include "platform/registry/registry.h"
@@ -36,12 +37,22 @@ long Fail(long status, const std::string& why) {
   return status;
 }
 
-// The hive as readers see it: the stored keys plus, on HKLM, the answered Ghostscript keys.
-long LoadView(Hive hive, RegNode& root) {
+// True when a key path can reach the answered Ghostscript keys: the root, "SOFTWARE", or
+// anything below "SOFTWARE\GPL Ghostscript". Only those lookups pay for finding the installed
+// library (a dlopen of libgs), so the spooler's and other programs' registry reads stay cheap.
+bool ReachesGhostscriptKeys(const std::vector<std::u16string>& parts) {
+  if (parts.empty()) return true;
+  if (!EqualsNoCase(parts[0], u"SOFTWARE")) return false;
+  return parts.size() == 1 || EqualsNoCase(parts[1], u"GPL Ghostscript");
+}
+
+// The hive as readers of the key path see it: the stored keys plus, on HKLM where the path can
+// reach them, the answered Ghostscript keys.
+long LoadView(Hive hive, const std::vector<std::u16string>& parts, RegNode& root) {
   std::string why;
   const long rc = registry::LoadHive(hive, root, why);
   if (rc != kErrorSuccess) return Fail(rc, why);
-  if (hive == Hive::LocalMachine) registry::AddGhostscriptKeys(root);
+  if (hive == Hive::LocalMachine && ReachesGhostscriptKeys(parts)) registry::AddGhostscriptKeys(root);
   return kErrorSuccess;
 }
 
@@ -64,7 +75,7 @@ struct RegistryKey::State {
   // Runs read on the key as it is now.
   long Read(const std::function<long(const RegNode&)>& read) const {
     RegNode root;
-    if (const long rc = LoadView(hive, root); rc != kErrorSuccess) return rc;
+    if (const long rc = LoadView(hive, path, root); rc != kErrorSuccess) return rc;
     const RegNode* node = root.Find(path);
     return node ? read(*node) : kErrorKeyDeleted;
   }
@@ -99,7 +110,7 @@ long RegistryKey::Open(Hive hive, std::u16string_view path, RegAccess access) {
   std::vector<std::u16string> parts;
   if (const long rc = SplitPath(path, parts); rc != kErrorSuccess) return rc;
   RegNode root;
-  if (const long rc = LoadView(hive, root); rc != kErrorSuccess) return rc;
+  if (const long rc = LoadView(hive, parts, root); rc != kErrorSuccess) return rc;
   const RegNode* node = root.Find(parts);
   if (!node) return kErrorFileNotFound;
   const bool writable = access != RegAccess::Read;
@@ -114,7 +125,7 @@ long RegistryKey::Create(Hive hive, std::u16string_view path) {
   std::vector<std::u16string> parts;
   if (const long rc = SplitPath(path, parts); rc != kErrorSuccess) return rc;
   RegNode view;
-  if (const long rc = LoadView(hive, view); rc != kErrorSuccess) return rc;
+  if (const long rc = LoadView(hive, parts, view); rc != kErrorSuccess) return rc;
   if (const RegNode* existing = view.Find(parts)) {
     if (const long rc = CheckWritable(hive, *existing); rc != kErrorSuccess) return rc;
   } else {

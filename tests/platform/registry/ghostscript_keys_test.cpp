@@ -97,3 +97,27 @@ TEST_F(RegistryTest, StoredGhostscriptKeysWin) {
 
 }  // namespace
 }  // namespace ostrel
+
+namespace ostrel {
+namespace {
+
+// Finding the installed Ghostscript loads libgs; lookups that cannot reach its keys (the spooler's
+// printer database, for one) must not pay for that in every process. The dynamic loader's own
+// trace (LD_DEBUG=files) tells whether a fresh process loaded the library.
+bool OpeningLoadsLibgs(const std::string& key) {
+  int rc = -1;
+  const std::string trace = ostrel::test::RunCapture(
+      "LD_DEBUG=files " + std::string(REGISTRY_TEST_HELPER) + " --open-hklm '" + key + "' 2>&1", &rc);
+  EXPECT_EQ(rc, 0) << key;
+  return trace.find("libgs.so") != std::string::npos;
+}
+
+TEST(GhostscriptKeyCost, OnlyGhostscriptLookupsLoadTheLibrary) {
+  RegistryKey key;
+  ASSERT_EQ(key.Create(Hive::LocalMachine, u"SYSTEM\\Probe"), kErrorSuccess);
+  EXPECT_FALSE(OpeningLoadsLibgs("SYSTEM\\Probe"));
+  EXPECT_TRUE(OpeningLoadsLibgs("SOFTWARE\\GPL Ghostscript"));
+}
+
+}  // namespace
+}  // namespace ostrel

@@ -1,7 +1,9 @@
 // Writes many values into HKCU\Software\Concurrent from a separate process, so a test can run
 // two at once:  registry_test_helper <prefix> <count>
+// Or, in a fresh process, opens HKLM\<key>:  registry_test_helper --open-hklm <key>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/os/text.h"
@@ -9,6 +11,10 @@
 
 int main(int argc, char** argv) {
   using namespace ostrel;
+  if (argc == 3 && std::strcmp(argv[1], "--open-hklm") == 0) {
+    RegistryKey key;
+    return key.Open(Hive::LocalMachine, W(argv[2])) == kErrorSuccess ? 0 : 1;
+  }
   if (argc != 3) return 100;
   const std::u16string prefix = W(argv[1]);
   const int count = std::atoi(argv[2]);
