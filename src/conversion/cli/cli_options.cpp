@@ -23,6 +23,7 @@ const char kUsageText[] =
     "                      body saved as plain text (default, fastest), as RTF through\n"
     "                      the API's export, or as RTF through the best-quality filter\n"
     "  --show-views        also convert/list every view, not only folders and mail views\n"
+    "  --paper A4|letter   paper size of the PDFs (default A4)\n"
     "  --encrypt           encrypt the PDFs\n"
     "  --open-password-file F\n"
     "                      the open password is the first line of F; without it a\n"
@@ -139,6 +140,13 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
         *error = "--mode takes text, rtf or rtf-best, not \"" + v + "\"";
         return std::nullopt;
       }
+    } else if (a == "--paper") {
+      if (!value(v)) return std::nullopt;
+      if (v != "A4" && v != "letter") {
+        *error = "--paper takes A4 or letter, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.paper = v;
     } else if (a == "--show-views") {
       o.show_views = true;
     } else if (a == "--encrypt") {
