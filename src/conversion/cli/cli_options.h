@@ -1,0 +1,36 @@
+// The command line of ostrelconv: what to do and with which inputs. Parsing only; nothing is
+// opened or read here (password files are read by the caller).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "notes/saving_mode.h"
+
+namespace ostrel::cli {
+
+enum class Command { Usage, Help, Convert, ListFolders, ListServers, ListDatabases };
+
+struct CliOptions {
+  Command command = Command::Usage;
+  std::vector<std::string> sources;  // --convert / --list-folders
+  std::vector<std::string> folders;  // --folder, in order: a single-source run
+  std::string dest;
+  std::string server;                // --server, or the SERVER of --list-databases
+  SavingMode mode = SavingMode::Text;
+  bool show_views = false;
+  bool encrypt = false;
+  std::optional<std::string> open_password_file;
+  std::optional<std::string> permission_password_file;
+  bool deny_print = false, deny_copy = false, deny_modify = false, deny_annotate = false;
+  std::string paper = "A4";
+};
+
+// Parses argv[1..]. On a usage error returns nullopt with *error saying what is wrong.
+std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args, std::string* error);
+
+// The text of --help.
+extern const char kUsageText[];
+
+}  // namespace ostrel::cli

@@ -1,0 +1,38 @@
+// The inputs of a conversion run, filled by the front end (the wizard's pages or the command
+// line) and read, partly rewritten, by the run: which sources, which folders, where the PDFs
+// go, how bodies are saved and the PDF settings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "notes/saving_mode.h"
+#include "pdf/job/pdf_settings.h"
+
+namespace ostrel {
+
+enum class SourceMode : int {
+  Single = 1,  // the one source whose database the engine has open (the preview's scan)
+  List = 2,    // every entry of the source list, each scanned by the run
+};
+
+struct RunInputs {
+  SourceMode source_mode = SourceMode::Single;
+  // The current source: its database path and server ("" for a local file).
+  std::u16string source_path;
+  std::u16string server_name;
+  // Folders to save, in order, each a view or folder name followed by one "\" ("($Inbox)\").
+  std::vector<std::u16string> folder_list;
+  // Where the current source goes: destination root + "\" + output folder name.
+  std::u16string destination_root;
+  std::u16string output_folder_name;
+  // List runs: database path and server of every source, in list order, and the destination
+  // root used for all of them.
+  std::vector<std::u16string> source_list;
+  std::vector<std::u16string> server_list;
+  std::u16string list_destination_root;
+  SavingMode saving_mode = SavingMode::Text;
+  PdfSettings pdf_settings;
+};
+
+}  // namespace ostrel

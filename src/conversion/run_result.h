@@ -1,0 +1,49 @@
+// What a conversion run did: the status of every source, the items that got their PDF and
+// those that did not (each named), the folders skipped, and the time taken. Filled by the run
+// on its worker; read by the front end after the run has ended.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "render/save_target.h"
+
+namespace ostrel {
+
+struct SourceStatus {
+  std::u16string path;
+  std::u16string server;
+  std::u16string status;  // "Pending", "Process Completed", "Fail to save", ...
+  std::u16string error;   // the engine's error text when the source failed
+};
+
+struct UnsavedItem {
+  std::u16string folder;  // design path of the output folder
+  std::u16string name;
+  std::string reason;
+};
+
+struct SkippedFolder {
+  std::u16string source;
+  std::u16string folder;  // the mailbox folder name
+  std::string reason;
+};
+
+class RunResult : public ItemOutcomeSink {
+ public:
+  void ItemSaved(const ItemOutcome& outcome) override;
+
+  std::vector<SourceStatus> sources;
+  long items_converted = 0;
+  std::vector<UnsavedItem> unsaved_items;
+  std::vector<SkippedFolder> skipped_folders;
+  bool stopped = false;
+  std::u16string completion_folder;
+  std::chrono::steady_clock::duration elapsed{};
+
+  // True when every source completed, every item got its PDF and no folder was skipped.
+  bool AllSaved() const;
+};
+
+}  // namespace ostrel

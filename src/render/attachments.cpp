@@ -1,0 +1,58 @@
+#include "render/attachments.h"
+
+#include <sys/stat.h>
+
+#include "conversion/attachment_paths.h"
+#include "conversion/design_path.h"
+#include "notes/api_check.h"
+#include "platform/os/text.h"
+
+namespace ostrel {
+
+std::u16string MakeAttachmentFolder(std::u16string_view output_folder,
+                                     std::u16string_view item_name) {
+  const std::u16string folder = AttachmentFolderPath(output_folder, item_name);
+  if (::mkdir(ToDiskPath(folder).c_str(), 0755) != 0) return {};
+  return folder;
+}
+
+int SaveAttachments(NotesEngine& engine, const LNDocument& document, std::u16string_view folder) {
+  LNItemArray attachments;
+  try {
+    Require(document.GetAttachments(&attachments));
+  } catch (const LNException&) {
+    return 0;
+  }
+  int saved = 0;
+  for (LNINT i = 0; i < attachments.GetCount() && !engine.StopRequested(); ++i) {
+    try {
+      const LNAttachment attachment(attachments[i]);
+      if (attachment.IsNull()) continue;
+      // The stand-in's native text is UTF-8: reading it as such keeps names outside the
+      // ANSI code page intact.
+      const std::u16string name = FromLNString(attachment.GetAttachmentName());
+      const std::u16string path = AttachmentFilePath(folder, name);
+      if (attachment.Detach(LNString(ToDiskPath(path))) == LNNOERROR) ++saved;
+    } catch (const std::exception&) {
+      // This attachment is lost; the others are still tried.
+    }
+  }
+  return saved;
+}
+
+void SaveItemAttachments(NotesEngine& engine, LNNOTEID note_id, std::u16string_view folder) {
+  LNDocument document;
+  try {
+    Require(engine.Database().GetDocument(note_id, &document));
+    Require(document.Open(0));
+  } catch (const LNException&) {
+    return;
+  }
+  if (!folder.empty()) SaveAttachments(engine, document, folder);
+  try {
+    document.Close();
+  } catch (const LNException&) {
+  }
+}
+
+}  // namespace ostrel

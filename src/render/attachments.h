@@ -1,0 +1,29 @@
+// Detaching an item's attachments into the attachment folder beside its PDF.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "notes/notes_engine.h"
+
+namespace ostrel {
+
+// Makes the attachment folder of an item (AttachmentFolderPath: output folder + cleaned item
+// name, shortened, + "Attachments", made unique) as one new directory. Returns its design
+// path, or an empty text when the directory could not be created (the item is then converted
+// without its attachments).
+std::u16string MakeAttachmentFolder(std::u16string_view output_folder,
+                                     std::u16string_view item_name);
+
+// Detaches every attachment of the open document into folder (a design path without trailing
+// "\"), each under the name AttachmentFilePath gives it. The engine's stop flag is tested
+// before each attachment; a failure ends the work on that attachment only. Returns the number
+// of attachments detached.
+int SaveAttachments(NotesEngine& engine, const LNDocument& document, std::u16string_view folder);
+
+// The attachments of the document with the note ID in the engine's open database, for the
+// preview's save commands: gets and opens the document, runs SaveAttachments when folder is
+// not empty and closes it. Nothing happens when the document cannot be got or opened.
+void SaveItemAttachments(NotesEngine& engine, LNNOTEID note_id, std::u16string_view folder);
+
+}  // namespace ostrel

@@ -1,0 +1,126 @@
+// ostrelconv end to end: generated mailboxes through the real print chain (rtfprint, the
+// virtual printer, psconv, Ghostscript), checked against nsfgen's summary and read back with
+// pdftotext and qpdf.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "e2e_support.h"
+#include "expected_tree.h"
+#include "support/test_env.h"
+
+namespace ostrel::e2e {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// Splits the actual tree into the entries outside attachment folders and the file count of
+// each attachment folder.
+void CheckTree(const std::string& root, const ExpectedTree& expected) {
+  std::set<std::string> outside;
+  std::map<std::string, int> attachments;
+  for (const std::string& path : TreeBelow(root)) {
+    bool inside = false;
+    for (const auto& [folder, count] : expected.attachment_folders) {
+      if (path.rfind(folder, 0) == 0 && path != folder) {
+        ++attachments[folder];
+        inside = true;
+      }
+    }
+    if (!inside) outside.insert(path);
+  }
+  std::set<std::string> wanted = expected.entries;
+  for (const auto& [folder, count] : expected.attachment_folders) wanted.insert(folder);
+  std::vector<std::string> missing, unexpected;
+  for (const std::string& p : wanted)
+    if (!outside.count(p)) missing.push_back(p);
+  for (const std::string& p : outside)
+    if (!wanted.count(p)) unexpected.push_back(p);
+  EXPECT_TRUE(missing.empty()) << "missing: " << ::testing::PrintToString(missing);
+  EXPECT_TRUE(unexpected.empty()) << "unexpected: " << ::testing::PrintToString(unexpected);
+  for (const auto& [folder, count] : expected.attachment_folders)
+    EXPECT_EQ(attachments[folder], count) << folder;
+}
+
+class ListRunInEverySavingMode : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ListRunInEverySavingMode, TreeMatchesTheSummaryAndPdfsReadBack) {
+  InstallPrinter();
+  const std::string work = test::MakeTempFolder("e2e");
+  const std::string nsf = work + "/edge.nsf";
+  const auto summary = GenerateMailbox("edge", nsf);
+
+  const CommandResult listed = RunOstrelconv("--list-folders " + Quote(nsf));
+  ASSERT_EQ(listed.exit_code, 0) << listed.err;
+  const std::vector<std::string> folders = Lines(listed.out);
+  for (const char* f : {"($Inbox)", "Projects\\2009", "Проекты", "Archive: 2010?", "($Meetings)", "My Contacts"})
+    EXPECT_NE(std::find(folders.begin(), folders.end(), f), folders.end()) << f;
+  EXPECT_EQ(std::find(folders.begin(), folders.end(), "($Calendar)"), folders.end());
+
+  const std::string dest = work + "/out";
+  const CommandResult run = RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) +
+                                          " --mode " + GetParam());
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_TRUE(Contains(run.out, "Process Completed : " + nsf)) << run.out;
+  EXPECT_TRUE(Contains(run.out, "Items without PDF: 0")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "PDF File(s) have been saved at the following location :- " + dest + "/EDGE"))
+      << run.out;
+  EXPECT_TRUE(Contains(run.err, "Saving Folder 1 of ")) << run.err;
+  EXPECT_TRUE(Contains(run.err, "Saving Folder Inbox...")) << run.err;
+
+  std::vector<std::string> converted;
+  for (const std::string& f : folders)
+    if (!Contains(f, "$All")) converted.push_back(f);
+  const ExpectedTree expected = ComputeExpectedTree(summary, converted, ContactFullNames(nsf));
+  ASSERT_GT(expected.kinds.size(), 60u);
+  EXPECT_TRUE(Contains(run.out, "Items converted: " + std::to_string(expected.kinds.size()) + "\n")) << run.out;
+  const std::string out = dest + "/EDGE/";
+  CheckTree(out, expected);
+
+  // Attachment names: duplicates, no extension, unsafe characters, the contact photo.
+  const std::string files = out + "Inbox/Attachments of every sortAttachments/";
+  for (const char* f : {"report.pdf", "report0.pdf", "README.", "a_b_.txt"})
+    EXPECT_TRUE(test::FileExists(files + f)) << f;
+  EXPECT_EQ(test::ReadFile(files + "README."), "Read me first.\n");
+  EXPECT_TRUE(test::FileExists(out + "My Contacts/ContectName0Attachments/ContactPhoto.jpg"));
+
+  // Header and body text.
+  const std::string budget = PdfText(out + "Inbox/Budget 2009 first draft.pdf");
+  for (const char* t : {"Subject:", "Budget 2009 first draft", "MailDate:", "From:", "SendTo:"})
+    EXPECT_TRUE(Contains(budget, t)) << t << "\n" << budget;
+  const std::string dots = PdfText(out + "Inbox/Dot recipients.pdf");
+  EXPECT_TRUE(Contains(dots, "Recipients are only dots.")) << dots;
+  EXPECT_FALSE(Contains(dots, "SendTo:")) << dots;
+  EXPECT_TRUE(Contains(PdfText(out + "Journals/JournalName0.pdf"), "DiaryDate:"));
+  const std::string dot_location = PdfText(out + "Calendar/Location is a dot.pdf");
+  EXPECT_TRUE(Contains(dot_location, "Location:")) << dot_location;
+  const std::string contact = PdfText(out + "My Contacts/ContectName0.pdf");
+  for (const char* t : {"Job Title: Project Manager", "Phone Numbers", "Company Name: Acme Ltd"})
+    EXPECT_TRUE(Contains(contact, t)) << t << "\n" << contact;
+  // Group titles stand on lines of their own.
+  for (const char* t : {"\nPhone Numbers\n", "\nOther Information\n"})
+    EXPECT_TRUE(Contains(contact, t)) << t << "\n" << contact;
+  const std::string unicode = PdfText(out + "Проекты/Grüße – Привет – 日本語 😀.pdf");
+  for (const char* t : {"Grüße", "Русский", "日本語のテキスト"})
+    EXPECT_TRUE(Contains(unicode, t)) << t << "\n" << unicode;
+  const std::string nested = PdfText(out + "Projects/2009/Project archive 2009.pdf");
+  EXPECT_TRUE(Contains(nested, "Project archive 2009")) << nested;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ListRunInEverySavingMode, ::testing::Values("text", "rtf", "rtf-best"),
+                         [](const auto& info) {
+                           return std::string(info.param) == "rtf-best" ? std::string("rtf_best")
+                                                                        : std::string(info.param);
+                         });
+
+}  // namespace
+}  // namespace ostrel::e2e
