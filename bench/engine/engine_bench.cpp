@@ -2,18 +2,16 @@
 // item and read the header fields of its kind, and to export every body in each saving mode.
 //   engine_bench [--items N] [--no-bodies]      (default 10000 items)
 // Runs in a private temporary machine and runtime folder, removed at the end.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 
-#include "mailbox.h"
+#include "bench_mailbox.h"
 #include "notes/notes_engine.h"
 #include "platform/os/text.h"
 #include "render/body_export.h"
@@ -74,30 +72,20 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  char dir_template[] = "/tmp/engine-bench-XXXXXX";
-  const char* dir = ::mkdtemp(dir_template);
-  if (!dir) return 1;
-  ::setenv("OSTREL_SYSROOT", dir, 1);
-  ::setenv("XDG_RUNTIME_DIR", dir, 1);
-  const std::string path = std::string(dir) + "/bench.nsf";
-
-  auto t = Clock::now();
-  ostrel::nsfgen::Options options;
-  options.profile = "bench";
-  options.items = items;
+  ostrel::nsfgen::BenchMailbox mailbox;
   std::string error;
-  if (!ostrel::nsfgen::Generate(options, path, nullptr, &error)) {
+  if (!ostrel::nsfgen::MakeBenchMailbox("engine-bench", items, &mailbox, &error)) {
     std::fprintf(stderr, "engine_bench: %s\n", error.c_str());
     return 1;
   }
-  const double generate = Ms(t);
+  const std::string& path = mailbox.path;
 
   ostrel::NotesEngine engine;
   if (!engine.Initialize()) {
     std::fprintf(stderr, "engine_bench: %s\n", ostrel::N(engine.LastErrorText()).c_str());
     return 1;
   }
-  t = Clock::now();
+  auto t = Clock::now();
   std::vector<std::u16string> folders;
   if (!engine.ScanMailbox(ostrel::W(path), u"", folders, true)) {
     std::fprintf(stderr, "engine_bench: %s\n", ostrel::N(engine.LastErrorText()).c_str());
@@ -109,7 +97,7 @@ int main(int argc, char** argv) {
   const long read = ForEachItem(engine, folders, ReadFields);
   const double fields = Ms(t);
 
-  std::printf("%-26s: %d (generated in %.0f ms)\n", "items", items, generate);
+  std::printf("%-26s: %d (generated in %.0f ms)\n", "items", items, mailbox.generateMs);
   std::printf("%-26s: %.2f ms (%zu folders listed)\n", "scan (silent)", scan, folders.size());
   std::printf("%-26s: %.0f ms for %ld items (%.1f us/item)\n", "classify + read fields", fields,
               read, read ? fields * 1000.0 / read : 0.0);
@@ -137,6 +125,6 @@ int main(int argc, char** argv) {
     }
   }
   engine.Close();
-  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(mailbox.folder);
   return 0;
 }

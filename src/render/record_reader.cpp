@@ -10,50 +10,46 @@ std::u16string ReadFrom(const LNDocument& document) {
   return ToCommonName(ReadItemText(document, u"From"));
 }
 
-}  // namespace
-
-EmailFields ReadEmailFields(const LNDocument& document, TextList* names, TextList* sizes) {
-  EmailFields fields;
+// The fields every header record but a contact's has: subject, sender, recipients and the
+// attachment list.
+template <typename Fields>
+Fields ReadCommonFields(const LNDocument& document, TextList* names, TextList* sizes) {
+  Fields fields;
   fields.Subject = ReadItemText(document, u"Subject");
   fields.From = ReadFrom(document);
   fields.SendTo = BuildRecipientBlock(document);
-  fields.MailDate = ReadMailDate(document);
   fields.Attachment = ReadAttachmentList(document, names, sizes);
+  return fields;
+}
+
+}  // namespace
+
+EmailFields ReadEmailFields(const LNDocument& document, TextList* names, TextList* sizes) {
+  auto fields = ReadCommonFields<EmailFields>(document, names, sizes);
+  fields.MailDate = ReadMailDate(document);
   return fields;
 }
 
 CalendarFields ReadCalendarFields(const LNDocument& document, TextList* names, TextList* sizes) {
-  CalendarFields fields;
-  fields.Subject = ReadItemText(document, u"Subject");
-  fields.From = ReadFrom(document);
+  auto fields = ReadCommonFields<CalendarFields>(document, names, sizes);
   fields.Location = ReadItemText(document, u"Location");
   fields.StartDate = ReadItemDates(document, u"STARTDATETIME");
   fields.EndDate = ReadItemDates(document, u"EndDateTime");
-  fields.Attachment = ReadAttachmentList(document, names, sizes);
-  fields.SendTo = BuildRecipientBlock(document);
   return fields;
 }
 
 TaskFields ReadTaskFields(const LNDocument& document, TextList* names, TextList* sizes) {
-  TaskFields fields;
-  fields.Subject = ReadItemText(document, u"Subject");
-  fields.From = ReadFrom(document);
+  auto fields = ReadCommonFields<TaskFields>(document, names, sizes);
   fields.StartDate = ReadItemDates(document, u"STARTDATETIME");
   fields.DueDate = ReadItemDates(document, u"DueDate");
-  fields.Attachment = ReadAttachmentList(document, names, sizes);
-  fields.SendTo = BuildRecipientBlock(document);
   return fields;
 }
 
 JournalFields ReadJournalFields(const LNDocument& document, TextList* names, TextList* sizes) {
-  JournalFields fields;
-  fields.Subject = ReadItemText(document, u"Subject");
-  fields.From = ReadFrom(document);
+  auto fields = ReadCommonFields<JournalFields>(document, names, sizes);
   fields.TimeCreated = ReadItemDates(document, u"TimeCreated");
   fields.DiaryDate = ReadItemDates(document, u"DiaryDate");
   fields.Categories = ReadItemText(document, u"Categories");
-  fields.Attachment = ReadAttachmentList(document, names, sizes);
-  fields.SendTo = BuildRecipientBlock(document);
   return fields;
 }
 

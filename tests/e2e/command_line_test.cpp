@@ -40,6 +40,7 @@ TEST(CommandLine, UsageErrorsAreClearAndExitWithTwo) {
       {"--convert a.nsf b.nsf --folder X --dest d", 2, "--folder works with exactly one source"},
       {"--convert a.nsf --dest d --list-servers", 2, "give only one of"},
       {"--bogus", 2, "unknown argument \"--bogus\""},
+      {"--convert a.nsf --dest d --paper A3", 2, "--paper takes A4 or letter"},
       {"--convert " + tiny + " --folder Nowhere" + d, 2, "no view or folder \"Nowhere\""},
       {"--convert " + tiny + d + " --encrypt --deny print", 2, "Please enter the Permission Password."},
   };

@@ -106,6 +106,9 @@ TEST_P(ListRunInEverySavingMode, TreeMatchesTheSummaryAndPdfsReadBack) {
   const std::string contact = PdfText(out + "My Contacts/ContectName0.pdf");
   for (const char* t : {"Job Title: Project Manager", "Phone Numbers", "Company Name: Acme Ltd"})
     EXPECT_TRUE(Contains(contact, t)) << t << "\n" << contact;
+  // Group titles stand on lines of their own.
+  for (const char* t : {"\nPhone Numbers\n", "\nOther Information\n"})
+    EXPECT_TRUE(Contains(contact, t)) << t << "\n" << contact;
   const std::string unicode = PdfText(out + "Проекты/Grüße – Привет – 日本語 😀.pdf");
   for (const char* t : {"Grüße", "Русский", "日本語のテキスト"})
     EXPECT_TRUE(Contains(unicode, t)) << t << "\n" << unicode;

@@ -64,7 +64,7 @@ TEST(SingleSourceRun, BarsCaptionsAndCompletion) {
   inputs.folder_list = {u"My Contacts\\", u"Empty Folder\\", u"Projects\\2009\\"};
   inputs.destination_root = Utf8ToUtf16(work + "/out");
   inputs.output_folder_name = ConvertedItemsFolderName(inputs.destination_root);
-  inputs.pdf_settings.paper_size = u"A4";
+  inputs.pdf_settings.paper_size = u"letter";
 
   RecordingView view;
   std::ostringstream messages;
@@ -96,7 +96,7 @@ TEST(SingleSourceRun, BarsCaptionsAndCompletion) {
   EXPECT_EQ(result.sources[0].status, kStatusCompleted);
   EXPECT_TRUE(test::FileExists(work + "/out/ConvertedItems/Empty Folder"));
   const std::string info = test::RunCapture("pdfinfo " + Quote(work + "/out/ConvertedItems/Projects/2009/Project archive 2009.pdf"));
-  EXPECT_NE(info.find("595 x 842"), std::string::npos) << info;  // A4
+  EXPECT_NE(info.find("612 x 792"), std::string::npos) << info;  // letter
   EXPECT_EQ(messages.str(), "");
 }
 

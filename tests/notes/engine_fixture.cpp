@@ -12,18 +12,7 @@ std::string EngineTest::MakeDatabase(const std::vector<NsfNote>& notes,
                                      const std::vector<View>& views, bool readable,
                                      std::string path) {
   if (path.empty()) path = MakeTempFolder("db") + "/mail.nsf";
-  NsfWriter writer;
-  std::string error;
-  EXPECT_TRUE(writer.Create(path, &error)) << error;
-  writer.SetAccess(readable);
-  ids_.clear();
-  for (const NsfNote& n : notes) ids_.push_back(writer.AddNote(n));
-  for (const View& v : views) {
-    std::vector<LNNOTEID> entries;
-    for (int i : v.notes) entries.push_back(ids_[static_cast<std::size_t>(i)]);
-    writer.AddView(v.name, v.folder, entries);
-  }
-  EXPECT_TRUE(writer.Finish(&error)) << error;
+  ids_ = WriteTestDatabase(path, notes, views, readable);
   return path;
 }
 

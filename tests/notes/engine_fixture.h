@@ -9,6 +9,7 @@
 
 #include "notes/notes_engine.h"
 #include "platform/notesapi/nsf_writer.h"
+#include "test_database.h"
 
 namespace ostrel::test {
 
@@ -16,11 +17,7 @@ class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override;
 
-  struct View {
-    std::string name;
-    bool folder;
-    std::vector<int> notes;  // indexes into the notes
-  };
+  using View = TestView;
   // Writes a database into a fresh folder (or at path when given); returns its path. The note
   // IDs land in ids_.
   std::string MakeDatabase(const std::vector<NsfNote>& notes, const std::vector<View>& views,

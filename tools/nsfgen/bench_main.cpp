@@ -8,9 +8,8 @@
 #include <string>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include "mailbox.h"
+#include "bench_mailbox.h"
 #include "platform/notesapi/lncppapi.h"
 
 namespace {
@@ -25,29 +24,19 @@ double Ms(Clock::time_point since) {
 
 int main(int argc, char** argv) {
   const int items = argc > 1 ? std::atoi(argv[1]) : 10000;
-  char dirTemplate[] = "/tmp/notesapi-bench-XXXXXX";
-  const char* dir = ::mkdtemp(dirTemplate);
-  if (!dir) return 1;
-  // A private machine folder, so the benchmark leaves the user's installation alone.
-  ::setenv("OSTREL_SYSROOT", dir, 1);
-  const std::string path = std::string(dir) + "/bench.nsf";
-
-  auto t = Clock::now();
-  ostrel::nsfgen::Options options;
-  options.profile = "bench";
-  options.items = items;
+  ostrel::nsfgen::BenchMailbox mailbox;
   std::string error;
-  if (!ostrel::nsfgen::Generate(options, path, nullptr, &error)) {
+  if (!ostrel::nsfgen::MakeBenchMailbox("notesapi-bench", items, &mailbox, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  const double generate = Ms(t);
+  const std::string& path = mailbox.path;
   struct stat st {};
   ::stat(path.c_str(), &st);
 
   LNNotesSession session;
   if (session.Initialize()) return 1;
-  t = Clock::now();
+  auto t = Clock::now();
   LNDatabase db;
   LNViewFolderArray views;
   long entries = 0;
@@ -91,9 +80,9 @@ int main(int argc, char** argv) {
 
   std::printf("items generated           : %d\n", items);
   std::printf("database size             : %.1f MB\n", static_cast<double>(st.st_size) / 1e6);
-  std::printf("generate (nsfgen bench)   : %.0f ms\n", generate);
+  std::printf("generate (nsfgen bench)   : %.0f ms\n", mailbox.generateMs);
   std::printf("open + list %d views      : %.2f ms (%ld entries)\n", views.GetCount(), list, entries);
   std::printf("read all %d docs of ($All): %.0f ms (%ld bytes of body text)\n", allCount, read, bytes);
-  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(mailbox.folder);
   return 0;
 }

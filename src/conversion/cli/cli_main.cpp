@@ -60,9 +60,7 @@ std::u16string WithoutTrailingSeparator(std::u16string name) {
 // the PDF settings dialog. nullopt after a message on err (a usage error).
 std::optional<PdfSettings> PdfSettingsOf(const CliOptions& o, std::ostream& err) {
   PdfSettings s;
-  // The paper size of the PDF settings is fixed at its start value: the printer's page size
-  // decides the PDF's pages.
-  s.paper_size = u"A4";
+  s.paper_size = Utf8ToUtf16(o.paper);
   s.encrypt = o.encrypt;
   s.allow_print = !o.deny_print;
   s.allow_copy = !o.deny_copy;

@@ -24,6 +24,7 @@ const char kUsageText[] =
     "                      body saved as plain text (default, fastest), as RTF through\n"
     "                      the API's export, or as RTF through the best-quality filter\n"
     "  --show-views        also convert/list every view, not only folders and mail views\n"
+    "  --paper A4|letter   paper size of the PDFs (default A4)\n"
     "  --encrypt           encrypt the PDFs\n"
     "  --open-password-file F\n"
     "                      the open password is the first line of F; without it a\n"

@@ -1,7 +1,7 @@
 #include "pdf/gsdetect/ghostscript_detect.h"
 
-#include <sys/stat.h>
-
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/os/text.h"
@@ -14,11 +14,6 @@ namespace {
 constexpr std::size_t kVersionNameChars = 20;
 constexpr std::size_t kDllBytes = 260;
 constexpr std::size_t kLibBytes = 780;
-
-bool FileExists(const std::u16string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(N(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 }  // namespace
 
@@ -45,7 +40,8 @@ GhostscriptSearch FindGhostscript() {
     if (key.QueryString(u"GS_DLL", found.dll, kDllBytes) != kErrorSuccess) continue;
     if (key.QueryString(u"GS_LIB", found.lib, kLibBytes) != kErrorSuccess) continue;
     key.Close();
-    if (FileExists(found.dll)) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(N(found.dll), ec)) {
       result.installation = std::move(found);
       break;
     }

@@ -1,10 +1,10 @@
 #include "pdf/installer/installer_steps.h"
 
-#include <sys/stat.h>
 #include <sys/utsname.h>
 
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 #include "pdf/gsdetect/ghostscript_detect.h"
 #include "pdf/installer/ini_file.h"
@@ -23,8 +23,8 @@ constexpr std::size_t kCommandBytes = 520;
 constexpr std::size_t kXcvOutputBytes = 260;
 
 bool RegularFileExists(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
 }
 
 // The installer's profile record of a failed port step, read by tools outside this program.

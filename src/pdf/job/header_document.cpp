@@ -120,14 +120,30 @@ void AppendRtfText(std::u16string& out, std::u16string_view text) {
   }
 }
 
-// Header mode 3 writes the header text as it is, except that characters above U+00FF (which
-// single-byte text cannot hold) are carried as RTF escapes. Otherwise a header text with such
+// A complete plain-text header (the contact text) breaks lines with CR LF, but puts a lone LF
+// before and after each group title. The print helper joins the header document's lines and
+// keeps only what CR LF leaves behind, so a lone LF would vanish and glue a title to the next
+// field ("E-mailBusiness: ..."); each lone LF therefore becomes CR LF.
+std::u16string KeepLineBreaks(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size() + 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) out.push_back(u'\r');
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+// Header mode 3 writes the header text as it is (a plain text with its lone line feeds made
+// CR LF, see KeepLineBreaks), except that characters above U+00FF (which single-byte text
+// cannot hold) are carried as RTF escapes. Otherwise a header text with such
 // characters becomes a plain-text RTF document that keeps every character, and any other
 // header text fills the template with one row per label found, in label order (no template
 // for 0 or more than 9 labels: empty document).
 std::u16string ComposeHeaderDocument(std::u16string_view header_text, int header_mode) {
   if (header_mode == kHeaderModeComplete) {
-    if (!HasWideCharacter(header_text)) return std::u16string(header_text);
+    if (!HasWideCharacter(header_text))
+      return IsRtf(header_text) ? std::u16string(header_text) : KeepLineBreaks(header_text);
     return IsRtf(header_text) ? EscapeWideInRtf(header_text) : PlainTextDocument(header_text);
   }
   if (HasWideCharacter(header_text)) return PlainTextDocument(header_text);

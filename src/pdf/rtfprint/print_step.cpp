@@ -2,8 +2,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "conversion/design_path.h"
+#include "pdf/jobfile/job_settings.h"
 #include "platform/os/text.h"
 #include "platform/richedit/rich_layout.h"
 #include "platform/richedit/rtf_reader.h"
@@ -42,6 +44,25 @@ std::size_t InsertHeader(RichDocument& document, const std::u16string& header) {
   return document.Length() - before;
 }
 
+// The paper the converter chose for this item, from the job settings file it wrote for the
+// print chain ("-sPAPERSIZE="). The page is laid out on that paper; without a known choice the
+// printer's own default page is used.
+std::optional<spooler::DevMode> ChosenPaper() {
+  JobArguments job;
+  if (!ReadJobSettings(JobSettingsPath(), job)) return std::nullopt;
+  constexpr std::string_view kPaperArg = "-sPAPERSIZE=";
+  for (const std::string& arg : job.args) {
+    if (arg.rfind(kPaperArg, 0) != 0) continue;
+    const std::string name = arg.substr(kPaperArg.size());
+    spooler::DevMode mode;
+    if (name == "letter") mode.paper_size = spooler::kPaperLetter;
+    else if (name == "a4") mode.paper_size = spooler::kPaperA4;
+    else return std::nullopt;
+    return mode;
+  }
+  return std::nullopt;
+}
+
 bool Fail(std::string* error, std::string why) {
   if (error) *error = std::move(why);
   return false;
@@ -52,7 +73,8 @@ bool Fail(std::string* error, std::string why) {
 bool PrintItem(const PrintRequest& request, const std::u16string& header, std::u16string_view printer,
                std::chrono::milliseconds timeout, std::string* error) {
   std::string why;
-  auto dc = spooler::PrinterDC::Create(printer, &why);
+  const std::optional<spooler::DevMode> paper = ChosenPaper();
+  auto dc = spooler::PrinterDC::Create(printer, &why, paper ? &*paper : nullptr);
   if (!dc) return Fail(error, "the printer \"" + Utf16ToUtf8(printer) + "\" cannot be used: " + why);
 
   RichDocument document = LoadItemDocument(request);

@@ -19,6 +19,14 @@ std::size_t PieceEnd(const std::string& text, std::size_t start, std::size_t end
   return stop;
 }
 
+// Whether start and end are cursors of the item owner, in order, within its text of length bytes.
+bool CursorsSpan(const LNRTCursor& start, const LNRTCursor& end, const lnapi::ItemData* owner,
+                 std::size_t length) {
+  return start.Owner() == owner && end.Owner() == owner &&
+         start.GetPosition() <= end.GetPosition() &&
+         static_cast<std::size_t>(end.GetPosition()) <= length;
+}
+
 bool EqualsNoCase(const char* a, const char* b) {
   return ::strcasecmp(a, b) == 0;
 }
@@ -65,9 +73,7 @@ LNSTATUS LNRichText::GetText(const LNRTCursor& start, const LNRTCursor& end, LNS
   if (text == nullptr) return lnapi::Fail(LNERR_INVALID_PARAMETER);
   const lnapi::RichDocument* doc = data_->Rich();
   if (!doc) return lnapi::Fail(LNERR_RICHTEXT_CORRUPT);
-  if (start.Owner() != data_.get() || end.Owner() != data_.get() ||
-      start.GetPosition() > end.GetPosition() ||
-      static_cast<std::size_t>(end.GetPosition()) > doc->plain.size())
+  if (!CursorsSpan(start, end, data_.get(), doc->plain.size()))
     return lnapi::Fail(LNERR_INVALID_CURSOR);
   const std::size_t from = static_cast<std::size_t>(start.GetPosition());
   const std::size_t to = static_cast<std::size_t>(end.GetPosition());
@@ -99,9 +105,7 @@ LNSTATUS LNRichText::ExportWith(const LNString& file, const LNRTCursor& start,
   if (file.IsNull()) return lnapi::Fail(LNERR_INVALID_PATH);
   const lnapi::RichDocument* doc = data_->Rich();
   if (!doc) return lnapi::Fail(LNERR_RICHTEXT_CORRUPT);
-  if (start.Owner() != data_.get() || end.Owner() != data_.get() ||
-      start.GetPosition() > end.GetPosition() ||
-      static_cast<std::size_t>(end.GetPosition()) > doc->plain.size())
+  if (!CursorsSpan(start, end, data_.get(), doc->plain.size()))
     return lnapi::Fail(LNERR_INVALID_CURSOR);
   const std::string rtf = lnapi::ExportRtf(*doc, static_cast<std::size_t>(start.GetPosition()),
                                            static_cast<std::size_t>(end.GetPosition()), filter);

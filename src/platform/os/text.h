@@ -13,6 +13,8 @@ namespace ostrel {
 // UTF-8 <-> UTF-16. Invalid input sequences become U+FFFD; nothing is dropped silently.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
+// Appends one code point (at most U+10FFFF, not a surrogate) as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
 
 // Windows-1252 <-> UTF-16. Bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D (undefined in 1252) map to the
 // C1 control of the same value, as Windows does. A character that 1252 cannot hold becomes '?'.

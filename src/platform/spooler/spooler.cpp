@@ -1,11 +1,12 @@
 #include "platform/spooler/spooler.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 #include <sys/utsname.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
@@ -38,8 +39,8 @@ bool SpoolerStopped() {
 }
 
 bool FileExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
 }
 
 std::u16string ReadString(const RegistryKey& key, std::u16string_view name) {
@@ -92,6 +93,17 @@ void WriteDevMode(RegistryKey& key, const DevMode& mode) {
   key.SetNumber(u"DevMode PaperWidth", static_cast<std::uint16_t>(mode.paper_width));
   key.SetNumber(u"DevMode PaperLength", static_cast<std::uint16_t>(mode.paper_length));
   key.SetNumber(u"DevMode PrintQuality", static_cast<std::uint16_t>(mode.print_quality));
+}
+
+// A printer's settings other than its device mode, as GetPrinter reads them back.
+void WritePrinterSettings(RegistryKey& key, const PrinterInfo2& info) {
+  key.SetString(u"Port", info.port_name);
+  key.SetString(u"Printer Driver", info.driver_name);
+  key.SetString(u"Print Processor", info.print_processor);
+  key.SetString(u"Datatype", info.data_type);
+  key.SetNumber(u"Attributes", info.attributes);
+  key.SetNumber(u"Priority", info.priority);
+  key.SetNumber(u"Default Priority", info.default_priority);
 }
 
 DevMode ReadDevMode(const RegistryKey& key) {
@@ -291,13 +303,7 @@ long AddPrinter(const PrinterInfo2& info, PrinterHandle* handle) {
   if (!FindPortMonitor(info.port_name, monitor, program)) return kErrorUnknownPort;
   RegistryKey key;
   if (const long rc = key.Create(Hive::LocalMachine, path); rc != kErrorSuccess) return rc;
-  key.SetString(u"Port", info.port_name);
-  key.SetString(u"Printer Driver", info.driver_name);
-  key.SetString(u"Print Processor", info.print_processor);
-  key.SetString(u"Datatype", info.data_type);
-  key.SetNumber(u"Attributes", info.attributes);
-  key.SetNumber(u"Priority", info.priority);
-  key.SetNumber(u"Default Priority", info.default_priority);
+  WritePrinterSettings(key, info);
   const bool has_devmode = info.devmode.paper_size != 0 || info.devmode.print_quality != 0;
   WriteDevMode(key, has_devmode ? info.devmode : DriverDefaults(driver));
   if (handle) return OpenPrinter(info.printer_name, PrinterAccess::Administer, *handle);
@@ -335,13 +341,7 @@ long SetPrinter(const PrinterHandle& handle, const PrinterInfo2& info) {
   if (!FindPortMonitor(info.port_name, monitor, program)) return kErrorUnknownPort;
   DriverInfo3 driver;
   if (ReadDriver(NativeEnvironment(), info.driver_name, driver) != kErrorSuccess) return kErrorUnknownPrinterDriver;
-  key.SetString(u"Port", info.port_name);
-  key.SetString(u"Printer Driver", info.driver_name);
-  key.SetString(u"Print Processor", info.print_processor);
-  key.SetString(u"Datatype", info.data_type);
-  key.SetNumber(u"Attributes", info.attributes);
-  key.SetNumber(u"Priority", info.priority);
-  key.SetNumber(u"Default Priority", info.default_priority);
+  WritePrinterSettings(key, info);
   WriteDevMode(key, info.devmode);
   return kErrorSuccess;
 }

@@ -117,6 +117,9 @@ TEST(HeaderDocument, CompleteModeWritesTheTextAsItIs) {
   const std::u16string rtf = u"{\\rtf1\\ansi Name: M\u00fcller {\\b x}\\par}";
   EXPECT_EQ(ComposeHeaderDocument(rtf, kHeaderModeComplete), rtf);
   EXPECT_EQ(ComposeHeaderDocument(u"Subject: plain\r\n", kHeaderModeComplete), u"Subject: plain\r\n");
+  // The contact text's group titles keep their own lines: each lone LF becomes CR LF.
+  EXPECT_EQ(ComposeHeaderDocument(u"Form: Person\r\n\nE-mail\nBusiness: a@b.c\r\n", kHeaderModeComplete),
+            u"Form: Person\r\n\r\nE-mail\r\nBusiness: a@b.c\r\n");
   // Characters that single-byte text cannot hold are carried as escapes instead of being cut.
   EXPECT_EQ(Utf8(ComposeHeaderDocument(u"{\\rtf1 \u0391\u03b2}", kHeaderModeComplete)),
             "{\\rtf1 \\u913?\\u946?}");

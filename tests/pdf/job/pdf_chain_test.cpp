@@ -170,6 +170,8 @@ TEST_F(PdfChain, EncryptionSettingsReachThePdf) {
   EXPECT_NE(info.find("modify annotations: allowed"), std::string::npos) << info;
   EXPECT_NE(RunCapture("qpdf --show-encryption --password='owner;pw' " + pdf + " 2>&1").find("R = 3"),
             std::string::npos);
+  // The user's paper choice is the page the item is laid out on.
+  EXPECT_NE(RunCapture("pdfinfo -upw 'open sesame' " + pdf).find("612 x 792 pts (letter)"), std::string::npos);
   // The passwords do not stay on disk once the item is done.
   EXPECT_FALSE(FileExists(JobSettingsPath()));
 }

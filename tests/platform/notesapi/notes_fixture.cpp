@@ -18,18 +18,7 @@ void NotesTest::TearDown() {
 std::string NotesTest::MakeDatabase(const std::vector<NsfNote>& notes, const std::vector<View>& views,
                                     bool readable) {
   const std::string path = MakeTempFolder("db") + "/test.nsf";
-  NsfWriter writer;
-  std::string error;
-  EXPECT_TRUE(writer.Create(path, &error)) << error;
-  writer.SetAccess(readable);
-  ids_.clear();
-  for (const NsfNote& n : notes) ids_.push_back(writer.AddNote(n));
-  for (const View& v : views) {
-    std::vector<LNNOTEID> entries;
-    for (int i : v.notes) entries.push_back(ids_[static_cast<std::size_t>(i)]);
-    writer.AddView(v.name, v.folder, entries);
-  }
-  EXPECT_TRUE(writer.Finish(&error)) << error;
+  ids_ = WriteTestDatabase(path, notes, views, readable);
   return path;
 }
 

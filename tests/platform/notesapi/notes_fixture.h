@@ -9,6 +9,7 @@
 
 #include "platform/notesapi/lncppapi.h"
 #include "platform/notesapi/nsf_writer.h"
+#include "test_database.h"
 
 namespace ostrel::test {
 
@@ -19,11 +20,7 @@ class NotesTest : public ::testing::Test {
   void TearDown() override;
   // Writes notes and views to a new database in a fresh folder; returns its path.
   // Each view is (name, is folder, indexes into notes).
-  struct View {
-    std::string name;
-    bool folder;
-    std::vector<int> notes;
-  };
+  using View = TestView;
   std::string MakeDatabase(const std::vector<NsfNote>& notes, const std::vector<View>& views,
                            bool readable = true);
   // Opens a database by path (fails the test when it cannot).

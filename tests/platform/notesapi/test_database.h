@@ -1,0 +1,24 @@
+// Small hand-made databases for the tests of the Notes stand-in and of the code built on it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/notesapi/nsf_writer.h"
+
+namespace ostrel::test {
+
+// A view or folder of a test database; its entries are indexes into the database's notes.
+struct TestView {
+  std::string name;
+  bool folder;
+  std::vector<int> notes;
+};
+
+// Writes notes and views to a new database at path, with an access setting that admits
+// everyone when readable (no one otherwise); returns the note IDs in the order of notes.
+// A failure to write fails the running test.
+std::vector<LNNOTEID> WriteTestDatabase(const std::string& path, const std::vector<NsfNote>& notes,
+                                        const std::vector<TestView>& views, bool readable);
+
+}  // namespace ostrel::test
