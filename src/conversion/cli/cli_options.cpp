@@ -155,6 +155,13 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
         *error = "--mode takes text, rtf or rtf-best, not \"" + v + "\"";
         return std::nullopt;
       }
+    } else if (a == "--paper") {
+      if (!value(v)) return std::nullopt;
+      if (v != "A4" && v != "letter") {
+        *error = "--paper takes A4 or letter, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.paper = v;
     } else if (a == "--jobs") {
       if (!value(v)) return std::nullopt;
       char* end = nullptr;

@@ -24,6 +24,7 @@ struct CliOptions {
   std::optional<std::string> open_password_file;
   std::optional<std::string> permission_password_file;
   bool deny_print = false, deny_copy = false, deny_modify = false, deny_annotate = false;
+  std::string paper = "A4";
   int jobs = 0;                      // --jobs; 0: one worker per core
 };
 
