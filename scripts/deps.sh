@@ -8,7 +8,6 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   libgs-dev ghostscript
   libcairo2-dev libpango1.0-dev
-  qt6-base-dev
   libsqlite3-dev
   libexpat1-dev
   fonts-liberation2 fonts-dejavu-core fonts-noto-cjk
