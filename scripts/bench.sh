@@ -3,6 +3,7 @@
 # mode and in best-quality RTF mode. Prints items per second and the split of the per-item
 # cost: the converter (engine and rendering), rtfprint (layout, printing, spooling) and psconv
 # (Ghostscript), beside the bare gs command on the same PostScript, the floor of this chain.
+# Then the same mailbox in text mode with one worker and with two (--jobs 1, --jobs 2).
 # Runs on a private, throw-away machine side. Usage: scripts/bench.sh [N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,11 +23,13 @@ OSTREL_PRNINST_PAUSE_MS=0 OSTREL_BIN_DIR="$bin" scripts/install-printer.sh >/dev
 "$bin/nsfgen" --profile bench --items "$ITEMS" "$work/bench.nsf"
 
 now() { date +%s%N; }
-# Runs one conversion; prints "<seconds> <items converted>".
+# Runs one conversion (one worker unless a third argument says how many); prints
+# "<milliseconds> <items converted>".
 convert() {
-  local mode="$1" dest="$2" start end items
+  local mode="$1" dest="$2" jobs="${3:-1}" start end items
   start="$(now)"
-  "$bin/ostrelconv" --convert "$work/bench.nsf" --dest "$dest" --mode "$mode" >"$work/summary" 2>/dev/null || true
+  "$bin/ostrelconv" --convert "$work/bench.nsf" --dest "$dest" --mode "$mode" --jobs "$jobs" \
+    >"$work/summary" 2>/dev/null || true
   end="$(now)"
   items="$(sed -n 's/^Items converted: //p' "$work/summary")"
   echo "$(( (end - start) / 1000000 )) ${items:-0}"
@@ -54,4 +57,14 @@ for mode in text rtf-best; do
     per = n ? ms / n : 0; eng = n ? e / n : 0; rtf = per - eng - p
     printf "%-9s %7d %9.2f %9.1f | %9.1f %9.1f %7.1f          | %.1f ms\n", m, n, n ? n / (ms / 1000) : 0, per, eng, rtf, p, g
   }'
+done
+
+printf '\nworkers (text mode, same mailbox)\n%-9s %7s %9s %9s\n' jobs items "items/s" speedup
+base=""
+for jobs in 1 2; do
+  read -r ms items < <(convert text "$work/jobs-$jobs" "$jobs")
+  rate="$(awk -v ms="$ms" -v n="$items" 'BEGIN { printf "%.2f", ms ? n / (ms / 1000) : 0 }')"
+  base="${base:-$rate}"
+  awk -v j="$jobs" -v n="$items" -v r="$rate" -v b="$base" \
+    'BEGIN { printf "%-9s %7d %9.2f %8.2fx\n", "--jobs " j, n, r, (b > 0 ? r / b : 0) }'
 done

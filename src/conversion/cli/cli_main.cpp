@@ -1,12 +1,14 @@
 #include "conversion/cli/cli_main.h"
 
-#include <signal.h>
+#include <sched.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstring>
 #include <iomanip>
+#include <iostream>
 #include <optional>
+#include <thread>
 
 #include "conversion/cli/cli_options.h"
 #include "conversion/cli/password_input.h"
@@ -14,8 +16,12 @@
 #include "conversion/conversion_run.h"
 #include "conversion/design_path.h"
 #include "conversion/output_folders.h"
+#include "conversion/parallel/parallel_run.h"
+#include "conversion/parallel/stop_signals.h"
+#include "conversion/parallel/worker.h"
 #include "conversion/run_texts.h"
 #include "platform/os/paths.h"
+#include "platform/os/process.h"
 #include "platform/os/text.h"
 
 namespace ostrel::cli {
@@ -49,45 +55,6 @@ std::u16string WithoutTrailingSeparator(std::u16string name) {
   if (!name.empty() && name.back() == kDesignSeparator) name.pop_back();
   return name;
 }
-
-// Ctrl-C (or SIGTERM) asks the running conversion to stop after the current item; a second
-// one ends the program at once.
-std::atomic<ConversionRun*> g_active_run{nullptr};
-
-void OnStopSignal(int sig) {
-  ConversionRun* run = g_active_run.load();
-  if (!run || run->StopRequested()) {
-    ::signal(sig, SIG_DFL);
-    ::raise(sig);
-    return;
-  }
-  run->RequestStop();
-  static const char kMessage[] = "\nostrelconv: stop requested, finishing the current item\n";
-  [[maybe_unused]] const ssize_t written = ::write(2, kMessage, sizeof kMessage - 1);
-}
-
-class StopSignals {
- public:
-  explicit StopSignals(ConversionRun& run) {
-    g_active_run.store(&run);
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &old_int_);
-    ::sigaction(SIGTERM, &action, &old_term_);
-  }
-  ~StopSignals() {
-    ::sigaction(SIGINT, &old_int_, nullptr);
-    ::sigaction(SIGTERM, &old_term_, nullptr);
-    g_active_run.store(nullptr);
-  }
-  StopSignals(const StopSignals&) = delete;
-  StopSignals& operator=(const StopSignals&) = delete;
-
- private:
-  struct sigaction old_int_ {};
-  struct sigaction old_term_ {};
-};
 
 // The PDF settings of the options: passwords from files or the terminal, with the checks of
 // the PDF settings dialog. nullopt after a message on err (a usage error).
@@ -185,6 +152,26 @@ void PrintSummary(const RunResult& result, const TerminalView& view, std::ostrea
   out << "Time taken: " << std::fixed << std::setprecision(1) << seconds << " s\n";
 }
 
+// One worker per core this process may run on.
+int DefaultJobs() {
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+// Runs the conversion (ConversionRun or ParallelRun) with Ctrl-C as its stop, then prints the
+// summary; returns the exit status.
+template <class Run>
+int RunAndSummarize(Run& run, const TerminalView& view, std::ostream& out) {
+  {
+    StopSignals<Run> signals(run);
+    run.RunConversion();
+  }
+  PrintSummary(run.Result(), view, out);
+  return run.Result().AllSaved() ? kExitOk : kExitFailed;
+}
+
 // Fills the single-source inputs: the source is scanned (which opens it in the engine, as the
 // preview does) and every named folder must exist in it.
 int PrepareSingleSource(NotesEngine& engine, const CliOptions& o, RunInputs& inputs, std::ostream& err) {
@@ -241,15 +228,24 @@ int Convert(NotesEngine& engine, const CliOptions& o, std::ostream& out, std::os
     return status;
   }
 
+  // Every conversion works in a private run folder of its own, so that two conversions at once
+  // never share the work files of their print chains.
+  std::optional<PrivateRunFolder> run_folder;
+  try {
+    run_folder.emplace();
+  } catch (const PathError& e) {
+    err << "ostrelconv: " << e.what() << "\n";
+    return kExitFailed;
+  }
   TerminalView view(err, ::isatty(2) == 1);
+  const int jobs = o.jobs > 0 ? o.jobs : std::min(DefaultJobs(), kMaxJobs);
+  if (jobs > 1) {
+    ParallelRun run(engine, inputs, view, jobs, JoinPath(ExecutableFolder(), "ostrelconv"));
+    return RunAndSummarize(run, view, out);
+  }
   StreamNotifier notifier(err);
   ConversionRun run(engine, inputs, view, notifier);
-  {
-    StopSignals signals(run);
-    run.RunConversion();
-  }
-  PrintSummary(run.Result(), view, out);
-  return run.Result().AllSaved() ? kExitOk : kExitFailed;
+  return RunAndSummarize(run, view, out);
 }
 
 }  // namespace
@@ -272,6 +268,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     case Command::ListFolders: return ListFolders(engine, *options, out, err);
     case Command::ListServers: return ListServers(engine, out, err);
     case Command::ListDatabases: return ListDatabases(engine, *options, out, err);
+    case Command::Worker: return RunWorker(engine, std::cin, out, err);
     default: return Convert(engine, *options, out, err);
   }
 }

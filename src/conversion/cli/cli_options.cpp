@@ -1,5 +1,6 @@
 #include "conversion/cli/cli_options.h"
 
+#include <cstdlib>
 #include <sstream>
 
 namespace ostrel::cli {
@@ -33,11 +34,21 @@ const char kUsageText[] =
     "  --permission-password-file F\n"
     "                      the permission password is the first line of F; without it a\n"
     "                      terminal asks for it\n"
+    "  --jobs N            convert with N worker processes at once (default: one per\n"
+    "                      core); see below\n"
     "Passwords are never taken from the command line.\n"
     "\n"
     "Progress goes to standard error; the status of every source and a summary (items\n"
     "converted, items that got no PDF, time taken) to standard output. Ctrl-C stops the\n"
     "run after the current item.\n"
+    "With more than one worker the sources of a list run are spread over the workers\n"
+    "and a single source is split by folders (folders that share their first output\n"
+    "level stay together, each converted by one worker in the given order). The tree\n"
+    "of PDFs is that of one worker, except that every worker numbers default names\n"
+    "(EmailName0, ContectName0, ...) for itself, so an unnamed item may get another\n"
+    "number (and, should that number meet an equal name, other uniqueness digits).\n"
+    "Use --jobs 1 for the numbering of a one-worker run.\n"
+    "(ostrelconv --worker is how a run starts its workers; it is not for use by hand.)\n"
     "Exit status: 0 when every source completed and every item got its PDF, 1 otherwise,\n"
     "2 for usage errors.\n";
 
@@ -73,6 +84,10 @@ bool Check(const CliOptions& o, std::string* error) {
     else if (o.permission_password_file && !denies)
       *error = "--permission-password-file needs --deny (with every permission allowed there is none)";
     else return true;
+    return false;
+  }
+  if (o.jobs != 0) {
+    *error = "--jobs works with --convert";
     return false;
   }
   if (o.command == Command::ListFolders && o.sources.size() != 1) {
@@ -147,6 +162,17 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
         return std::nullopt;
       }
       o.paper = v;
+    } else if (a == "--jobs") {
+      if (!value(v)) return std::nullopt;
+      char* end = nullptr;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || n < 1 || n > kMaxJobs) {
+        *error = "--jobs takes a whole number from 1 to " + std::to_string(kMaxJobs) + ", not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.jobs = static_cast<int>(n);
+    } else if (a == "--worker") {
+      if (!set_command(Command::Worker)) return std::nullopt;
     } else if (a == "--show-views") {
       o.show_views = true;
     } else if (a == "--encrypt") {

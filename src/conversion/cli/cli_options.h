@@ -10,7 +10,7 @@
 
 namespace ostrel::cli {
 
-enum class Command { Usage, Help, Convert, ListFolders, ListServers, ListDatabases };
+enum class Command { Usage, Help, Convert, ListFolders, ListServers, ListDatabases, Worker };
 
 struct CliOptions {
   Command command = Command::Usage;
@@ -25,7 +25,11 @@ struct CliOptions {
   std::optional<std::string> permission_password_file;
   bool deny_print = false, deny_copy = false, deny_modify = false, deny_annotate = false;
   std::string paper = "A4";
+  int jobs = 0;                      // --jobs; 0: one worker per core
 };
+
+// The most workers --jobs takes.
+inline constexpr int kMaxJobs = 64;
 
 // Parses argv[1..]. On a usage error returns nullopt with *error saying what is wrong.
 std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args, std::string* error);

@@ -1,11 +1,18 @@
 #include "platform/os/paths.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <random>
+#include <vector>
 
 namespace ostrel {
 
@@ -24,6 +31,106 @@ std::string HomeFolder() {
 std::string WithSlash(std::string p) {
   if (p.empty() || p.back() != '/') p.push_back('/');
   return p;
+}
+
+constexpr char kRunFolderPrefix[] = "run-";
+constexpr char kRunLockName[] = "run.lock";
+// Taken while a run folder is created and while stale ones are removed, so that a cleaner
+// never sees a new folder before its owner has locked it.
+constexpr char kRunsGuardName[] = "runs.lock";
+
+// "run-<pid>-<hex>": the names PrivateRunFolder makes, and the only ones RunFolder accepts.
+bool IsRunFolderName(const std::string& name) {
+  const std::size_t prefix = sizeof kRunFolderPrefix - 1;
+  if (name.size() <= prefix || name.size() > 64 || name.compare(0, prefix, kRunFolderPrefix) != 0) return false;
+  for (std::size_t i = prefix; i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-')) return false;
+  }
+  return true;
+}
+
+std::string RandomHex() {
+  std::random_device random;
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%08x%08x", random(), random());
+  return buf;
+}
+
+int OpenLockFile(const std::string& path, int flags) {
+  return ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | flags, 0600);
+}
+
+bool Flock(int fd, int operation) {
+  int rc;
+  do rc = ::flock(fd, operation);
+  while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
+// Holds R's guard lock for one scope.
+class RunsGuard {
+ public:
+  explicit RunsGuard(const std::string& r) : fd_(OpenLockFile(JoinPath(r, kRunsGuardName), O_CREAT)) {
+    if (fd_ < 0 || !Flock(fd_, LOCK_EX))
+      throw PathError("cannot lock " + JoinPath(r, kRunsGuardName) + ": " + std::strerror(errno));
+  }
+  ~RunsGuard() { ::close(fd_); }
+  RunsGuard(const RunsGuard&) = delete;
+  RunsGuard& operator=(const RunsGuard&) = delete;
+
+ private:
+  int fd_;
+};
+
+// True when the run folder dir belongs to no living run: its lock file is missing (a run
+// that died while it was being created or removed) or nobody holds its lock.
+bool RunFolderIsStale(const std::string& dir) {
+  const int fd = OpenLockFile(JoinPath(dir, kRunLockName), 0);
+  if (fd < 0) return errno == ENOENT;
+  const bool free = Flock(fd, LOCK_EX | LOCK_NB);
+  ::close(fd);
+  return free;
+}
+
+// Callers hold the guard lock.
+int RemoveStaleRunFoldersIn(const std::string& r) {
+  DIR* listing = ::opendir(r.c_str());
+  if (!listing) return 0;
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(listing)) {
+    const std::string name = e->d_name;
+    if (!IsRunFolderName(name)) continue;
+    const std::string dir = JoinPath(r, name);
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (RunFolderIsStale(dir)) stale.push_back(dir);
+  }
+  ::closedir(listing);
+  for (const std::string& dir : stale) {
+    std::error_code ignored;  // a folder that vanished meanwhile is just as good
+    std::filesystem::remove_all(dir, ignored);
+  }
+  return static_cast<int>(stale.size());
+}
+
+// The run folder named by the environment, after the checks RunFolder promises.
+std::string CheckedRunFolder(const std::string& dir) {
+  const auto refuse = [&](const std::string& why) {
+    return PathError("refusing the run folder \"" + dir + "\" named by " + kRunFolderVariable + ": " + why);
+  };
+  const std::string r = RuntimeFolder();
+  const std::string prefix = r + "/";
+  if (dir.compare(0, prefix.size(), prefix) != 0) throw refuse("it is not inside " + r);
+  if (!IsRunFolderName(dir.substr(prefix.size()))) throw refuse("it is not a run folder directly inside " + r);
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0)
+    throw refuse(errno == ENOENT ? "it does not exist (its run has ended)" : std::strerror(errno));
+  if (S_ISLNK(st.st_mode)) throw refuse("it is a symbolic link");
+  if (!S_ISDIR(st.st_mode)) throw refuse("it is not a folder");
+  if (st.st_uid != ::geteuid()) throw refuse("it is owned by another user");
+  if ((st.st_mode & 077) != 0) throw refuse("it is open to other users");
+  return dir;
 }
 
 }  // namespace
@@ -80,7 +187,51 @@ std::string RuntimeFolder() {
   return dir;
 }
 
-std::string RunFolder() { return RuntimeFolder(); }
+std::string RunFolder() {
+  const std::string named = Env(kRunFolderVariable);
+  return named.empty() ? RuntimeFolder() : CheckedRunFolder(named);
+}
+
+int RemoveStaleRunFolders() {
+  const std::string r = RuntimeFolder();
+  RunsGuard guard(r);
+  return RemoveStaleRunFoldersIn(r);
+}
+
+PrivateRunFolder::PrivateRunFolder() {
+  const std::string r = RuntimeFolder();
+  RunsGuard guard(r);
+  RemoveStaleRunFoldersIn(r);
+  const std::string stem = JoinPath(r, kRunFolderPrefix + std::to_string(::getpid()) + "-");
+  for (int attempt = 0;; ++attempt) {
+    path_ = stem + RandomHex();
+    if (::mkdir(path_.c_str(), 0700) == 0) break;
+    if (errno != EEXIST || attempt == 8)
+      throw PathError("cannot create the run folder " + path_ + ": " + std::strerror(errno));
+  }
+  lock_fd_ = OpenLockFile(JoinPath(path_, kRunLockName), O_CREAT | O_EXCL);
+  if (lock_fd_ < 0 || !Flock(lock_fd_, LOCK_EX)) {
+    const std::string reason = std::strerror(errno);
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+    throw PathError("cannot lock the run folder " + path_ + ": " + reason);
+  }
+  const char* previous = std::getenv(kRunFolderVariable);
+  had_previous_ = previous != nullptr;
+  if (previous) previous_ = previous;
+  ::setenv(kRunFolderVariable, path_.c_str(), 1);
+}
+
+PrivateRunFolder::~PrivateRunFolder() {
+  if (had_previous_)
+    ::setenv(kRunFolderVariable, previous_.c_str(), 1);
+  else
+    ::unsetenv(kRunFolderVariable);
+  std::error_code ignored;  // what cannot be removed now goes with the next stale cleanup
+  std::filesystem::remove_all(path_, ignored);
+  ::close(lock_fd_);
+}
 
 std::string TempFolder() {
   const std::string dir = JoinPath(RunFolder(), "tmp");

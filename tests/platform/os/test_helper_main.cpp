@@ -1,5 +1,5 @@
 // A small program the process and single-instance tests start as a child:
-//   exit N | raise SIG | cat | env NAME | sleep MS | fds | lock NAME
+//   exit N | raise SIG | cat | env NAME | sleep MS | fds | lock NAME | run-folder | hold-run-folder
 #include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/os/paths.h"
 #include "platform/os/single_instance.h"
 
 namespace {
@@ -55,6 +56,21 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cmd == "fds") return ListDescriptors();
+  if (cmd == "run-folder") {  // prints the run folder, or the reason it is refused (exit 4)
+    try {
+      std::printf("%s", ostrel::RunFolder().c_str());
+      return 0;
+    } catch (const ostrel::PathError& e) {
+      std::printf("%s", e.what());
+      return 4;
+    }
+  }
+  if (cmd == "hold-run-folder") {  // makes a run folder, prints it and waits to be killed
+    ostrel::PrivateRunFolder run;
+    std::printf("%s\n", run.Path().c_str());
+    std::fflush(stdout);
+    for (;;) ::pause();
+  }
   if (cmd == "lock") return ostrel::SingleInstanceLock(arg).TryAcquire() ? 0 : 3;
   return 100;
 }

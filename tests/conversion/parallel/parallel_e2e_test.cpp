@@ -1,0 +1,246 @@
+// Concurrent conversions through the real print chain: two ostrelconv runs at once as the same
+// user, and runs with several workers (--jobs), checked against nsfgen's summaries and against
+// one-worker runs.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+#include "e2e_support.h"
+#include "expected_tree.h"
+#include "platform/os/paths.h"
+#include "platform/os/process.h"
+#include "support/test_env.h"
+
+namespace ostrel::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::vector<nsfgen::SummaryView> BenchMailbox(const std::string& path, int items, std::uint32_t seed) {
+  nsfgen::Options options;
+  options.profile = "bench";
+  options.items = items;
+  options.seed = seed;
+  std::vector<nsfgen::SummaryView> summary;
+  std::string error;
+  EXPECT_TRUE(nsfgen::Generate(options, path, &summary, &error)) << error;
+  return summary;
+}
+
+// The views a list run converts, in its order: every listed one but the "$All" views.
+std::vector<std::string> ConvertedViews(const std::string& nsf) {
+  const CommandResult listed = RunOstrelconv("--list-folders " + Quote(nsf));
+  EXPECT_EQ(listed.exit_code, 0) << listed.err;
+  std::vector<std::string> views;
+  std::istringstream in(listed.out);
+  for (std::string line; std::getline(in, line);)
+    if (!Contains(line, "$All")) views.push_back(line);
+  return views;
+}
+
+// The tree below root is exactly the expected one: every PDF and folder, and the number of
+// files in every attachment folder.
+void ExpectTree(const std::string& root, const ExpectedTree& expected) {
+  std::set<std::string> actual;
+  std::map<std::string, int> attachment_files;
+  for (const std::string& path : TreeBelow(root)) {
+    const auto folder = std::find_if(expected.attachment_folders.begin(), expected.attachment_folders.end(),
+                                     [&](const auto& f) { return path != f.first && path.rfind(f.first, 0) == 0; });
+    if (folder != expected.attachment_folders.end()) ++attachment_files[folder->first];
+    else actual.insert(path);
+  }
+  std::set<std::string> wanted = expected.entries;
+  for (const auto& [folder, count] : expected.attachment_folders) {
+    wanted.insert(folder);
+    EXPECT_EQ(attachment_files[folder], count) << root << folder;
+  }
+  EXPECT_EQ(actual, wanted) << root;
+}
+
+// Every e-mail's PDF shows its own subject, the text its file is named after: an item printed
+// under another item's header or name breaks this.
+void ExpectEmailsShowTheirNames(const std::string& root, const ExpectedTree& expected) {
+  int checked = 0;
+  for (const auto& [path, kind] : expected.kinds) {
+    if (kind != "email") continue;
+    std::string stem = fs::path(path).stem().string();
+    while (!stem.empty() && std::isdigit(static_cast<unsigned char>(stem.back()))) stem.pop_back();
+    EXPECT_TRUE(Contains(PdfText(root + path), stem)) << root << path;
+    ++checked;
+  }
+  EXPECT_GT(checked, 5);
+}
+
+// The tree with the numbers of default names (and any uniqueness digits after them) replaced
+// by "#": what a run with several workers must share with a one-worker run.
+std::multiset<std::string> TreeWithoutDefaultNumbers(const std::string& root) {
+  static const std::regex numbered("(EmailName|CalenderName|TaskName|ContectName|JournalName)[0-9]+");
+  std::multiset<std::string> tree;
+  for (const std::string& path : TreeBelow(root)) tree.insert(std::regex_replace(path, numbered, "$1#"));
+  return tree;
+}
+
+std::vector<std::string> RunFoldersLeft() {
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(RuntimeFolder()))
+    if (e.path().filename().string().rfind("run-", 0) == 0) left.push_back(e.path().string());
+  return left;
+}
+
+struct Started {
+  std::optional<Process> process;
+  std::string out, err;
+  std::string Out() const { return test::ReadFile(out); }
+  std::string Err() const { return test::ReadFile(err); }
+};
+
+Started StartOstrelconv(const std::vector<std::string>& args) {
+  const std::string folder = test::MakeTempFolder("cmd");
+  Started s{{}, folder + "/out", folder + "/err"};
+  SpawnOptions options;
+  options.stdout_path = s.out;
+  options.stderr_path = s.err;
+  std::string error;
+  s.process = Process::Start(test::BinPath("ostrelconv"), args, options, &error);
+  EXPECT_TRUE(s.process.has_value()) << error;
+  return s;
+}
+
+TEST(ConcurrentRuns, TwoMailboxesConvertedAtOnceKeepEveryItemInItsOwnTree) {
+  InstallPrinter();
+  const std::string work = test::MakeTempFolder("two");
+  const std::vector<std::string> names = {"north", "south"};
+  std::vector<ExpectedTree> expected;
+  std::vector<Started> runs;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string nsf = work + "/" + names[i] + ".nsf";
+    const auto summary = BenchMailbox(nsf, 30, static_cast<std::uint32_t>(11 + i));
+    expected.push_back(ComputeExpectedTree(summary, ConvertedViews(nsf), ContactFullNames(nsf)));
+  }
+  // Both at once, one worker each: the same fixed work-file names in both print chains.
+  for (const std::string& name : names)
+    runs.push_back(StartOstrelconv({"--convert", work + "/" + name + ".nsf", "--dest", work + "/out-" + name,
+                                    "--jobs", "1"}));
+  for (Started& run : runs) ASSERT_TRUE(run.process.has_value());
+  for (Started& run : runs) EXPECT_EQ(run.process->Wait(), 0) << run.Out() << run.Err();
+
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string out = runs[i].Out();
+    EXPECT_TRUE(Contains(out, "Process Completed : " + work + "/" + names[i] + ".nsf")) << out;
+    EXPECT_TRUE(Contains(out, "Items converted: " + std::to_string(expected[i].kinds.size()) + "\n")) << out;
+    EXPECT_TRUE(Contains(out, "Items without PDF: 0\n")) << out;
+    std::string upper = names[i];
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string root = work + "/out-" + names[i] + "/" + upper + "/";
+    ExpectTree(root, expected[i]);
+    ExpectEmailsShowTheirNames(root, expected[i]);
+  }
+  EXPECT_TRUE(RunFoldersLeft().empty()) << ::testing::PrintToString(RunFoldersLeft());
+}
+
+TEST(Jobs, ListRunWithWorkersGivesTheTreeOfOneWorker) {
+  InstallPrinter();
+  const std::string work = test::MakeTempFolder("jobs");
+  BenchMailbox(work + "/east.nsf", 10, 21);
+  BenchMailbox(work + "/west.nsf", 10, 22);
+  GenerateMailbox("edge", work + "/edge.nsf");
+  const std::string sources = Quote(work + "/east.nsf") + " " + Quote(work + "/edge.nsf") + " " + Quote(work + "/west.nsf");
+  const CommandResult one = RunOstrelconv("--convert " + sources + " --dest " + Quote(work + "/one") + " --jobs 1");
+  ASSERT_EQ(one.exit_code, 0) << one.out << one.err;
+  const CommandResult three = RunOstrelconv("--convert " + sources + " --dest " + Quote(work + "/three") + " --jobs 3");
+  ASSERT_EQ(three.exit_code, 0) << three.out << three.err;
+
+  for (const char* folder : {"EAST", "EDGE", "WEST"}) {
+    const auto a = TreeWithoutDefaultNumbers(work + "/one/" + folder);
+    EXPECT_GT(a.size(), 10u) << folder;
+    EXPECT_EQ(a, TreeWithoutDefaultNumbers(work + "/three/" + folder)) << folder;
+  }
+  // The same statuses in source order, and the same counts.
+  const auto summary = [](const std::string& out) { return out.substr(0, out.find("Time taken:")); };
+  std::string expected = summary(one.out);
+  expected.replace(expected.find(work + "/one"), work.size() + 4, work + "/three");
+  EXPECT_EQ(summary(three.out), expected);
+  for (const std::string source : {"east", "edge", "west"}) {
+    const std::string path = work + "/" + source + ".nsf";
+    EXPECT_LT(three.err.find("Processing... : " + path), three.err.find("Process Completed : " + path)) << three.err;
+  }
+  EXPECT_TRUE(Contains(three.err, "Saving Folder Inbox...")) << three.err;
+  EXPECT_TRUE(RunFoldersLeft().empty()) << ::testing::PrintToString(RunFoldersLeft());
+}
+
+TEST(Jobs, SingleSourceIsSplitByFoldersThatKeepTheirOrder) {
+  InstallPrinter();
+  const std::string work = test::MakeTempFolder("split");
+  const std::string nsf = work + "/edge.nsf";
+  GenerateMailbox("edge", nsf);
+  const std::string folders = " --folder 'Projects\\2009' --folder 'My Contacts' --folder 'Проекты'"
+                              " --folder Projects --folder 'Archive: 2010?' --folder '($Meetings)'";
+  const CommandResult one = RunOstrelconv("--convert " + Quote(nsf) + folders + " --dest " + Quote(work + "/one") + " --jobs 1");
+  ASSERT_EQ(one.exit_code, 0) << one.out << one.err;
+  const CommandResult two = RunOstrelconv("--convert " + Quote(nsf) + folders + " --dest " + Quote(work + "/two") + " --jobs 2");
+  ASSERT_EQ(two.exit_code, 0) << two.out << two.err;
+  EXPECT_EQ(TreeWithoutDefaultNumbers(work + "/one/ConvertedItems"), TreeWithoutDefaultNumbers(work + "/two/ConvertedItems"));
+  EXPECT_TRUE(Contains(two.out, "PDF File(s) have been saved at the following location :- " + work + "/two/ConvertedItems\n"))
+      << two.out;
+  // "Projects\2009" and "Projects" share their output folder: one worker, in the given order.
+  EXPECT_LT(two.err.find("Saving Folder Projects\\2009\\..."), two.err.find("Saving Folder Projects\\...")) << two.err;
+  for (int k = 1; k <= 6; ++k)
+    EXPECT_TRUE(Contains(two.err, "Saving Folder " + std::to_string(k) + " of 6 ...")) << two.err;
+}
+
+TEST(Jobs, StopEndsEveryWorkerAfterItsItem) {
+  InstallPrinter();
+  const std::string work = test::MakeTempFolder("stop");
+  BenchMailbox(work + "/big.nsf", 80, 5);
+  Started run = StartOstrelconv({"--convert", work + "/big.nsf", "--dest", work + "/out", "--jobs", "2"});
+  ASSERT_TRUE(run.process.has_value());
+  for (int i = 0; i < 1200 && !Contains(run.Err(), "Saving Item 2 of"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(Contains(run.Err(), "Saving Item 2 of")) << run.Err();
+  ::kill(run.process->Pid(), SIGTERM);
+  EXPECT_EQ(run.process->Wait(), 1) << run.Err();
+  const std::string out = run.Out();
+  EXPECT_TRUE(Contains(out, "Saving cancelled by user : " + work + "/big.nsf")) << out;
+  EXPECT_TRUE(Contains(out, "Process aborted by user\n")) << out;
+  EXPECT_TRUE(Contains(out, "Items without PDF: 0\n")) << out;
+  long pdfs = 0;
+  for (const auto& e : fs::recursive_directory_iterator(work + "/out"))
+    if (e.path().extension() == ".pdf") ++pdfs;
+  EXPECT_TRUE(Contains(out, "Items converted: " + std::to_string(pdfs) + "\n")) << out;
+  EXPECT_LT(pdfs, 60);
+  // The workers have ended with the run: none left working, every run folder removed.
+  EXPECT_TRUE(RunFoldersLeft().empty()) << ::testing::PrintToString(RunFoldersLeft());
+}
+
+TEST(Jobs, BadJobsAndHandStartedWorkersAreRefused) {
+  struct Case {
+    std::string args, message;
+  };
+  const std::vector<Case> cases = {
+      {"--convert a.nsf --dest o --jobs 0", "--jobs takes a whole number from 1 to 64, not \"0\""},
+      {"--convert a.nsf --dest o --jobs two", "--jobs takes a whole number"},
+      {"--convert a.nsf --dest o --jobs 65", "not \"65\""},
+      {"--convert a.nsf --dest o --jobs", "--jobs needs a value"},
+      {"--list-folders a.nsf --jobs 2", "--jobs works with --convert"},
+  };
+  for (const Case& c : cases) {
+    const CommandResult r = RunOstrelconv(c.args);
+    EXPECT_EQ(r.exit_code, 2) << c.args;
+    EXPECT_TRUE(Contains(r.err, c.message)) << c.args << "\n" << r.err;
+  }
+  int rc = -1;
+  const std::string err = test::RunCapture("printf 'task\\tx\\n' | " + Quote(test::BinPath("ostrelconv")) + " --worker 2>&1", &rc);
+  EXPECT_NE(rc, 0);
+  EXPECT_TRUE(Contains(err, "not by hand")) << err;
+  EXPECT_TRUE(RunFoldersLeft().empty());
+}
+
+}  // namespace
+}  // namespace ostrel::e2e
