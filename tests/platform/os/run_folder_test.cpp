@@ -128,7 +128,9 @@ TEST(RunFolder, CleanupTouchesOnlyOwnRunFolders) {
   EXPECT_TRUE(fs::is_symlink(r + "/run-1-aa"));
   EXPECT_TRUE(test::FileExists(outside + "/keep.pdf"));
   EXPECT_TRUE(fs::is_directory(r + "/running-notes"));
-  if (::geteuid() == 0) EXPECT_TRUE(fs::is_directory(r + "/run-3-cc"));
+  if (::geteuid() == 0) {
+    EXPECT_TRUE(fs::is_directory(r + "/run-3-cc"));
+  }
   fs::remove(r + "/run-1-aa");
   fs::remove_all(r + "/run-3-cc");
 }
@@ -144,7 +146,9 @@ TEST(RunFolder, RefusesVariableThatNamesNoPrivateRunFolder) {
   ::chmod((r + "/run-8-ab").c_str(), 0755);
   ASSERT_TRUE(MakeFolders(r + "/run-4-ab", 0700));
   const bool root = ::geteuid() == 0;
-  if (root) ASSERT_EQ(::chown((r + "/run-4-ab").c_str(), 65534, 65534), 0);
+  if (root) {
+    ASSERT_EQ(::chown((r + "/run-4-ab").c_str(), 65534, 65534), 0);
+  }
 
   struct Case {
     std::string value;
