@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "notes/saving_mode.h"
-#include "pdf/job/pdf_settings.h"
+#include "pdf/jobfile/pdf_settings.h"
 
 namespace ostrel {
 

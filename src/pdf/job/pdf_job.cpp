@@ -51,14 +51,7 @@ bool PdfJob::PrepareJob() {
   JobSettings job;
   job.library_path = ghostscript_.library;
   job.library_dirs = ghostscript_.gs_lib;
-  job.encrypt = settings_.encrypt;
-  job.open_password = settings_.open_password;
-  job.permission_password = settings_.permission_password;
-  job.allow_print = settings_.allow_print;
-  job.allow_copy = settings_.allow_copy;
-  job.allow_modify = settings_.allow_modify;
-  job.allow_annotate = settings_.allow_annotate;
-  job.paper_size = settings_.paper_size;
+  job.pdf = settings_;
   try {
     std::string error;
     if (WriteJobSettings(job, &error)) return true;

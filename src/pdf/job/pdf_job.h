@@ -11,7 +11,7 @@
 #include <string>
 
 #include "pdf/job/ghostscript_detection.h"
-#include "pdf/job/pdf_settings.h"
+#include "pdf/jobfile/pdf_settings.h"
 #include "pdf/job/user_notifier.h"
 
 namespace ostrel {

@@ -51,11 +51,12 @@ std::u16string EscapeOutputFile(std::u16string_view path) {
 
 }  // namespace
 
-std::vector<std::u16string> JobSettingsLines(const JobSettings& s, std::string_view output_file) {
+std::vector<std::u16string> JobSettingsLines(const JobSettings& job, std::string_view output_file) {
+  const PdfSettings& s = job.pdf;
   const bool has_permission_password = !s.permission_password.empty();
   const std::u16string& owner = has_permission_password ? s.permission_password : s.open_password;
   std::vector<std::u16string> lines = {
-      s.library_path,
+      job.library_path,
       u"PS2PDF",
       u"-dNOPAUSE",
       u"-dBATCH",
@@ -63,7 +64,7 @@ std::vector<std::u16string> JobSettingsLines(const JobSettings& s, std::string_v
       u"-sDEVICE=pdfwrite",
       u"-sPAPERSIZE=" + GhostscriptPaperName(s.paper_size),
       u"-sOutputFile=" + EscapeOutputFile(Utf8ToUtf16(output_file)),
-      LibrarySearchLine(s.library_dirs),
+      LibrarySearchLine(job.library_dirs),
       u"-r600",
       u"-dAutoRotatePages=/PageByPage",
   };

@@ -19,23 +19,19 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/jobfile/pdf_settings.h"
+
 namespace ostrel {
 
 inline constexpr char kJobSettingsFileName[] = "pdfwrite.txt";
 inline constexpr char kTempPdfFileName[] = "TempPdfFile";
 
-// What the converter puts into one job settings file.
+// What the converter puts into one job settings file: where Ghostscript is, and the user's
+// PDF settings.
 struct JobSettings {
   std::u16string library_path;  // Ghostscript library ("GS_DLL"); empty when never found
   std::u16string library_dirs;  // Ghostscript's search folders ("GS_LIB"), separated by ";"
-  bool encrypt = false;
-  std::u16string open_password;
-  std::u16string permission_password;
-  bool allow_print = true;
-  bool allow_copy = true;
-  bool allow_modify = true;
-  bool allow_annotate = true;
-  std::u16string paper_size;  // "A4" or "letter"; empty before the settings were applied
+  PdfSettings pdf;
 };
 
 // Paths in the work folder (created on first use).

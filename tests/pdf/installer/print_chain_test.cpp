@@ -28,7 +28,7 @@ TEST(PrintChain, PrintedDocumentArrivesAsPdfInTheWorkFolder) {
   JobSettings settings;
   settings.library_path = gs.installation->dll;
   settings.library_dirs = gs.installation->lib;
-  settings.paper_size = u"A4";
+  settings.pdf.paper_size = u"A4";
   ASSERT_TRUE(WriteJobSettings(settings));
 
   std::string error;

@@ -15,7 +15,7 @@ JobSettings Base() {
   JobSettings s;
   s.library_path = u"/usr/lib/libgs.so.10";
   s.library_dirs = u"/gs/Resource/Init;/gs/lib";
-  s.paper_size = u"A4";
+  s.pdf.paper_size = u"A4";
   return s;
 }
 
@@ -34,9 +34,9 @@ Lines With(Lines middle) {
 
 TEST(JobSettingsLines, EncryptionOffLeavesNoTraceOfPasswordsOrCheckBoxes) {
   JobSettings s = Base();
-  s.open_password = u"open";
-  s.permission_password = u"perm";
-  s.allow_print = false;
+  s.pdf.open_password = u"open";
+  s.pdf.permission_password = u"perm";
+  s.pdf.allow_print = false;
   const Lines lines = JobSettingsLines(s, "/w/TempPdfFile");
   EXPECT_EQ(lines, With({}));
   EXPECT_EQ(lines.size(), 14u);
@@ -60,9 +60,9 @@ TEST(JobSettingsLines, EncryptionCases) {
   };
   for (const auto& c : cases) {
     JobSettings s = Base();
-    s.encrypt = true;
-    s.open_password = c.open;
-    s.permission_password = c.perm;
+    s.pdf.encrypt = true;
+    s.pdf.open_password = c.open;
+    s.pdf.permission_password = c.perm;
     EXPECT_EQ(JobSettingsLines(s, "/w/TempPdfFile"), With(c.middle)) << c.name;
   }
 }
@@ -76,12 +76,12 @@ TEST(JobSettingsLines, PermissionNumbers) {
   for (const auto& c : cases) {
     EXPECT_EQ(PermissionNumber(c.print, c.modify, c.copy, c.annotate), c.expected);
     JobSettings s = Base();
-    s.encrypt = true;
-    s.permission_password = u"p";
-    s.allow_print = c.print;
-    s.allow_modify = c.modify;
-    s.allow_copy = c.copy;
-    s.allow_annotate = c.annotate;
+    s.pdf.encrypt = true;
+    s.pdf.permission_password = u"p";
+    s.pdf.allow_print = c.print;
+    s.pdf.allow_modify = c.modify;
+    s.pdf.allow_copy = c.copy;
+    s.pdf.allow_annotate = c.annotate;
     EXPECT_EQ(JobSettingsLines(s, "/w/TempPdfFile")[11], u"-dPermissions=" + W(std::to_string(c.expected)));
   }
 }
@@ -105,9 +105,9 @@ TEST(JobSettingsFile, WrittenPrivateWithCrLfAndReadBackWithoutEmptyArguments) {
   ::chmod(path.c_str(), 0644);
   JobSettings s = Base();
   s.library_dirs.clear();
-  s.encrypt = true;
-  s.open_password = u"caf\u00e9 1";
-  s.permission_password = u"p";
+  s.pdf.encrypt = true;
+  s.pdf.open_password = u"caf\u00e9 1";
+  s.pdf.permission_password = u"p";
   ASSERT_TRUE(WriteJobSettings(s, path, dir + "/d\u00e9j\u00e0/TempPdfFile"));
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -132,8 +132,8 @@ TEST(JobSettingsFile, WrittenPrivateWithCrLfAndReadBackWithoutEmptyArguments) {
 TEST(JobSettingsFile, RefusesCharactersTheFileCannotHold) {
   const std::string path = test::MakeTempFolder() + "/pdfwrite.txt";
   JobSettings s = Base();
-  s.encrypt = true;
-  s.open_password = u"\u4e2d\u6587";
+  s.pdf.encrypt = true;
+  s.pdf.open_password = u"\u4e2d\u6587";
   std::string error;
   EXPECT_FALSE(WriteJobSettings(s, path, "/w/TempPdfFile", &error));
   EXPECT_FALSE(error.empty());

@@ -24,7 +24,7 @@ class PsConvTest : public ::testing::Test {
     ASSERT_TRUE(gs.installation) << "Ghostscript must be installed";
     settings_.library_path = gs.installation->dll;
     settings_.library_dirs = gs.installation->lib;
-    settings_.paper_size = u"A4";
+    settings_.pdf.paper_size = u"A4";
   }
 
   int Run(const std::string& job) {
@@ -64,7 +64,7 @@ TEST_F(PsConvTest, WritesTheTextOfEveryPage) {
 
 TEST_F(PsConvTest, PaperChoiceIsTheSizeOfPagesThatSetNone) {
   for (const auto& [paper, size] : {std::pair{u"A4", "595 x 842"}, std::pair{u"letter", "612 x 792"}}) {
-    settings_.paper_size = paper;
+    settings_.pdf.paper_size = paper;
     ASSERT_EQ(Convert(), 0);
     EXPECT_NE(test::RunCapture("pdfinfo '" + Pdf() + "'").find(size), std::string::npos);
   }
@@ -88,9 +88,9 @@ TEST_F(PsConvTest, Encryption) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    settings_.encrypt = true;
-    settings_.open_password = c.open;
-    settings_.permission_password = c.perm;
+    settings_.pdf.encrypt = true;
+    settings_.pdf.open_password = c.open;
+    settings_.pdf.permission_password = c.perm;
     ASSERT_EQ(Convert(), 0);
     int rc = -1;
     Qpdf("--requires-password", &rc);
@@ -120,14 +120,14 @@ TEST_F(PsConvTest, PermissionNumbersAreHonoured) {
                {true, false, true, true, "65524"}, {true, true, false, true, "65516"},
                {true, true, true, false, "65500"}, {false, false, false, false, "65472"}};
   const auto allowed = [](bool yes) { return yes ? std::string(": allowed") : std::string(": not allowed"); };
-  settings_.encrypt = true;
-  settings_.permission_password = u"owner";
+  settings_.pdf.encrypt = true;
+  settings_.pdf.permission_password = u"owner";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
-    settings_.allow_print = c.print;
-    settings_.allow_modify = c.modify;
-    settings_.allow_copy = c.copy;
-    settings_.allow_annotate = c.annotate;
+    settings_.pdf.allow_print = c.print;
+    settings_.pdf.allow_modify = c.modify;
+    settings_.pdf.allow_copy = c.copy;
+    settings_.pdf.allow_annotate = c.annotate;
     ASSERT_EQ(Convert(), 0);
     const std::string enc = Qpdf("--show-encryption");
     EXPECT_NE(enc.find("P = " + std::string(c.number)), std::string::npos) << enc;
