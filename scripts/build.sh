@@ -4,5 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${OSTREL_BUILD_DIR:-build}"
-cmake -S . -B "$BUILD_DIR" -G Ninja "$@" >/dev/null
+LAUNCHER=()
+# ccache, where installed, makes rebuilds of unchanged files nearly free.
+if command -v ccache >/dev/null 2>&1; then
+  LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$BUILD_DIR" -G Ninja "${LAUNCHER[@]}" "$@" >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)"
