@@ -1,0 +1,82 @@
+#include "platform/os/user_dialogs.h"
+
+#include <ostream>
+
+#include "platform/os/text.h"
+
+namespace ostrel {
+
+namespace {
+
+// Message texts use CR LF between lines, as the design writes them; a terminal wants LF.
+std::string ForTerminal(std::u16string_view text) {
+  std::string line = Utf16ToUtf8(text);
+  std::string out;
+  out.reserve(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i)
+    if (!(line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n')) out.push_back(line[i]);
+  return out;
+}
+
+template <typename T>
+T TakeFront(std::deque<T>& queue, T empty) {
+  if (queue.empty()) return empty;
+  T front = std::move(queue.front());
+  queue.pop_front();
+  return front;
+}
+
+}  // namespace
+
+void StreamDialogs::ShowMessage(std::u16string_view text, MessageIcon) {
+  out_ << ForTerminal(text) << '\n';
+  out_.flush();
+}
+
+Answer StreamDialogs::Ask(std::u16string_view text) {
+  out_ << ForTerminal(text) << '\n';
+  out_.flush();
+  return answer_;
+}
+
+std::vector<std::u16string> StreamDialogs::ChooseFiles(const FileChoice&) { return {}; }
+
+std::optional<std::u16string> StreamDialogs::ChooseFolder(std::u16string_view,
+                                                          std::u16string_view) {
+  return std::nullopt;
+}
+
+bool StreamDialogs::OpenUrl(std::u16string_view) { return false; }
+bool StreamDialogs::OpenFolder(std::u16string_view) { return false; }
+
+void ScriptedDialogs::ShowMessage(std::u16string_view text, MessageIcon icon) {
+  messages.push_back({std::u16string(text), icon});
+}
+
+Answer ScriptedDialogs::Ask(std::u16string_view text) {
+  questions.emplace_back(text);
+  return TakeFront(answers, Answer::No);
+}
+
+std::vector<std::u16string> ScriptedDialogs::ChooseFiles(const FileChoice& choice) {
+  file_requests.push_back(choice);
+  return TakeFront(file_choices, std::vector<std::u16string>{});
+}
+
+std::optional<std::u16string> ScriptedDialogs::ChooseFolder(std::u16string_view title,
+                                                            std::u16string_view) {
+  folder_requests.emplace_back(title);
+  return TakeFront(folder_choices, std::optional<std::u16string>{});
+}
+
+bool ScriptedDialogs::OpenUrl(std::u16string_view url) {
+  opened_urls.emplace_back(url);
+  return true;
+}
+
+bool ScriptedDialogs::OpenFolder(std::u16string_view path) {
+  opened_folders.emplace_back(path);
+  return true;
+}
+
+}  // namespace ostrel
