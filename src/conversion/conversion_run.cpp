@@ -1,8 +1,8 @@
 #include "conversion/conversion_run.h"
 
-#include "conversion/design_path.h"
-#include "conversion/folder_names.h"
-#include "conversion/output_folders.h"
+#include "naming/backslash_path.h"
+#include "naming/folder_names.h"
+#include "naming/output_folders.h"
 #include "conversion/run_texts.h"
 
 namespace ostrel {
@@ -61,8 +61,8 @@ SourceResult ConversionRun::SaveSource(std::u16string_view source_path) {
       }
       inputs_.destination_root = answer->folder_path;
       inputs_.output_folder_name = answer->file_name;
-      SetJobOutputFolder(inputs_.destination_root + kDesignSeparator + inputs_.output_folder_name +
-                         kDesignSeparator);
+      SetJobOutputFolder(inputs_.destination_root + kBackslash + inputs_.output_folder_name +
+                         kBackslash);
     }
     SaveFolder(name);
   }
@@ -150,7 +150,7 @@ int ConversionRun::RunConversion() {
   const bool many = inputs_.source_mode == SourceMode::List && inputs_.source_list.size() > 1;
   result_.completion_folder =
       many ? inputs_.destination_root
-           : inputs_.destination_root + kDesignSeparator + inputs_.output_folder_name;
+           : inputs_.destination_root + kBackslash + inputs_.output_folder_name;
   result_.stopped = stopped;
   result_.elapsed = std::chrono::steady_clock::now() - started;
   view_.ShowCompletion(stopped ? kCompletionTitleAborted : kCompletionTitleComplete,

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "conversion/folder_names.h"
+#include "naming/folder_names.h"
 #include "conversion/run_texts.h"
 #include "notes/api_check.h"
 #include "render/body_export.h"

@@ -1,6 +1,6 @@
 #include "conversion/run_job.h"
 
-#include "conversion/design_path.h"
+#include "naming/backslash_path.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
 

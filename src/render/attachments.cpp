@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "conversion/attachment_paths.h"
-#include "conversion/design_path.h"
+#include "naming/attachment_paths.h"
+#include "naming/backslash_path.h"
 #include "notes/api_check.h"
 #include "platform/os/text.h"
 

@@ -15,7 +15,7 @@ namespace ostrel {
 std::u16string MakeAttachmentFolder(std::u16string_view output_folder,
                                      std::u16string_view item_name);
 
-// Detaches every attachment of the open document into folder (a design path without trailing
+// Detaches every attachment of the open document into folder (a backslash path without trailing
 // "\"), each under the name AttachmentFilePath gives it. The engine's stop flag is tested
 // before each attachment; a failure ends the work on that attachment only. Returns the number
 // of attachments detached.

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include "conversion/default_names.h"
-#include "conversion/naming.h"
+#include "naming/default_names.h"
+#include "naming/name_rules.h"
 #include "pdf/job/pdf_job.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"

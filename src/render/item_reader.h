@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/notesapi/lncppapi.h"
-#include "render/item_kind.h"
+#include "naming/item_kind.h"
 
 namespace ostrel {
 

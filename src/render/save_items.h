@@ -5,7 +5,7 @@
 
 #include "notes/notes_engine.h"
 #include "render/item_body.h"
-#include "render/item_kind.h"
+#include "naming/item_kind.h"
 #include "render/save_target.h"
 
 namespace ostrel {

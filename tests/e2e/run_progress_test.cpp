@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "conversion/conversion_run.h"
-#include "conversion/output_folders.h"
+#include "naming/output_folders.h"
 #include "conversion/run_texts.h"
 #include "e2e_support.h"
 #include "platform/os/text.h"

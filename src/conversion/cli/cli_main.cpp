@@ -14,8 +14,8 @@
 #include "conversion/cli/password_input.h"
 #include "conversion/cli/terminal_view.h"
 #include "conversion/conversion_run.h"
-#include "conversion/design_path.h"
-#include "conversion/output_folders.h"
+#include "naming/backslash_path.h"
+#include "naming/output_folders.h"
 #include "conversion/parallel/parallel_run.h"
 #include "conversion/parallel/stop_signals.h"
 #include "conversion/parallel/worker.h"
@@ -52,7 +52,7 @@ std::u16string SourcePath(const std::string& source, const std::string& server) 
 }
 
 std::u16string WithoutTrailingSeparator(std::u16string name) {
-  if (!name.empty() && name.back() == kDesignSeparator) name.pop_back();
+  if (!name.empty() && name.back() == kBackslash) name.pop_back();
   return name;
 }
 
@@ -193,7 +193,7 @@ int PrepareSingleSource(NotesEngine& engine, const CliOptions& o, RunInputs& inp
     if (!exists)
       return UsageError(err, "no view or folder \"" + folder + "\" in " + o.sources[0] +
                                  " ('ostrelconv --list-folders " + o.sources[0] + "' lists them)");
-    inputs.folder_list.push_back(name + kDesignSeparator);
+    inputs.folder_list.push_back(name + kBackslash);
   }
   inputs.output_folder_name = ConvertedItemsFolderName(inputs.destination_root);
   if (DestinationWithNameTooLong(inputs.destination_root, inputs.output_folder_name))

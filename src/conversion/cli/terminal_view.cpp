@@ -1,6 +1,6 @@
 #include "conversion/cli/terminal_view.h"
 
-#include "conversion/design_path.h"
+#include "naming/backslash_path.h"
 #include "platform/os/text.h"
 
 namespace ostrel::cli {

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "conversion/design_path.h"
-#include "conversion/output_folders.h"
+#include "naming/backslash_path.h"
+#include "naming/output_folders.h"
 #include "conversion/run_texts.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
@@ -141,10 +141,10 @@ int ParallelRun::RunConversion() {
   if (many)
     result_.completion_folder = inputs_.list_destination_root;
   else if (list)
-    result_.completion_folder = inputs_.list_destination_root + kDesignSeparator +
+    result_.completion_folder = inputs_.list_destination_root + kBackslash +
                                 (sources_.empty() ? u"" : ListRunOutputFolderName(sources_[0].path));
   else
-    result_.completion_folder = inputs_.destination_root + kDesignSeparator + inputs_.output_folder_name;
+    result_.completion_folder = inputs_.destination_root + kBackslash + inputs_.output_folder_name;
   result_.stopped = stopped;
   result_.elapsed = std::chrono::steady_clock::now() - started;
   view_.ShowCompletion(stopped ? kCompletionTitleAborted : kCompletionTitleComplete, result_.completion_folder);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "conversion/design_path.h"
-#include "conversion/folder_names.h"
-#include "conversion/output_folders.h"
+#include "naming/backslash_path.h"
+#include "naming/folder_names.h"
+#include "naming/output_folders.h"
 
 namespace ostrel {
 
@@ -12,7 +12,7 @@ namespace {
 
 std::u16string FirstLevel(std::u16string_view folder_name) {
   const std::u16string mapped = MapFolderName(folder_name);
-  return mapped.substr(0, mapped.find(kDesignSeparator));
+  return mapped.substr(0, mapped.find(kBackslash));
 }
 
 }  // namespace
@@ -22,7 +22,7 @@ std::vector<PlannedTask> PlanSource(std::size_t source, const WorkerTask& whole)
   std::vector<PlannedTask> tasks;
   for (const std::u16string& folder : whole.folders) {
     // A separator cannot occur in a level, so base + separator + level is unambiguous.
-    const std::u16string key = base + kDesignSeparator + FirstLevel(folder);
+    const std::u16string key = base + kBackslash + FirstLevel(folder);
     auto group = tasks.begin();
     while (group != tasks.end() && group->key != key) ++group;
     if (group == tasks.end()) {

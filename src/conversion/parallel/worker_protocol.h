@@ -32,7 +32,7 @@ struct WorkerSettings {
 };
 
 // One task: folders of one source saved into one output tree, in the given order, by one
-// worker. Design paths and names as the run's inputs hold them.
+// worker. Backslash paths and names as the run's inputs hold them.
 struct WorkerTask {
   std::u16string source_path;
   std::u16string server_name;

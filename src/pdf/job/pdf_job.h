@@ -21,8 +21,8 @@ class PdfJob {
   // The notifier shows the "Ghostscript needs to be installed" message; it must outlive the job.
   explicit PdfJob(UserNotifier& notifier);
 
-  // Folder that receives the PDF, ending with its separator: a design path ("\" between levels,
-  // see conversion/design_path.h) or a path on disk.
+  // Folder that receives the PDF, ending with its separator: a backslash path ("\" between levels,
+  // see naming/backslash_path.h) or a path on disk.
   void SetOutputFolder(std::u16string folder) { output_folder_ = std::move(folder); }
   const std::u16string& OutputFolder() const { return output_folder_; }
 

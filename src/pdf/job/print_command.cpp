@@ -1,6 +1,6 @@
 #include "pdf/job/print_command.h"
 
-#include "conversion/naming.h"
+#include "naming/name_rules.h"
 
 namespace ostrel {
 

@@ -62,7 +62,7 @@ class PdfChain : public ::testing::Test {
   }
 
   void SetUp() override {
-    // The converter hands over design paths: "\" between the levels below the destination.
+    // The converter hands over backslash paths: "\" between the levels below the destination.
     const std::string destination = test::MakeTempFolder("out");
     out_ = destination + "/Inbox/";
     MakeFolders(out_);

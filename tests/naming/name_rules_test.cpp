@@ -1,11 +1,11 @@
-#include "conversion/naming.h"
+#include "naming/name_rules.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 
-#include "conversion/design_path.h"
+#include "naming/backslash_path.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
 #include "support/test_env.h"
@@ -109,7 +109,7 @@ TEST(PdfNameField, CleansAndCutsTo256Characters) {
   EXPECT_EQ(PdfNameField(Repeat(u"n", 255) + u"\U0001F600"), Repeat(u"n", 255));
 }
 
-TEST(DesignPath, DiskFormUsesSlashesAndUtf8) {
+TEST(BackslashPath, DiskFormUsesSlashesAndUtf8) {
   EXPECT_EQ(ToDiskPath(u"/home/ann/Out\\ConvertedItems\\Projects\\2009\\"),
             "/home/ann/Out/ConvertedItems/Projects/2009/");
   EXPECT_EQ(ToDiskPath(u"D:\\Out\\\u65e5.pdf"), "D:/Out/\xE6\x97\xA5.pdf");

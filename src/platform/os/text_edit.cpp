@@ -1,4 +1,4 @@
-#include "render/text_edit.h"
+#include "platform/os/text_edit.h"
 
 namespace ostrel {
 

@@ -1,10 +1,10 @@
-#include "conversion/folder_names.h"
+#include "naming/folder_names.h"
 
 #include <gtest/gtest.h>
 
-#include "conversion/design_path.h"
-#include "conversion/naming.h"
-#include "conversion/output_folders.h"
+#include "naming/backslash_path.h"
+#include "naming/name_rules.h"
+#include "naming/output_folders.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
 #include "support/test_env.h"

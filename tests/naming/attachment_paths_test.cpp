@@ -1,12 +1,12 @@
-#include "conversion/attachment_paths.h"
+#include "naming/attachment_paths.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "conversion/design_path.h"
-#include "conversion/naming.h"
+#include "naming/backslash_path.h"
+#include "naming/name_rules.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
 #include "support/test_env.h"
@@ -14,7 +14,7 @@
 namespace ostrel {
 namespace {
 
-// Creates the file at a design path, as the detach would; false when the system refuses it.
+// Creates the file at a backslash path, as the detach would; false when the system refuses it.
 bool CreateFile(const std::u16string& path) {
   const int fd = ::open(ToDiskPath(path).c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
   if (fd < 0) return false;
@@ -23,7 +23,7 @@ bool CreateFile(const std::u16string& path) {
 }
 
 std::u16string LastLevel(const std::u16string& path) {
-  return path.substr(path.rfind(kDesignSeparator) + 1);
+  return path.substr(path.rfind(kBackslash) + 1);
 }
 
 const std::u16string kJapanese200(200, u'\u65e5');

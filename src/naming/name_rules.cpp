@@ -1,7 +1,7 @@
-#include "conversion/naming.h"
+#include "naming/name_rules.h"
 
-#include "conversion/design_path.h"
-#include "render/text_edit.h"
+#include "naming/backslash_path.h"
+#include "platform/os/text_edit.h"
 
 namespace ostrel {
 
@@ -91,7 +91,7 @@ std::u16string FitNameMaxKeepExtension(std::u16string_view name, std::size_t res
 
 std::u16string ShortenPath(std::u16string_view path) {
   if (path.size() < kShortPathChars) return std::u16string(path);
-  const std::size_t last = path.rfind(kDesignSeparator);
+  const std::size_t last = path.rfind(kBackslash);
   if (last != std::u16string_view::npos && last > kShortPathLastSeparator) {
     return std::u16string(path);
   }
@@ -99,15 +99,15 @@ std::u16string ShortenPath(std::u16string_view path) {
 }
 
 std::u16string UniquePath(std::u16string_view path) {
-  if (!DesignPathExists(path)) return std::u16string(path);
+  if (!BackslashPathExists(path)) return std::u16string(path);
   for (unsigned long long n = 0;; ++n) {
     std::u16string candidate = std::u16string(path) + Decimal(n);
-    if (!DesignPathExists(candidate)) return candidate;
+    if (!BackslashPathExists(candidate)) return candidate;
   }
 }
 
 std::u16string UniqueFilePath(std::u16string_view path) {
-  if (!DesignPathExists(path)) return std::u16string(path);
+  if (!BackslashPathExists(path)) return std::u16string(path);
   const std::size_t sep = path.find_last_of(u"\\/");
   const std::size_t start = sep == std::u16string_view::npos ? 0 : sep + 1;
   const std::u16string_view folder = path.substr(0, start);
@@ -122,7 +122,7 @@ std::u16string UniqueFilePath(std::u16string_view path) {
   }
   for (unsigned long long n = 0;; ++n) {
     std::u16string candidate = std::u16string(folder) + base + Decimal(n) + suffix;
-    if (!DesignPathExists(candidate)) return candidate;
+    if (!BackslashPathExists(candidate)) return candidate;
   }
 }
 

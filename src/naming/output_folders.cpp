@@ -1,8 +1,8 @@
-#include "conversion/output_folders.h"
+#include "naming/output_folders.h"
 
-#include "conversion/design_path.h"
-#include "conversion/naming.h"
-#include "render/text_edit.h"
+#include "naming/backslash_path.h"
+#include "naming/name_rules.h"
+#include "platform/os/text_edit.h"
 
 namespace ostrel {
 

@@ -1,5 +1,5 @@
 // The output tree of a run: the output base folder of a source, the output folder name of a
-// source, and the length limits checked before anything is written. Design paths throughout.
+// source, and the length limits checked before anything is written. Backslash paths throughout.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 // Where an item's attachments go: the attachment folder beside the item's PDF and the path of
-// each detached file. Design paths; both functions look at the file system to stay unique but
+// each detached file. Backslash paths; both functions look at the file system to stay unique but
 // create nothing.
 #pragma once
 

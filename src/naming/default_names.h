@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "render/item_kind.h"
+#include "naming/item_kind.h"
 
 namespace ostrel {
 

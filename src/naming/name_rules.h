@@ -1,6 +1,6 @@
 // Names of the files and folders that a run creates: cleaning, safe components, the file
-// system's name length limit, path shortening and unique names. All paths here are design
-// paths (see design_path.h); lengths "in characters" count UTF-16 code units.
+// system's name length limit, path shortening and unique names. All paths here are backslash
+// paths (see backslash_path.h); lengths "in characters" count UTF-16 code units.
 #pragma once
 
 #include <cstddef>

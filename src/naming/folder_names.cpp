@@ -1,7 +1,7 @@
-#include "conversion/folder_names.h"
+#include "naming/folder_names.h"
 
-#include "conversion/design_path.h"
-#include "conversion/naming.h"
+#include "naming/backslash_path.h"
+#include "naming/name_rules.h"
 
 namespace ostrel {
 
@@ -45,11 +45,11 @@ std::u16string MapFolderName(std::u16string_view folder_name) {
   std::u16string out;
   std::size_t start = 0;
   while (start < folder_name.size()) {
-    const std::size_t sep = folder_name.find(kDesignSeparator, start);
+    const std::size_t sep = folder_name.find(kBackslash, start);
     const std::size_t end = sep == std::u16string_view::npos ? folder_name.size() : sep;
     out += FitNameMax(SafeNameComponent(folder_name.substr(start, end - start)));
     if (sep == std::u16string_view::npos) break;
-    out.push_back(kDesignSeparator);
+    out.push_back(kBackslash);
     start = sep + 1;
   }
   return out;

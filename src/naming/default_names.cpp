@@ -1,4 +1,4 @@
-#include "conversion/default_names.h"
+#include "naming/default_names.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-// Names of mailbox folders: the table of system folders, the output folder name (a design path
+// Names of mailbox folders: the table of system folders, the output folder name (a backslash path
 // relative to the output base folder) and the display name shown in captions.
 #pragma once
 

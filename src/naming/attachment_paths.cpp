@@ -1,14 +1,14 @@
-#include "conversion/attachment_paths.h"
+#include "naming/attachment_paths.h"
 
-#include "conversion/design_path.h"
-#include "conversion/naming.h"
+#include "naming/backslash_path.h"
+#include "naming/name_rules.h"
 
 namespace ostrel {
 
 std::u16string AttachmentFolderPath(std::u16string_view output_folder,
                                     std::u16string_view item_name) {
   const std::u16string shortened = ShortenPath(std::u16string(output_folder) + CleanName(item_name));
-  const std::size_t sep = shortened.rfind(kDesignSeparator);
+  const std::size_t sep = shortened.rfind(kBackslash);
   const std::size_t start = sep == std::u16string::npos ? 0 : sep + 1;
   const std::u16string name =
       FitNameMax(std::u16string_view(shortened).substr(start),
@@ -18,7 +18,7 @@ std::u16string AttachmentFolderPath(std::u16string_view output_folder,
 
 std::u16string AttachmentFilePath(std::u16string_view attachment_folder,
                                   std::u16string_view attachment_name) {
-  const std::u16string folder = std::u16string(attachment_folder) + kDesignSeparator;
+  const std::u16string folder = std::u16string(attachment_folder) + kBackslash;
   std::u16string name = SafeNameComponent(CleanName(attachment_name));
   if (name.find(u'.') == std::u16string::npos) name.push_back(u'.');
 

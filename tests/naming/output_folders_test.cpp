@@ -1,8 +1,8 @@
-#include "conversion/output_folders.h"
+#include "naming/output_folders.h"
 
 #include <gtest/gtest.h>
 
-#include "conversion/design_path.h"
+#include "naming/backslash_path.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
 #include "support/test_env.h"
