@@ -6,8 +6,8 @@
 
 namespace ostrel {
 
-RunJob::RunJob(UserNotifier& notifier, std::u16string output_base_folder)
-    : job_(notifier), base_(std::move(output_base_folder)) {}
+RunJob::RunJob(UserDialogs& dialogs, std::u16string output_base_folder)
+    : job_(dialogs), base_(std::move(output_base_folder)) {}
 
 bool RunJob::PrepareFolder(std::u16string_view output_folder_name) {
   current_ = WithTrailingSeparator(base_ + std::u16string(output_folder_name));

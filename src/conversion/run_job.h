@@ -12,8 +12,8 @@ namespace ostrel {
 
 class RunJob {
  public:
-  // The notifier must outlive the job (see PdfJob).
-  RunJob(UserNotifier& notifier, std::u16string output_base_folder);
+  // The dialogs must outlive the job (see PdfJob).
+  RunJob(UserDialogs& dialogs, std::u16string output_base_folder);
 
   PdfJob& Job() { return job_; }
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "pdf/gsdetect/ghostscript_detect.h"
+#include "pdf/gsdetect/ghostscript_registry.h"
 #include "pdf/installer/ini_file.h"
 #include "pdf/jobfile/job_settings.h"
 #include "platform/os/paths.h"
@@ -63,7 +63,7 @@ std::string ExpectedCommand(const InstallerOptions& options) {
   return JoinPath(options.installer_folder, kCommandProgram);
 }
 
-bool InstallationComplete(const InstallerOptions& options, MessageBoxes& boxes) {
+bool InstallationComplete(const InstallerOptions& options, UserDialogs& boxes) {
   CIniFile cfg(&boxes);
   if (!cfg.OpenRead(ConfigurationFile())) return false;
   CIniFile::CIniSection* section = cfg.FindSection(kSectionName);
@@ -81,7 +81,7 @@ bool InstallationComplete(const InstallerOptions& options, MessageBoxes& boxes) 
   return command == W(ExpectedCommand(options));
 }
 
-void WriteConfiguration(std::ostream& out, MessageBoxes& boxes) {
+void WriteConfiguration(std::ostream& out, UserDialogs& boxes) {
   const GhostscriptSearch gs = FindGhostscript();
   if (!gs.key_found) {
     out << "Ghostscript not found.\n\n" << std::flush;
@@ -97,7 +97,7 @@ void WriteConfiguration(std::ostream& out, MessageBoxes& boxes) {
     if (!search_line.empty()) cfg.SetValue(cfg.FindOrAddKey(section, u"GsLib"), search_line);
     cfg.Save();
   } catch (const FileError&) {
-    boxes.Show(u"Cannot create configuration file.", MessageIcon::Error);
+    boxes.ShowMessage(u"Cannot create configuration file.", MessageIcon::Error);
   }
 }
 
@@ -123,12 +123,12 @@ bool InstallMonitor(const PlatformConstants& platform, const InstallerOptions& o
   return true;
 }
 
-bool InstallPort(MessageBoxes& boxes) {
+bool InstallPort(UserDialogs& boxes) {
   spooler::PrinterHandle xcv;
   const long rc = spooler::OpenPrinter(std::u16string(u",XcvMonitor ") + kMonitorName,
                                        spooler::PrinterAccess::ServerAdminister, xcv);
   if (rc != spooler::kErrorSuccess) {
-    boxes.Show(spooler::SystemErrorText(rc), MessageIcon::Information);
+    boxes.ShowMessage(spooler::SystemErrorText(rc), MessageIcon::Information);
     RecordPortFailure();
     return false;
   }
@@ -137,7 +137,7 @@ bool InstallPort(MessageBoxes& boxes) {
   std::uint32_t status = 0;
   const long call = spooler::XcvData(xcv, u"AddPort", input, kXcvOutputBytes, status);
   if (call != spooler::kErrorSuccess || status != spooler::kErrorSuccess) {
-    boxes.Show(spooler::SystemErrorText(call != spooler::kErrorSuccess ? call : static_cast<long>(status)),
+    boxes.ShowMessage(spooler::SystemErrorText(call != spooler::kErrorSuccess ? call : static_cast<long>(status)),
                MessageIcon::Information);
     RecordPortFailure();
   }
