@@ -20,8 +20,8 @@ bool PrinterPresent(UserDialogs& boxes) {
   spooler::PrinterHandle handle;
   const long rc = spooler::OpenPrinter(install::kPrinterName, spooler::PrinterAccess::Use, handle);
   spooler::ClosePrinter(handle);
-  if (rc == spooler::kErrorSuccess || rc == spooler::kErrorAccessDenied) return true;
-  if (rc == spooler::kRpcServerUnavailable) boxes.ShowMessage(kSpoolerMessage, MessageIcon::Information);
+  if (rc == kErrorSuccess || rc == kErrorAccessDenied) return true;
+  if (rc == kRpcServerUnavailable) boxes.ShowMessage(kSpoolerMessage, MessageIcon::Information);
   return false;
 }
 

@@ -103,12 +103,12 @@ void WriteConfiguration(std::ostream& out, UserDialogs& boxes) {
 
 bool InstallMonitor(const PlatformConstants& platform, const InstallerOptions& options) {
   std::vector<spooler::MonitorInfo1> monitors;
-  if (spooler::EnumMonitors(monitors, kMonitorListBytes) != spooler::kErrorSuccess) return false;
+  if (spooler::EnumMonitors(monitors, kMonitorListBytes) != kErrorSuccess) return false;
   for (const auto& m : monitors)
     if (m.name == kMonitorName) return true;
   const spooler::MonitorInfo2 info{kMonitorName, platform.environment,
                                    W(JoinPath(options.installer_folder, platform.monitor_program))};
-  if (spooler::AddMonitor(info) != spooler::kErrorSuccess) return false;
+  if (spooler::AddMonitor(info) != kErrorSuccess) return false;
 
   RegistryKey uninstall;
   const std::u16string uninstall_path = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
@@ -127,7 +127,7 @@ bool InstallPort(UserDialogs& boxes) {
   spooler::PrinterHandle xcv;
   const long rc = spooler::OpenPrinter(std::u16string(u",XcvMonitor ") + kMonitorName,
                                        spooler::PrinterAccess::ServerAdminister, xcv);
-  if (rc != spooler::kErrorSuccess) {
+  if (rc != kErrorSuccess) {
     boxes.ShowMessage(spooler::SystemErrorText(rc), MessageIcon::Information);
     RecordPortFailure();
     return false;
@@ -136,8 +136,8 @@ bool InstallPort(UserDialogs& boxes) {
   input.push_back(u'\0');
   std::uint32_t status = 0;
   const long call = spooler::XcvData(xcv, u"AddPort", input, kXcvOutputBytes, status);
-  if (call != spooler::kErrorSuccess || status != spooler::kErrorSuccess) {
-    boxes.ShowMessage(spooler::SystemErrorText(call != spooler::kErrorSuccess ? call : static_cast<long>(status)),
+  if (call != kErrorSuccess || status != kErrorSuccess) {
+    boxes.ShowMessage(spooler::SystemErrorText(call != kErrorSuccess ? call : static_cast<long>(status)),
                MessageIcon::Information);
     RecordPortFailure();
   }
@@ -147,7 +147,7 @@ bool InstallPort(UserDialogs& boxes) {
 
 bool InstallDriverAndPrinter(const PlatformConstants& platform, const InstallerOptions& options) {
   std::string driver_dir;
-  if (spooler::GetPrinterDriverDirectory(platform.environment, driver_dir) != spooler::kErrorSuccess) return false;
+  if (spooler::GetPrinterDriverDirectory(platform.environment, driver_dir) != kErrorSuccess) return false;
   for (const char* file : {"oem.ppd", "ps5ui.dll", "PSCRIPT5.DLL", "PSCRIPT.HLP", "PSCRIPT.NTF"}) {
     std::error_code ec;
     std::filesystem::copy_file(JoinPath(platform.driver_source_folder, file), JoinPath(driver_dir, file),
@@ -165,7 +165,7 @@ bool InstallDriverAndPrinter(const PlatformConstants& platform, const InstallerO
   driver.help_file = u"PSCRIPT.HLP";
   driver.dependent_files = {u"PSCRIPT.NTF"};
   driver.default_data_type = u"RAW";
-  if (spooler::AddPrinterDriver(driver) != spooler::kErrorSuccess) return false;
+  if (spooler::AddPrinterDriver(driver) != kErrorSuccess) return false;
 
   spooler::PrinterInfo2 printer;
   printer.printer_name = kPrinterName;
@@ -177,9 +177,9 @@ bool InstallDriverAndPrinter(const PlatformConstants& platform, const InstallerO
   printer.priority = 1;
   printer.default_priority = 1;
   spooler::PrinterHandle handle;
-  if (spooler::AddPrinter(printer, &handle) != spooler::kErrorSuccess) return false;
+  if (spooler::AddPrinter(printer, &handle) != kErrorSuccess) return false;
   spooler::PrinterInfo2 settings;
-  if (spooler::GetPrinter(handle, settings) == spooler::kErrorSuccess) {
+  if (spooler::GetPrinter(handle, settings) == kErrorSuccess) {
     settings.devmode.paper_size = spooler::kPaperUser;
     spooler::SetPrinter(handle, settings);
   }

@@ -141,7 +141,7 @@ TEST_F(InstallerTest, MissingDriverFileFailsBeforeThePrinterIsAdded) {
   EXPECT_NE(Run().find("Vantor PS Printer installation failed.\n"), std::string::npos);
   spooler::PrinterHandle printer;
   EXPECT_EQ(spooler::OpenPrinter(u"Vantor PS Printer", spooler::PrinterAccess::Use, printer),
-            spooler::kErrorInvalidPrinterName);
+            kErrorInvalidPrinterName);
   EXPECT_EQ(ReadString(PortKey(), u"Command"), u"");
 }
 
