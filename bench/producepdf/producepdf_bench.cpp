@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "pdf/job/pdf_job.h"
-#include "platform/registry/registry.h"
-#include "platform/spooler/spooler.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
+#include "platform/registry/registry.h"
+#include "platform/spooler/spooler.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "naming/folder_names.h"
 #include "conversion/run_texts.h"
+#include "naming/folder_names.h"
 #include "notes/api_check.h"
 #include "render/body_export.h"
 #include "render/item_reader.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/notesapi/lncppapi.h"
 #include "naming/item_kind.h"
+#include "platform/notesapi/lncppapi.h"
 
 namespace ostrel {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "conversion/conversion_run.h"
-#include "naming/output_folders.h"
 #include "conversion/run_texts.h"
 #include "e2e_support.h"
+#include "naming/output_folders.h"
 #include "platform/os/text.h"
 #include "support/test_env.h"
 

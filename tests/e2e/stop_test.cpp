@@ -10,8 +10,8 @@
 #include "conversion/run_texts.h"
 #include "e2e_support.h"
 #include "platform/os/stop_flag.h"
-#include "platform/os/user_dialogs.h"
 #include "platform/os/text.h"
+#include "platform/os/user_dialogs.h"
 #include "support/test_env.h"
 
 namespace ostrel::e2e {

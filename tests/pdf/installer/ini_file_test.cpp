@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/os/user_dialogs.h"
 #include "platform/os/text.h"
+#include "platform/os/user_dialogs.h"
 #include "support/test_env.h"
 
 namespace ostrel {
