@@ -12,7 +12,11 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 echo "print helper layout, $(nproc) cores:"
 "$BUILD_DIR/bin/layout_bench" "$@"
-gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=jpeg -g7200x5000 -sOutputFile="$work/picture.jpg" \
-  -c '0.2 0.5 0.8 setrgbcolor clippath fill 1 0 0 setrgbcolor 100 100 2000 1000 rectfill showpage'
+# 7200 x 5000 pixels (36 megapixels), a few KB each as PNG, some hundred KB as JPEG.
+for device in png16m:png jpeg:jpg; do
+  gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE="${device%%:*}" -g7200x5000 -sOutputFile="$work/picture.${device##*:}" \
+    -c '0.2 0.5 0.8 setrgbcolor clippath fill 1 0 0 setrgbcolor 100 100 2000 1000 rectfill showpage'
+done
 echo
-"$BUILD_DIR/bin/layout_bench" --pictures "$work/picture.jpg"
+echo "36-megapixel pictures:"
+"$BUILD_DIR/bin/layout_bench" --pictures "$work/picture.png" "$work/picture.jpg"

@@ -3,10 +3,10 @@
 // Each size runs in a child process, so its peak memory is its own.
 //
 // Usage: layout_bench [PARAGRAPHS ...]   (default 100000 300000 1000000)
-//        layout_bench --pictures JPEG      (eight 36-megapixel pictures as PNG and as JPEG)
+//        layout_bench --pictures PNG JPEG  (eight copies of each picture in one body)
 // Prints per size: the RTF size, the pages, seconds to read, to lay out, to lay out and draw,
-// and the peak resident memory. With --pictures the JPEG file is the picture to use, and a
-// PNG of the same size is made here.
+// and the peak resident memory; with --pictures the seconds to lay out and draw the body and
+// the peak memory, for the PNG and for the JPEG.
 #include <cairo-ps.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -100,26 +100,9 @@ std::string Hex(const std::string& bytes) {
   return hex;
 }
 
-// A PNG of width x height pixels: a few coloured bands, so it compresses to little.
-std::string Png(int width, int height) {
-  cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  cairo_t* cr = cairo_create(img);
-  for (int band = 0; band < 8; ++band) {
-    cairo_set_source_rgb(cr, band / 8.0, 0.5, 1 - band / 8.0);
-    cairo_rectangle(cr, 0, band * height / 8.0, width, height / 8.0);
-    cairo_fill(cr);
-  }
-  cairo_destroy(cr);
-  std::string png;
-  cairo_surface_write_to_png_stream(
-      img,
-      [](void* closure, const unsigned char* data, unsigned int length) {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-        return CAIRO_STATUS_SUCCESS;
-      },
-      &png);
-  cairo_surface_destroy(img);
-  return png;
+std::string ReadBytes(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // Eight copies of one picture, each printed 6 x 4 inches.
@@ -136,7 +119,7 @@ void RunPictures(const std::string& blip, const std::string& data) {
   cairo_destroy(cr);
   cairo_surface_finish(surface);
   cairo_surface_destroy(surface);
-  std::printf("%-6s %9.0f %7d %9.2f", blip.c_str(), data.size() / 1e3, pages, Seconds(t));
+  std::printf("%-8s %9.0f %7d %9.2f", blip.c_str(), data.size() / 1e3, pages, Seconds(t));
 }
 
 // Runs work in a child process and prints its peak memory after what it printed.
@@ -157,13 +140,11 @@ void InChild(const std::function<void()>& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--pictures") == 0) {
-    std::ifstream in(argv[2], std::ios::binary);
-    const std::string jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::printf("eight 7200 x 5000 pictures (36 megapixels) in one body\n%-6s %9s %7s %9s %8s\n", "kind",
-                "each KB", "pages", "print s", "peak MB");
-    InChild([] { RunPictures("pngblip", Png(7200, 5000)); });
-    InChild([&] { RunPictures("jpegblip", jpeg); });
+  if (argc == 4 && std::strcmp(argv[1], "--pictures") == 0) {
+    std::printf("eight pictures in one body\n%-8s %9s %7s %9s %8s\n", "kind", "each KB", "pages", "print s",
+                "peak MB");
+    InChild([&] { RunPictures("pngblip", ReadBytes(argv[2])); });
+    InChild([&] { RunPictures("jpegblip", ReadBytes(argv[3])); });
     return 0;
   }
   std::vector<long> sizes;
