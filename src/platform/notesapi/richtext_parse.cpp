@@ -351,15 +351,16 @@ std::string DecodeEntities(std::string_view text) {
         break;
       }
     }
-    const std::size_t semi = text.find(';', i);
-    if (!done && text.substr(i, 2) == "&#" && semi != std::string_view::npos && semi - i < 12) {
+    // A character reference is short: the search for its end never runs far.
+    const std::size_t semi = text.substr(i, 12).find(';');
+    if (!done && text.substr(i, 2) == "&#" && semi != std::string_view::npos) {
       const bool hex = text.substr(i, 3) == "&#x";
-      const std::string digits(text.substr(i + (hex ? 3 : 2), semi - i - (hex ? 3 : 2)));
+      const std::string digits(text.substr(i + (hex ? 3 : 2), semi - (hex ? 3 : 2)));
       char* end = nullptr;
       const unsigned long cp = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
       if (!digits.empty() && *end == '\0' && cp > 0 && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF)) {
         ostrel::AppendUtf8(out, static_cast<char32_t>(cp));
-        i = semi + 1;
+        i += semi + 1;
         done = true;
       }
     }
