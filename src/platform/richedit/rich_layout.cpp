@@ -184,8 +184,32 @@ struct CellLine {
   LineBox box;
 };
 
-// A table row: its cells' lines from top to bottom, and its height.
+// Where a cell stands, in points from the column's left edge.
+struct CellEdges {
+  double left = 0, right = 0;
+};
+
+// The cells' edges of a row in a column of width points. A row whose last cell's text would
+// run past the column's right edge (the best-quality export writes tables 6.5 inches wide,
+// wider than the text of a page counted in whole inches) is narrowed in proportion, as a word
+// processor fits a table to its page, so that no text falls outside the page.
+std::vector<CellEdges> FittedEdges(const TableRow& row, double width) {
+  const double left = Pt(row.left), gap = Pt(row.gap);
+  double right = left;
+  for (const Cell& cell : row.cells) right = std::max(right, Pt(cell.right_edge));
+  constexpr double kTolerance = 0.01;  // points: twips converted do not meet exactly
+  const double scale =
+      right - gap > width + kTolerance && right > left ? std::max(0.0, width + gap - left) / (right - left) : 1.0;
+  const auto fit = [&](int twips) { return left + (Pt(twips) - left) * scale; };
+  std::vector<CellEdges> edges;
+  for (std::size_t i = 0; i < row.cells.size(); ++i)
+    edges.push_back(CellEdges{fit(i == 0 ? row.left : row.cells[i - 1].right_edge), fit(row.cells[i].right_edge)});
+  return edges;
+}
+
+// A table row: where its cells stand, their lines from top to bottom, and its height.
 struct RowLines {
+  std::vector<CellEdges> edges;
   std::vector<std::vector<CellLine>> cells;
   double height = 0;
   std::size_t end = 0;  // the position after the row mark
@@ -316,17 +340,15 @@ struct RichLayout::Impl {
     out.back().height += Pt(para.format.space_after);
   }
 
-  static double CellLeft(const TableRow& row, std::size_t i) {
-    return Pt(i == 0 ? row.left : row.cells[i - 1].right_edge);
-  }
-  static double CellTextWidth(const TableRow& row, std::size_t i) {
-    return std::max(1.0, Pt(row.cells[i].right_edge) - CellLeft(row, i) - 2 * Pt(row.gap));
+  static double CellTextWidth(const TableRow& row, const CellEdges& edges) {
+    return std::max(1.0, edges.right - edges.left - 2 * Pt(row.gap));
   }
 
   // The lines of a row that starts at document position pos. A row of exact height (\trrh
   // below zero) is still as tall as its text: no text is ever cut off.
   RowLines LinesOfRow(const TableRow& row, std::size_t pos) {
     RowLines out;
+    out.edges = FittedEdges(row, flow_width);
     std::vector<LineBox> boxes;
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
       std::vector<CellLine>& cell = out.cells.emplace_back();
@@ -334,7 +356,7 @@ struct RichLayout::Impl {
       for (std::size_t p = 0; p < row.cells[i].paragraphs.size(); ++p) {
         const Paragraph& para = row.cells[i].paragraphs[p];
         boxes.clear();
-        LinesOf(para, pos, CellTextWidth(row, i), boxes);
+        LinesOf(para, pos, CellTextWidth(row, out.edges[i]), boxes);
         for (const LineBox& box : boxes) {
           cell.push_back(CellLine{p, top, box});
           top += box.height;
@@ -435,8 +457,8 @@ struct RichLayout::Impl {
                double cut, double height) {
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
       const Cell& cell = row.cells[i];
-      const double left = x + CellLeft(row, i), right = x + Pt(cell.right_edge);
-      const double width = CellTextWidth(row, i);
+      const double left = x + lines.edges[i].left, right = x + lines.edges[i].right;
+      const double width = CellTextWidth(row, lines.edges[i]);
       for (const CellLine& line : lines.cells[i]) {
         if (line.top < from || line.top >= cut) continue;
         ParaLayout& pl = LayoutOf(cell.paragraphs[line.paragraph], width);

@@ -219,6 +219,24 @@ TEST(RichLayout, CellsOfManyParagraphsLoseNoText) {
   }
 }
 
+TEST(RichLayout, TablesWiderThanThePageAreFittedToIt) {
+  // Two cells of 6.5 inches together (as the best-quality export writes tables) on a text
+  // area of 6 inches: no word may end beyond the right margin, where it would be cut off.
+  const RichDocument doc = Rtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 \\trowd\\trgaph108\\cellx4680\\cellx9360"
+                               "\\intbl " + Numbered("l", 100, " ") + "\\cell " + Numbered("r", 100, " ") +
+                               "\\cell\\row\\pard after}");
+  const std::string pdf = test::MakeTempFolder() + "/wide.pdf";
+  PrintToPdf(doc, pdf);
+  const std::string boxes = test::RunCapture("pdftotext -bbox '" + pdf + "' -");
+  int words = 0;
+  for (std::size_t at = boxes.find("xMax=\""); at != std::string::npos; at = boxes.find("xMax=\"", at + 1)) {
+    ++words;
+    EXPECT_LE(std::stod(boxes.substr(at + 6)), 72.0 + 6 * 72.0 + 0.5) << boxes.substr(at, 200);
+  }
+  EXPECT_GT(words, 200);
+  EXPECT_TRUE(AllOnceInOrder(PdfText(pdf), "r", 100));
+}
+
 TEST(RichLayout, NoncharactersPrintAsReplacementCharacters) {
   // U+FFFF, U+FDD0 and U+10FFFF, which cairo refuses as text, on a PostScript page.
   const RichDocument doc =
