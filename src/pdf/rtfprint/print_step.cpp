@@ -18,6 +18,15 @@ namespace {
 constexpr int kTwipsPerInch = 1440;
 constexpr int kMargin = kTwipsPerInch;
 
+// Plain text (a text body, a contact's header) is set in the header table's family and size,
+// Arial 11 point, so that a page reads as one document.
+CharFormat PlainTextFormat() {
+  CharFormat format;
+  format.font = u"Arial";
+  format.half_points = 22;
+  return format;
+}
+
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -26,7 +35,7 @@ std::string ReadBytes(const std::string& path) {
 // The item document as the rich text control loads it.
 RichDocument LoadItemDocument(const PrintRequest& request) {
   const std::string bytes = ReadBytes(ToDiskPath(request.document_path));
-  if (request.kind == 0) return LoadUtf16Text(bytes);
+  if (request.kind == 0) return LoadUtf16Text(bytes, PlainTextFormat());
   auto document = ReadRtf(bytes);
   return document ? std::move(*document) : RichDocument();
 }
@@ -39,7 +48,7 @@ std::size_t InsertHeader(RichDocument& document, const std::u16string& header) {
     for (char16_t c : header) bytes.push_back(static_cast<char>(c));  // single-byte text
     if (auto rtf = ReadRtf(bytes)) document.Insert(0, *rtf);
   } else if (!header.empty()) {
-    document.InsertText(0, header);
+    document.InsertText(0, header, PlainTextFormat());
   }
   return document.Length() - before;
 }

@@ -16,7 +16,8 @@ inline constexpr std::chrono::seconds kPrintJobTimeout{300};
 
 // Loads the item document (RTF, or UTF-16LE text for kind 0; a missing or unreadable document
 // leaves it empty), inserts header at its start (as RTF when it begins with "{\rtf", else as
-// plain text), prints it to printer and waits until the printer's job has ended. For kind 0
+// plain text; plain text, of the header or the document, is set in Arial 11 point like the
+// header table), prints it to printer and waits until the printer's job has ended. For kind 0
 // the item's text (not the header) is made black and not bold. False with *error when the
 // printer cannot be used, the job fails or does not end within timeout.
 bool PrintItem(const PrintRequest& request, const std::u16string& header, std::u16string_view printer,

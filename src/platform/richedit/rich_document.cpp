@@ -233,6 +233,10 @@ void RichDocument::InsertText(std::size_t pos, std::u16string_view text) {
     }
     offset -= len;
   }
+  InsertText(pos, text, format);
+}
+
+void RichDocument::InsertText(std::size_t pos, std::u16string_view text, const CharFormat& format) {
   Insert(pos, RichDocument(PlainTextBlocks(text, format)));
 }
 

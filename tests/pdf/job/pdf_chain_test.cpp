@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "pdf/job/header_document.h"
 #include "pdf/job/pdf_job.h"
 #include "pdf/jobfile/job_settings.h"
 #include "platform/os/paths.h"
@@ -72,11 +73,11 @@ class PdfChain : public ::testing::Test {
 
   // Writes the item document and runs the item through the chain as the renderers do.
   bool Produce(BodyKind kind, const std::string& document, std::u16string_view header,
-               std::u16string_view name) {
+               std::u16string_view name, HeaderForm form = HeaderForm::Fields) {
     const std::string path = TempFolder() + (kind == BodyKind::Rtf ? "NewRtf1.rtf" : "NewTxt1.txt");
     test::WriteFile(path, document);
     const bool done = job_.ProducePdf(
-        {W(path), kind, std::u16string(header), HeaderForm::Fields, std::u16string(name), settings_});
+        {W(path), kind, std::u16string(header), form, std::u16string(name), settings_});
     ::unlink(path.c_str());
     return done;
   }
@@ -111,6 +112,16 @@ TEST_F(PdfChain, RtfItemWithHeaderBecomesAPdf) {
   EXPECT_FALSE(FileExists(TempPdfPath()));
 }
 
+// The fonts of a PDF, as pdffonts lists them.
+std::string Fonts(const std::string& pdf) { return RunCapture("pdffonts " + Quoted(pdf)); }
+
+// Where the first word containing word starts on the page: "x y" in points from the top left.
+std::pair<double, double> WordAt(const std::string& pdf, const std::string& word) {
+  const std::string boxes = RunCapture("pdftotext -bbox " + Quoted(pdf) + " - | grep -m1 '" + word + "'");
+  if (boxes.find("xMin=\"") == std::string::npos) return {-1, -1};
+  return {std::stod(boxes.substr(boxes.find("xMin=\"") + 6)), std::stod(boxes.substr(boxes.find("yMin=\"") + 6))};
+}
+
 TEST_F(PdfChain, TextItemWithHeaderBecomesAPdf) {
   ASSERT_TRUE(Produce(BodyKind::Text, Utf16Le(u"Plain body line one.\r\nΕλληνικά and Русский and 日本語 in the body.\r\n"),
                       u"Task\r\nSubject: Call the bank\r\nDueDate: 05/06/2009\r\nCategories: Finance\r\n",
@@ -119,15 +130,38 @@ TEST_F(PdfChain, TextItemWithHeaderBecomesAPdf) {
   const std::string pdf = out_ + "Call the bank.pdf";
   EXPECT_TRUE(InOrder(PdfText(pdf), {"Subject:", "Call the bank", "DueDate:", "05/06/2009", "Categories:", "Finance",
                                      "Plain body line one.", "Ελληνικά and Русский and 日本語 in the body."}));
-  EXPECT_EQ(RunCapture("pdffonts " + Quoted(pdf)).find("Type 3"), std::string::npos);
+  EXPECT_EQ(Fonts(pdf).find("Type 3"), std::string::npos);
+  // The body is set in the header's sans family: no serif font on the page.
+  EXPECT_NE(Fonts(pdf).find("LiberationSans"), std::string::npos) << Fonts(pdf);
+  EXPECT_EQ(Fonts(pdf).find("Serif"), std::string::npos) << Fonts(pdf);
 }
 
-TEST_F(PdfChain, WideHeaderTextComesOutWhole) {
-  ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: Καλημέρα κόσμε — 日本語のテキスト\r\nFrom: Ἀθηνᾶ {x}\r\n",
+TEST_F(PdfChain, ContactPagesAreSetInTheHeadersFamily) {
+  ASSERT_TRUE(Produce(BodyKind::Text, "", u"Form: Person\r\n\nE-mail\nBusiness: ann@example.com\r\n", u"Ann", HeaderForm::Complete))
+      << job_.LastError();
+  const std::string pdf = out_ + "Ann.pdf";
+  EXPECT_TRUE(InOrder(PdfText(pdf), {"Form: Person", "E-mail", "Business: ann@example.com"}));
+  EXPECT_EQ(Fonts(pdf).find("Serif"), std::string::npos) << Fonts(pdf);
+}
+
+TEST_F(PdfChain, WideHeaderTextKeepsTheTable) {
+  ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject:Καλημέρα κόσμε — 日本語のテキスト\r\nFrom:Grüße {x}\r\n",
                       u"Greek"))
       << job_.LastError();
-  EXPECT_TRUE(InOrder(PdfText(out_ + "Greek.pdf"),
-                      {"Subject: Καλημέρα κόσμε — 日本語のテキスト", "From: Ἀθηνᾶ {x}", "First paragraph"}));
+  const std::string pdf = out_ + "Greek.pdf";
+  EXPECT_TRUE(InOrder(PdfText(pdf), {"Subject:", "Καλημέρα κόσμε — 日本語のテキスト", "From:", "Grüße {x}",
+                                     "First paragraph"}));
+  // The value stands in the table's second column, not right after its label.
+  EXPECT_NEAR(WordAt(pdf, "Subject:").first, 72.0, 2.0);
+  EXPECT_NEAR(WordAt(pdf, "Grüße").first, 72.0 + (1440 + 108) / 20.0, 2.0);
+  EXPECT_NE(Fonts(pdf).find("LiberationSans-Bold"), std::string::npos) << Fonts(pdf);
+}
+
+TEST_F(PdfChain, NoncharactersPrintAsReplacementCharacters) {
+  ASSERT_TRUE(Produce(BodyKind::Text, Utf16Le(u"Body \uFDD0 and \U0010FFFF end.\r\n"), u"E-mail\r\nSubject:Odd \uFFFF subject\r\n",
+                      u"Odd"))
+      << job_.LastError();
+  EXPECT_TRUE(InOrder(PdfText(out_ + "Odd.pdf"), {"Odd \uFFFD subject", "Body \uFFFD and \uFFFD end."}));
 }
 
 TEST_F(PdfChain, ExistingNamesGiveNumberedNamesAndAnEmptyNameGivesPdfFile) {
