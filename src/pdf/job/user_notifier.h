@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace ostrel {
+#include "platform/os/user_dialogs.h"  // MessageIcon
 
-enum class MessageIcon { Information, Warning, Error };
+namespace ostrel {
 
 class UserNotifier {
  public:
