@@ -84,15 +84,25 @@ void CMeskCommonBaseView::SetCurrentStep(int index) {
   update();
 }
 
+int CMeskCommonBaseView::ButtonWidth(std::initializer_list<StepButton> ids) const {
+  int width = kButtonWidth;
+  for (StepButton id : ids) width = std::max(width, Button(id)->sizeHint().width());
+  return width;
+}
+
 void CMeskCommonBaseView::LayoutButtons() {
-  const int w = width();
+  // Slots from the right edge, 20 pixels apart and 20 from the edge: Next or Stop, then Back
+  // or Preview, then Exit, which takes the second slot while Back is hidden. Buttons are
+  // 100 x 30, wider when a caption needs it.
   const int top = height() - 50;
-  Button(StepButton::Next)->setGeometry(w - 120, top, kButtonWidth, kButtonHeight);
-  Button(StepButton::Stop)->setGeometry(w - 120, top, kButtonWidth, kButtonHeight);
-  Button(StepButton::Back)->setGeometry(w - 240, top, kButtonWidth, kButtonHeight);
-  Button(StepButton::Preview)->setGeometry(w - 240, top, kButtonWidth, kButtonHeight);
-  const int exit_left = Button(StepButton::Back)->isVisibleTo(this) ? w - 360 : w - 240;
-  Button(StepButton::Exit)->setGeometry(exit_left, top, kButtonWidth, kButtonHeight);
+  auto place = [&](std::initializer_list<StepButton> ids, int right) {
+    const int w = ButtonWidth(ids);
+    for (StepButton id : ids) Button(id)->setGeometry(right - w, top, w, kButtonHeight);
+    return right - w - 20;  // the right edge of the next slot
+  };
+  const int second = place({StepButton::Next, StepButton::Stop}, width() - 20);
+  const int third = place({StepButton::Back, StepButton::Preview}, second);
+  place({StepButton::Exit}, Button(StepButton::Back)->isVisibleTo(this) ? third : second);
 }
 
 void CMeskCommonBaseView::paintEvent(QPaintEvent*) {

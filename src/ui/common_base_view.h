@@ -62,6 +62,7 @@ class CMeskCommonBaseView : public QWidget {
 
  private:
   void LayoutButtons();
+  int ButtonWidth(std::initializer_list<StepButton> ids) const;
 
   CMainFrame& frame_;
   std::array<QPushButton*, 5> buttons_{};

@@ -1,6 +1,7 @@
 #include "ui/icons.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QMimeDatabase>
 
 // The icons are compiled into this static library; their registration must be referenced to
@@ -9,8 +10,27 @@ static void InitUiResources() { Q_INIT_RESOURCE(ui); }
 
 namespace ostrel::ui {
 
+namespace {
+
+// Icons are never drawn larger than their largest bitmap, so an icon that has only small ones
+// gets a 32-pixel copy for the toolbar.
+bool HasLargeSize(const QIcon& icon) {
+  const QList<QSize> sizes = icon.availableSizes();
+  return sizes.isEmpty() ||
+         std::any_of(sizes.begin(), sizes.end(), [](const QSize& s) { return s.width() >= 32; });
+}
+
+}  // namespace
+
 QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback) {
-  return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
+  const QIcon themed = QIcon::fromTheme(QString::fromLatin1(name));
+  if (!themed.isNull() && HasLargeSize(themed)) return themed;
+  QIcon icon = QApplication::style()->standardIcon(fallback);
+  if (!HasLargeSize(icon)) {
+    const QPixmap small = icon.pixmap(16, 16);
+    icon.addPixmap(small.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  }
+  return icon;
 }
 
 QIcon FileIconFor(const QString& path) {

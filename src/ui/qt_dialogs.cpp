@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QStringList>
 #include <QUrl>
 
@@ -44,16 +43,22 @@ QString QtFileFilter(std::u16string_view design_filter) {
   return filters.join(QStringLiteral(";;"));
 }
 
-void QtDialogs::ShowMessage(std::u16string_view text, MessageIcon icon) {
-  QMessageBox box(BoxIcon(icon), QStr(kProductName), BoxText(text), QMessageBox::Ok, ActiveParent());
-  box.exec();
+std::unique_ptr<QMessageBox> NewMessageBox(std::u16string_view text, MessageIcon icon) {
+  return std::make_unique<QMessageBox>(BoxIcon(icon), QStr(kProductName), BoxText(text), QMessageBox::Ok,
+                                       ActiveParent());
 }
 
+std::unique_ptr<QMessageBox> NewQuestionBox(std::u16string_view text) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Question, QStr(kProductName), BoxText(text),
+                                           QMessageBox::Yes | QMessageBox::No, ActiveParent());
+  box->setDefaultButton(QMessageBox::Yes);
+  return box;
+}
+
+void QtDialogs::ShowMessage(std::u16string_view text, MessageIcon icon) { NewMessageBox(text, icon)->exec(); }
+
 Answer QtDialogs::Ask(std::u16string_view text) {
-  QMessageBox box(QMessageBox::Question, QStr(kProductName), BoxText(text),
-                  QMessageBox::Yes | QMessageBox::No, ActiveParent());
-  box.setDefaultButton(QMessageBox::Yes);
-  return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+  return NewQuestionBox(text)->exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 std::vector<std::u16string> QtDialogs::ChooseFiles(const FileChoice& choice) {

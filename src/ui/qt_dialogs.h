@@ -4,7 +4,9 @@
 // thread; boxes and choosers are modal over the window that is active at the time.
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
+#include <memory>
 
 #include "platform/os/user_dialogs.h"
 
@@ -22,6 +24,11 @@ class QtDialogs : public UserDialogs {
   // A folder on disk.
   bool OpenFolder(std::u16string_view path) override;
 };
+
+// The boxes ShowMessage and Ask show, over the active window (for tools that show them
+// without their modal loop).
+std::unique_ptr<QMessageBox> NewMessageBox(std::u16string_view text, MessageIcon icon);
+std::unique_ptr<QMessageBox> NewQuestionBox(std::u16string_view text);
 
 // The design's filter "NSF File(*.nsf)|*.nsf||" in QFileDialog's form "NSF File(*.nsf) (*.nsf)",
 // one filter a line.

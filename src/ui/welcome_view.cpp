@@ -99,10 +99,16 @@ void C1MeskWelcomeView::LayoutPage(const QSize& size) {
   const int w = size.width();
   const int h = size.height();
   list_->setGeometry(220, 100, w - 240, h - 190);
-  Side(SideButton::Add)->setGeometry(w - 510, 50, 110, 26);
-  Side(SideButton::AddDomino)->setGeometry(w - 390, 50, 130, 26);
-  Side(SideButton::Remove)->setGeometry(w - 250, 50, 100, 26);
-  Side(SideButton::RemoveAll)->setGeometry(w - 140, 50, 120, 26);
+  // One row ending 20 pixels from the right edge, 10 pixels apart: Add (110 wide), Add Domino
+  // (130), Remove (100), Remove All (120), each wider when its caption needs it.
+  int right = w - 20;
+  for (auto [id, width] : {std::pair{SideButton::RemoveAll, 120}, {SideButton::Remove, 100},
+                           {SideButton::AddDomino, 130}, {SideButton::Add, 110}}) {
+    QPushButton* button = Side(id);
+    const int fitted = std::max(width, button->sizeHint().width());
+    button->setGeometry(right - fitted, 50, fitted, 26);
+    right -= fitted + 10;
+  }
 }
 
 int C1MeskWelcomeView::OnPageActivated() {
