@@ -11,6 +11,7 @@ PACKAGES=(
   libsqlite3-dev
   libexpat1-dev
   fonts-liberation2 fonts-dejavu-core fonts-noto-cjk
+  qt6-base-dev xvfb
   poppler-utils qpdf
 )
 
