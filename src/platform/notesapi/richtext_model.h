@@ -2,7 +2,7 @@
 //
 // Accepted markup (namespace prefixes are not used; unknown elements are skipped but their
 // text is kept; a DOCTYPE is refused):
-//   <richtext>
+//   <richtext [damaged="reason"]>
 //     <pardef id="1" align="left|center|right|full"/>
 //     <par def="1"> text <run><font name="Arial" size="12pt" style="bold italic underline
 //          strikethrough" color="#rrggbb|red|..."/>text</run> <break/> <tab/>
@@ -65,7 +65,9 @@ struct RichDocument {
   std::string plain;  // the plain text, see lnrichtext.h
 };
 
-// Parses DXL markup; false (with nothing else promised) when it is not well-formed.
+// Parses DXL markup; false (with nothing else promised) when it is not well-formed. Markup
+// whose <richtext> carries a damaged="reason" attribute (set by the DXL import, see
+// docs/dxl-import.md) also gives false, after *doc has been filled as for good markup.
 bool ParseRichText(std::string_view dxl, RichDocument* doc);
 
 // RTF of the plain-text range [start, end). full: the filter export (fonts, colours,

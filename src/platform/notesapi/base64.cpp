@@ -1,0 +1,62 @@
+#include "platform/notesapi/base64.h"
+
+namespace lnapi {
+
+namespace {
+
+int SymbolValue(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+bool Base64Decoder::Feed(std::string_view text, std::string* out) {
+  if (failed_) return false;
+  for (char c : text) {
+    if (IsSpace(c)) continue;
+    if (c == '=' && padding_ < 2 && symbols_ % 4 >= 2) {
+      ++padding_;
+      continue;
+    }
+    const int v = SymbolValue(c);
+    if (v < 0 || padding_ > 0) {
+      ++symbols_;
+      failed_ = true;
+      return false;
+    }
+    ++symbols_;
+    buffer_ = (buffer_ << 6) | static_cast<std::uint32_t>(v);
+    bits_ += 6;
+    if (bits_ >= 8) {
+      bits_ -= 8;
+      out->push_back(static_cast<char>((buffer_ >> bits_) & 0xFF));
+      buffer_ &= (1u << bits_) - 1;
+    }
+  }
+  return true;
+}
+
+bool Base64Decoder::Complete() const {
+  if (failed_) return false;
+  switch (symbols_ % 4) {
+    case 0: return padding_ == 0;
+    case 2: return padding_ == 0 || padding_ == 2;
+    case 3: return padding_ == 0 || padding_ == 1;
+    default: return false;
+  }
+}
+
+std::string DecodeBase64(std::string_view text) {
+  std::string out;
+  Base64Decoder().Feed(text, &out);
+  return out;
+}
+
+}  // namespace lnapi
