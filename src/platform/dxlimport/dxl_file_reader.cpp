@@ -225,8 +225,8 @@ void DxlFileReader::ItemDamaged(const std::string& reason) {
 bool DxlFileReader::SetKind(Kind kind, const char* element) {
   if (kind_ == Kind::None) kind_ = kind;
   else if (kind_ != kind || kind == Kind::Rich) {
-    ItemDamaged(std::string(kind_ == kind ? "holds a second <" : "holds values of two types; the <") + element +
-                "> is left out");
+    ItemDamaged(kind_ == kind ? std::string("holds a second <") + element + ">, which is left out"
+                              : std::string("holds values of two types; the <") + element + "> is left out");
     Skip();
     return false;
   }

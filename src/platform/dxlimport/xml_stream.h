@@ -30,7 +30,7 @@ class XmlEvents {
 class XmlStream {
  public:
   static constexpr int kMaxDepth = 256;
-  static constexpr std::uint64_t kMaxMarkupBytes = 16u << 20;
+  static constexpr std::uint64_t kMaxMarkupBytes = 4u << 20;
 
   // Called after each piece read with the number of bytes read so far.
   using Progress = std::function<void(std::uint64_t bytesRead)>;

@@ -18,9 +18,13 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
 bool Base64Decoder::Feed(std::string_view text, std::string* out) {
-  if (failed_) return false;
   for (char c : text) {
     if (IsSpace(c)) continue;
+    if (failed_) {
+      // Counted on for the size the whole text stands for, no longer decoded.
+      if (c != '=') ++symbols_;
+      continue;
+    }
     if (c == '=' && padding_ < 2 && symbols_ % 4 >= 2) {
       ++padding_;
       continue;
@@ -29,7 +33,7 @@ bool Base64Decoder::Feed(std::string_view text, std::string* out) {
     if (v < 0 || padding_ > 0) {
       ++symbols_;
       failed_ = true;
-      return false;
+      continue;
     }
     ++symbols_;
     buffer_ = (buffer_ << 6) | static_cast<std::uint32_t>(v);
@@ -40,7 +44,7 @@ bool Base64Decoder::Feed(std::string_view text, std::string* out) {
       buffer_ &= (1u << bits_) - 1;
     }
   }
-  return true;
+  return !failed_;
 }
 
 bool Base64Decoder::Complete() const {

@@ -22,9 +22,10 @@ class Base64Decoder {
   bool Complete() const;
   bool Failed() const { return failed_; }
 
-  // The number of bytes that the symbols seen so far stand for, counting a faulty character
-  // as a symbol and a partial group as a whole byte. After a fault this is always more than
-  // the bytes decoded, so it serves as the size the text declares.
+  // The number of bytes that the text seen so far stands for: every character but white
+  // space and padding counts as a symbol (a faulty one and those after it too), a partial
+  // group as a whole byte. After a fault this is always more than the bytes decoded, so it
+  // serves as the size the text declares.
   std::uint64_t DeclaredSize() const { return (symbols_ * 6 + 7) / 8; }
 
  private:

@@ -203,7 +203,9 @@ TEST_F(RichTextTest, ExportFailures) {
 TEST_F(RichTextTest, DamagedMarkupFailsCleanly) {
   for (const std::string& dxl :
        {std::string("<richtext><par>unclosed"), std::string("not xml at all"),
-        std::string("<!DOCTYPE r [<!ENTITY a 'aaaa'>]><richtext><par>&a;</par></richtext>")}) {
+        std::string("<!DOCTYPE r [<!ENTITY a 'aaaa'>]><richtext><par>&a;</par></richtext>"),
+        // Well-formed, but marked damaged by the DXL import.
+        std::string("<richtext damaged='a paragraph inside a paragraph'><par>kept</par></richtext>")}) {
     SCOPED_TRACE(dxl);
     LNRichText rt = Body(dxl);
     LNString text;
