@@ -9,26 +9,27 @@ namespace {
 struct ViewName {
   const char* notesName;
   bool isFolder;
+  const char* exportName;              // the file name an export of it gets
   std::vector<const char*> fileNames;  // as compared: lower case, no blanks, "-" or "_"
 };
 
 const std::vector<ViewName>& ViewTable() {
   static const std::vector<ViewName> table = {
-      {"($Inbox)", true, {"inbox"}},
-      {"($Sent)", false, {"sent"}},
-      {"($Drafts)", false, {"drafts"}},
-      {kAllDocumentsView, false, {"all", "alldocuments"}},
-      {"($Trash)", true, {"trash"}},
-      {"($JunkMail)", true, {"junk", "junkmail"}},
-      {"($Alarms)", false, {"alarms"}},
+      {"($Inbox)", true, "Inbox", {"inbox"}},
+      {"($Sent)", false, "Sent", {"sent"}},
+      {"($Drafts)", false, "Drafts", {"drafts"}},
+      {kAllDocumentsView, false, "All Documents", {"all", "alldocuments"}},
+      {"($Trash)", true, "Trash", {"trash"}},
+      {"($JunkMail)", true, "Junk Mail", {"junk", "junkmail"}},
+      {"($Alarms)", false, "Alarms", {"alarms"}},
       // The calendar fills both calendar views: ($Meetings) is the one the folder discovery
       // takes, ($Calendar) the one Notes shows.
-      {"($Calendar)", false, {"calendar", "meetings"}},
-      {"($Meetings)", false, {"calendar", "meetings"}},
-      {"($ToDo)", false, {"todo", "tasks"}},
-      {"($Journal)", false, {"journal", "journals"}},
-      {"($Follow-Up)", false, {"followup"}},
-      {"My Contacts", false, {"contacts", "mycontacts"}}};
+      {"($Calendar)", false, "Calendar", {"calendar", "meetings"}},
+      {"($Meetings)", false, "Calendar", {"calendar", "meetings"}},
+      {"($ToDo)", false, "To Do", {"todo", "tasks"}},
+      {"($Journal)", false, "Journal", {"journal", "journals"}},
+      {"($Follow-Up)", false, "Follow Up", {"followup"}},
+      {"My Contacts", false, "Contacts", {"contacts", "mycontacts"}}};
   return table;
 }
 
@@ -66,6 +67,12 @@ MailFolder FolderNamed(std::string_view name) {
   for (const ViewName& n : ViewTable())
     if (name == n.notesName) return {n.notesName, n.isFolder};
   return {std::string(name), true};
+}
+
+std::string ExportFileStem(std::string_view notesName) {
+  for (const ViewName& n : ViewTable())
+    if (notesName == n.notesName) return n.exportName;
+  return "";
 }
 
 }  // namespace ostrel::dxl

@@ -35,4 +35,8 @@ std::vector<MailFolder> FoldersForFileName(std::string_view stem);
 // folder.
 MailFolder FolderNamed(std::string_view name);
 
+// The file name (without extension) that fills a standard view ("($ToDo)" -> "To Do"), empty
+// for any other name.
+std::string ExportFileStem(std::string_view notesName);
+
 }  // namespace ostrel::dxl

@@ -63,4 +63,28 @@ std::string DecodeBase64(std::string_view text) {
   return out;
 }
 
+std::string EncodeBase64(std::string_view bytes, std::size_t lineLength) {
+  static const char kSymbols[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  std::size_t column = 0;
+  auto put = [&](char c) {
+    out.push_back(c);
+    if (lineLength && ++column == lineLength) {
+      out.push_back('\n');
+      column = 0;
+    }
+  };
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t group = static_cast<unsigned char>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 2]);
+    put(kSymbols[(group >> 18) & 63]);
+    put(kSymbols[(group >> 12) & 63]);
+    put(i + 1 < bytes.size() ? kSymbols[(group >> 6) & 63] : '=');
+    put(i + 2 < bytes.size() ? kSymbols[group & 63] : '=');
+  }
+  if (lineLength && column) out.push_back('\n');
+  return out;
+}
+
 }  // namespace lnapi

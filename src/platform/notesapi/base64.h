@@ -3,6 +3,7 @@
 // held whole.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,5 +39,9 @@ class Base64Decoder {
 
 // Decodes a whole text leniently: the bytes before the first fault.
 std::string DecodeBase64(std::string_view text);
+
+// Encodes bytes with padding, in lines of lineLength characters (each followed by a line
+// feed) when lineLength is not 0.
+std::string EncodeBase64(std::string_view bytes, std::size_t lineLength = 0);
 
 }  // namespace lnapi

@@ -36,6 +36,12 @@ TEST(MailFolders, FilesNamedAfterMailViewsFillThem) {
   EXPECT_EQ(FolderNamed("($Trash)"), (MailFolder{"($Trash)", true}));
   EXPECT_EQ(FolderNamed("($Sent)"), (MailFolder{"($Sent)", false}));
   EXPECT_EQ(FolderNamed("Inbox"), (MailFolder{"Inbox", true}));
+  // Each standard view's export name leads back to it.
+  for (const MailFolder& view : StandardViews()) {
+    const Folders back = FoldersForFileName(ExportFileStem(view.name));
+    EXPECT_NE(std::find(back.begin(), back.end(), view), back.end()) << view.name;
+  }
+  EXPECT_EQ(ExportFileStem("Projects"), "");
 }
 
 TEST(MailFolders, AFolderOfExportsNamesFoldersByRelativePaths) {

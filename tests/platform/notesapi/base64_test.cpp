@@ -52,7 +52,7 @@ TEST(Base64, DecodesInPiecesAndTellsCompleteFromDamagedText) {
   }
 }
 
-TEST(Base64, EveryByteValueSurvives) {
+TEST(Base64, EveryByteValueSurvivesBothWays) {
   std::string all;
   for (int i = 0; i < 256; ++i) all.push_back(static_cast<char>(i));
   const std::string text =
@@ -62,6 +62,10 @@ TEST(Base64, EveryByteValueSurvives) {
       "q6ytrq+wsbKztLW2t7i5uru8vb6/wMHCw8TFxsfIycrLzM3Oz9DR0tPU1dbX2Nna29zd3t/g4eLj\n"
       "5OXm5+jp6uvs7e7v8PHy8/T19vf4+fr7/P3+/w==\n";
   EXPECT_EQ(DecodeBase64(text), all);
+  EXPECT_EQ(EncodeBase64(all, 76), text);
+  EXPECT_EQ(EncodeBase64("AB"), "QUI=");
+  EXPECT_EQ(EncodeBase64("A"), "QQ==");
+  EXPECT_EQ(EncodeBase64(""), "");
 }
 
 }  // namespace
