@@ -1,5 +1,6 @@
 #include "platform/dxlimport/richtext_capture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ostrel::dxl {
@@ -21,20 +22,22 @@ void AppendAttributes(std::string* out, const char** attributes) {
 }  // namespace
 
 void AppendEscaped(std::string* out, std::string_view text, bool attribute) {
-  for (char c : text) {
-    const char* escape = nullptr;
-    switch (c) {
-      case '&': escape = "&amp;"; break;
-      case '<': escape = "&lt;"; break;
-      case '>': escape = "&gt;"; break;
-      case '\r': escape = "&#13;"; break;
-      case '"': escape = attribute ? "&quot;" : nullptr; break;
-      case '\n': escape = attribute ? "&#10;" : nullptr; break;
-      case '\t': escape = attribute ? "&#9;" : nullptr; break;
-      default: break;
+  const char* special = attribute ? "&<>\r\"\n\t" : "&<>\r";
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t next = std::min(text.find_first_of(special, at), text.size());
+    out->append(text.substr(at, next - at));
+    if (next == text.size()) break;
+    switch (text[next]) {
+      case '&': out->append("&amp;"); break;
+      case '<': out->append("&lt;"); break;
+      case '>': out->append("&gt;"); break;
+      case '\r': out->append("&#13;"); break;
+      case '"': out->append("&quot;"); break;
+      case '\n': out->append("&#10;"); break;
+      default: out->append("&#9;"); break;
     }
-    if (escape) out->append(escape);
-    else out->push_back(c);
+    at = next + 1;
   }
 }
 

@@ -12,6 +12,9 @@ namespace ostrel::dxl {
 
 namespace {
 
+// Pieces gathered before a write to the temporary file.
+constexpr std::size_t kWriteBytes = 1 << 16;
+
 bool WriteAll(int fd, const char* data, std::size_t n) {
   while (n > 0) {
     const ssize_t w = ::write(fd, data, n);
@@ -52,7 +55,6 @@ bool SpillBuffer::Spill() {
   }
   inFile_ = true;
   memory_.clear();
-  memory_.shrink_to_fit();
   return true;
 }
 
@@ -63,10 +65,18 @@ bool SpillBuffer::Append(std::string_view bytes) {
     memory_.append(bytes);
     return memory_.size() <= memoryLimit_ || Spill();
   }
-  if (!WriteAll(fd_, bytes.data(), bytes.size())) {
+  // Once in the file, memory_ gathers small pieces into larger writes.
+  memory_.append(bytes);
+  return memory_.size() < kWriteBytes || Flush();
+}
+
+bool SpillBuffer::Flush() {
+  if (!inFile_ || memory_.empty()) return true;
+  if (!WriteAll(fd_, memory_.data(), memory_.size())) {
     error_ = std::string("cannot write a temporary file: ") + std::strerror(errno);
     return false;
   }
+  memory_.clear();
   return true;
 }
 
@@ -78,7 +88,7 @@ void SpillBuffer::Clear() {
 }
 
 bool SpillBuffer::Read(char* buffer, std::size_t n) {
-  if (static_cast<std::int64_t>(n) > size_ - readAt_) return false;
+  if (static_cast<std::int64_t>(n) > size_ - readAt_ || !Flush()) return false;
   if (!inFile_) {
     memory_.copy(buffer, n, static_cast<std::size_t>(readAt_));
     readAt_ += static_cast<std::int64_t>(n);

@@ -33,10 +33,11 @@ class SpillBuffer : public NsfValueSource {
 
  private:
   bool Spill();
+  bool Flush();
 
   std::string folder_;
   std::size_t memoryLimit_;
-  std::string memory_;
+  std::string memory_;  // the value while in memory; then what is not yet written
   int fd_ = -1;
   bool inFile_ = false;
   std::int64_t size_ = 0, readAt_ = 0;
