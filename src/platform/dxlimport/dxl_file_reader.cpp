@@ -15,8 +15,12 @@ namespace ostrel::dxl {
 namespace {
 
 // The values of one item are held in memory (rich text and attachments are not): a bound
-// far above any real item keeps a hostile export from exhausting memory.
+// far above any real item keeps a hostile export from exhausting memory. Each value counts
+// with its own size in memory as well, so that a list of countless empty values is bounded
+// too.
 constexpr std::size_t kMaxItemBytes = 16u << 20;
+// So is the list of a document's damaged items; past it they are counted only.
+constexpr std::size_t kMaxDamageNotes = 100;
 
 const char* Attr(const char** attributes, const char* name) {
   for (int i = 0; attributes[i]; i += 2)
@@ -108,7 +112,7 @@ void DxlFileReader::Text(std::string_view text) {
   if (!valueDepth_) return;
   const std::size_t used = valueBytes_ + value_.size();
   if (used + text.size() > kMaxItemBytes) {
-    if (!itemCut_) ItemDamaged("longer than " + std::to_string(kMaxItemBytes >> 20) + " MiB; the rest is cut off");
+    if (!itemCut_) ItemDamaged("holds more than " + std::to_string(kMaxItemBytes >> 20) + " MiB; the rest is cut off");
     itemCut_ = true;
     text = text.substr(0, kMaxItemBytes - std::min(kMaxItemBytes, used));
   }
@@ -157,6 +161,7 @@ void DxlFileReader::BeginDocument(const char** attributes) {
   unid_.reset();
   repeatOf_ = 0;
   damage_.clear();
+  unlistedDamage_ = 0;
   c_.writer.BeginNote();
 }
 
@@ -191,6 +196,12 @@ void DxlFileReader::EndDocument() {
       c_.damaged(Printable(c_.label + ":" + std::to_string(d.line) + ": document \"" + subject_ + "\": " +
                            d.item + ": " + d.reason));
   }
+  if (unlistedDamage_) {
+    notes.push_back("and " + std::to_string(unlistedDamage_) + " more damaged items");
+    if (c_.damaged)
+      c_.damaged(Printable(c_.label + ":" + std::to_string(documentLine_) + ": document \"" + subject_ + "\": " +
+                           notes.back()));
+  }
   if (!notes.empty()) c_.writer.AddItem(TextItem(kDamagedItemsItem, notes));
   const LNNOTEID id = c_.writer.EndNote();
   if (!id) return c_.stream.Fail("the database could not be written");
@@ -201,8 +212,7 @@ void DxlFileReader::EndDocument() {
 void DxlFileReader::BeginItem(const char** attributes) {
   const char* name = Attr(attributes, "name");
   if (!name || !*name) {
-    damage_.push_back({c_.stream.Line(), "(an item without a name)", "left out"});
-    ++damagedItems_;
+    NoteDamage(c_.stream.Line(), "(an item without a name)", "left out");
     return Skip();
   }
   itemDepth_ = depth_;
@@ -217,9 +227,13 @@ void DxlFileReader::BeginItem(const char** attributes) {
 }
 
 void DxlFileReader::ItemDamaged(const std::string& reason) {
-  const std::string item = kind_ == Kind::Object ? "$FILE \"" + fileName_ + "\"" : itemName_;
-  damage_.push_back({itemLine_, item, reason});
+  NoteDamage(itemLine_, kind_ == Kind::Object ? "$FILE \"" + fileName_ + "\"" : itemName_, reason);
+}
+
+void DxlFileReader::NoteDamage(unsigned long line, const std::string& item, const std::string& reason) {
   ++damagedItems_;
+  if (damage_.size() < kMaxDamageNotes) damage_.push_back({line, item, reason});
+  else ++unlistedDamage_;
 }
 
 bool DxlFileReader::SetKind(Kind kind, const char* element) {
@@ -282,14 +296,19 @@ void DxlFileReader::StartInValue(const char* name, const char** attributes) {
 }
 
 void DxlFileReader::BeginValue() {
+  if (valueBytes_ >= kMaxItemBytes) {
+    if (!itemCut_) ItemDamaged("holds more than " + std::to_string(kMaxItemBytes >> 20) + " MiB; the rest is cut off");
+    itemCut_ = true;
+    return Skip();
+  }
   valueDepth_ = depth_;
   value_.clear();
 }
 
 void DxlFileReader::EndValue() {
   valueDepth_ = 0;
+  valueBytes_ += value_.size() + sizeof(std::string);
   if (kind_ == Kind::Text) {
-    valueBytes_ += value_.size();
     values_.push_back(std::move(value_));
     return;
   }

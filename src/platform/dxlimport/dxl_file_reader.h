@@ -76,6 +76,7 @@ class DxlFileReader : public XmlEvents {
   void EndValue();
   void BeginValue();
   void ItemDamaged(const std::string& reason);
+  void NoteDamage(unsigned long line, const std::string& item, const std::string& reason);
   // Sets the item's kind from its first value element; false (the element is skipped and
   // the item marked damaged) when a value of another kind, or a second rich text, follows.
   bool SetKind(Kind kind, const char* element);
@@ -101,6 +102,7 @@ class DxlFileReader : public XmlEvents {
     std::string item, reason;
   };
   std::vector<Damage> damage_;
+  std::uint64_t unlistedDamage_ = 0;
 
   // The item being read.
   int itemDepth_ = 0;

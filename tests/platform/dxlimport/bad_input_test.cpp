@@ -190,7 +190,13 @@ TEST_F(DamagedItemsTest, EachItemFaultIsNamed) {
       {"bad picture", "<item name='Body'><richtext><par><picture><png>iVBOR*w0</png></picture></par></richtext></item>",
        "Body: picture data that is not valid base64"},
       {"long text", "<item name='Long'><text>" + std::string((16 << 20) + 10, 'x') + "</text></item>",
-       "Long: longer than 16 MiB; the rest is cut off"},
+       "Long: holds more than 16 MiB; the rest is cut off"},
+      {"countless values", "<item name='Many'><textlist>" + [] {
+         std::string many;
+         for (int i = 0; i < 600000; ++i) many += "<text/>";
+         return many;
+       }() + "</textlist></item>",
+       "Many: holds more than 16 MiB; the rest is cut off"},
   };
   for (const ItemCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -224,6 +230,22 @@ TEST_F(DamagedItemsTest, WhatADamagedItemStillHoldsIsKept) {
   EXPECT_EQ(Rich(doc, "Body"), "one");
   EXPECT_EQ(Numbers(doc, "N"), "7");
   EXPECT_EQ(Text(doc, "Long").size(), std::size_t{16} << 20);
+}
+
+TEST_F(DamagedItemsTest, TheListOfADocumentsDamagedItemsIsBounded) {
+  const std::string dir = MakeTempFolder("bounded");
+  std::string items;
+  for (int i = 0; i < 150; ++i) items += "<item><text>x</text></item>\n";
+  WriteFile(dir + "/Inbox.dxl", "<database>\n<document form='Memo'>\n" + items + "</document></database>");
+  const ImportResult r = Import({{dir + "/Inbox.dxl", ""}}, dir + "/out.nsf");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.summary.damagedItems, 150u);
+  ASSERT_EQ(r.damaged.size(), 101u);
+  EXPECT_EQ(r.damaged.back(), dir + "/Inbox.dxl:2: document \"\": and 50 more damaged items");
+  const LNDatabase db = Open(dir + "/out.nsf");
+  LNText notes;
+  ASSERT_EQ(Document(db, NoteIds(db, "($Inbox)")[0]).GetItem(dxl::kDamagedItemsItem, &notes), LNNOERROR);
+  EXPECT_EQ(notes.GetCount(), 101);
 }
 
 }  // namespace
