@@ -134,14 +134,14 @@ std::u16string KeepLineBreaks(std::u16string_view text) {
   return out;
 }
 
-// Header mode 3 writes the header text as it is (a plain text with its lone line feeds made
+// The complete form writes the header text as it is (a plain text with its lone line feeds made
 // CR LF, see KeepLineBreaks), except that characters above U+00FF (which single-byte text
 // cannot hold) are carried as RTF escapes. Otherwise a header text with such
 // characters becomes a plain-text RTF document that keeps every character, and any other
 // header text fills the template with one row per label found, in label order (no template
 // for 0 or more than 9 labels: empty document).
-std::u16string ComposeHeaderDocument(std::u16string_view header_text, int header_mode) {
-  if (header_mode == kHeaderModeComplete) {
+std::u16string ComposeHeaderDocument(std::u16string_view header_text, HeaderForm form) {
+  if (form == HeaderForm::Complete) {
     if (!HasWideCharacter(header_text))
       return IsRtf(header_text) ? std::u16string(header_text) : KeepLineBreaks(header_text);
     return IsRtf(header_text) ? EscapeWideInRtf(header_text) : PlainTextDocument(header_text);

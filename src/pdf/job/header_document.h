@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "pdf/job/pdf_request.h"
+
 namespace ostrel {
 
 // The labels that become table rows, in row order.
@@ -14,9 +16,6 @@ inline constexpr std::array<std::u16string_view, 13> kHeaderLabels = {
     u"Subject:", u"MailDate:", u"StartDate:", u"EndDate:",  u"DiaryDate:",
     u"DueDate:", u"From:",     u"SendTo:",    u"CC:",       u"BCC:",
     u"Location:", u"Categories:", u"Attachment:"};
-
-// Header mode 3: the header text already is the complete header document.
-inline constexpr int kHeaderModeComplete = 3;
 
 // Number of labels that occur anywhere in text ("CC:" also counts inside "BCC:").
 int CountHeaderLabels(std::u16string_view text);
@@ -29,9 +28,9 @@ std::u16string HeaderLabelValue(std::u16string_view text, std::u16string_view la
 // U+007F becomes a \uN? escape, so the result is 7-bit and nothing is lost.
 void AppendRtfText(std::u16string& out, std::u16string_view text);
 
-// The content of the header document for header_text and header mode (see the .cpp for the
+// The content of the header document for header_text in the given form (see the .cpp for the
 // rules). Every character of the result is at most U+00FF, so it can be written as
 // single-byte text without loss.
-std::u16string ComposeHeaderDocument(std::u16string_view header_text, int header_mode);
+std::u16string ComposeHeaderDocument(std::u16string_view header_text, HeaderForm form);
 
 }  // namespace ostrel

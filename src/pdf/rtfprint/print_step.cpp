@@ -4,7 +4,7 @@
 #include <iterator>
 #include <optional>
 
-#include "conversion/design_path.h"
+#include "naming/backslash_path.h"
 #include "pdf/jobfile/job_settings.h"
 #include "platform/os/text.h"
 #include "platform/richedit/rich_layout.h"

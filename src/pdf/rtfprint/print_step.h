@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "pdf/rtfprint/command_line.h"
+#include "pdf/rtfprint/print_command_reader.h"
 
 namespace ostrel {
 

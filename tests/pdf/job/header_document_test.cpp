@@ -71,28 +71,28 @@ TEST(HeaderLabels, ValueRunsToTheFirstLineEndAfterTheLabel) {
 }
 
 TEST(HeaderDocument, RowsFollowTheLabelTableNotTheText) {
-  const std::string doc = Utf8(ComposeHeaderDocument(u"E-mail\r\nFrom: Ann\r\nSubject: Hi\r\n", 0));
+  const std::string doc = Utf8(ComposeHeaderDocument(u"E-mail\r\nFrom: Ann\r\nSubject: Hi\r\n", HeaderForm::Fields));
   EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Subject:| Hi", "From:| Ann"}));
   EXPECT_EQ(doc.find("Col"), std::string::npos);
 }
 
 TEST(HeaderDocument, BccAloneAlsoFillsACcRow) {
-  const std::string doc = Utf8(ComposeHeaderDocument(u"E-mail\r\nBCC: Bob\r\n", 0));
+  const std::string doc = Utf8(ComposeHeaderDocument(u"E-mail\r\nBCC: Bob\r\n", HeaderForm::Fields));
   EXPECT_EQ(Rows(doc), (std::vector<std::string>{"CC:| Bob", "BCC:| Bob"}));
 }
 
 TEST(HeaderDocument, NoLabelOrMoreThanNineLabelsGiveAnEmptyDocument) {
-  EXPECT_EQ(ComposeHeaderDocument(u"E-mail\r\nNothing here\r\n", 0), u"");
+  EXPECT_EQ(ComposeHeaderDocument(u"E-mail\r\nNothing here\r\n", HeaderForm::Fields), u"");
   std::u16string ten = u"Calendar\r\n";
   for (int i = 0; i < 10; ++i) ten += std::u16string(kHeaderLabels[i]) + u" v\r\n";
-  EXPECT_EQ(ComposeHeaderDocument(ten, 0), u"");
+  EXPECT_EQ(ComposeHeaderDocument(ten, HeaderForm::Fields), u"");
   ten.resize(ten.rfind(u"BCC:"));
-  EXPECT_EQ(Rows(Utf8(ComposeHeaderDocument(ten, 0))).size(), 9u);
+  EXPECT_EQ(Rows(Utf8(ComposeHeaderDocument(ten, HeaderForm::Fields))).size(), 9u);
 }
 
 TEST(HeaderDocument, ValuesCannotBreakTheTable) {
   const std::string doc =
-      Utf8(ComposeHeaderDocument(u"Subject: a\\b{c}d\r\nFrom: Col2Row1 \\row}\r\nLocation: Café\r\n", 0));
+      Utf8(ComposeHeaderDocument(u"Subject: a\\b{c}d\r\nFrom: Col2Row1 \\row}\r\nLocation: Café\r\n", HeaderForm::Fields));
   EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Subject:| a\\\\b\\{c\\}d", "From:| Col2Row1 \\\\row\\}",
                                                  "Location:| Caf\\u233?"}));
   // Braces stay balanced once the escaped ones are taken out.
@@ -103,7 +103,7 @@ TEST(HeaderDocument, ValuesCannotBreakTheTable) {
 TEST(HeaderDocument, WideCharactersAreKeptAsUnicodeEscapes) {
   // All labels present, but a character above U+00FF: the plain-text form, every character kept.
   const std::u16string text = u"E-mail\r\nSubject: Καλημέρα 日本 😀\r\nFrom: Ann {x}\r\n";
-  const std::u16string doc = ComposeHeaderDocument(text, 0);
+  const std::u16string doc = ComposeHeaderDocument(text, HeaderForm::Fields);
   EXPECT_TRUE(std::all_of(doc.begin(), doc.end(), [](char16_t c) { return c < 0x80; }));
   const std::string d = Utf8(doc);
   EXPECT_EQ(d.find("\\trowd"), std::string::npos);
@@ -115,13 +115,13 @@ TEST(HeaderDocument, WideCharactersAreKeptAsUnicodeEscapes) {
 
 TEST(HeaderDocument, CompleteModeWritesTheTextAsItIs) {
   const std::u16string rtf = u"{\\rtf1\\ansi Name: M\u00fcller {\\b x}\\par}";
-  EXPECT_EQ(ComposeHeaderDocument(rtf, kHeaderModeComplete), rtf);
-  EXPECT_EQ(ComposeHeaderDocument(u"Subject: plain\r\n", kHeaderModeComplete), u"Subject: plain\r\n");
+  EXPECT_EQ(ComposeHeaderDocument(rtf, HeaderForm::Complete), rtf);
+  EXPECT_EQ(ComposeHeaderDocument(u"Subject: plain\r\n", HeaderForm::Complete), u"Subject: plain\r\n");
   // The contact text's group titles keep their own lines: each lone LF becomes CR LF.
-  EXPECT_EQ(ComposeHeaderDocument(u"Form: Person\r\n\nE-mail\nBusiness: a@b.c\r\n", kHeaderModeComplete),
+  EXPECT_EQ(ComposeHeaderDocument(u"Form: Person\r\n\nE-mail\nBusiness: a@b.c\r\n", HeaderForm::Complete),
             u"Form: Person\r\n\r\nE-mail\r\nBusiness: a@b.c\r\n");
   // Characters that single-byte text cannot hold are carried as escapes instead of being cut.
-  EXPECT_EQ(Utf8(ComposeHeaderDocument(u"{\\rtf1 \u0391\u03b2}", kHeaderModeComplete)),
+  EXPECT_EQ(Utf8(ComposeHeaderDocument(u"{\\rtf1 \u0391\u03b2}", HeaderForm::Complete)),
             "{\\rtf1 \\u913?\\u946?}");
 }
 

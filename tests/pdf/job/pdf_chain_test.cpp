@@ -6,7 +6,6 @@
 #include <stdlib.h>
 
 #include "pdf/job/pdf_job.h"
-#include "pdf/job/recording_notifier.h"
 #include "pdf/jobfile/job_settings.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
@@ -62,38 +61,34 @@ class PdfChain : public ::testing::Test {
   }
 
   void SetUp() override {
-    // The converter hands over design paths: "\" between the levels below the destination.
+    // The converter hands over backslash paths: "\" between the levels below the destination.
     const std::string destination = test::MakeTempFolder("out");
     out_ = destination + "/Inbox/";
     MakeFolders(out_);
     job_.SetHelperPath(test::BinPath("rtfprint"));
     job_.SetOutputFolder(W(destination) + u"\\Inbox\\");
-    PdfSettings settings;
-    settings.paper_size = u"A4";
-    job_.SetSettings(settings);
+    settings_.paper_size = u"A4";
   }
 
   // Writes the item document and runs the item through the chain as the renderers do.
-  bool Produce(int kind, const std::string& document, std::u16string_view header, std::u16string_view name,
-               int header_mode = 0) {
-    const std::string path = TempFolder() + (kind == 1 ? "NewRtf1.rtf" : "NewTxt1.txt");
+  bool Produce(BodyKind kind, const std::string& document, std::u16string_view header,
+               std::u16string_view name) {
+    const std::string path = TempFolder() + (kind == BodyKind::Rtf ? "NewRtf1.rtf" : "NewTxt1.txt");
     test::WriteFile(path, document);
-    job_.SetHeaderText(std::u16string(header));
-    job_.SetDocumentKind(kind);
-    if (!job_.PrepareJob()) return false;
-    job_.SetPdfName(std::u16string(name));
-    const bool done = job_.ProducePdf(W(path), header_mode);
+    const bool done = job_.ProducePdf(
+        {W(path), kind, std::u16string(header), HeaderForm::Fields, std::u16string(name), settings_});
     ::unlink(path.c_str());
     return done;
   }
 
   std::string out_;
-  test::RecordingNotifier notifier_;
-  PdfJob job_{notifier_};
+  PdfSettings settings_;
+  ScriptedDialogs dialogs_;
+  PdfJob job_{dialogs_};
 };
 
 TEST_F(PdfChain, RtfItemWithHeaderBecomesAPdf) {
-  ASSERT_TRUE(Produce(1, kRtfBody,
+  ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody,
                       u"E-mail\r\nSubject: Quarterly report\r\nFrom: Ann Smith\r\nSendTo: Bob Jones\r\n"
                       u"MailDate: 03/04/2009 10:15:00\r\n",
                       u"Quarterly report"))
@@ -117,7 +112,7 @@ TEST_F(PdfChain, RtfItemWithHeaderBecomesAPdf) {
 }
 
 TEST_F(PdfChain, TextItemWithHeaderBecomesAPdf) {
-  ASSERT_TRUE(Produce(0, Utf16Le(u"Plain body line one.\r\nΕλληνικά and Русский and 日本語 in the body.\r\n"),
+  ASSERT_TRUE(Produce(BodyKind::Text, Utf16Le(u"Plain body line one.\r\nΕλληνικά and Русский and 日本語 in the body.\r\n"),
                       u"Task\r\nSubject: Call the bank\r\nDueDate: 05/06/2009\r\nCategories: Finance\r\n",
                       u"Call the bank"))
       << job_.LastError();
@@ -128,7 +123,7 @@ TEST_F(PdfChain, TextItemWithHeaderBecomesAPdf) {
 }
 
 TEST_F(PdfChain, WideHeaderTextComesOutWhole) {
-  ASSERT_TRUE(Produce(1, kRtfBody, u"E-mail\r\nSubject: Καλημέρα κόσμε — 日本語のテキスト\r\nFrom: Ἀθηνᾶ {x}\r\n",
+  ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: Καλημέρα κόσμε — 日本語のテキスト\r\nFrom: Ἀθηνᾶ {x}\r\n",
                       u"Greek"))
       << job_.LastError();
   EXPECT_TRUE(InOrder(PdfText(out_ + "Greek.pdf"),
@@ -138,26 +133,24 @@ TEST_F(PdfChain, WideHeaderTextComesOutWhole) {
 TEST_F(PdfChain, ExistingNamesGiveNumberedNamesAndAnEmptyNameGivesPdfFile) {
   test::WriteFile(out_ + "N.pdf", "taken");
   for (const char* expected : {"N0.pdf", "N1.pdf"}) {
-    ASSERT_TRUE(Produce(1, kRtfBody, u"E-mail\r\nSubject: N\r\n", u"N")) << job_.LastError();
+    ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: N\r\n", u"N")) << job_.LastError();
     EXPECT_TRUE(FileExists(out_ + expected)) << expected;
   }
   EXPECT_EQ(test::ReadFile(out_ + "N.pdf"), "taken");
-  ASSERT_TRUE(Produce(1, kRtfBody, u"E-mail\r\nSubject: none\r\n", u"")) << job_.LastError();
+  ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: none\r\n", u"")) << job_.LastError();
   EXPECT_TRUE(InOrder(PdfText(out_ + "PdfFile.pdf"), {"Subject:", "none"}));
 }
 
 TEST_F(PdfChain, EncryptionSettingsReachThePdf) {
-  PdfSettings settings;
-  settings.paper_size = u"letter";
-  settings.encrypt = true;
-  settings.open_password = u"open sesame";
-  settings.permission_password = u"owner;pw";
-  settings.allow_print = false;
-  settings.allow_copy = true;
-  settings.allow_modify = false;
-  settings.allow_annotate = true;
-  job_.SetSettings(settings);
-  ASSERT_TRUE(Produce(1, kRtfBody, u"E-mail\r\nSubject: Secret\r\n", u"Secret")) << job_.LastError();
+  settings_.paper_size = u"letter";
+  settings_.encrypt = true;
+  settings_.open_password = u"open sesame";
+  settings_.permission_password = u"owner;pw";
+  settings_.allow_print = false;
+  settings_.allow_copy = true;
+  settings_.allow_modify = false;
+  settings_.allow_annotate = true;
+  ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: Secret\r\n", u"Secret")) << job_.LastError();
   const std::string pdf = Quoted(out_ + "Secret.pdf");
   int code = -1;
   RunCapture("qpdf --requires-password " + pdf, &code);
@@ -180,7 +173,7 @@ TEST_F(PdfChain, AMissingPrinterGivesNoPdfAndAFailure) {
   // A machine side without the printer: the helper must fail, not hang or report success.
   const std::string sysroot = ::getenv("OSTREL_SYSROOT");
   ::setenv("OSTREL_SYSROOT", test::MakeTempFolder("bare").c_str(), 1);
-  const bool done = Produce(1, kRtfBody, u"E-mail\r\nSubject: x\r\n", u"NoPrinter");
+  const bool done = Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: x\r\n", u"NoPrinter");
   ::setenv("OSTREL_SYSROOT", sysroot.c_str(), 1);
   EXPECT_FALSE(done);
   EXPECT_NE(job_.LastError().find("Vantor PS Printer"), std::string::npos) << job_.LastError();
@@ -197,7 +190,7 @@ TEST_F(PdfChain, AGhostscriptFailureGivesNoPdfAndAFailure) {
     ASSERT_EQ(key.SetString(u"GS_DLL", W(fake)), kErrorSuccess);
     ASSERT_EQ(key.SetString(u"GS_LIB", u"/nowhere"), kErrorSuccess);
   }
-  const bool done = Produce(1, kRtfBody, u"E-mail\r\nSubject: x\r\n", u"NoGhostscript");
+  const bool done = Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: x\r\n", u"NoGhostscript");
   RegistryKey afpl;
   ASSERT_EQ(afpl.Open(Hive::LocalMachine, u"SOFTWARE\\AFPL Ghostscript", RegAccess::All), kErrorSuccess);
   ASSERT_EQ(afpl.DeleteSubKey(u"9.0"), kErrorSuccess);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "pdf/gsdetect/ghostscript_detect.h"
+#include "pdf/gsdetect/ghostscript_registry.h"
 #include "pdf/jobfile/job_settings.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
