@@ -3,7 +3,10 @@
 // back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "e2e_support.h"
+#include "platform/os/paths.h"
 #include "support/test_env.h"
 
 namespace ostrel::e2e {
@@ -93,14 +96,27 @@ TEST(DxlEndToEnd, HandWrittenExportsGivePdfsWithTheirHeadersBodiesAndAttachments
     EXPECT_NE(contact.find(line), std::string::npos) << line << "\n" << contact;
 }
 
-TEST(DxlEndToEnd, ADamagedExportStillConvertsItsDocument) {
+TEST(DxlEndToEnd, OstrelconvConvertsExportsInOneCommandAndNamesDamagedItems) {
   InstallPrinter();
   const std::string work = test::MakeTempFolder("dxl");
-  std::string log;
-  EXPECT_EQ(Nsfimport(Quote(work + "/damaged.nsf") + " " + Quote(Data("damaged")), &log), 3) << log;
-  RunOstrelconv("--convert " + Quote(work + "/damaged.nsf") + " --dest " + Quote(work + "/out"));
+  const CommandResult run = RunOstrelconv("--convert " + Quote(Data("mailbox/To Do.dxl")) + " " +
+                                          Quote(Data("damaged")) + " --dest " + Quote(work + "/out"));
+  // Both exports convert; the damaged items make the status 1.
+  EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
+  EXPECT_NE(run.out.find("Items converted: 2\nItems without PDF: 0\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Items marked damaged by the DXL import: 5\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("ostrelconv: damaged item: " + Data("damaged") +
+                         "/Inbox.dxl:10: document \"Damaged but readable\": Body: a paragraph inside a paragraph\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(PdfText(work + "/out/TO DO/To Do/Prepare the budget slides.pdf"),
+            "Subject:\nStartDate:\nDueDate:\nFrom:\n\nPrepare the budget slides\n03/04/2009\n03/11/2009\n"
+            "Jane Doe\n\nSlides for the figures, one per quarter.\n\n\f");
   const std::string text = PdfText(work + "/out/DAMAGED/Inbox/Damaged but readable.pdf");
   EXPECT_NE(text.find("Damaged but readable\n03/02/2009 09:15:00 AM\nRobert Miller\n"), std::string::npos) << text;
+  // The temporary mailboxes went with the run.
+  for (const auto& entry : std::filesystem::directory_iterator(RuntimeFolder()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("run-")) << entry.path();
 }
 
 }  // namespace
