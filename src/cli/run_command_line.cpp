@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "cli/cli_options.h"
+#include "cli/imported_sources.h"
 #include "cli/password_input.h"
 #include "cli/run_summary.h"
 #include "cli/terminal_view.h"
@@ -96,7 +97,25 @@ std::optional<PdfSettings> PdfSettingsOf(const CliOptions& o, const PasswordProm
   return s;
 }
 
-int ListFolders(NotesEngine& engine, const CliOptions& o, std::ostream& out, std::ostream& err) {
+// Replaces the sources that name DXL exports by the mailboxes imported from them. False after
+// a message on err.
+bool ImportDxlSources(ImportedSources& imported, CliOptions& o, std::ostream& err) {
+  try {
+    for (std::string& source : o.sources) {
+      const std::optional<std::string> mailbox = imported.MailboxFor(source, o.server);
+      if (!mailbox) return false;
+      source = *mailbox;
+    }
+  } catch (const PathError& e) {
+    err << "ostrelconv: " << e.what() << "\n";
+    return false;
+  }
+  return true;
+}
+
+int ListFolders(NotesEngine& engine, CliOptions o, std::ostream& out, std::ostream& err) {
+  ImportedSources imported(err);
+  if (!ImportDxlSources(imported, o, err)) return kExitFailed;
   const std::u16string source = SourcePath(o.sources[0], o.server);
   std::vector<std::u16string> folders;
   if (!engine.ScanMailbox(source, Utf8ToUtf16(o.server), folders, true)) {
@@ -165,7 +184,7 @@ int PrepareSingleSource(NotesEngine& engine, const CliOptions& o, RunInputs& inp
   return kExitOk;
 }
 
-int Convert(NotesEngine& engine, const CliOptions& o, const PasswordPrompt& prompt, std::ostream& out,
+int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std::ostream& out,
             std::ostream& err) {
   const std::optional<PdfSettings> settings = PdfSettingsOf(o, prompt, err);
   if (!settings) return kExitUsage;
@@ -179,6 +198,9 @@ int Convert(NotesEngine& engine, const CliOptions& o, const PasswordPrompt& prom
     err << "ostrelconv: cannot create the destination folder " << dest << "\n";
     return kExitFailed;
   }
+  // Read through the mailboxes imported from them; the sources' names name the output folders.
+  ImportedSources imported(err);
+  if (!ImportDxlSources(imported, o, err)) return kExitFailed;
   inputs.saving_mode = o.mode;
   inputs.pdf_settings = *settings;
   engine.SetShowAllViews(o.show_views);
@@ -209,7 +231,9 @@ int Convert(NotesEngine& engine, const CliOptions& o, const PasswordPrompt& prom
     return kExitFailed;
   }
   PrintSummary(result, view.CompletionTitle(), view.CompletionFolder(), out);
-  return result.AllSaved() ? kExitOk : kExitFailed;
+  // A damaged item came out incomplete even when its document got a PDF.
+  if (imported.DamagedItems()) out << "Items marked damaged by the DXL import: " << imported.DamagedItems() << "\n";
+  return result.AllSaved() && !imported.DamagedItems() ? kExitOk : kExitFailed;
 }
 
 }  // namespace

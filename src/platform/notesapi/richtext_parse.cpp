@@ -9,6 +9,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/notesapi/base64.h"
 #include "platform/notesapi/richtext_model.h"
 #include "platform/os/text.h"
 
@@ -56,34 +57,13 @@ bool ParseColor(const char* v, std::uint32_t* color) {
   return true;
 }
 
-std::string DecodeBase64(std::string_view in) {
-  std::string out;
-  unsigned buffer = 0;
-  int bits = 0;
-  for (char c : in) {
-    int v;
-    if (c >= 'A' && c <= 'Z') v = c - 'A';
-    else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-    else if (c >= '0' && c <= '9') v = c - '0' + 52;
-    else if (c == '+') v = 62;
-    else if (c == '/') v = 63;
-    else continue;  // padding and white space
-    buffer = (buffer << 6) | static_cast<unsigned>(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<char>((buffer >> bits) & 0xFF));
-    }
-  }
-  return out;
-}
-
 class Builder {
  public:
   explicit Builder(RichDocument* doc) : doc_(doc) { styles_.emplace_back(); }
 
   void Start(const char* name, const XML_Char** attrs) {
     const std::string n = name;
+    if (n == "richtext" && Attr(attrs, "damaged")) damaged_ = true;
     if (n == "pardef") {
       if (const char* id = Attr(attrs, "id")) aligns_[id] = ParseAlign(Attr(attrs, "align"));
     } else if (n == "par") {
@@ -184,6 +164,7 @@ class Builder {
   }
 
   void Finish() { EndParagraph(); }
+  bool Damaged() const { return damaged_; }
 
  private:
   void ApplyFont(const XML_Char** attrs) {
@@ -239,7 +220,7 @@ class Builder {
   std::vector<std::string> links_;
   std::map<std::string, int> aligns_;
   int tableDepth_ = 0;
-  bool inPicture_ = false, collecting_ = false;
+  bool inPicture_ = false, collecting_ = false, damaged_ = false;
   RichInline picture_;
   std::string collected_;
 };
@@ -452,7 +433,9 @@ bool ParseRichText(std::string_view dxl, RichDocument* doc) {
     if (ParseInto(dxl, builder) == std::string_view::npos) {
       builder.Finish();
       AssignAllOffsets(doc);
-      return true;
+      // Markup that an import found damaged is read whole, then reported as damaged.
+      doc->damaged = builder.Damaged();
+      return !doc->damaged;
     }
   }
   // Not well-formed: what expat reads of the cleaned markup, then the rest as far as it goes.

@@ -218,6 +218,8 @@ TEST_F(RichTextTest, MarkupThatIsNotWellFormedIsReadLenientlyAndSaysSo) {
       {"damage inside a table", "<richtext><table><tablerow><tablecell><par>A1</par></tablecell><tablecell>"
        "<par>B1 &bogus; tail</par></tablecell></tablerow></table><par>after</par></richtext>",
        "A1\r\nB1 &bogus; tail\r\nafter"},
+      // Well-formed, but marked damaged by the DXL import: read whole, still damaged.
+      {"marked by an import", "<richtext damaged='a paragraph inside a paragraph'><par>kept</par></richtext>", "kept"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
