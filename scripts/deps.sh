@@ -13,6 +13,8 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core fonts-noto-cjk
   qt6-base-dev xvfb
   poppler-utils qpdf
+  nlohmann-json3-dev
+  slurmctld slurmd slurm-client munge
 )
 
 missing=()
