@@ -153,13 +153,12 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
       if (!value(o.server)) return std::nullopt;
     } else if (a == "--mode") {
       if (!value(v)) return std::nullopt;
-      if (v == "text") o.mode = SavingMode::Text;
-      else if (v == "rtf") o.mode = SavingMode::RtfLow;
-      else if (v == "rtf-best") o.mode = SavingMode::RtfBest;
-      else {
+      const std::optional<SavingMode> mode = SavingModeFromWord(v);
+      if (!mode) {
         *error = "--mode takes text, rtf or rtf-best, not \"" + v + "\"";
         return std::nullopt;
       }
+      o.mode = *mode;
     } else if (a == "--paper") {
       if (!value(v)) return std::nullopt;
       if (v != "A4" && v != "letter") {

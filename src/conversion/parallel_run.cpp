@@ -154,11 +154,7 @@ void ParallelRun::PlanNextSource() {
 
 void ParallelRun::Plan(std::size_t i, const WorkerTask& whole) {
   std::vector<PlannedTask> tasks = PlanSource(i, whole);
-  OrderLargestFirst(tasks, [&](const std::u16string& folder) {
-    long entries = 0;
-    engine_.OpenFolderForList(folder, [&](LNViewFolder& f) { entries = static_cast<long>(f.GetEntryCount()); });
-    return entries;
-  });
+  OrderLargestFirst(tasks, [&](const std::u16string& folder) { return FolderEntryCount(engine_, folder); });
   Source& s = sources_[i];
   s.planned = true;
   s.tasks = tasks.size();

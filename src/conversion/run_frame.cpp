@@ -90,7 +90,9 @@ void RunFrame::Close() {
 }
 
 bool SkippedInListRun(const RunInputs& inputs, std::u16string_view folder_name) {
-  return inputs.source_mode == SourceMode::List && folder_name.find(u"$All") != std::u16string_view::npos;
+  return inputs.source_mode == SourceMode::List && ListRunSkips(folder_name);
 }
+
+bool ListRunSkips(std::u16string_view folder_name) { return folder_name.find(u"$All") != std::u16string_view::npos; }
 
 }  // namespace ostrel

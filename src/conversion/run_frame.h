@@ -59,8 +59,9 @@ class RunFrame {
   std::chrono::steady_clock::time_point started_;
 };
 
-// A list run leaves out every view whose name contains "$All"; a single-source run saves what
-// it was given.
+// A list run leaves out every view whose name contains "$All" (ListRunSkips); a single-source
+// run saves what it was given.
 bool SkippedInListRun(const RunInputs& inputs, std::u16string_view folder_name);
+bool ListRunSkips(std::u16string_view folder_name);
 
 }  // namespace ostrel

@@ -36,6 +36,12 @@ std::vector<PlannedTask> PlanSource(std::size_t source, const WorkerTask& whole)
   return tasks;
 }
 
+long FolderEntryCount(NotesEngine& engine, std::u16string_view folder) {
+  long entries = 0;
+  engine.OpenFolderForList(folder, [&](LNViewFolder& f) { entries = static_cast<long>(f.GetEntryCount()); });
+  return entries;
+}
+
 void TaskQueue::Append(std::vector<PlannedTask> tasks) {
   for (PlannedTask& task : tasks) tasks_.push_back(std::move(task));
   taken_.resize(tasks_.size());
