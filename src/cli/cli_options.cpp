@@ -16,6 +16,12 @@ const char kUsageText[] =
     "      prints the folders (and the views worth converting) of a source\n"
     "  ostrelconv --list-servers\n"
     "  ostrelconv --list-databases SERVER     (\"\" for the local data directory)\n"
+    "  ostrelconv --plan PLAN.json --convert SOURCE.nsf [SOURCE.nsf...] --dest DIR [options]\n"
+    "             [--tasks N]\n"
+    "      cuts the conversion into at most N tasks (default: one per output folder) for a\n"
+    "      batch engine and writes the plan; --jobs is then the workers of each task\n"
+    "  ostrelconv --slurm-script PLAN.json\n"
+    "      prints the script that runs the plan as a Slurm job array (sbatch SCRIPT)\n"
     "  ostrelconv --help\n"
     "A SOURCE may also be Domino DXL exports: a .dxl or .xml file, or a folder of them\n"
     "(Inbox.dxl fills the Inbox, Projects/2009.dxl the folder Projects\\2009). They are\n"
@@ -53,6 +59,9 @@ const char kUsageText[] =
     "(EmailName0, ContectName0, ...) for itself, so an unnamed item may get another\n"
     "number (and, should that number meet an equal name, other uniqueness digits).\n"
     "Use --jobs 1 for the numbering of a one-worker run.\n"
+    "A plan converts whole mailbox files into DIR/<SOURCE NAME>/..., as a list run does; its\n"
+    "tasks keep their state in DIR.tasks beside DIR. It names the password files (which must\n"
+    "be readable by their owner only, mode 0600) and never holds a password.\n"
     "(ostrelconv --worker is how a run starts its workers; it is not for use by hand.)\n"
     "Exit status: 0 when every source completed and every item got its PDF, 1 otherwise,\n"
     "2 for usage errors.\n";
@@ -78,9 +87,39 @@ bool TakeDeny(const std::string& list, CliOptions& o, std::string* error) {
   return any;
 }
 
-bool Check(const CliOptions& o, std::string* error) {
+// A plan's tasks run where nobody can answer a prompt, and a source must be a file whose
+// changes can be seen.
+bool CheckPlan(const CliOptions& o, std::string* error) {
   const bool denies = o.deny_print || o.deny_copy || o.deny_modify || o.deny_annotate;
-  if (o.command == Command::Convert) {
+  if (!o.folders.empty()) *error = "--plan converts whole sources; --folder does not go with it";
+  else if (!o.server.empty()) *error = "--plan takes mailbox files; databases on a server cannot be planned";
+  else if (o.encrypt && !o.open_password_file)
+    *error = "--plan with --encrypt needs --open-password-file (an empty file for none): a task cannot ask";
+  else if (denies && !o.permission_password_file)
+    *error = "--plan with --deny needs --permission-password-file: a task cannot ask";
+  else return true;
+  return false;
+}
+
+bool Check(CliOptions& o, std::string* error) {
+  const bool denies = o.deny_print || o.deny_copy || o.deny_modify || o.deny_annotate;
+  if (!o.plan.empty() && o.command != Command::SlurmScript) {
+    if (o.command != Command::Usage && o.command != Command::Convert) {
+      *error = "--plan works with --convert";
+      return false;
+    }
+    o.command = Command::Plan;
+  }
+  if (o.command == Command::Plan && !o.sources.empty() && !CheckPlan(o, error)) return false;
+  if (o.tasks != 0 && o.command != Command::Plan) {
+    *error = "--tasks works with --plan";
+    return false;
+  }
+  if (o.command == Command::Plan && o.sources.empty()) {
+    *error = "--plan needs --convert SOURCE.nsf... --dest DIR";
+    return false;
+  }
+  if (o.command == Command::Convert || o.command == Command::Plan) {
     if (o.sources.empty()) *error = "--convert needs at least one SOURCE.nsf";
     else if (o.dest.empty()) *error = "--convert needs --dest DIR";
     else if (!o.folders.empty() && o.sources.size() != 1) *error = "--folder works with exactly one source";
@@ -108,7 +147,7 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
   CliOptions o;
   auto set_command = [&](Command c) {
     if (o.command != Command::Usage && o.command != c) {
-      *error = "give only one of --convert, --list-folders, --list-servers, --list-databases, --help";
+      *error = "give only one of --convert, --list-folders, --list-servers, --list-databases, --slurm-script, --help";
       return false;
     }
     o.command = c;
@@ -175,6 +214,19 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
         return std::nullopt;
       }
       o.jobs = static_cast<int>(n);
+    } else if (a == "--plan") {
+      if (!value(o.plan)) return std::nullopt;
+    } else if (a == "--slurm-script") {
+      if (!set_command(Command::SlurmScript) || !value(o.plan)) return std::nullopt;
+    } else if (a == "--tasks") {
+      if (!value(v)) return std::nullopt;
+      char* end = nullptr;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || n < 1 || n > kMaxTasks) {
+        *error = "--tasks takes a whole number from 1 to " + std::to_string(kMaxTasks) + ", not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.tasks = static_cast<std::size_t>(n);
     } else if (a == "--worker") {
       if (!set_command(Command::Worker)) return std::nullopt;
     } else if (a == "--show-views") {

@@ -10,7 +10,7 @@
 
 namespace ostrel::cli {
 
-enum class Command { Usage, Help, Convert, ListFolders, ListServers, ListDatabases, Worker };
+enum class Command { Usage, Help, Convert, ListFolders, ListServers, ListDatabases, Worker, Plan, SlurmScript };
 
 struct CliOptions {
   Command command = Command::Usage;
@@ -25,11 +25,14 @@ struct CliOptions {
   std::optional<std::string> permission_password_file;
   bool deny_print = false, deny_copy = false, deny_modify = false, deny_annotate = false;
   std::string paper = "A4";
-  int jobs = 0;                      // --jobs; 0: one worker per core
+  int jobs = 0;                      // --jobs; 0: one worker per core (1 per task in a plan)
+  std::string plan;                  // --plan (with --convert) or --slurm-script: the plan file
+  std::size_t tasks = 0;             // --tasks; 0: one per output folder
 };
 
-// The most workers --jobs takes.
+// The most workers --jobs takes, and the most tasks --tasks takes.
 inline constexpr int kMaxJobs = 64;
+inline constexpr long kMaxTasks = 100000;
 
 // Parses argv[1..]. On a usage error returns nullopt with *error saying what is wrong.
 std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args, std::string* error);

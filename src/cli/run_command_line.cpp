@@ -8,7 +8,9 @@
 #include <iostream>
 #include <thread>
 
+#include "cli/batch_commands.h"
 #include "cli/cli_options.h"
+#include "cli/convert_options.h"
 #include "cli/imported_sources.h"
 #include "cli/password_input.h"
 #include "cli/run_summary.h"
@@ -26,22 +28,6 @@ namespace ostrel::cli {
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-
-int UsageError(std::ostream& err, const std::string& message) {
-  err << "ostrelconv: " << message << "\nTry 'ostrelconv --help'.\n";
-  return kExitUsage;
-}
-
-std::string Absolute(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  char cwd[4096];
-  if (!::getcwd(cwd, sizeof cwd)) return path;
-  return JoinPath(cwd, path);
-}
-
 // A local source given relative to the working directory is taken from there; any other
 // relative path is the Notes stand-in's (relative to its data directory).
 std::u16string SourcePath(const std::string& source, const std::string& server) {
@@ -52,49 +38,6 @@ std::u16string SourcePath(const std::string& source, const std::string& server) 
 std::u16string WithoutTrailingSeparator(std::u16string name) {
   if (!name.empty() && name.back() == kBackslash) name.pop_back();
   return name;
-}
-
-// The PDF settings of the options: passwords from files or the terminal, with the checks of
-// the PDF settings dialog. nullopt after a message on err (a usage error).
-std::optional<PdfSettings> PdfSettingsOf(const CliOptions& o, const PasswordPrompt& prompt,
-                                         std::ostream& err) {
-  PdfSettings s;
-  s.paper_size = Utf8ToUtf16(o.paper);
-  s.encrypt = o.encrypt;
-  s.allow_print = !o.deny_print;
-  s.allow_copy = !o.deny_copy;
-  s.allow_modify = !o.deny_modify;
-  s.allow_annotate = !o.deny_annotate;
-  if (!o.encrypt) return s;
-  std::string error;
-  auto read = [&](const std::optional<std::string>& file, const char* question,
-                  std::optional<std::u16string>& into) {
-    into = file ? ReadPasswordFile(*file, &error) : prompt(question);
-    return into.has_value() || !file;
-  };
-  std::optional<std::u16string> open, permission;
-  if (!read(o.open_password_file, "Open password (empty for none): ", open)) {
-    UsageError(err, error);
-    return std::nullopt;
-  }
-  s.open_password = open.value_or(u"");
-  const bool denies = o.deny_print || o.deny_copy || o.deny_modify || o.deny_annotate;
-  if (denies) {
-    if (!read(o.permission_password_file, "Permission password: ", permission)) {
-      UsageError(err, error);
-      return std::nullopt;
-    }
-    s.permission_password = permission.value_or(u"");
-    if (s.permission_password.empty()) {
-      UsageError(err, "Please enter the Permission Password. (--permission-password-file F)");
-      return std::nullopt;
-    }
-    if (s.permission_password == s.open_password) {
-      UsageError(err, "Open Password and Permissions Password should not be the same.");
-      return std::nullopt;
-    }
-  }
-  return s;
 }
 
 // Replaces the sources that name DXL exports by the mailboxes imported from them. False after
@@ -188,14 +131,12 @@ int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std
             std::ostream& err) {
   const std::optional<PdfSettings> settings = PdfSettingsOf(o, prompt, err);
   if (!settings) return kExitUsage;
-  const std::string dest = Absolute(o.dest);
-  if (dest.find('\\') != std::string::npos) return UsageError(err, "--dest must not contain \"\\\"");
+  const std::optional<std::string> dest = DestinationOf(o, err);
+  if (!dest) return kExitUsage;
   RunInputs inputs;
-  inputs.destination_root = Utf8ToUtf16(dest);
-  if (DestinationRootTooLong(inputs.destination_root))
-    return UsageError(err, "the destination path is too long (240 characters at most)");
-  if (!MakeFolders(dest)) {
-    err << "ostrelconv: cannot create the destination folder " << dest << "\n";
+  inputs.destination_root = Utf8ToUtf16(*dest);
+  if (!MakeFolders(*dest)) {
+    err << "ostrelconv: cannot create the destination folder " << *dest << "\n";
     return kExitFailed;
   }
   // Read through the mailboxes imported from them; the sources' names name the output folders.
@@ -251,6 +192,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     out << kUsageText;
     return kExitOk;
   }
+  if (options->command == Command::SlurmScript) return PrintSlurmScript(*options, out, err);
   NotesEngine engine;
   if (!engine.Initialize()) {
     err << "ostrelconv: " << Utf16ToUtf8(engine.LastErrorText()) << "\n";
@@ -262,6 +204,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     case Command::ListServers: return ListServers(engine, out, err);
     case Command::ListDatabases: return ListDatabases(engine, *options, out, err);
     case Command::Worker: return RunWorker(engine, std::cin, out, err);
+    case Command::Plan: return WritePlan(engine, *options, out, err);
     default: return Convert(engine, *options, prompt, out, err);
   }
 }

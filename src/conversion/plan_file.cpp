@@ -13,7 +13,7 @@ namespace ostrel {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 json SettingsJson(const BatchSettings& s) {
   return {{"mode", SavingModeWord(s.saving_mode)},
