@@ -6,6 +6,7 @@
 #include "conversion/plan_file.h"
 #include "conversion/plan_maker.h"
 #include "conversion/slurm_script.h"
+#include "platform/dxlimport/imported_mailbox.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
 #include "platform/os/text.h"
@@ -57,7 +58,12 @@ int WritePlan(NotesEngine& engine, const CliOptions& o, std::ostream& out, std::
                       o.open_password_file ? Absolute(*o.open_password_file) : "",
                       o.permission_password_file ? Absolute(*o.permission_password_file) : "",
                       o.jobs > 0 ? o.jobs : 1};
-  for (const std::string& source : o.sources) request.sources.push_back(Absolute(source));
+  for (const std::string& source : o.sources) {
+    // A task would import the exports again, into a mailbox that no plan can check.
+    if (dxl::IsDxlSource(source))
+      return UsageError(err, source + " holds DXL exports; import them into a mailbox first (nsfimport) and plan that");
+    request.sources.push_back(Absolute(source));
+  }
   request.tasks = o.tasks;
   std::string error;
   engine.SetShowAllViews(o.show_views);

@@ -339,12 +339,17 @@ TEST_F(CliPlans, PasswordFilesOpenToOthersAndUnreadableSourcesWriteNoPlan) {
                                      work_ + "/out"});
   EXPECT_EQ(unreadable.exit_code, 1);
   EXPECT_TRUE(unreadable.err.starts_with("ostrelconv: cannot read " + work_ + "/notes.nsf: ")) << unreadable.err;
+  test::WriteFile(work_ + "/jdoe.dxl", "<database/>");
+  const Outcome dxl = RunCli({"--plan", work_ + "/plan.json", "--convert", work_ + "/jdoe.dxl", "--dest", work_ + "/out"});
+  EXPECT_EQ(dxl.exit_code, 2);
+  EXPECT_EQ(dxl.err, UsageError(work_ + "/jdoe.dxl holds DXL exports; import them into a mailbox first (nsfimport) "
+                                "and plan that"));
   test::WriteFile(work_ + "/blocked", "a file where the destination would go");
   const Outcome blocked = RunCli({"--plan", work_ + "/plan.json", "--convert", nsf_, "--dest", work_ + "/blocked/out"});
   EXPECT_EQ(blocked.exit_code, 1);
   EXPECT_TRUE(blocked.err.starts_with("ostrelconv: cannot create " + work_ + "/blocked/out")) << blocked.err;
   EXPECT_FALSE(test::FileExists(work_ + "/plan.json"));
-  EXPECT_EQ(open.out + missing.out + unreadable.out + blocked.out, "");
+  EXPECT_EQ(open.out + missing.out + unreadable.out + dxl.out + blocked.out, "");
 }
 
 TEST_F(CliPlans, TheSlurmScriptComesOnlyFromAPlanOfThisVersionWithUnchangedSources) {
