@@ -58,9 +58,8 @@ TEST(CliInProcess, HelpAndNoArgumentsPrintTheUsage) {
     const Outcome o = RunCli(args);
     EXPECT_EQ(o.exit_code, 0);
     EXPECT_TRUE(o.out.starts_with(
-        "usage:\n"
-        "  ostrelconv --convert SOURCE.nsf [SOURCE.nsf...] --dest DIR [options]\n"
-        "      converts every source (all its folders) to DIR/<SOURCE NAME>/...\n"))
+        "Usage: ostrelconv --convert SOURCE... --dest DIR [OPTION]...\n"
+        "  or:  ostrelconv --convert SOURCE --folder NAME [--folder NAME]... --dest DIR [OPTION]...\n"))
         << o.out;
     EXPECT_TRUE(o.out.ends_with("Exit status: 0 when every source completed and every item got its PDF, 1 otherwise,\n"
                                 "2 for usage errors.\n"))
@@ -69,12 +68,20 @@ TEST(CliInProcess, HelpAndNoArgumentsPrintTheUsage) {
   }
 }
 
+TEST(CliInProcess, VersionNamesTheProgramAndItsVersion) {
+  const Outcome o = RunCli({"--version"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.out, "ostrelconv (Ostrel) " OSTREL_VERSION "\n");
+  EXPECT_EQ(o.err, "");
+}
+
 TEST(CliInProcess, UsageErrorsSayWhatIsWrongAndExitWithTwo) {
   const struct {
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
-      {{"--convert"}, "--convert needs a value"},
+      {{"--convert"}, "--convert needs at least one SOURCE.nsf"},
+      {{"--convert", "a.nsf", "--dest"}, "--dest needs a value"},
       {{"--convert", "a.nsf"}, "--convert needs --dest DIR"},
       {{"--convert", "a.nsf", "--dest", "d", "--mode", "pdf"}, "--mode takes text, rtf or rtf-best, not \"pdf\""},
       {{"--convert", "a.nsf", "--dest", "d", "--paper", "A3"}, "--paper takes A4 or letter, not \"A3\""},
@@ -94,7 +101,13 @@ TEST(CliInProcess, UsageErrorsSayWhatIsWrongAndExitWithTwo) {
        "--permission-password-file needs --deny (with every permission allowed there is none)"},
       {{"--convert", "a.nsf", "b.nsf", "--folder", "X", "--dest", "d"}, "--folder works with exactly one source"},
       {{"--convert", "a.nsf", "--dest", "d", "--list-servers"},
-       "give only one of --convert, --list-folders, --list-servers, --list-databases, --help"},
+       "give only one of --convert, --list-folders, --list-servers, --list-databases, --help, --version"},
+      {{"--list-servers", "a.nsf"}, "\"a.nsf\": only --convert and --list-folders take a SOURCE"},
+      {{"a.nsf"}, "unknown argument \"a.nsf\""},
+      {{"--list-servers", "--report", "r.jsonl"}, "--report works with --convert"},
+      {{"--convert", "a.nsf", "--dest", "d", "-q", "--verbose"}, "give only one of --quiet and --verbose"},
+      {{"--convert", "a.nsf", "--dest", "d", "--resume", "r.jsonl", "--report", "other.jsonl"},
+       "a resumed run goes on in its report: give --report the FILE of --resume, or leave it out"},
       {{"--list-folders", "a.nsf", "b.nsf"}, "--list-folders needs exactly one SOURCE.nsf"},
       {{"--list-databases"}, "--list-databases needs a value"},
       {{"--bogus"}, "unknown argument \"--bogus\""},
