@@ -34,6 +34,8 @@ std::string CutToColumns(const std::string& text, std::size_t columns) {
   return text;
 }
 
+std::string Counted(long n, const std::string& what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
+
 }  // namespace
 
 std::string Duration(double seconds) {
@@ -81,11 +83,11 @@ void ProgressView::FolderStarted(std::u16string_view source, std::u16string_view
   }
   if (announced_.insert(source_).second) {
     const auto [folders, items] = source_sizes_[source_];
-    out_ << "Converting " << Printable(SourceName(source_)) << ": " << items << " items in " << folders
-         << " folders\n";
+    out_ << "Converting " << Printable(SourceName(source_)) << ": " << Counted(items, "item") << " in "
+         << Counted(folders, "folder") << "\n";
   }
   out_ << "  " << Printable(ShownFolder(folder_)) << " of " << Printable(LastLevel(SourceName(source_))) << ": "
-       << folder_items_[{source_, folder_}] << " items\n";
+       << Counted(folder_items_[{source_, folder_}], "item") << "\n";
   out_.flush();
 }
 
@@ -93,8 +95,12 @@ void ProgressView::ShowItem(const ItemOutcome& outcome) {
   ++done_;
   if (!outcome.already_converted) ++converted_;
   if (!terminal_) return;
-  source_ = outcome.origin.source;
-  folder_ = outcome.origin.folder;
+  // With several workers the folder started last stays shown, so the line does not flicker
+  // between the folders of the workers.
+  if (source_.empty()) {
+    source_ = outcome.origin.source;
+    folder_ = outcome.origin.folder;
+  }
   Draw(done_ == total_);
 }
 

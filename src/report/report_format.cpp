@@ -5,7 +5,7 @@
 
 namespace ostrel {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 const char* const kCsvColumns[] = {
     "record", "source",  "server",     "folder",    "entry",  "note_id",           "kind",

@@ -39,17 +39,17 @@ std::string EncodeItemRecord(ReportFormat format, const ItemRecord& item);
 
 // A record as JSON, the form both formats are read through: {"record":"item", ...} or
 // {"record":"run", ...}.
-nlohmann::json ItemJson(const ItemRecord& item);
-nlohmann::json RunJson(const RunRecord& run);
+nlohmann::ordered_json ItemJson(const ItemRecord& item);
+nlohmann::ordered_json RunJson(const RunRecord& run);
 
 // The record that json holds; nullopt when a field has the wrong type or the object is not an
 // item (or run) record. Fields it does not know are ignored, absent ones stay empty.
-std::optional<ItemRecord> ItemFromJson(const nlohmann::json& json);
-std::optional<RunRecord> RunFromJson(const nlohmann::json& json);
+std::optional<ItemRecord> ItemFromJson(const nlohmann::ordered_json& json);
+std::optional<RunRecord> RunFromJson(const nlohmann::ordered_json& json);
 
 // One CSV row (its fields as read) under the column row header, as the JSON object of its
 // record: known columns get their types back, unknown ones stay texts. nullopt when a typed
 // field does not read as its type.
-std::optional<nlohmann::json> CsvRowJson(const std::vector<std::string>& header, const std::vector<std::string>& row);
+std::optional<nlohmann::ordered_json> CsvRowJson(const std::vector<std::string>& header, const std::vector<std::string>& row);
 
 }  // namespace ostrel
