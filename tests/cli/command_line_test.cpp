@@ -236,5 +236,45 @@ TEST_F(CliWithMailbox, PasswordFilesAreReadAndNeverAskedFor) {
   EXPECT_EQ(same.err, UsageError("Open Password and Permissions Password should not be the same."));
 }
 
+TEST_F(CliWithMailbox, AReportThatCannotBeResumedIsRefusedBeforeAnythingIsDone) {
+  const std::string dest = work_ + "/out";
+  const std::string run = "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,\"destination\":\"" + dest +
+                          "\",\"output_folder\":\"\"}\n";
+  const std::string item = "{\"record\":\"item\",\"source\":\"" + nsf_ + "\",\"folder\":\"($Inbox)\",\"entry\":1,"
+                           "\"status\":\"converted\",\"pdf\":\"TINY/Inbox/a.pdf\"}\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> more;
+    std::string why;
+  } cases[] = {
+      {"notours.jsonl", "Items converted: 3\n", {}, work_ + "/notours.jsonl is not a report of ostrelconv"},
+      {"damaged.jsonl", run + item + "{\"record\":\"item\",\"entry\":\n" + item, {},
+       work_ + "/damaged.jsonl is damaged: the record on line 3 cannot be read"},
+      {"elsewhere.jsonl", run.substr(0, run.find(dest)) + "/somewhere/else" + run.substr(run.find(dest) + dest.size()), {},
+       "the report is of a run into /somewhere/else, not into " + dest},
+      {"outside.jsonl", run + item.substr(0, item.find("TINY")) + "../../etc/x.pdf\"}\n", {},
+       "the report is damaged: the record of entry 1 of ($Inbox) names a path outside " + dest},
+      {"list.jsonl", run, {"--folder", "($Inbox)"},
+       work_ + "/list.jsonl is the report of a run of whole sources (without --folder); resume it as it was started"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string report = work_ + "/" + c.name;
+    test::WriteFile(report, c.text);
+    std::vector<std::string> args = {"--convert", nsf_, "--dest", dest, "--resume", report};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const Outcome o = RunCli(args);
+    EXPECT_EQ(o.exit_code, 2);
+    EXPECT_EQ(o.err, UsageError("cannot resume: " + c.why));
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(test::ReadFile(report), c.text);  // left as it was
+    EXPECT_FALSE(std::filesystem::exists(dest));
+  }
+  const Outcome missing = RunCli({"--convert", nsf_, "--dest", dest, "--resume", work_ + "/none.jsonl"});
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_EQ(missing.err, UsageError("cannot resume: cannot read the report " + work_ + "/none.jsonl"));
+}
+
 }  // namespace
 }  // namespace ostrel::cli
