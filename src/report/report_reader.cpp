@@ -20,14 +20,14 @@ std::string Damaged(const std::string& path, std::size_t line) {
   return path + " is damaged: the record on line " + std::to_string(line) + " cannot be read";
 }
 
-std::optional<Report> ReadJsonLines(const std::string& path, const std::string& text, std::string* error) {
+std::optional<Report> ReadJsonLines(const std::string& path, std::istream& in, std::string* error) {
   Report report;
   std::size_t line_number = 0;
   bool run_read = false;
-  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+  for (std::string line; std::getline(in, line);) {
+    if (in.eof()) break;  // no line end: a record cut short
     ++line_number;
-    const std::string_view line = std::string_view(text).substr(start, end - start);
-    if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     const json j = json::parse(line, nullptr, false);
     if (!run_read) {
       const std::optional<RunRecord> run = j.is_discarded() ? std::nullopt : RunFromJson(j);
@@ -36,66 +36,82 @@ std::optional<Report> ReadJsonLines(const std::string& path, const std::string& 
       run_read = true;
       continue;
     }
-    const std::optional<ItemRecord> item = j.is_discarded() ? std::nullopt : ItemFromJson(j);
+    std::optional<ItemRecord> item = j.is_discarded() ? std::nullopt : ItemFromJson(j);
     if (!item) return Fail(error, Damaged(path, line_number));
-    report.items.push_back(*item);
+    report.items.push_back(std::move(*item));
   }
+  if (in.bad()) return Fail(error, "cannot read the report " + path);
   if (!run_read) return Fail(error, NotOurs(path));
   return report;
 }
 
-std::optional<Report> ReadCsv(const std::string& path, const std::string& text, std::string* error) {
-  const std::vector<CsvRow> rows = CompleteCsvRows(text);
-  if (rows.size() < 2 || rows[0].fields.empty() || rows[0].fields[0] != "record") return Fail(error, NotOurs(path));
-  const std::vector<std::string>& header = rows[0].fields;
-  const std::optional<json> run_json = CsvRowJson(header, rows[1].fields);
-  const std::optional<RunRecord> run = run_json ? RunFromJson(*run_json) : std::nullopt;
-  if (!run) return Fail(error, NotOurs(path));
+std::optional<Report> ReadCsv(const std::string& path, std::istream& in, std::string* error) {
   Report report;
   report.format = ReportFormat::Csv;
-  report.run = *run;
-  for (std::size_t i = 2; i < rows.size(); ++i) {
-    const std::optional<json> j = CsvRowJson(header, rows[i].fields);
-    const std::optional<ItemRecord> item = j ? ItemFromJson(*j) : std::nullopt;
-    if (!item) return Fail(error, Damaged(path, rows[i].line));
-    report.items.push_back(*item);
-  }
+  std::vector<std::string> header;
+  bool run_read = false;
+  std::optional<std::string> problem;
+  ForEachCompleteCsvRow(in, [&](CsvRow& row) {
+    if (header.empty()) {
+      if (row.fields.empty() || row.fields[0] != "record") problem = NotOurs(path);
+      else header = std::move(row.fields);
+      return !problem;
+    }
+    const std::optional<json> j = CsvRowJson(header, row.fields);
+    if (!run_read) {
+      const std::optional<RunRecord> run = j ? RunFromJson(*j) : std::nullopt;
+      if (!run) problem = NotOurs(path);
+      else report.run = *run;
+      run_read = true;
+      return !problem;
+    }
+    std::optional<ItemRecord> item = j ? ItemFromJson(*j) : std::nullopt;
+    if (!item) problem = Damaged(path, row.line);
+    else report.items.push_back(std::move(*item));
+    return !problem;
+  });
+  if (!problem && in.bad()) problem = "cannot read the report " + path;
+  if (!problem && !run_read) problem = NotOurs(path);
+  if (problem) return Fail(error, *problem);
   return report;
 }
 
 }  // namespace
 
-std::vector<CsvRow> CompleteCsvRows(std::string_view text, bool* cut) {
-  std::vector<CsvRow> rows;
+bool ForEachCompleteCsvRow(std::istream& in, const std::function<bool(CsvRow&)>& on_row) {
   CsvRow row;
   std::string field;
-  bool quoted = false, field_started = false;
+  bool quoted = false, after_quote = false, field_started = false;
   std::size_t line = 1;
   row.line = 1;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+  for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+    const char c = *it;
+    if (after_quote) {
+      after_quote = false;
+      if (c == '"') {  // a doubled quote inside quotes
         field += '"';
-        ++i;
-      } else if (c == '"') {
+        quoted = true;
+        continue;
+      }
+    }
+    if (quoted) {
+      if (c == '"') {
         quoted = false;
+        after_quote = true;
       } else {
         if (c == '\n') ++line;
         field += c;
       }
-      continue;
-    }
-    if (c == '"' && !field_started) {
+    } else if (c == '"' && !field_started) {
       quoted = field_started = true;
     } else if (c == ',') {
       row.fields.push_back(std::move(field));
       field.clear();
       field_started = false;
     } else if (c == '\n') {
-      if (!field.empty() && field.back() == '\r' ) field.pop_back();
+      if (!field.empty() && field.back() == '\r') field.pop_back();
       row.fields.push_back(std::move(field));
-      rows.push_back(std::move(row));
+      if (!on_row(row)) return false;
       row = CsvRow();
       field.clear();
       field_started = false;
@@ -105,16 +121,13 @@ std::vector<CsvRow> CompleteCsvRows(std::string_view text, bool* cut) {
       field_started = true;
     }
   }
-  if (cut) *cut = field_started || quoted || !row.fields.empty();
-  return rows;
+  return field_started || quoted || !row.fields.empty();
 }
 
 std::optional<Report> ReadReport(const std::string& path, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail(error, "cannot read the report " + path);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Fail(error, "cannot read the report " + path);
-  return FormatOfReport(path) == ReportFormat::Csv ? ReadCsv(path, text, error) : ReadJsonLines(path, text, error);
+  return FormatOfReport(path) == ReportFormat::Csv ? ReadCsv(path, in, error) : ReadJsonLines(path, in, error);
 }
 
 }  // namespace ostrel

@@ -2,6 +2,8 @@
 // every complete item record, in the order written.
 #pragma once
 
+#include <functional>
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,12 +26,13 @@ struct Report {
 std::optional<Report> ReadReport(const std::string& path, std::string* error);
 
 // The complete rows of a CSV text (RFC 4180: quoted fields may hold separators, quotes and
-// line ends; rows end in CR LF or LF). A last row without its line end is not complete and is
-// left out; *cut tells whether there was one. Each row comes with the line it starts on.
+// line ends; rows end in CR LF or LF), handed to on_row one at a time until it returns false.
+// A last row without its line end is not complete and is left out; the result tells whether
+// there was one. Each row comes with the line it starts on.
 struct CsvRow {
   std::vector<std::string> fields;
   std::size_t line = 0;
 };
-std::vector<CsvRow> CompleteCsvRows(std::string_view text, bool* cut = nullptr);
+bool ForEachCompleteCsvRow(std::istream& in, const std::function<bool(CsvRow&)>& on_row);
 
 }  // namespace ostrel

@@ -2,6 +2,8 @@
 // kill, and the files that are refused.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "report/report_reader.h"
 #include "report/report_writer.h"
 #include "support/test_env.h"
@@ -133,8 +135,12 @@ TEST(ReportFiles, FilesThatAreNoReportOfOursAreRefused) {
 }
 
 TEST(CsvRows, QuotedFieldsHoldSeparatorsQuotesAndLineEnds) {
-  bool cut = false;
-  const std::vector<CsvRow> rows = CompleteCsvRows("a,\"b,\"\"c\"\"\r\nd\",e\r\n,\n\"open", &cut);
+  std::istringstream in("a,\"b,\"\"c\"\"\r\nd\",e\r\n,\n\"open");
+  std::vector<CsvRow> rows;
+  const bool cut = ForEachCompleteCsvRow(in, [&](CsvRow& row) {
+    rows.push_back(row);
+    return true;
+  });
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].fields, (std::vector<std::string>{"a", "b,\"c\"\r\nd", "e"}));
   EXPECT_EQ(rows[0].line, 1u);
