@@ -27,10 +27,10 @@ long PeakKb() {
 
 ostrel::ItemRecord Record(long i) {
   ostrel::ItemRecord r;
-  r.source = "/srv/mail/jdoe.nsf";
-  r.folder = "Projects\\2009";
-  r.entry = i + 1;
-  r.note_id = static_cast<std::uint32_t>(0x8FA + 4 * i);
+  r.key.source = "/srv/mail/jdoe.nsf";
+  r.key.folder = "Projects\\2009";
+  r.key.entry = i + 1;
+  r.key.note_id = static_cast<std::uint32_t>(0x8FA + 4 * i);
   r.kind = "email";
   r.subject = "Budget review, item " + std::to_string(i) + " – \"quarter\" figures";
   r.sender = "Robert Miller/Acme";

@@ -231,7 +231,8 @@ std::optional<Report> ReportToResume(const CliOptions& o, const std::string& des
 ResumeIndex IndexOf(const std::vector<ItemRecord>& kept, const SourceNames& names) {
   ResumeIndex index;
   for (const ItemRecord& r : kept) {
-    const ItemKey key{N(names.RunPath(W(r.source))), r.server, r.folder, r.entry, r.note_id};
+    ItemKey key = r.key;
+    key.source = N(names.RunPath(W(r.key.source)));
     index.Add(key, {KindOfWord(r.kind).value_or(ItemKind::Email), r.default_name});
   }
   return index;

@@ -31,12 +31,8 @@ long RunReport::NameNotReached(const RunCensus& census, const RunResult& result)
         const ItemOrigin origin{source.path, source.server, folder.name, static_cast<long>(i + 1), folder.entries[i]};
         if (ended_.count(KeyOfOrigin(origin))) continue;
         ItemRecord record;
-        const ItemKey key = KeyOfOrigin(origin);
-        record.source = N(names_(source.path));
-        record.server = key.server;
-        record.folder = key.folder;
-        record.entry = key.entry;
-        record.note_id = key.note_id;
+        record.key = KeyOfOrigin(origin);
+        record.key.source = N(names_(source.path));
         record.status = std::string(kStatusNotReachedRecord);
         record.reason = reason;
         Append(record);

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "report/report_writer.h"
+#include "platform/os/write_all.h"
 
 namespace ostrel {
 

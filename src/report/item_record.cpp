@@ -12,8 +12,6 @@ constexpr std::pair<ItemKind, std::string_view> kKindWords[] = {
 
 bool CountsAsConverted(std::string_view status) { return status.starts_with(kStatusConvertedRecord); }
 
-ItemKey KeyOf(const ItemRecord& r) { return {r.source, r.server, r.folder, r.entry, r.note_id}; }
-
 std::string_view KindWord(ItemKind kind) {
   for (const auto& [k, word] : kKindWords)
     if (k == kind) return word;

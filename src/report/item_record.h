@@ -35,15 +35,20 @@ struct AttachmentRecord {
   bool operator==(const AttachmentRecord&) const = default;
 };
 
-struct ItemRecord {
-  // Where the item comes from: the source as the user named it (a local path made absolute, or
-  // the database path on server), the view or folder (as --list-folders prints it), the 1-based
-  // entry in it and the note ID.
+// Where an item comes from, its identity across runs: the source as the user named it (a local
+// path made absolute, or the database path on server), the view or folder (as --list-folders
+// prints it), the 1-based entry in it and the note ID.
+struct ItemKey {
   std::string source;
   std::string server;
   std::string folder;
   long entry = 0;
   std::uint32_t note_id = 0;
+  auto operator<=>(const ItemKey&) const = default;
+};
+
+struct ItemRecord {
+  ItemKey key;
   std::string kind;  // "email", "calendar", "task", "journal", "contact"; "" when not read
   std::string subject;
   std::string sender;
@@ -59,18 +64,6 @@ struct ItemRecord {
   std::string reason;         // why the item is not converted; "" when it is
   bool operator==(const ItemRecord&) const = default;
 };
-
-// The item's identity across runs: the same source, server, folder, entry and note ID.
-struct ItemKey {
-  std::string source;
-  std::string server;
-  std::string folder;
-  long entry = 0;
-  std::uint32_t note_id = 0;
-  auto operator<=>(const ItemKey&) const = default;
-};
-
-ItemKey KeyOf(const ItemRecord& record);
 
 // The kind's word in records, and back (nullopt for a word of no kind).
 std::string_view KindWord(ItemKind kind);

@@ -17,12 +17,8 @@ std::string RecordPath(const std::string& destination, const std::string& path) 
 ItemRecord RecordOfOutcome(const ItemOutcome& o, const std::string& destination, const std::string& source,
                            const std::optional<PdfFacts>& facts) {
   ItemRecord r;
-  const ItemKey key = KeyOfOrigin(o.origin);
-  r.source = source;
-  r.server = key.server;
-  r.folder = key.folder;
-  r.entry = key.entry;
-  r.note_id = key.note_id;
+  r.key = KeyOfOrigin(o.origin);
+  r.key.source = source;
   r.kind = std::string(KindWord(o.kind));
   r.subject = N(o.subject);
   r.sender = N(o.sender);

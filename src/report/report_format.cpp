@@ -80,11 +80,11 @@ json ItemJson(const ItemRecord& r) {
   json attachments = json::array();
   for (const AttachmentRecord& a : r.attachments) attachments.push_back({{"name", a.name}, {"path", a.path}});
   return {{"record", "item"},
-          {"source", r.source},
-          {"server", r.server},
-          {"folder", r.folder},
-          {"entry", r.entry},
-          {"note_id", r.note_id},
+          {"source", r.key.source},
+          {"server", r.key.server},
+          {"folder", r.key.folder},
+          {"entry", r.key.entry},
+          {"note_id", r.key.note_id},
           {"kind", r.kind},
           {"subject", r.subject},
           {"sender", r.sender},
@@ -112,8 +112,9 @@ std::optional<ItemRecord> ItemFromJson(const json& j) {
   if (!j.is_object() || j.value("record", json()) != "item") return std::nullopt;
   ItemRecord r;
   json attachments = json::array();
-  const bool read = Take(j, "source", r.source) && Take(j, "server", r.server) && Take(j, "folder", r.folder) &&
-                    Take(j, "entry", r.entry) && Take(j, "note_id", r.note_id) && Take(j, "kind", r.kind) &&
+  const bool read = Take(j, "source", r.key.source) && Take(j, "server", r.key.server) &&
+                    Take(j, "folder", r.key.folder) && Take(j, "entry", r.key.entry) &&
+                    Take(j, "note_id", r.key.note_id) && Take(j, "kind", r.kind) &&
                     Take(j, "subject", r.subject) && Take(j, "sender", r.sender) && Take(j, "date", r.date) &&
                     Take(j, "default_name", r.default_name) && Take(j, "pdf", r.pdf) && Take(j, "size", r.size) &&
                     Take(j, "pages", r.pages) && Take(j, "sha256", r.sha256) &&

@@ -7,18 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-namespace ostrel {
+#include "platform/os/write_all.h"
 
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+namespace ostrel {
 
 std::optional<ReportWriter> ReportWriter::Start(const std::string& path, const RunRecord& run,
                                                 const std::vector<ItemRecord>& kept, std::string* error) {

@@ -40,7 +40,4 @@ class ReportWriter {
   std::string error_;
 };
 
-// Writes all of text to fd (retrying short writes). False with errno set when it cannot.
-bool WriteAll(int fd, const std::string& text);
-
 }  // namespace ostrel

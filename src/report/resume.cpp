@@ -79,7 +79,7 @@ bool CheckReportFor(const Report& report, const std::string& destination, std::s
                   (item.attachment_folder.empty() || IsInsidePath(item.attachment_folder));
     for (const AttachmentRecord& a : item.attachments) inside = inside && IsInsidePath(a.path);
     if (!inside) {
-      *error = "the report is damaged: the record of entry " + std::to_string(item.entry) + " of " + item.folder +
+      *error = "the report is damaged: the record of entry " + std::to_string(item.key.entry) + " of " + item.key.folder +
                " names a path outside " + destination;
       return false;
     }

@@ -89,7 +89,7 @@ Report ReadBack(const std::string& path) {
 void ExpectOneRecordPerItem(const Report& report) {
   std::set<ItemKey> keys;
   for (const ItemRecord& r : report.items)
-    EXPECT_TRUE(keys.insert(KeyOf(r)).second) << r.folder << " entry " << r.entry;
+    EXPECT_TRUE(keys.insert(r.key).second) << r.key.folder << " entry " << r.key.entry;
 }
 
 // The tree with the numbers of default names replaced by "#" (see tests/conversion).
@@ -135,10 +135,10 @@ TEST(Report, TheEdgeMailboxHasOneRecordPerItemMatchingItsFiles) {
     for (const nsfgen::SummaryEntry& e : view.entries) entries[{view.name, e.noteId}] = &e;
   std::set<std::string> pdfs_recorded, attachments_recorded;
   for (const ItemRecord& r : report.items) {
-    SCOPED_TRACE(r.folder + " entry " + std::to_string(r.entry) + ": " + r.pdf);
+    SCOPED_TRACE(r.key.folder + " entry " + std::to_string(r.key.entry) + ": " + r.pdf);
     EXPECT_EQ(r.status, "converted");
-    EXPECT_EQ(r.source, nsf);
-    const auto entry = entries.find({r.folder, r.note_id});
+    EXPECT_EQ(r.key.source, nsf);
+    const auto entry = entries.find({r.key.folder, r.key.note_id});
     ASSERT_NE(entry, entries.end());
     EXPECT_EQ(r.kind, entry->second->kind);
     if (r.kind == "email" && !Contains(entry->second->subject, "\n")) EXPECT_EQ(r.subject, entry->second->subject);
@@ -201,7 +201,7 @@ TEST_P(KilledAndResumed, GivesTheTreeOfAnUninterruptedRunAndAReportOfEveryItem) 
   ExpectOneRecordPerItem(after);
   EXPECT_EQ(after.items.size(), 67u);
   for (const ItemRecord& r : after.items) {
-    EXPECT_EQ(r.status, "converted") << r.folder << " entry " << r.entry;
+    EXPECT_EQ(r.status, "converted") << r.key.folder << " entry " << r.key.entry;
     EXPECT_TRUE(fs::is_regular_file(dest + "/" + r.pdf)) << r.pdf;
   }
   EXPECT_FALSE(fs::exists(report + ".journal"));

@@ -13,10 +13,10 @@ namespace {
 
 ItemRecord Tricky() {
   ItemRecord r;
-  r.source = "/mail/j, doe \"quoted\".nsf";
-  r.folder = "Projects\\2009";
-  r.entry = 3;
-  r.note_id = 2302;
+  r.key.source = "/mail/j, doe \"quoted\".nsf";
+  r.key.folder = "Projects\\2009";
+  r.key.entry = 3;
+  r.key.note_id = 2302;
   r.kind = "email";
   r.subject = "Line one\r\nline two, with \"quotes\" – Привет 😀";
   r.sender = " leading and trailing blanks ";
@@ -35,10 +35,10 @@ ItemRecord Tricky() {
 
 ItemRecord Failed() {
   ItemRecord r;
-  r.source = "mail/jdoe.nsf";
-  r.server = "Mail01/Acme";
-  r.folder = "($Inbox)";
-  r.entry = 1;
+  r.key.source = "mail/jdoe.nsf";
+  r.key.server = "Mail01/Acme";
+  r.key.folder = "($Inbox)";
+  r.key.entry = 1;
   r.status = "failed";
   r.reason = "rtfprint ended with status 1: the print chain wrote no PDF";
   return r;

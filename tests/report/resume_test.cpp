@@ -28,10 +28,10 @@ class Resume : public ::testing::Test {
 
   ItemRecord Converted(long entry, const std::string& pdf, const std::string& attachments = "") const {
     ItemRecord r;
-    r.source = "/m.nsf";
-    r.folder = "($Inbox)";
-    r.entry = entry;
-    r.note_id = static_cast<std::uint32_t>(2298 + 4 * entry);
+    r.key.source = "/m.nsf";
+    r.key.folder = "($Inbox)";
+    r.key.entry = entry;
+    r.key.note_id = static_cast<std::uint32_t>(2298 + 4 * entry);
     r.kind = "email";
     r.pdf = pdf;
     r.sha256 = kAbcSha;
@@ -67,7 +67,7 @@ TEST_F(Resume, UnchangedPdfsAreKeptAndWhatUnfinishedItemsLeftIsRemoved) {
   const ResumeState state = PrepareResume(report, notes);
 
   ASSERT_EQ(state.kept.size(), 1u);
-  EXPECT_EQ(state.kept[0].entry, 1);
+  EXPECT_EQ(state.kept[0].key.entry, 1);
   for (const char* stays : {"M/Inbox/Kept.pdf", "M/Inbox/KeptAttachments/a.txt", "M/Inbox/Changed.pdf",
                             "M/Inbox/ChangedAttachments/b.txt"})
     EXPECT_TRUE(Exists(stays)) << stays;
