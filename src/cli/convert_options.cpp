@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "cli/password_input.h"
 #include "naming/output_folders.h"
 #include "platform/os/paths.h"
@@ -21,8 +23,14 @@ std::string Absolute(const std::string& path) {
   return JoinPath(cwd, path);
 }
 
+std::string NormalPath(const std::string& path) {
+  std::string normal = std::filesystem::path(path).lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
+}
+
 std::optional<std::string> DestinationOf(const CliOptions& o, std::ostream& err) {
-  const std::string dest = Absolute(o.dest);
+  const std::string dest = NormalPath(Absolute(o.dest));
   if (dest.find('\\') != std::string::npos) {
     UsageError(err, "--dest must not contain \"\\\"");
     return std::nullopt;

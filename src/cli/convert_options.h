@@ -22,7 +22,11 @@ int UsageError(std::ostream& err, const std::string& message);
 // path made absolute against the working directory.
 std::string Absolute(const std::string& path);
 
-// The absolute --dest, refused (nullopt, after a message) when it holds "\" or is too long.
+// The path without "." and ".." levels, doubled "/" and a final "/": the one spelling of a
+// destination that reports and plans name.
+std::string NormalPath(const std::string& path);
+
+// The absolute, normal --dest, refused (nullopt, after a message) when it holds "\" or is too long.
 std::optional<std::string> DestinationOf(const CliOptions& o, std::ostream& err);
 
 // The PDF settings of the options: passwords from files or the terminal, with the checks of

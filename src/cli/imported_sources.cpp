@@ -16,7 +16,7 @@ std::optional<std::string> ImportedSources::MailboxFor(const std::string& source
   dxl::DxlImportOptions options;
   std::size_t shown = static_cast<std::size_t>(-1);
   options.progress = [&](const dxl::DxlProgress& p) {
-    if (p.file == shown) return;
+    if (quiet_ || p.file == shown) return;
     shown = p.file;
     err_ << "Importing " << dxl::Printable(p.path) << " (" << p.file + 1 << " of " << p.files << ")\n";
   };
@@ -28,7 +28,8 @@ std::optional<std::string> ImportedSources::MailboxFor(const std::string& source
     err_ << "ostrelconv: cannot import " << dxl::Printable(source) << ": " << dxl::Printable(error) << "\n";
     return std::nullopt;
   }
-  err_ << "Imported " << summary.documents << " documents from " << dxl::Printable(source) << ", "
+  if (!quiet_)
+    err_ << "Imported " << summary.documents << " documents from " << dxl::Printable(source) << ", "
        << summary.damagedItems << " items marked damaged\n";
   damaged_ += summary.damagedItems;
   mailboxes_.push_back(std::move(mailbox));

@@ -19,8 +19,8 @@ namespace ostrel::cli {
 
 class ImportedSources {
  public:
-  // Progress, the items marked damaged and failures are told on err.
-  explicit ImportedSources(std::ostream& err) : err_(err) {}
+  // Progress (unless quiet), the items marked damaged and failures are told on err.
+  ImportedSources(std::ostream& err, bool quiet) : err_(err), quiet_(quiet) {}
 
   // The mailbox to read for source: source itself, unless it names DXL exports on this
   // machine (server empty), which are imported first. nullopt after a message on err when
@@ -32,6 +32,7 @@ class ImportedSources {
 
  private:
   std::ostream& err_;
+  bool quiet_;
   std::unique_ptr<PrivateRunFolder> folder_;
   std::vector<std::unique_ptr<dxl::ImportedMailbox>> mailboxes_;
   std::uint64_t damaged_ = 0;

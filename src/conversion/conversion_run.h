@@ -22,6 +22,8 @@
 #include "notes/notes_engine.h"
 #include "platform/os/stop_flag.h"
 #include "platform/os/user_dialogs.h"
+#include "report/item_journal.h"
+#include "report/resume.h"
 
 namespace ostrel {
 
@@ -49,12 +51,28 @@ class ConversionRun {
   // skips folders whose name contains "$All". Returns FolderSaver::Save's result.
   int SaveFolder(std::u16string_view folder_name);
 
+  // A resumed run: the items of resume are skipped. Not owned; set before RunConversion.
+  void SetResume(const ResumeIndex* resume) { saver_.SetResume(resume); }
+  // Where every item's files will go is noted in journal before they are made (see
+  // report/item_journal.h). Not owned; null: nothing is noted.
+  void SetJournal(ItemJournal* journal) { log_.journal = journal; }
+
   bool StopRequested() const noexcept { return stop_.Requested(); }
   bool Running() const noexcept { return running_; }
 
   const RunResult& Result() const { return result_; }
 
  private:
+  // Every item's end goes to the result and the view; its start to the journal.
+  struct ItemLog : ItemOutcomeSink {
+    ItemLog(RunResult& r, RunView& v) : result(r), view(v) {}
+    void ItemStarting(const ItemOutcome& planned) override;
+    void ItemSaved(const ItemOutcome& outcome) override;
+    RunResult& result;
+    RunView& view;
+    ItemJournal* journal = nullptr;
+  };
+
   void RunListSources();
 
   NotesEngine& engine_;
@@ -66,6 +84,7 @@ class ConversionRun {
   std::unique_ptr<RunJob> job_;
   FolderSaver saver_;
   RunResult result_;
+  ItemLog log_{result_, view_};
   RunFrame frame_{inputs_, view_, result_, stop_};
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "conversion/run_texts.h"
+#include "naming/default_names.h"
 #include "naming/folder_names.h"
 #include "notes/api_check.h"
 #include "render/body_export.h"
@@ -11,19 +12,36 @@
 #include "render/render_item.h"
 #include "render/save_item.h"
 #include "render/work_files.h"
+#include "report/outcome_record.h"
 
 namespace ostrel {
 
 namespace {
 
-void ReportUnsaved(SaveTarget& target, LNINT index, LNNOTEID id, std::string reason) {
+void ReportUnsaved(SaveTarget& target, std::string reason) {
   if (!target.outcomes) return;
   ItemOutcome outcome;
-  const std::string label = "(entry " + std::to_string(index + 1) +
-                            (id ? ", note ID " + std::to_string(id) : std::string()) + ")";
+  const std::string label = "(entry " + std::to_string(target.origin.entry) +
+                            (target.origin.note_id ? ", note ID " + std::to_string(target.origin.note_id) : std::string()) +
+                            ")";
   outcome.name = std::u16string(label.begin(), label.end());
   outcome.output_folder = target.output_folder;
+  outcome.origin = target.origin;
   outcome.reason = std::move(reason);
+  target.outcomes->ItemSaved(outcome);
+}
+
+// An item converted by an earlier run: reported, and its default name counted again.
+void ReportAlreadyConverted(SaveTarget& target, const ResumeSkip& skip) {
+  if (skip.default_name) DefaultItemName(skip.kind);
+  if (!target.outcomes) return;
+  ItemOutcome outcome;
+  outcome.kind = skip.kind;
+  outcome.output_folder = target.output_folder;
+  outcome.origin = target.origin;
+  outcome.default_name = skip.default_name;
+  outcome.already_converted = true;
+  outcome.pdf_produced = true;
   target.outcomes->ItemSaved(outcome);
 }
 
@@ -41,12 +59,14 @@ int FolderSaver::Save(std::u16string_view folder_name) {
   } catch (const std::exception&) {
     return 0;
   }
-  SaveTarget target{&job_->Job(), settings_, job_->CurrentOutputFolder(), outcomes_};
-  SaveViewFolder(*engine_, folder_name, target);
+  SaveTarget target{&job_->Job(), settings_, job_->CurrentOutputFolder(), outcomes_,
+                    ItemOrigin{source_, server_, std::u16string(folder_name), 0, 0}};
+  SaveViewFolder(*engine_, folder_name, target, resume_);
   return 1;
 }
 
-int SaveViewFolder(NotesEngine& engine, std::u16string_view folder_name, SaveTarget& target) {
+int SaveViewFolder(NotesEngine& engine, std::u16string_view folder_name, SaveTarget& target,
+                   const ResumeIndex* resume) {
   if (folder_name.empty()) return 0;
   if (folder_name.back() == u'\\') folder_name.remove_suffix(1);
   try {
@@ -58,7 +78,7 @@ int SaveViewFolder(NotesEngine& engine, std::u16string_view folder_name, SaveTar
     Require(folder.Open(0));
     // The name is read back with the same conversion that listed it, so names outside the
     // ANSI code page ("Проекты") are saved too.
-    if (FromLNString(folder.GetName()) == folder_name) SaveFolderItems(engine, target);
+    if (FromLNString(folder.GetName()) == folder_name) SaveFolderItems(engine, target, resume);
     Require(folder.Close());
   } catch (const std::exception&) {
     engine.SetErrorText(kErrorParsingFolders);
@@ -67,7 +87,7 @@ int SaveViewFolder(NotesEngine& engine, std::u16string_view folder_name, SaveTar
   return 1;
 }
 
-void SaveFolderItems(NotesEngine& engine, SaveTarget& target) {
+void SaveFolderItems(NotesEngine& engine, SaveTarget& target, const ResumeIndex* resume) {
   if (engine.StopRequested()) return;
   const RenderContext context = EngineRenderContext(engine);
   SetBar(context.body_bar, 0);
@@ -82,12 +102,19 @@ void SaveFolderItems(NotesEngine& engine, SaveTarget& target) {
     SetBar(context.body_bar, 0);
     LNVFEntry entry;
     LNDocument document;
+    target.origin.entry = static_cast<long>(i + 1);
+    target.origin.note_id = 0;
     try {
       Require(folder.GetEntry(i, &entry));
+      target.origin.note_id = entry.GetNoteID();
+      if (const ResumeSkip* skip = resume ? resume->Find(KeyOfOrigin(target.origin)) : nullptr) {
+        ReportAlreadyConverted(target, *skip);
+        continue;
+      }
       Require(entry.GetDocument(&document));
       Require(document.Open(0));
     } catch (const LNException&) {
-      ReportUnsaved(target, i, entry.IsNull() ? 0 : entry.GetNoteID(), "the document cannot be opened");
+      ReportUnsaved(target, "the document cannot be opened");
       continue;
     }
     ItemBody body;
@@ -100,7 +127,7 @@ void SaveFolderItems(NotesEngine& engine, SaveTarget& target) {
       if (std::optional<RenderedItem> item = RenderItem(ClassifyItem(document), document))
         SaveItem(context, document, body, std::move(*item), target);
     } catch (const std::exception& e) {
-      ReportUnsaved(target, i, entry.GetNoteID(), e.what());
+      ReportUnsaved(target, e.what());
     }
     try {
       document.Close();

@@ -9,6 +9,7 @@
 #include "conversion/run_job.h"
 #include "notes/notes_engine.h"
 #include "render/save_target.h"
+#include "report/resume.h"
 
 namespace ostrel {
 
@@ -22,6 +23,13 @@ class FolderSaver {
   }
   // The user's PDF settings, handed to the PDF job with every item of the folders saved next.
   void SetSettings(const PdfSettings& settings) { settings_ = settings; }
+  // The source the folders saved next belong to (as the run holds it), for the items' origin.
+  void SetSource(std::u16string source, std::u16string server) {
+    source_ = std::move(source);
+    server_ = std::move(server);
+  }
+  // Items to skip as converted by an earlier run; null: none. Not owned.
+  void SetResume(const ResumeIndex* resume) { resume_ = resume; }
   // Maps folder_name ("($Inbox)\" -> "Inbox\"), prepares that output folder and saves the
   // folder under its unmapped name. 0 when the output folder could not be prepared (or nothing
   // is pointed at), else 1.
@@ -32,16 +40,24 @@ class FolderSaver {
   RunJob* job_ = nullptr;
   ItemOutcomeSink* outcomes_ = nullptr;
   PdfSettings settings_;
+  std::u16string source_;
+  std::u16string server_;
+  const ResumeIndex* resume_ = nullptr;
 };
 
 // 0 for an empty name or a failure (last error text "Error while parsing folders", the
 // folder's remaining entries unsaved); 1 otherwise, also when the database has no view or
-// folder of that name. One trailing "\" of the name is ignored.
-int SaveViewFolder(NotesEngine& engine, std::u16string_view folder_name, SaveTarget& target);
+// folder of that name. One trailing "\" of the name is ignored. resume (may be null) as for
+// SaveFolderItems.
+int SaveViewFolder(NotesEngine& engine, std::u16string_view folder_name, SaveTarget& target,
+                   const ResumeIndex* resume = nullptr);
 
 // Saves every entry of the engine's current (open) folder, one after another, until the stop
-// flag is set. An entry whose document cannot be got or opened is reported to the outcome sink
-// as an item without PDF.
-void SaveFolderItems(NotesEngine& engine, SaveTarget& target);
+// flag is set; target.origin names the source and folder, the loop sets entry and note ID. An
+// entry whose document cannot be got or opened is reported to the outcome sink as an item
+// without PDF. An entry that resume holds is not saved again: it is reported as already
+// converted, and a default name it had is counted again, so that later default names come out
+// as in an uninterrupted run.
+void SaveFolderItems(NotesEngine& engine, SaveTarget& target, const ResumeIndex* resume = nullptr);
 
 }  // namespace ostrel

@@ -1,7 +1,6 @@
 #include "conversion/parallel_run.h"
 
 #include <chrono>
-#include <cstdlib>
 
 #include "conversion/run_texts.h"
 #include "platform/os/paths.h"
@@ -35,8 +34,6 @@ struct ParallelRun::Source {
 };
 
 struct ParallelRun::TaskReport {
-  long converted = 0;
-  std::vector<UnsavedItem> unsaved;
   std::vector<SkippedFolder> skipped;
 };
 
@@ -175,7 +172,8 @@ bool ParallelRun::StartWorker(Worker& w, std::string* error) {
   }
   if (!w.child) return false;
   // A worker that has ended already tells so in its output.
-  w.child->Send(EncodeSettings({inputs_.saving_mode, engine_.ShowAllViews(), inputs_.pdf_settings}) + "\n");
+  w.child->Send(EncodeSettings({inputs_.saving_mode, engine_.ShowAllViews(), inputs_.pdf_settings, journal_path_}) +
+                "\n");
   return true;
 }
 
@@ -186,7 +184,15 @@ void ParallelRun::Send(Worker& w, std::size_t task) {
     s.started = true;
     view_.SetCaption(kCaptionInitializingSource);
   }
-  w.child->Send(EncodeTask(queue_[task].task) + "\n");
+  const WorkerTask& t = queue_[task].task;
+  std::string lines;
+  if (resume_) {
+    std::vector<std::string> folders;
+    for (const std::u16string& f : t.folders) folders.push_back(N(f));
+    for (const auto& [key, skip] : resume_->Of(N(t.source_path), N(t.server_name), folders))
+      lines += EncodeSkip(key, skip) + "\n";
+  }
+  w.child->Send(lines + EncodeTask(t) + "\n");
 }
 
 void ParallelRun::StopWorkers() {
@@ -219,10 +225,13 @@ void ParallelRun::Handle(Worker& w, const std::vector<std::string>& f) {
     view_.Bar(RunBar::Item).SetText(text(1));
   } else if (tag == kTagTooLong) {
     view_.AskPathTooLong(text(1));  // the worker has skipped the folder; this only shows it
-  } else if (tag == kTagConverted) {
-    report.converted = std::atol(bytes(1).c_str());
-  } else if (tag == kTagUnsaved) {
-    report.unsaved.push_back({text(1), text(2), bytes(3)});
+  } else if (tag == kTagFolderStarted) {
+    view_.FolderStarted(text(1), text(2));
+  } else if (tag == kTagOutcome) {
+    if (const std::optional<ItemOutcome> outcome = DecodeOutcome(f)) {
+      result_.ItemSaved(*outcome);
+      view_.ItemEnded(*outcome);
+    }
   } else if (tag == kTagSkipped) {
     report.skipped.push_back({text(1), text(2), bytes(3)});
   } else if (tag == kTagEnd) {
@@ -265,8 +274,6 @@ void ParallelRun::SourceMaybeDone(std::size_t i) {
 
 void ParallelRun::MergeReports() {
   for (const TaskReport& report : reports_) {
-    result_.items_converted += report.converted;
-    result_.unsaved_items.insert(result_.unsaved_items.end(), report.unsaved.begin(), report.unsaved.end());
     result_.skipped_folders.insert(result_.skipped_folders.end(), report.skipped.begin(), report.skipped.end());
   }
 }

@@ -3,11 +3,12 @@
 // line feed as "\n" and carriage return as "\r", so any text fits in a field.
 //
 // Parent to worker (the worker's standard input): first one "settings" line, then one "task"
-// line at a time, each sent when the worker has answered the previous one with "end". The
-// worker ends when its input ends.
+// line at a time, each sent when the worker has answered the previous one with "end"; a
+// resumed run sends before a task one "skip" line per item of it converted by an earlier run.
+// The worker ends when its input ends.
 // Worker to parent (the worker's standard output): what the run shows while it works
-// ("caption", "folder", "item", "too-long") and, per task, its result ("converted",
-// "unsaved", "skipped") closed by "end".
+// ("caption", "folder", "item", "too-long", "folder-start"), every item's end as it happens
+// ("outcome"), and per task the folders skipped ("skipped"), closed by "end".
 #pragma once
 
 #include <optional>
@@ -17,6 +18,8 @@
 
 #include "notes/saving_mode.h"
 #include "pdf/jobfile/pdf_settings.h"
+#include "render/save_target.h"
+#include "report/resume.h"
 
 namespace ostrel {
 
@@ -29,6 +32,7 @@ struct WorkerSettings {
   SavingMode saving_mode = SavingMode::Text;
   bool show_all_views = false;
   PdfSettings pdf;
+  std::string journal_path;  // the run's item journal; "" for none
 };
 
 // One task: folders of one source saved into one output tree, in the given order, by one
@@ -46,13 +50,21 @@ std::optional<WorkerSettings> DecodeSettings(std::string_view line);
 std::string EncodeTask(const WorkerTask& task);
 std::optional<WorkerTask> DecodeTask(std::string_view line);
 
+// An item of the next task that the worker skips (see ResumeIndex).
+std::string EncodeSkip(const ItemKey& key, const ResumeSkip& skip);
+std::optional<std::pair<ItemKey, ResumeSkip>> DecodeSkip(std::string_view line);
+
+// The whole outcome of an item, as one "outcome" line (its fields as one JSON object).
+std::string EncodeOutcome(const ItemOutcome& outcome);
+std::optional<ItemOutcome> DecodeOutcome(const std::vector<std::string>& fields);
+
 // Tags of the worker's lines.
 inline constexpr char kTagCaption[] = "caption";      // text
 inline constexpr char kTagFolder[] = "folder";        // a folder is started: the folder bar's text
 inline constexpr char kTagItem[] = "item";            // the item bar's text
 inline constexpr char kTagTooLong[] = "too-long";     // folder name: skipped, its path is too long
-inline constexpr char kTagConverted[] = "converted";  // number of items that got their PDF
-inline constexpr char kTagUnsaved[] = "unsaved";      // output folder, item name, reason
+inline constexpr char kTagFolderStarted[] = "folder-start";  // source, folder name
+inline constexpr char kTagOutcome[] = "outcome";      // an item has ended (EncodeOutcome)
 inline constexpr char kTagSkipped[] = "skipped";      // source, folder name, reason
 inline constexpr char kTagEnd[] = "end";              // source status, error text
 

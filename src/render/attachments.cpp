@@ -9,22 +9,17 @@
 
 namespace ostrel {
 
-std::u16string MakeAttachmentFolder(std::u16string_view output_folder,
-                                     std::u16string_view item_name) {
-  const std::u16string folder = AttachmentFolderPath(output_folder, item_name);
-  if (::mkdir(ToDiskPath(folder).c_str(), 0755) != 0) return {};
-  return folder;
-}
+bool MakeAttachmentFolder(std::u16string_view folder) { return ::mkdir(ToDiskPath(folder).c_str(), 0755) == 0; }
 
-int SaveAttachments(const RenderContext& context, const LNDocument& document,
-                    std::u16string_view folder) {
+std::vector<WrittenAttachment> SaveAttachments(const RenderContext& context, const LNDocument& document,
+                                               std::u16string_view folder) {
+  std::vector<WrittenAttachment> saved;
   LNItemArray attachments;
   try {
     Require(document.GetAttachments(&attachments));
   } catch (const LNException&) {
-    return 0;
+    return saved;
   }
-  int saved = 0;
   for (LNINT i = 0; i < attachments.GetCount() && !context.StopRequested(); ++i) {
     try {
       const LNAttachment attachment(attachments[i]);
@@ -32,8 +27,8 @@ int SaveAttachments(const RenderContext& context, const LNDocument& document,
       // The stand-in's native text is UTF-8: reading it as such keeps names outside the
       // ANSI code page intact.
       const std::u16string name = FromLNString(attachment.GetAttachmentName());
-      const std::u16string path = AttachmentFilePath(folder, name);
-      if (attachment.Detach(LNString(ToDiskPath(path))) == LNNOERROR) ++saved;
+      const std::string path = ToDiskPath(AttachmentFilePath(folder, name));
+      if (attachment.Detach(LNString(path)) == LNNOERROR) saved.push_back({name, path});
     } catch (const std::exception&) {
       // This attachment is lost; the others are still tried.
     }

@@ -4,24 +4,25 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "platform/notesapi/lncppapi.h"
 #include "render/render_context.h"
+#include "render/save_target.h"
 
 namespace ostrel {
 
-// Makes the attachment folder of an item (AttachmentFolderPath: output folder + cleaned item
-// name, shortened, + "Attachments", made unique) as one new directory. Returns its design
-// path, or an empty text when the directory could not be created (the item is then converted
-// without its attachments).
-std::u16string MakeAttachmentFolder(std::u16string_view output_folder,
-                                     std::u16string_view item_name);
+// Makes the attachment folder of an item (its AttachmentFolderPath, a backslash path) as one
+// new directory. False when it could not be created (the item is then converted without its
+// attachments).
+bool MakeAttachmentFolder(std::u16string_view folder);
 
 // Detaches every attachment of the open document into folder (a backslash path without trailing
 // "\"), each under the name AttachmentFilePath gives it. The context's stop flag is tested
-// before each attachment; a failure ends the work on that attachment only. Returns the number
-// of attachments detached.
-int SaveAttachments(const RenderContext& context, const LNDocument& document,
-                    std::u16string_view folder);
+// before each attachment; a failure ends the work on that attachment only. Returns the
+// attachments detached.
+std::vector<WrittenAttachment> SaveAttachments(const RenderContext& context, const LNDocument& document,
+                                               std::u16string_view folder);
 
 // The attachments of the document with the note ID in the context's open database, for the
 // preview's save commands: gets and opens the document, runs SaveAttachments when folder is

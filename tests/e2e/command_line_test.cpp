@@ -121,7 +121,7 @@ TEST(CommandLine, SingleSourceRunSavesTheNamedFoldersEncryptedIntoConvertedItems
                            " --dest " + Quote(work + "/out") + " --mode rtf --encrypt" +
                            " --open-password-file " + Quote(work + "/open.txt") +
                            " --deny print,copy --permission-password-file " + Quote(work + "/perm.txt") +
-                           " --jobs 1";  // one worker: the folders one after another, in the given order
+                           " --jobs 1 --verbose";  // one worker: the folders one after another, in the given order
   const CommandResult first = RunOstrelconv(args);
   ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
   EXPECT_LT(first.err.find("Saving Folder Archive: 2010?\\..."), first.err.find("Saving Folder Проекты\\..."))

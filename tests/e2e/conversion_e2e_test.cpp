@@ -82,7 +82,7 @@ TEST_P(ListRunInEverySavingMode, TreeMatchesTheSummaryAndPdfsReadBack) {
   const std::string dest = work + "/out";
   // One worker: default names are numbered in folder order, as the golden tree has them.
   const CommandResult run = RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) +
-                                          " --mode " + GetParam() + " --jobs 1");
+                                          " --mode " + GetParam() + " --jobs 1 --verbose");
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   EXPECT_TRUE(Contains(run.out, "Process Completed : " + nsf)) << run.out;
   EXPECT_TRUE(Contains(run.out, "Items without PDF: 0")) << run.out;

@@ -105,6 +105,11 @@ TEST(DxlEndToEnd, OstrelconvConvertsExportsInOneCommandAndNamesDamagedItems) {
   EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
   EXPECT_NE(run.out.find("Items converted: 2\nItems without PDF: 0\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Items marked damaged by the DXL import: 5\n"), std::string::npos) << run.out;
+  // The sources as the user named them, not the temporary mailboxes read.
+  EXPECT_NE(run.out.find("Process Completed : " + Data("mailbox/To Do.dxl") + "\nProcess Completed : " + Data("damaged") +
+                         "\n"),
+            std::string::npos)
+      << run.out;
   EXPECT_NE(run.err.find("ostrelconv: damaged item: " + Data("damaged") +
                          "/Inbox.dxl:10: document \"Damaged but readable\": Body: a paragraph inside a paragraph\n"),
             std::string::npos)
