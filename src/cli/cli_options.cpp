@@ -16,6 +16,8 @@ const char kUsageText[] =
     "  or:  ostrelconv --list-databases SERVER\n"
     "  or:  ostrelconv --plan PLAN.json --convert SOURCE.nsf... --dest DIR [OPTION]... [--tasks N]\n"
     "  or:  ostrelconv --slurm-script PLAN.json\n"
+    "  or:  ostrelconv --run-task PLAN.json --task K [--jobs N]\n"
+    "  or:  ostrelconv --merge PLAN.json\n"
     "Converts the items of Notes mail databases (e-mails, calendar entries, tasks, journal\n"
     "entries, contacts) into one PDF per item: the item's fields in a header block above its\n"
     "body, its attachments in a folder beside the PDF, one folder per source and mailbox\n"
@@ -35,6 +37,13 @@ const char kUsageText[] =
     "  --slurm-script PLAN.json\n"
     "                        print the script that runs the plan as a Slurm job array\n"
     "                        (sbatch SCRIPT)\n"
+    "  --run-task PLAN.json --task K\n"
+    "                        convert task K (0, 1, ...) of the plan as an ordinary run,\n"
+    "                        with its report in DIR.tasks; run again, it goes on where it\n"
+    "                        was ended and converts nothing twice\n"
+    "  --merge PLAN.json     merge the reports of the plan's tasks into DIR.report.jsonl\n"
+    "                        and print the summary of the whole run, naming the tasks\n"
+    "                        that never ran or did not finish\n"
     "  -h, --help            print this help\n"
     "  --version             print the version\n"
     "\n"
@@ -97,7 +106,9 @@ const char kUsageText[] =
     "\n"
     "A plan converts whole mailbox files into DIR/<SOURCE NAME>/..., as a list run does, cut\n"
     "into at most N tasks (--tasks N; default one per output folder); --jobs is then the\n"
-    "workers of each task (default 1). The tasks keep their state in DIR.tasks beside DIR.\n"
+    "workers of each task (default 1; --run-task --jobs N overrides it). The tasks keep\n"
+    "their state in DIR.tasks beside DIR. --merge exits with 0 only when every task ran to\n"
+    "its end and every item came out whole.\n"
     "A plan names the password files (which must be readable by their owner only, mode\n"
     "0600) and never holds a password.\n"
     "(ostrelconv --worker is how a run starts its workers; it is not for use by hand.)\n"
@@ -197,7 +208,10 @@ bool CheckPlan(const CliOptions& o, std::string* error) {
 
 bool Check(CliOptions& o, bool list_databases, std::string* error) {
   const bool denies = o.deny_print || o.deny_copy || o.deny_modify || o.deny_annotate;
-  if (!o.plan.empty() && o.command != Command::SlurmScript) {
+  // The commands that read a plan hold its file in o.plan too.
+  const bool reads_plan =
+      o.command == Command::SlurmScript || o.command == Command::RunTask || o.command == Command::Merge;
+  if (!o.plan.empty() && !reads_plan) {
     if (o.command != Command::Usage && o.command != Command::Convert) {
       *error = "--plan works with --convert";
       return false;
@@ -211,6 +225,10 @@ bool Check(CliOptions& o, bool list_databases, std::string* error) {
   }
   if (o.tasks != 0 && o.command != Command::Plan) {
     *error = "--tasks works with --plan";
+    return false;
+  }
+  if (o.task.has_value() != (o.command == Command::RunTask)) {
+    *error = o.task ? "--task works with --run-task" : "--run-task needs --task K";
     return false;
   }
   const bool takes_sources = o.command == Command::Convert || o.command == Command::Plan ||
@@ -232,8 +250,8 @@ bool Check(CliOptions& o, bool list_databases, std::string* error) {
     else return true;
     return false;
   }
-  if (o.jobs != 0) {
-    *error = "--jobs works with --convert";
+  if (o.jobs != 0 && o.command != Command::RunTask) {
+    *error = "--jobs works with --convert and --run-task";
     return false;
   }
   if (o.report || o.resume) {
@@ -258,7 +276,8 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
 
   bool help = false, version = false, convert = false, list_folders = false, list_servers = false,
        worker = false, quiet = false, verbose = false;
-  std::string mode, paper, jobs, tasks, deny, report, resume, open_file, permission_file, slurm_script;
+  std::string mode, paper, jobs, tasks, task, deny, report, resume, open_file, permission_file, slurm_script, run_task,
+      merge;
   app.add_flag("-h,--help", help);
   app.add_flag("--version", version);
   app.add_flag("--convert", convert);
@@ -269,6 +288,9 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
   CLI::Option* slurm_script_option = app.add_option("--slurm-script", slurm_script);
   app.add_option("--plan", o.plan);
   CLI::Option* tasks_option = app.add_option("--tasks", tasks);
+  CLI::Option* run_task_option = app.add_option("--run-task", run_task);
+  CLI::Option* task_option = app.add_option("--task", task);
+  CLI::Option* merge_option = app.add_option("--merge", merge);
   app.add_option("--folder", o.folders)->allow_extra_args(false);
   app.add_option("--dest", o.dest);
   app.add_option("--server", o.server);
@@ -303,18 +325,31 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
       {help, Command::Help},          {version, Command::Version},
       {convert, Command::Convert},    {list_folders, Command::ListFolders},
       {list_servers, Command::ListServers}, {list_databases->count() > 0, Command::ListDatabases},
-      {worker, Command::Worker},      {slurm_script_option->count() > 0, Command::SlurmScript}};
+      {worker, Command::Worker},      {slurm_script_option->count() > 0, Command::SlurmScript},
+      {run_task_option->count() > 0, Command::RunTask}, {merge_option->count() > 0, Command::Merge}};
   for (const auto& [given, command] : commands) {
     if (!given) continue;
     if (o.command != Command::Usage) {
-      *error = "give only one of --convert, --list-folders, --list-servers, --list-databases, --slurm-script, --help, "
-               "--version";
+      *error = "give only one of --convert, --list-folders, --list-servers, --list-databases, --slurm-script, "
+               "--run-task, --merge, --help, --version";
       return std::nullopt;
     }
     o.command = command;
   }
   if (o.command == Command::Help || o.command == Command::Version) return o;
   if (o.command == Command::SlurmScript) o.plan = slurm_script;
+  if (o.command == Command::RunTask) o.plan = run_task;
+  if (o.command == Command::Merge) o.plan = merge;
+  if (task_option->count()) {
+    // Only the form is checked here; the plan says how many tasks there are.
+    char* end = nullptr;
+    const long k = std::strtol(task.c_str(), &end, 10);
+    if (task.empty() || *end != '\0' || k < 0 || k >= kMaxTasks) {
+      *error = "--task takes a task number (0, 1, ...), not \"" + task + "\"";
+      return std::nullopt;
+    }
+    o.task = static_cast<std::size_t>(k);
+  }
 
   if (mode_option->count() && !TakeMode(mode, o, error)) return std::nullopt;
   if (paper_option->count()) {

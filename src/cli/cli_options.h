@@ -14,7 +14,8 @@
 
 namespace ostrel::cli {
 
-enum class Command { Usage, Help, Version, Convert, ListFolders, ListServers, ListDatabases, Worker, Plan, SlurmScript };
+enum class Command { Usage, Help, Version, Convert, ListFolders, ListServers, ListDatabases, Worker, Plan, SlurmScript,
+                     RunTask, Merge };
 
 // How much a conversion shows on standard error: Quiet only errors, Normal one progress line
 // (or one line per folder and source when standard error is not a terminal), Verbose every
@@ -38,7 +39,9 @@ struct CliOptions {
   Verbosity verbosity = Verbosity::Normal;
   std::optional<std::string> report;  // --report FILE
   std::optional<std::string> resume;  // --resume FILE
-  std::string plan;                  // --plan (with --convert) or --slurm-script: the plan file
+  std::string plan;                  // the plan file of --plan (with --convert), --slurm-script,
+                                     // --run-task or --merge
+  std::optional<std::size_t> task;   // --task K of --run-task
   std::size_t tasks = 0;             // --tasks; 0: one per output folder
 };
 

@@ -1,40 +1,23 @@
 #include "cli/run_command_line.h"
 
-#include <sched.h>
-#include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <iostream>
-#include <memory>
-#include <thread>
 
 #include "cli/batch_commands.h"
 #include "cli/cli_options.h"
-#include "cli/command_line_view.h"
 #include "cli/convert_options.h"
 #include "cli/imported_sources.h"
 #include "cli/password_input.h"
-#include "cli/progress_view.h"
-#include "cli/run_report.h"
-#include "cli/run_summary.h"
+#include "cli/reported_run.h"
 #include "cli/source_names.h"
-#include "cli/terminal_view.h"
-#include "conversion/run_census.h"
-#include "conversion/run_driver.h"
-#include "conversion/run_texts.h"
 #include "conversion/worker.h"
 #include "naming/backslash_path.h"
 #include "naming/output_folders.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
-#include "platform/os/stop_signals.h"
 #include "platform/os/text.h"
-#include "report/item_journal.h"
 #include "report/report_reader.h"
-#include "report/report_writer.h"
 #include "report/resume.h"
 
 namespace ostrel::cli {
@@ -105,14 +88,6 @@ int ListDatabases(NotesEngine& engine, const CliOptions& o, std::ostream& out, s
   return kExitOk;
 }
 
-// One worker per core this process may run on.
-int DefaultJobs() {
-  cpu_set_t set;
-  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? static_cast<int>(cores) : 1;
-}
-
 // Fills the single-source inputs: the source is scanned (which opens it in the engine, as the
 // preview does) and every named folder must exist in it. The output folder is "ConvertedItems"
 // (or the first free ConvertedItemsN), or that of the run being resumed.
@@ -162,35 +137,6 @@ std::optional<Report> ReportToResume(const CliOptions& o, const std::string& des
   return report;
 }
 
-// The items of the kept records in the run's own terms: the source as the run reads it.
-ResumeIndex IndexOf(const std::vector<ItemRecord>& kept, const SourceNames& names) {
-  ResumeIndex index;
-  for (const ItemRecord& r : kept) {
-    ItemKey key = r.key;
-    key.source = N(names.RunPath(W(r.key.source)));
-    index.Add(key, {KindOfWord(r.kind).value_or(ItemKind::Email), r.default_name});
-  }
-  return index;
-}
-
-// The view of the run on standard error for the verbosity.
-std::unique_ptr<CommandLineView> ViewFor(Verbosity verbosity, const RunCensus& census, std::ostream& err) {
-  const bool terminal = ::isatty(2) == 1;
-  switch (verbosity) {
-    case Verbosity::Quiet: return std::make_unique<CommandLineView>(err);
-    case Verbosity::Verbose: return std::make_unique<TerminalView>(err, terminal);
-    case Verbosity::Normal: break;
-  }
-  struct winsize size {};
-  const std::size_t width = terminal && ::ioctl(2, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
-  return std::make_unique<ProgressView>(err, census, terminal, width);
-}
-
-bool AnySourceFailed(const RunResult& result) {
-  return std::any_of(result.sources.begin(), result.sources.end(),
-                     [](const SourceStatus& s) { return s.status == kStatusFailed; });
-}
-
 int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std::ostream& out,
             std::ostream& err) {
   const std::optional<std::string> checked_dest = DestinationOf(o, err);
@@ -227,62 +173,16 @@ int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std
              kExitOk) {
     return status;
   }
-  const RunCensus census = TakeCensus(engine, inputs);
-
-  RunOptions options;
-  options.jobs = o.jobs > 0 ? o.jobs : std::min(DefaultJobs(), kMaxJobs);
-  options.worker_program = JoinPath(ExecutableFolder(), "ostrelconv");
-  const std::string report_path = o.resume ? *o.resume : o.report.value_or("");
-  std::optional<RunReport> report;
-  ResumeIndex resume;
-  if (!report_path.empty()) {
-    std::vector<ItemRecord> kept;
-    if (resumed) {
-      const ResumeState state = PrepareResume(*resumed, ReadJournal(JournalPathOf(report_path)));
-      for (const std::string& problem : state.unremovable)
-        err << "ostrelconv: left as it is: " << Printable(problem) << "\n";
-      kept = state.kept;
-      resume = IndexOf(kept, names);
-      options.resume = &resume;
-    }
-    const std::string run_folder = inputs.source_mode == SourceMode::Single ? N(inputs.output_folder_name) : "";
-    std::string error;
-    std::optional<ReportWriter> writer = ReportWriter::Start(report_path, RunRecord{dest, run_folder}, kept, &error);
-    if (!writer) {
-      err << "ostrelconv: " << error << "\n";
-      return kExitFailed;
-    }
-    // The journal of the run before is done with: the report now holds all it had to keep.
-    options.journal_path = JournalPathOf(report_path);
-    ::unlink(options.journal_path.c_str());
-    report.emplace(std::move(*writer), dest, N(settings->open_password), names, err);
-  }
-
-  const std::unique_ptr<CommandLineView> view = ViewFor(o.verbosity, census, err);
-  view->SetSourceNames(&names);
-  if (report) view->SetItemObserver(&*report);
-  StreamDialogs dialogs(err);
-  StopFlag stop;
-  RunResult result;
-  try {
-    const StopSignals signals({&stop, &engine.Stop()}, {SIGINT, SIGTERM},
-                              "\nostrelconv: stop requested, finishing the current item\n");
-    result = ConvertSources(engine, inputs, *view, dialogs, stop, options);
-  } catch (const std::runtime_error& e) {  // no private run folder, or no journal
-    err << "ostrelconv: " << e.what() << "\n";
-    return kExitFailed;
-  }
-  long not_reached = 0;
-  if (report) {
-    not_reached = report->NameNotReached(census, result);
-    // Every item has ended and is in the report; a worker that died may have left one that
-    // has not, and its note stays for the next --resume.
-    if (!AnySourceFailed(result)) ::unlink(options.journal_path.c_str());
-  }
-  PrintSummary(result, view->CompletionTitle(), view->CompletionFolder(), names, not_reached, out);
+  ReportedRunOptions run;
+  run.jobs = o.jobs;
+  run.verbosity = o.verbosity;
+  run.report_path = o.resume ? *o.resume : o.report.value_or("");
+  run.resumed = resumed ? &*resumed : nullptr;
+  const std::optional<RunResult> result = RunReported(engine, inputs, names, run, out, err);
+  if (!result) return kExitFailed;
   // A damaged item came out incomplete even when its document got a PDF.
   if (imported.DamagedItems()) out << "Items marked damaged by the DXL import: " << imported.DamagedItems() << "\n";
-  return result.AllSaved() && !imported.DamagedItems() ? kExitOk : kExitFailed;
+  return result->AllSaved() && !imported.DamagedItems() ? kExitOk : kExitFailed;
 }
 
 }  // namespace
@@ -305,6 +205,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     return kExitOk;
   }
   if (options->command == Command::SlurmScript) return PrintSlurmScript(*options, out, err);
+  if (options->command == Command::Merge) return MergeTaskReports(*options, out, err);
   NotesEngine engine;
   if (!engine.Initialize()) {
     err << "ostrelconv: " << Utf16ToUtf8(engine.LastErrorText()) << "\n";
@@ -317,6 +218,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     case Command::ListDatabases: return ListDatabases(engine, *options, out, err);
     case Command::Worker: return RunWorker(engine, std::cin, out, err);
     case Command::Plan: return WritePlan(engine, *options, out, err);
+    case Command::RunTask: return RunPlanTask(engine, *options, out, err);
     default: return Convert(engine, *options, prompt, out, err);
   }
 }

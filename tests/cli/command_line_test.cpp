@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "conversion/plan_file.h"
+#include "report/report_reader.h"
 #include "mailbox.h"
 #include "platform/os/paths.h"
 #include "support/test_env.h"
@@ -91,7 +92,7 @@ TEST(CliInProcess, UsageErrorsSayWhatIsWrongAndExitWithTwo) {
       {{"--convert", "a.nsf", "--dest", "d", "--paper", "A3"}, "--paper takes A4 or letter, not \"A3\""},
       {{"--convert", "a.nsf", "--dest", "d", "--jobs", "0"}, "--jobs takes a whole number from 1 to 64, not \"0\""},
       {{"--convert", "a.nsf", "--dest", "d", "--jobs", "2x"}, "--jobs takes a whole number from 1 to 64, not \"2x\""},
-      {{"--list-servers", "--jobs", "2"}, "--jobs works with --convert"},
+      {{"--list-servers", "--jobs", "2"}, "--jobs works with --convert and --run-task"},
       {{"--convert", "a.nsf", "--dest", "d", "--open-password", "secret"},
        "passwords are not taken from the command line; use --open-password-file or answer the prompt"},
       {{"--convert", "a.nsf", "--dest", "d", "--permission-password=secret"},
@@ -105,7 +106,8 @@ TEST(CliInProcess, UsageErrorsSayWhatIsWrongAndExitWithTwo) {
        "--permission-password-file needs --deny (with every permission allowed there is none)"},
       {{"--convert", "a.nsf", "b.nsf", "--folder", "X", "--dest", "d"}, "--folder works with exactly one source"},
       {{"--convert", "a.nsf", "--dest", "d", "--list-servers"},
-       "give only one of --convert, --list-folders, --list-servers, --list-databases, --slurm-script, --help, --version"},
+       "give only one of --convert, --list-folders, --list-servers, --list-databases, --slurm-script, --run-task, --merge, --help, "
+       "--version"},
       {{"--list-servers", "a.nsf"}, "\"a.nsf\": only --convert and --list-folders take a SOURCE"},
       {{"a.nsf"}, "unknown argument \"a.nsf\""},
       {{"--list-servers", "--report", "r.jsonl"}, "--report works with --convert"},
@@ -261,8 +263,13 @@ TEST(CliInProcess, PlanUsageErrorsExitWithTwo) {
       {{"--plan", "p.json", "--convert", "a.nsf", "--dest", "d", "--tasks", "0"},
        "--tasks takes a whole number from 1 to 100000, not \"0\""},
       {{"--slurm-script"}, "--slurm-script needs a value"},
+      {{"--run-task", "p.json"}, "--run-task needs --task K"},
+      {{"--merge", "p.json", "--task", "1"}, "--task works with --run-task"},
+      {{"--run-task", "p.json", "--task", "-1"}, "--task takes a task number (0, 1, ...), not \"-1\""},
+      {{"--merge", "p.json", "--jobs", "2"}, "--jobs works with --convert and --run-task"},
       {{"--slurm-script", "p.json", "--convert", "a.nsf"},
-       "give only one of --convert, --list-folders, --list-servers, --list-databases, --slurm-script, --help, --version"},
+       "give only one of --convert, --list-folders, --list-servers, --list-databases, --slurm-script, --run-task, --merge, --help, "
+       "--version"},
   };
   for (const auto& c : cases) {
     const Outcome o = RunCli(c.args);
@@ -426,6 +433,106 @@ TEST_F(CliWithMailbox, AReportThatCannotBeResumedIsRefusedBeforeAnythingIsDone) 
   const Outcome missing = RunCli({"--convert", nsf_, "--dest", dest, "--resume", work_ + "/none.jsonl"});
   EXPECT_EQ(missing.exit_code, 2);
   EXPECT_EQ(missing.err, UsageError("cannot resume: cannot read the report " + work_ + "/none.jsonl"));
+}
+
+TEST_F(CliPlans, ATaskThatCannotRunAsPlannedConvertsNothing) {
+  ASSERT_EQ(RunCli(Plan({"--tasks", "2"})).exit_code, 0);
+  const std::string plan = work_ + "/plan.json";
+  std::string text = test::ReadFile(plan);
+  text.replace(text.find("\"version\": \""), 13, "\"version\": \"7");
+  test::WriteFile(work_ + "/other.json", text);
+  const Outcome range = RunCli({"--run-task", plan, "--task", "2"});
+  EXPECT_EQ(range.exit_code, 2);
+  EXPECT_EQ(range.err, UsageError("the plan has no task 2: its tasks are 0 to 1"));
+  const Outcome other = RunCli({"--run-task", work_ + "/other.json", "--task", "0"});
+  EXPECT_EQ(other.exit_code, 2);
+  EXPECT_NE(other.err.find("was made by ostrelconv 7"), std::string::npos) << other.err;
+
+  // TINY is a task of its own; the other task (SIX) is not held up by TINY's change.
+  std::string error;
+  const std::optional<BatchPlan> read = ReadPlanFile(plan, &error);
+  ASSERT_TRUE(read) << error;
+  const std::size_t tiny_task = read->tasks[0].sources == std::vector<std::size_t>{0} ? 0 : 1;
+  std::filesystem::last_write_time(nsf_, std::filesystem::last_write_time(nsf_) - std::chrono::hours(1));
+  const Outcome changed = RunCli({"--run-task", plan, "--task", std::to_string(tiny_task)});
+  EXPECT_EQ(changed.exit_code, 1);
+  EXPECT_EQ(changed.err, "ostrelconv: " + nsf_ + " has changed since it was planned (size or modification time)\n"
+                         "ostrelconv: make the plan again\n");
+
+  std::filesystem::remove_all(work_ + "/out");
+  test::WriteFile(work_ + "/out", "a file where the destination was");
+  const Outcome blocked = RunCli({"--run-task", plan, "--task", std::to_string(1 - tiny_task)});
+  EXPECT_EQ(blocked.exit_code, 1);
+  EXPECT_TRUE(blocked.err.starts_with("ostrelconv: cannot create " + work_ + "/out: ")) << blocked.err;
+  EXPECT_EQ(range.out + other.out + changed.out + blocked.out, "");
+  EXPECT_TRUE(std::filesystem::is_empty(work_ + "/out.tasks"));
+}
+
+// The merge of hand-written task reports of the three-task plan (task 0: four items of SIX,
+// task 1: three of SIX, task 2: TINY's two).
+TEST_F(CliPlans, TheMergeNamesUnfinishedTasksAndItemsThatDidNotComeOutWhole) {
+  ASSERT_EQ(RunCli(Plan({"--tasks", "3"})).exit_code, 0);
+  const std::string dest = work_ + "/out", state = dest + ".tasks";
+  const std::string run = "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,\"destination\":\"" + dest +
+                          "\",\"output_folder\":\"\"}\n";
+  auto item = [&](const std::string& source, int entry, const std::string& status, const std::string& reason = "") {
+    return "{\"record\":\"item\",\"source\":\"" + source + "\",\"folder\":\"($Inbox)\",\"entry\":" +
+           std::to_string(entry) + ",\"subject\":\"S" + std::to_string(entry) + "\",\"status\":\"" + status +
+           "\",\"reason\":\"" + reason + "\"" +
+           (status == "converted" ? ",\"pdf\":\"X/S" + std::to_string(entry) + ".pdf\"" : "") + "}\n";
+  };
+  std::string task0 = run;
+  for (int e = 1; e <= 4; ++e) task0 += item(six_, e, "converted");
+  test::WriteFile(state + "/task-0.jsonl", task0);
+  test::WriteFile(state + "/task-0.end", "exit status 0\n");
+  // Killed after two items, the second of which failed.
+  test::WriteFile(state + "/task-1.jsonl", run + item(six_, 5, "converted") +
+                                               item(six_, 6, "failed", "the print helper \\u001b failed"));
+  const Outcome partial = RunCli({"--merge", work_ + "/plan.json"});
+  EXPECT_EQ(partial.exit_code, 1);
+  EXPECT_EQ(partial.err, "");
+  EXPECT_EQ(partial.out, "Tasks finished: 1 of 3\n"
+                         "  task 1: did not finish\n"
+                         "  task 2: never ran\n"
+                         "Items converted: 5\n"
+                         "Items not converted whole: 1\n"
+                         "  " + six_ + ", ($Inbox), entry 6 \"S6\": failed: the print helper \\x1b failed\n"
+                         "Report of the whole run: " + dest + ".report.jsonl\n");
+  std::string error;
+  std::optional<Report> merged = ReadReport(dest + ".report.jsonl", &error);
+  ASSERT_TRUE(merged) << error;
+  EXPECT_EQ(merged->run.destination, dest);
+  EXPECT_EQ(merged->run.output_folder, "");
+  ASSERT_EQ(merged->items.size(), 6u);
+  EXPECT_EQ(merged->items[5].reason, "the print helper \x1b failed");
+
+  // Every task ended; TINY's task has only one of its two items on record.
+  test::WriteFile(state + "/task-1.jsonl", run + item(six_, 5, "converted") + item(six_, 6, "converted") +
+                                               item(six_, 7, "converted"));
+  test::WriteFile(state + "/task-1.end", "exit status 0\n");
+  test::WriteFile(state + "/task-2.jsonl", run + item(nsf_, 1, "converted"));
+  test::WriteFile(state + "/task-2.end", "exit status 1\n");
+  const Outcome short_task = RunCli({"--merge", work_ + "/plan.json"});
+  EXPECT_EQ(short_task.exit_code, 1);
+  EXPECT_EQ(short_task.out, "Tasks finished: 3 of 3\n"
+                            "  task 2: 1 item(s) without a record (see its log)\n"
+                            "Items converted: 8\n"
+                            "Items not converted whole: 0\n"
+                            "Report of the whole run: " + dest + ".report.jsonl\n");
+  test::WriteFile(state + "/task-2.jsonl", run + item(nsf_, 1, "converted") + item(nsf_, 2, "converted"));
+  const Outcome whole = RunCli({"--merge", work_ + "/plan.json"});
+  EXPECT_EQ(whole.exit_code, 0) << whole.out;
+  EXPECT_TRUE(whole.out.starts_with("Tasks finished: 3 of 3\nItems converted: 9\nItems not converted whole: 0\n"))
+      << whole.out;
+
+  // A task report of another destination is not merged.
+  test::WriteFile(state + "/task-2.jsonl", "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,"
+                                           "\"destination\":\"/elsewhere\",\"output_folder\":\"\"}\n");
+  const Outcome foreign = RunCli({"--merge", work_ + "/plan.json"});
+  EXPECT_EQ(foreign.exit_code, 1);
+  EXPECT_NE(foreign.out.find("  task 2: the report is of a run into /elsewhere, not into " + dest + "\n"),
+            std::string::npos)
+      << foreign.out;
 }
 
 }  // namespace
