@@ -64,6 +64,23 @@ std::u16string ReadItemText(const LNDocument& document, std::u16string_view item
   return text;
 }
 
+std::vector<std::u16string> ReadItemTexts(const LNDocument& document, std::u16string_view item_name) {
+  std::vector<std::u16string> values;
+  const LNString name = ToLNString(item_name);
+  if (!Has(document, name)) return values;
+  try {
+    LNText text;
+    Require(document.GetItem(name, &text));
+    for (LNINT i = 0; i < text.GetCount(); ++i) {
+      LNString value;
+      Require(text[i].GetText(&value));
+      values.push_back(FromLNString(value));
+    }
+  } catch (const LNException&) {
+  }
+  return values;
+}
+
 std::u16string ReadItemDates(const LNDocument& document, std::u16string_view item_name) {
   const LNString name = ToLNString(item_name);
   if (!Has(document, name)) return {};

@@ -23,6 +23,10 @@ ItemKind ClassifyItem(const LNDocument& document);
 // "INetFrom", "InetCopyTo" and "InetSendTo" instead.
 std::u16string ReadItemText(const LNDocument& document, std::u16string_view item_name);
 
+// Each value of a text item, in order; none when the document has no such item or it cannot be
+// read as text.
+std::vector<std::u16string> ReadItemTexts(const LNDocument& document, std::u16string_view item_name);
+
 // The values of a date/time item in the API's text form, joined with ";".
 std::u16string ReadItemDates(const LNDocument& document, std::u16string_view item_name);
 

@@ -62,8 +62,8 @@ TEST(CliInProcess, HelpAndNoArgumentsPrintTheUsage) {
         "  ostrelconv --convert SOURCE.nsf [SOURCE.nsf...] --dest DIR [options]\n"
         "      converts every source (all its folders) to DIR/<SOURCE NAME>/...\n"))
         << o.out;
-    EXPECT_TRUE(o.out.ends_with("Exit status: 0 when every source completed and every item got its PDF, 1 otherwise,\n"
-                                "2 for usage errors.\n"))
+    EXPECT_TRUE(o.out.ends_with("Exit status: 0 when every source completed and every folder and item came out\n"
+                                "whole, 1 otherwise, 2 for usage errors.\n"))
         << o.out;
     EXPECT_EQ(o.err, "");
   }
