@@ -47,6 +47,14 @@ TEST(SafeNameComponent, NamesThatWouldAliasAFolderBecomeSafe) {
       {u"", u"_"},       {u".", u"_"},         {u"..", u"__"},
       {u"...", u"..."},  {u"a/..", u"a_.."},   {u"x\0y"s, u"x_y"},
       {u".hidden", u".hidden"},
+      // Control characters: no line break, escape sequence or reversed display in a name.
+      {u"Line one\r\nLine two", u"Line one__Line two"},
+      {u"tab\there\x7f", u"tab_here_"},
+      {u"\x1b]0;owned\x07", u"_]0;owned_"},
+      {u"C1 \u009b2J", u"C1 _2J"},
+      {u"report\u202Etxt.exe", u"report_txt.exe"},
+      {u"\u2066iso\u2069 \u200Fmark\u200E \u061C", u"_iso_ _mark_ _"},
+      {u"Grüße – 日本語 \U0001F600", u"Grüße – 日本語 \U0001F600"},
   };
   for (const auto& c : cases) EXPECT_EQ(SafeNameComponent(c.in), c.want) << N(c.in);
 }
