@@ -7,25 +7,13 @@
 
 #include "notes/api_check.h"
 #include "platform/os/paths.h"
+#include "render/item_reader.h"
 
 namespace ostrel {
 namespace {
 
 void RemoveFile(const std::string& path) {
   if (!path.empty()) ::unlink(path.c_str());
-}
-
-// The values of the text item joined with ";", or nullopt when it cannot be read as text.
-std::optional<std::u16string> TextValues(const LNDocument& document, const char* name) {
-  try {
-    LNText text;
-    Require(document.GetItem(name, &text));
-    LNString value;
-    Require(text.GetText(&value, ";"));
-    return FromLNString(value);
-  } catch (const LNException&) {
-    return std::nullopt;
-  }
 }
 
 // A "Body" or "Comment" under a type that holds no body text (dates, numbers, a type this API
@@ -74,8 +62,8 @@ bool ChooseBody(const LNDocument& document, ItemBody& body, LNRichText* rich, bo
     RecoverOtherBody(document, body);
     return false;
   }
-  std::optional<std::u16string> text = TextValues(document, "Body");
-  if (!text) text = TextValues(document, "Comment");
+  std::optional<std::u16string> text = ReadTextValues(document, "Body");
+  if (!text) text = ReadTextValues(document, "Comment");
   if (text) body.plainText = std::move(*text);
   else body.damaged = true;
   return false;

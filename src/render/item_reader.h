@@ -3,6 +3,7 @@
 // type and API failures give an empty text, never an error.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,10 @@ namespace ostrel {
 // "FirstName"), Calendar ("Location"), Task ("DueDate"), Journal ("DiaryDate"), else Email.
 // "Form" plays no part.
 ItemKind ClassifyItem(const LNDocument& document);
+
+// The values of the text item joined with ";"; nullopt when the document has no such item or it
+// cannot be read as text.
+std::optional<std::u16string> ReadTextValues(const LNDocument& document, const LNString& name);
 
 // The values of a text item joined with ";". Empty when the document has no such item. When
 // the item is there but reads as empty, "From", "CopyTo" and "SendTo" (exact names) read
