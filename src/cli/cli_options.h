@@ -38,6 +38,7 @@ struct CliOptions {
   Verbosity verbosity = Verbosity::Normal;
   std::optional<std::string> report;  // --report FILE
   std::optional<std::string> resume;  // --resume FILE
+  std::string unfiled;               // --unfiled: the folder of the unfiled documents; "": none
 };
 
 // The most workers --jobs takes.
