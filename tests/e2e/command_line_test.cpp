@@ -29,9 +29,9 @@ TEST(CommandLine, UsageErrorsAreClearAndExitWithTwo) {
   const std::string d = " --dest " + Quote(work + "/out");
   const std::string tiny = Quote(nsf);
   const std::vector<UsageCase> cases = {
-      {"", 0, "usage:"},
+      {"", 0, "Usage: ostrelconv --convert SOURCE..."},
       {"--help", 0, "--list-databases SERVER"},
-      {"--convert", 2, "--convert needs a value"},
+      {"--convert", 2, "--convert needs at least one SOURCE.nsf"},
       {"--convert a.nsf", 2, "--convert needs --dest DIR"},
       {"--convert a.nsf --dest d --mode pdf", 2, "--mode takes text, rtf or rtf-best"},
       {"--convert a.nsf --dest d --open-password secret", 2, "passwords are not taken from the command line"},
