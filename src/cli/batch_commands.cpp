@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cli/command_line_view.h"
+#include "platform/os/control_text.h"
 #include "cli/convert_options.h"
 #include "cli/password_input.h"
 #include "cli/reported_run.h"

@@ -74,6 +74,8 @@ const char kUsageText[] =
     "                        terminal asks for it\n"
     "  --jobs N              convert with N worker processes at once (default: one per\n"
     "                        core); see below\n"
+    "  --unfiled NAME        also convert the documents of ($All) that no converted folder\n"
+    "                        or view holds, into a folder NAME (the summary counts them)\n"
     "  --report FILE         write one record per item to FILE as the item ends: source,\n"
     "                        folder, note ID, kind, subject, sender, date, the PDF (path\n"
     "                        below DIR, size, pages, SHA-256), the attachments written and\n"
@@ -91,8 +93,9 @@ const char kUsageText[] =
     "Progress goes to standard error: on a terminal one line, updated in place (items done\n"
     "of all, items per second, time left, the source and folder being converted); otherwise\n"
     "one line per folder and source. The status of every source and a summary (items\n"
-    "converted, items already converted, items that got no PDF, time taken) go to standard\n"
-    "output. Ctrl-C stops the run after the current item (the report then names the items\n"
+    "converted, items already converted, items that got no PDF or not everything whole,\n"
+    "folders skipped or not read whole, documents in no converted folder, time taken) go to\n"
+    "standard output. Ctrl-C stops the run after the current item (the report then names the items\n"
     "not reached); a second Ctrl-C ends it at once. A run ended any way at all, even by\n"
     "kill -9, continues with --resume.\n"
     "\n"
@@ -113,8 +116,8 @@ const char kUsageText[] =
     "0600) and never holds a password.\n"
     "(ostrelconv --worker is how a run starts its workers; it is not for use by hand.)\n"
     "\n"
-    "Exit status: 0 when every source completed and every item got its PDF, 1 otherwise,\n"
-    "2 for usage errors.\n";
+    "Exit status: 0 when every source completed and every folder and item came out\n"
+    "whole, 1 otherwise, 2 for usage errors.\n";
 
 const char kVersionText[] = "ostrelconv (Ostrel) " OSTREL_VERSION "\n";
 
@@ -202,6 +205,8 @@ bool CheckPlan(const CliOptions& o, std::string* error) {
     *error = "--plan with --deny needs --permission-password-file: a task cannot ask";
   else if (o.report || o.resume)
     *error = "--plan keeps the reports of its tasks beside DIR; --report and --resume do not go with it";
+  else if (!o.unfiled.empty())
+    *error = "--plan does not take --unfiled: convert the unfiled documents with a run of their own";
   else return true;
   return false;
 }
@@ -254,6 +259,10 @@ bool Check(CliOptions& o, bool list_databases, std::string* error) {
     *error = "--jobs works with --convert and --run-task";
     return false;
   }
+  if (!o.unfiled.empty()) {
+    *error = "--unfiled works with --convert";
+    return false;
+  }
   if (o.report || o.resume) {
     *error = std::string(o.report ? "--report" : "--resume") + " works with --convert";
     return false;
@@ -276,8 +285,8 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
 
   bool help = false, version = false, convert = false, list_folders = false, list_servers = false,
        worker = false, quiet = false, verbose = false;
-  std::string mode, paper, jobs, tasks, task, deny, report, resume, open_file, permission_file, slurm_script, run_task,
-      merge;
+  std::string mode, paper, jobs, tasks, task, deny, report, resume, open_file, permission_file, unfiled, slurm_script,
+      run_task, merge;
   app.add_flag("-h,--help", help);
   app.add_flag("--version", version);
   app.add_flag("--convert", convert);
@@ -302,6 +311,7 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
   CLI::Option* deny_option = app.add_option("--deny", deny);
   CLI::Option* permission_option = app.add_option("--permission-password-file", permission_file);
   CLI::Option* jobs_option = app.add_option("--jobs", jobs);
+  CLI::Option* unfiled_option = app.add_option("--unfiled", unfiled);
   CLI::Option* report_option = app.add_option("--report", report);
   CLI::Option* resume_option = app.add_option("--resume", resume);
   app.add_flag("-q,--quiet", quiet);
@@ -361,6 +371,13 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
   }
   if (jobs_option->count() && !TakeCount("--jobs", jobs, kMaxJobs, &o.jobs, error)) return std::nullopt;
   if (tasks_option->count() && !TakeCount("--tasks", tasks, kMaxTasks, &o.tasks, error)) return std::nullopt;
+  if (unfiled_option->count()) {
+    if (unfiled.empty()) {
+      *error = "--unfiled needs a folder name";
+      return std::nullopt;
+    }
+    o.unfiled = unfiled;
+  }
   if (deny_option->count() && !TakeDeny(deny, o, error)) return std::nullopt;
   if (open_option->count()) o.open_password_file = open_file;
   if (permission_option->count()) o.permission_password_file = permission_file;

@@ -43,6 +43,7 @@ struct CliOptions {
                                      // --run-task or --merge
   std::optional<std::size_t> task;   // --task K of --run-task
   std::size_t tasks = 0;             // --tasks; 0: one per output folder
+  std::string unfiled;               // --unfiled: the folder of the unfiled documents; "": none
 };
 
 // The most workers --jobs takes, and the most tasks --tasks takes.

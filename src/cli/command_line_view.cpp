@@ -1,13 +1,10 @@
 #include "cli/command_line_view.h"
 
 #include "naming/backslash_path.h"
-#include "platform/dxlimport/terminal_text.h"
+#include "platform/os/control_text.h"
 #include "platform/os/text.h"
 
 namespace ostrel::cli {
-
-std::string Printable(std::u16string_view text) { return dxl::Printable(Utf16ToUtf8(text)); }
-std::string Printable(std::string_view utf8) { return dxl::Printable(utf8); }
 
 ProgressTarget& CommandLineView::Bar(RunBar) { return bar_; }
 

@@ -73,9 +73,4 @@ class CommandLineView : public RunView {
   std::u16string completion_folder_;
 };
 
-// Text from mail data (folder names, subjects, paths) with its control characters escaped, so
-// that it cannot move the cursor or retitle the terminal.
-std::string Printable(std::u16string_view text);
-std::string Printable(std::string_view utf8);
-
 }  // namespace ostrel::cli

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "naming/folder_names.h"
+#include "platform/os/control_text.h"
 #include "platform/os/text.h"
 
 namespace ostrel::cli {

@@ -17,6 +17,7 @@
 #include "conversion/run_census.h"
 #include "conversion/run_driver.h"
 #include "conversion/run_texts.h"
+#include "platform/os/control_text.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
 #include "platform/os/stop_signals.h"
@@ -110,7 +111,7 @@ std::optional<RunResult> RunReported(NotesEngine& engine, RunInputs& inputs, con
                               "\nostrelconv: stop requested, finishing the current item\n");
     result = ConvertSources(engine, inputs, *view, dialogs, stop, options);
   } catch (const std::runtime_error& e) {  // no private run folder, or no journal
-    err << "ostrelconv: " << e.what() << "\n";
+    err << "ostrelconv: " << Printable(e.what()) << "\n";
     return std::nullopt;
   }
   long not_reached = 0;

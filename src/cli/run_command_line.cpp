@@ -14,6 +14,7 @@
 #include "conversion/worker.h"
 #include "naming/backslash_path.h"
 #include "naming/output_folders.h"
+#include "platform/os/control_text.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
 #include "platform/os/text.h"
@@ -47,11 +48,15 @@ bool ImportDxlSources(ImportedSources& imported, CliOptions& o, SourceNames& nam
       source = *mailbox;
     }
   } catch (const PathError& e) {
-    err << "ostrelconv: " << e.what() << "\n";
+    err << "ostrelconv: " << Printable(e.what()) << "\n";
     return false;
   }
   return true;
 }
+
+// A source of the command line as the user named it, for messages: DXL exports by their own
+// path, never the temporary mailbox read for them.
+std::string Shown(const SourceNames& names, const std::string& source) { return Printable(names(Utf8ToUtf16(source))); }
 
 int ListFolders(NotesEngine& engine, CliOptions o, std::ostream& out, std::ostream& err) {
   ImportedSources imported(err, false);
@@ -60,58 +65,54 @@ int ListFolders(NotesEngine& engine, CliOptions o, std::ostream& out, std::ostre
   const std::u16string source = SourcePath(o.sources[0], o.server);
   std::vector<std::u16string> folders;
   if (!engine.ScanMailbox(source, Utf8ToUtf16(o.server), folders, true)) {
-    err << "ostrelconv: cannot read " << o.sources[0] << ": " << Utf16ToUtf8(engine.LastErrorText()) << "\n";
+    err << "ostrelconv: cannot read " << Shown(names, o.sources[0]) << ": " << Printable(engine.LastErrorText()) << "\n";
     return kExitFailed;
   }
-  for (const std::u16string& f : folders) out << Utf16ToUtf8(WithoutTrailingSeparator(f)) << "\n";
+  for (const std::u16string& f : folders) out << Printable(WithoutTrailingSeparator(f)) << "\n";
   return kExitOk;
 }
 
 int ListServers(NotesEngine& engine, std::ostream& out, std::ostream& err) {
   std::vector<std::u16string> names;
   if (!engine.ListServerNames(names)) {
-    err << "ostrelconv: " << Utf16ToUtf8(engine.LastErrorText()) << "\n";
+    err << "ostrelconv: " << Printable(engine.LastErrorText()) << "\n";
     return kExitFailed;
   }
-  for (const std::u16string& n : names) out << Utf16ToUtf8(n) << "\n";
+  for (const std::u16string& n : names) out << Printable(n) << "\n";
   return kExitOk;
 }
 
 int ListDatabases(NotesEngine& engine, const CliOptions& o, std::ostream& out, std::ostream& err) {
   std::vector<std::u16string> paths, names;
   if (!engine.ListServerDatabases(Utf8ToUtf16(o.server), paths, names)) {
-    err << "ostrelconv: " << Utf16ToUtf8(engine.LastErrorText()) << "\n";
+    err << "ostrelconv: " << Printable(engine.LastErrorText()) << "\n";
     return kExitFailed;
   }
   for (std::size_t i = 0; i < paths.size(); ++i)
-    out << Utf16ToUtf8(paths[i]) << "\t" << Utf16ToUtf8(i < names.size() ? names[i] : u"") << "\n";
+    out << Printable(paths[i]) << "\t" << Printable(i < names.size() ? names[i] : u"") << "\n";
   return kExitOk;
 }
 
 // Fills the single-source inputs: the source is scanned (which opens it in the engine, as the
 // preview does) and every named folder must exist in it. The output folder is "ConvertedItems"
 // (or the first free ConvertedItemsN), or that of the run being resumed.
-int PrepareSingleSource(NotesEngine& engine, const CliOptions& o, const std::string& resumed_folder, RunInputs& inputs,
-                        std::ostream& err) {
+int PrepareSingleSource(NotesEngine& engine, const CliOptions& o, const SourceNames& names,
+                        const std::string& resumed_folder, RunInputs& inputs, std::ostream& err) {
   inputs.source_mode = SourceMode::Single;
   inputs.source_path = SourcePath(o.sources[0], o.server);
   inputs.server_name = Utf8ToUtf16(o.server);
   std::vector<std::u16string> listed;
   if (!engine.ScanMailbox(inputs.source_path, inputs.server_name, listed, true)) {
-    err << "ostrelconv: cannot read " << o.sources[0] << ": " << Utf16ToUtf8(engine.LastErrorText()) << "\n";
+    err << "ostrelconv: cannot read " << Shown(names, o.sources[0]) << ": " << Printable(engine.LastErrorText()) << "\n";
     return kExitFailed;
   }
   for (const std::string& folder : o.folders) {
-    const std::u16string name = WithoutTrailingSeparator(Utf8ToUtf16(folder));
-    bool exists = false;
-    try {
-      exists = !name.empty() && engine.Database().ViewFolderExists(ToLNString(name));
-    } catch (const LNException&) {
-    }
-    if (!exists)
-      return UsageError(err, "no view or folder \"" + folder + "\" in " + o.sources[0] +
-                                 " ('ostrelconv --list-folders " + o.sources[0] + "' lists them)");
-    inputs.folder_list.push_back(name + kBackslash);
+    // A name that two folders have converts both.
+    const std::vector<SourceFolder> named = FoldersNamed(engine, Utf8ToUtf16(folder));
+    if (named.empty())
+      return UsageError(err, "no view or folder \"" + Printable(folder) + "\" in " + Shown(names, o.sources[0]) +
+                                 " ('ostrelconv --list-folders " + Shown(names, o.sources[0]) + "' lists them)");
+    inputs.folder_list.insert(inputs.folder_list.end(), named.begin(), named.end());
   }
   inputs.output_folder_name =
       resumed_folder.empty() ? ConvertedItemsFolderName(inputs.destination_root) : Utf8ToUtf16(resumed_folder);
@@ -152,7 +153,7 @@ int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std
   RunInputs inputs;
   inputs.destination_root = Utf8ToUtf16(dest);
   if (!MakeFolders(dest)) {
-    err << "ostrelconv: cannot create the destination folder " << dest << "\n";
+    err << "ostrelconv: cannot create the destination folder " << Printable(dest) << "\n";
     return kExitFailed;
   }
   // Read through the mailboxes imported from them; the sources' names name the output folders.
@@ -161,6 +162,7 @@ int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std
   if (!ImportDxlSources(imported, o, names, err)) return kExitFailed;
   inputs.saving_mode = o.mode;
   inputs.pdf_settings = *settings;
+  inputs.unfiled_folder_name = Utf8ToUtf16(o.unfiled);
   engine.SetShowAllViews(o.show_views);
   if (o.folders.empty()) {
     inputs.source_mode = SourceMode::List;
@@ -169,7 +171,7 @@ int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std
       inputs.server_list.push_back(Utf8ToUtf16(o.server));
     }
     inputs.list_destination_root = inputs.destination_root;
-  } else if ((status = PrepareSingleSource(engine, o, resumed ? resumed->run.output_folder : "", inputs, err)) !=
+  } else if ((status = PrepareSingleSource(engine, o, names, resumed ? resumed->run.output_folder : "", inputs, err)) !=
              kExitOk) {
     return status;
   }
@@ -208,7 +210,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   if (options->command == Command::Merge) return MergeTaskReports(*options, out, err);
   NotesEngine engine;
   if (!engine.Initialize()) {
-    err << "ostrelconv: " << Utf16ToUtf8(engine.LastErrorText()) << "\n";
+    err << "ostrelconv: " << Printable(engine.LastErrorText()) << "\n";
     return kExitFailed;
   }
   engine.SetShowAllViews(options->show_views);

@@ -1,6 +1,8 @@
 // The summary that ends a conversion on the command line: the status of every source, the
 // completion dialog's title and folder, the items converted, already converted (a resumed
-// run), without PDF and not reached, the folders skipped and the time taken.
+// run), converted but not whole and without PDF (each named with the reasons), not reached,
+// the folders skipped or not read whole, the documents in no converted folder, and the time
+// taken. Text from the mail is shown with its control characters escaped.
 #pragma once
 
 #include <ostream>

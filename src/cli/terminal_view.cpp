@@ -1,6 +1,7 @@
 #include "cli/terminal_view.h"
 
 #include "conversion/run_texts.h"
+#include "platform/os/control_text.h"
 
 namespace ostrel::cli {
 
@@ -18,6 +19,7 @@ ProgressTarget& TerminalView::Bar(RunBar bar) {
 
 void TerminalView::Line(std::u16string_view text, bool transient) {
   if (overwrite_ && pending_transient_) out_ << "\r\033[K";
+  // Folder and source names come from the mail: their control characters are shown escaped.
   out_ << Printable(text);
   pending_transient_ = overwrite_ && transient;
   if (!pending_transient_) out_ << '\n';

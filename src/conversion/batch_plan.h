@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/source_folder.h"
 #include "notes/saving_mode.h"
 #include "pdf/jobfile/pdf_settings.h"
 
@@ -40,8 +41,9 @@ struct BatchSource {
 struct BatchTask {
   std::vector<std::size_t> sources;  // indexes into BatchPlan::sources, ascending
   // Empty: the whole sources, as a list run saves them. Otherwise exactly one source and these
-  // folders of it, each with its trailing "\", saved into its output folder.
-  std::vector<std::u16string> folders;
+  // folders of it (names with their trailing "\" and places in the folder array), saved into
+  // its output folder.
+  std::vector<SourceFolder> folders;
   long items = 0;
 };
 
@@ -62,7 +64,7 @@ std::string StateFolder(const BatchPlan& plan);
 // A source measured for cutting: its folder groups, each with its folders in list order and
 // the number of their entries, in the order of their first folder.
 struct FolderGroup {
-  std::vector<std::u16string> folders;
+  std::vector<SourceFolder> folders;
   long items = 0;
 };
 struct MeasuredSource {

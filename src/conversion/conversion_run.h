@@ -48,8 +48,9 @@ class ConversionRun {
   // Sets the current PDF job's output base folder, unchanged.
   void SetJobOutputFolder(std::u16string folder);
   // Saves one folder (name with its trailing "\") into the current PDF job's tree. A list run
-  // skips folders whose name contains "$All". Returns FolderSaver::Save's result.
-  int SaveFolder(std::u16string_view folder_name);
+  // skips folders whose name contains "$All". Returns FolderSaver::Save's result. A folder
+  // that is not saved, or not whole, is named in the result with the reason.
+  int SaveFolder(const SourceFolder& folder);
 
   // A resumed run: the items of resume are skipped. Not owned; set before RunConversion.
   void SetResume(const ResumeIndex* resume) { saver_.SetResume(resume); }
@@ -74,6 +75,7 @@ class ConversionRun {
   };
 
   void RunListSources();
+
 
   NotesEngine& engine_;
   RunInputs& inputs_;

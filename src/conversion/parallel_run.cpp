@@ -35,6 +35,7 @@ struct ParallelRun::Source {
 
 struct ParallelRun::TaskReport {
   std::vector<SkippedFolder> skipped;
+  std::vector<SkippedFolder> incomplete;
 };
 
 namespace {
@@ -58,7 +59,7 @@ ParallelRun::~ParallelRun() = default;
 int ParallelRun::RunConversion() {
   frame_.Open();
   frame_.ShowBars();
-  frame_.ListSources();
+  frame_.ListSources(engine_);
   for (const SourceStatus& source : result_.sources) sources_.emplace_back(source.path, source.server);
   if (inputs_.source_mode != SourceMode::List) {
     // The engine has the source open: the front end has read it.
@@ -143,7 +144,7 @@ void ParallelRun::PlanNextSource() {
     return;
   }
   WorkerTask whole{s.path, s.server, inputs_.destination_root, inputs_.output_folder_name, {}};
-  for (const std::u16string& f : inputs_.folder_list)
+  for (const SourceFolder& f : inputs_.folder_list)
     if (!SkippedInListRun(inputs_, f)) whole.folders.push_back(f);
   Plan(i, whole);
   SourceMaybeDone(i);
@@ -151,7 +152,7 @@ void ParallelRun::PlanNextSource() {
 
 void ParallelRun::Plan(std::size_t i, const WorkerTask& whole) {
   std::vector<PlannedTask> tasks = PlanSource(i, whole);
-  OrderLargestFirst(tasks, [&](const std::u16string& folder) { return FolderEntryCount(engine_, folder); });
+  OrderLargestFirst(tasks, [&](const SourceFolder& folder) { return FolderEntryCount(engine_, folder); });
   Source& s = sources_[i];
   s.planned = true;
   s.tasks = tasks.size();
@@ -188,7 +189,7 @@ void ParallelRun::Send(Worker& w, std::size_t task) {
   std::string lines;
   if (resume_) {
     std::vector<std::string> folders;
-    for (const std::u16string& f : t.folders) folders.push_back(N(f));
+    for (const SourceFolder& f : t.folders) folders.push_back(N(f.name));
     for (const auto& [key, skip] : resume_->Of(N(t.source_path), N(t.server_name), folders))
       lines += EncodeSkip(key, skip) + "\n";
   }
@@ -234,6 +235,8 @@ void ParallelRun::Handle(Worker& w, const std::vector<std::string>& f) {
     }
   } else if (tag == kTagSkipped) {
     report.skipped.push_back({text(1), text(2), bytes(3)});
+  } else if (tag == kTagIncomplete) {
+    report.incomplete.push_back({text(1), text(2), bytes(3)});
   } else if (tag == kTagEnd) {
     w.task.reset();
     queue_.Finish(task);
@@ -275,6 +278,8 @@ void ParallelRun::SourceMaybeDone(std::size_t i) {
 void ParallelRun::MergeReports() {
   for (const TaskReport& report : reports_) {
     result_.skipped_folders.insert(result_.skipped_folders.end(), report.skipped.begin(), report.skipped.end());
+    result_.incomplete_folders.insert(result_.incomplete_folders.end(), report.incomplete.begin(),
+                                      report.incomplete.end());
   }
 }
 

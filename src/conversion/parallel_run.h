@@ -11,8 +11,8 @@
 // What differs from one worker: each worker counts default names (EmailName0, ...) for itself,
 // so which unnamed item gets which number depends on the worker that converts it, and an item
 // whose name so comes to equal another's gets its uniqueness digits from that instead; items
-// end (and are listed without PDF) in the order the workers finish them, skipped folders in
-// task order; the bar texts and captions of the workers interleave.
+// end (and are listed without PDF) in the order the workers finish them, the folders skipped
+// or not saved whole in task order; the bar texts and captions of the workers interleave.
 //
 // Threads: RunConversion runs on the caller's thread. The stop flag may be set from any thread
 // or a signal handler: the run then stops handing out tasks and asks every worker to stop after

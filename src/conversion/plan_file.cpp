@@ -48,9 +48,9 @@ BatchSettings SettingsFrom(const json& j) {
   return s;
 }
 
-json FoldersJson(const std::vector<std::u16string>& folders) {
+json FoldersJson(const std::vector<SourceFolder>& folders) {
   json list = json::array();
-  for (const std::u16string& f : folders) list.push_back(N(f));
+  for (const SourceFolder& f : folders) list.push_back({{"name", N(f.name)}, {"index", f.index}});
   return list;
 }
 
@@ -93,7 +93,8 @@ BatchPlan PlanFrom(const json& j) {
     task.items = t.at("items").get<long>();
     task.sources = t.at("sources").get<std::vector<std::size_t>>();
     if (t.contains("folders"))
-      for (const json& f : t.at("folders")) task.folders.push_back(W(f.get<std::string>()));
+      for (const json& f : t.at("folders"))
+        task.folders.push_back({W(f.at("name").get<std::string>()), f.at("index").get<long>()});
     if (task.sources.empty()) throw std::runtime_error("a task has no source");
     for (std::size_t s : task.sources)
       if (s >= plan.sources.size()) throw std::runtime_error("a task names source " + std::to_string(s) + ", which is not in the plan");

@@ -17,18 +17,19 @@ namespace {
 std::optional<MeasuredSource> Measure(NotesEngine& engine, const std::string& path,
                                       const std::string& destination, std::string* error) {
   std::vector<std::u16string> listed;
-  if (!engine.ScanMailbox(W(path), u"", listed, true) || engine.StopRequested()) {
+  std::vector<LNINT> indices;
+  if (!engine.ScanMailbox(W(path), u"", listed, true, &indices) || engine.StopRequested()) {
     *error = "cannot read " + path + ": " +
              (engine.StopRequested() ? std::string("stopped") : N(engine.LastErrorText()));
     return std::nullopt;
   }
   WorkerTask whole{W(path), u"", W(destination), ListRunOutputFolderName(W(path)), {}};
-  for (const std::u16string& f : listed)
-    if (!ListRunSkips(f)) whole.folders.push_back(f);
+  for (const SourceFolder& f : ListedFolders(listed, indices))
+    if (!ListRunSkips(f.name)) whole.folders.push_back(f);
   MeasuredSource measured{whole.output_folder_name, {}};
   for (const PlannedTask& group : PlanSource(0, whole)) {
     FolderGroup g{group.task.folders, 0};
-    for (const std::u16string& folder : g.folders) g.items += FolderEntryCount(engine, folder);
+    for (const SourceFolder& folder : g.folders) g.items += FolderEntryCount(engine, folder);
     measured.groups.push_back(std::move(g));
   }
   return measured;

@@ -34,6 +34,8 @@ RunInputs TaskInputs(const BatchPlan& plan, std::size_t task, const PdfSettings&
     inputs.source_path = W(source.path);
     inputs.folder_list = t.folders;
     inputs.output_folder_name = source.output_folder;
+    // Documents in none of these folders may well be in the folders of the source's other tasks.
+    inputs.count_unfiled = false;
   }
   return inputs;
 }

@@ -31,7 +31,8 @@ struct RunCensus {
 // A list run's census scans every source of the list (the engine's open database changes; a
 // source that cannot be read has no folders); a single-source run's reads the folders of the
 // folder list in the database the engine has open. A list run leaves out the "$All" views, as
-// it does when it converts. Ends early, with what it has, when the engine's stop flag is set.
+// it does when it converts; the unfiled documents count as a last folder when the run converts
+// them. Ends early, with what it has, when the engine's stop flag is set.
 RunCensus TakeCensus(NotesEngine& engine, const RunInputs& inputs);
 
 }  // namespace ostrel

@@ -35,11 +35,11 @@ std::vector<PlannedTask> PlanSource(std::size_t source, const WorkerTask& whole)
 // up last on one worker while the others are idle. entries gives a folder's number of entries.
 // Only for the tasks of one source: their keys differ, so their order is free.
 void OrderLargestFirst(std::vector<PlannedTask>& tasks,
-                       const std::function<long(const std::u16string& folder)>& entries);
+                       const std::function<long(const SourceFolder& folder)>& entries);
 
 // The number of entries of a folder of the database the engine has open (0 when it cannot be
-// opened).
-long FolderEntryCount(NotesEngine& engine, std::u16string_view folder);
+// opened); of the unfiled documents, their number.
+long FolderEntryCount(NotesEngine& engine, const SourceFolder& folder);
 
 // The tasks of a run in plan order, handed out one at a time.
 class TaskQueue {

@@ -92,6 +92,9 @@ void RunTask(NotesEngine& engine, const WorkerSettings& settings, const WorkerTa
   inputs.output_folder_name = task.output_folder_name;
   inputs.saving_mode = settings.saving_mode;
   inputs.pdf_settings = settings.pdf;
+  // The parent has counted the source's unfiled documents, and given them a task when they
+  // are to be converted.
+  inputs.count_unfiled = false;
   WorkerView view(out);
   ConversionRun run(engine, inputs, view, dialogs, stop);
   run.SetResume(&resume);
@@ -100,6 +103,8 @@ void RunTask(NotesEngine& engine, const WorkerSettings& settings, const WorkerTa
 
   const RunResult& result = run.Result();
   for (const SkippedFolder& f : result.skipped_folders) Emit(out, {kTagSkipped, N(f.source), N(f.folder), f.reason});
+  for (const SkippedFolder& f : result.incomplete_folders)
+    Emit(out, {kTagIncomplete, N(f.source), N(f.folder), f.reason});
   const SourceStatus& status = result.sources.back();
   Emit(out, {kTagEnd, N(status.status), N(status.error)});
 }

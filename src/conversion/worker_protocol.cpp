@@ -1,5 +1,7 @@
 #include "conversion/worker_protocol.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/os/text.h"
@@ -20,6 +22,48 @@ std::optional<bool> ParseFlag(const std::string& text) {
   if (text == "1") return true;
   if (text == "0") return false;
   return std::nullopt;
+}
+
+// A decimal number of the whole text, nullopt for anything else.
+std::optional<long long> ParseNumber(const std::string& text) {
+  if (text.empty() || text.size() > 19) return std::nullopt;
+  std::size_t at = text[0] == '-' ? 1 : 0;
+  if (at == text.size()) return std::nullopt;
+  long long n = 0;
+  for (; at < text.size(); ++at) {
+    if (text[at] < '0' || text[at] > '9') return std::nullopt;
+    n = n * 10 + (text[at] - '0');
+  }
+  return text[0] == '-' ? -n : n;
+}
+
+// A folder of a task in four fields: name, index, unfiled flag, note IDs (space-separated).
+constexpr std::size_t kFolderFields = 4;
+
+void AppendFolder(std::vector<std::string>& fields, const SourceFolder& folder) {
+  std::string notes;
+  for (LNNOTEID id : folder.notes) notes += (notes.empty() ? "" : " ") + std::to_string(id);
+  fields.insert(fields.end(), {N(folder.name), std::to_string(folder.index), Flag(folder.unfiled), notes});
+}
+
+std::optional<SourceFolder> ParseFolder(const std::vector<std::string>& f, std::size_t at) {
+  SourceFolder folder;
+  folder.name = W(f[at]);
+  const std::optional<long long> index = ParseNumber(f[at + 1]);
+  const std::optional<bool> unfiled = ParseFlag(f[at + 2]);
+  if (!index || *index < -1 || !unfiled) return std::nullopt;
+  folder.index = static_cast<long>(*index);
+  folder.unfiled = *unfiled;
+  std::size_t start = 0;
+  const std::string& notes = f[at + 3];
+  while (start < notes.size()) {
+    const std::size_t end = std::min(notes.find(' ', start), notes.size());
+    const std::optional<long long> id = ParseNumber(notes.substr(start, end - start));
+    if (!id || *id <= 0 || *id > 0xFFFFFFFFLL) return std::nullopt;
+    folder.notes.push_back(static_cast<LNNOTEID>(*id));
+    start = end + 1;
+  }
+  return folder;
 }
 
 }  // namespace
@@ -92,15 +136,19 @@ std::optional<WorkerSettings> DecodeSettings(std::string_view line) {
 std::string EncodeTask(const WorkerTask& t) {
   std::vector<std::string> fields = {kTagTask, N(t.source_path), N(t.server_name), N(t.destination_root),
                                      N(t.output_folder_name)};
-  for (const std::u16string& folder : t.folders) fields.push_back(N(folder));
+  for (const SourceFolder& folder : t.folders) AppendFolder(fields, folder);
   return EncodeFields(fields);
 }
 
 std::optional<WorkerTask> DecodeTask(std::string_view line) {
   const std::vector<std::string> f = DecodeFields(line);
-  if (f.size() < 5 || f[0] != kTagTask) return std::nullopt;
+  if (f.size() < 5 || f[0] != kTagTask || (f.size() - 5) % kFolderFields != 0) return std::nullopt;
   WorkerTask t{W(f[1]), W(f[2]), W(f[3]), W(f[4]), {}};
-  for (std::size_t i = 5; i < f.size(); ++i) t.folders.push_back(W(f[i]));
+  for (std::size_t i = 5; i < f.size(); i += kFolderFields) {
+    std::optional<SourceFolder> folder = ParseFolder(f, i);
+    if (!folder) return std::nullopt;
+    t.folders.push_back(std::move(*folder));
+  }
   return t;
 }
 
@@ -113,19 +161,20 @@ std::string EncodeSkip(const ItemKey& key, const ResumeSkip& skip) {
 std::optional<std::pair<ItemKey, ResumeSkip>> DecodeSkip(std::string_view line) {
   const std::vector<std::string> f = DecodeFields(line);
   if (f.size() != 8 || f[0] != kTagSkip) return std::nullopt;
+  const std::optional<long long> entry = ParseNumber(f[4]);
+  const std::optional<long long> note_id = ParseNumber(f[5]);
+  const std::optional<long long> kind = ParseNumber(f[6]);
   const std::optional<bool> named = ParseFlag(f[7]);
-  try {
-    const ItemKey key{f[1], f[2], f[3], std::stol(f[4]), static_cast<std::uint32_t>(std::stoul(f[5]))};
-    if (!named) return std::nullopt;
-    return std::make_pair(key, ResumeSkip{static_cast<ItemKind>(std::stoi(f[6])), *named});
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  if (!entry || !note_id || *note_id < 0 || *note_id > 0xFFFFFFFFll || !kind || !named) return std::nullopt;
+  const ItemKey key{f[1], f[2], f[3], static_cast<long>(*entry), static_cast<std::uint32_t>(*note_id)};
+  return std::make_pair(key, ResumeSkip{static_cast<ItemKind>(*kind), *named});
 }
 
 std::string EncodeOutcome(const ItemOutcome& o) {
   json attachments = json::array();
   for (const WrittenAttachment& a : o.attachments) attachments.push_back({{"name", N(a.name)}, {"path", a.path}});
+  json damaged = json::array();
+  for (const std::u16string& a : o.damaged_attachments) damaged.push_back(N(a));
   const json j = {{"kind", static_cast<int>(o.kind)},
                   {"name", N(o.name)},
                   {"output_folder", N(o.output_folder)},
@@ -143,7 +192,9 @@ std::string EncodeOutcome(const ItemOutcome& o) {
                   {"already_converted", o.already_converted},
                   {"pdf_path", o.pdf_path},
                   {"attachment_folder", o.attachment_folder},
-                  {"attachments", attachments}};
+                  {"attachments", attachments},
+                  {"damage", o.damage},
+                  {"damaged_attachments", damaged}};
   return EncodeFields({kTagOutcome, j.dump(-1, ' ', false, json::error_handler_t::replace)});
 }
 
@@ -169,6 +220,8 @@ std::optional<ItemOutcome> DecodeOutcome(const std::vector<std::string>& fields)
     o.attachment_folder = j.at("attachment_folder").get<std::string>();
     for (const json& a : j.at("attachments"))
       o.attachments.push_back({W(a.at("name").get<std::string>()), a.at("path").get<std::string>()});
+    o.damage = j.at("damage").get<std::vector<std::string>>();
+    for (const json& a : j.at("damaged_attachments")) o.damaged_attachments.push_back(W(a.get<std::string>()));
     return o;
   } catch (const json::exception&) {
     return std::nullopt;

@@ -7,8 +7,9 @@
 // resumed run sends before a task one "skip" line per item of it converted by an earlier run.
 // The worker ends when its input ends.
 // Worker to parent (the worker's standard output): what the run shows while it works
-// ("caption", "folder", "item", "too-long", "folder-start"), every item's end as it happens
-// ("outcome"), and per task the folders skipped ("skipped"), closed by "end".
+// ("caption", "folder", "item", "too-long", "folder-start"), the whole outcome of every item as
+// it ends ("outcome"), and, per task, the folders not saved or not saved whole ("skipped",
+// "incomplete") closed by "end".
 #pragma once
 
 #include <optional>
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/source_folder.h"
 #include "notes/saving_mode.h"
 #include "pdf/jobfile/pdf_settings.h"
 #include "render/save_target.h"
@@ -42,19 +44,19 @@ struct WorkerTask {
   std::u16string server_name;
   std::u16string destination_root;
   std::u16string output_folder_name;
-  std::vector<std::u16string> folders;  // each with its trailing "\"
+  std::vector<SourceFolder> folders;  // names with their trailing "\"
 };
 
 std::string EncodeSettings(const WorkerSettings& settings);
 std::optional<WorkerSettings> DecodeSettings(std::string_view line);
 std::string EncodeTask(const WorkerTask& task);
 std::optional<WorkerTask> DecodeTask(std::string_view line);
-
 // An item of the next task that the worker skips (see ResumeIndex).
 std::string EncodeSkip(const ItemKey& key, const ResumeSkip& skip);
 std::optional<std::pair<ItemKey, ResumeSkip>> DecodeSkip(std::string_view line);
 
-// The whole outcome of an item, as one "outcome" line (its fields as one JSON object).
+// The whole outcome of an item, as one "outcome" line (its fields as one JSON object), and back
+// from the line's fields (nullopt for fields of another shape).
 std::string EncodeOutcome(const ItemOutcome& outcome);
 std::optional<ItemOutcome> DecodeOutcome(const std::vector<std::string>& fields);
 
@@ -66,6 +68,7 @@ inline constexpr char kTagTooLong[] = "too-long";     // folder name: skipped, i
 inline constexpr char kTagFolderStarted[] = "folder-start";  // source, folder name
 inline constexpr char kTagOutcome[] = "outcome";      // an item has ended (EncodeOutcome)
 inline constexpr char kTagSkipped[] = "skipped";      // source, folder name, reason
+inline constexpr char kTagIncomplete[] = "incomplete";  // source, folder name, reason
 inline constexpr char kTagEnd[] = "end";              // source status, error text
 
 }  // namespace ostrel

@@ -3,7 +3,6 @@
 
 #include <string>
 #include <string_view>
-
 #include <vector>
 
 #include "platform/notesapi/lncppapi.h"
@@ -12,17 +11,24 @@
 
 namespace ostrel {
 
-// Makes the attachment folder of an item (its AttachmentFolderPath, a backslash path) as one
-// new directory. False when it could not be created (the item is then converted without its
-// attachments).
-bool MakeAttachmentFolder(std::u16string_view folder);
+// Makes the attachment folder of an item (its AttachmentFolderPath, a backslash path: output
+// folder + cleaned item name, shortened, + "Attachments", made unique) as one new directory.
+// False when it could not be created (the item is then converted without its attachments;
+// *error, when given, says why).
+bool MakeAttachmentFolder(std::u16string_view folder, std::string* error = nullptr);
 
 // Detaches every attachment of the open document into folder (a backslash path without trailing
 // "\"), each under the name AttachmentFilePath gives it. The context's stop flag is tested
 // before each attachment; a failure ends the work on that attachment only. Returns the
-// attachments detached.
+// attachments detached. Each attachment that is written incomplete (stored damaged: the bytes
+// there are) or not at all (a failure, or a stop) is named in outcome's damage and
+// damaged_attachments when outcome is given.
 std::vector<WrittenAttachment> SaveAttachments(const RenderContext& context, const LNDocument& document,
-                                               std::u16string_view folder);
+                                               std::u16string_view folder, ItemOutcome* outcome = nullptr);
+
+// Names every attachment of the document in outcome as not saved, for reason (the attachment
+// folder could not be made, say).
+void ReportAttachmentsNotSaved(const LNDocument& document, const std::string& reason, ItemOutcome& outcome);
 
 // The attachments of the document with the note ID in the context's open database, for the
 // preview's save commands: gets and opens the document, runs SaveAttachments when folder is

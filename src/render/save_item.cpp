@@ -7,9 +7,11 @@
 #include "naming/default_names.h"
 #include "naming/name_rules.h"
 #include "pdf/job/pdf_job.h"
+#include "platform/notesapi/import_damage.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
 #include "render/attachments.h"
+#include "render/item_reader.h"
 #include "render/work_files.h"
 
 namespace ostrel {
@@ -46,6 +48,9 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
   outcome.subject = item.name;
   outcome.sender = item.sender;
   outcome.date = item.date;
+  if (body.damaged) outcome.damage.emplace_back(kDamagedBody);
+  for (const std::u16string& note : ReadItemTexts(document, W(kImportDamagedItem)))
+    outcome.damage.push_back(std::string(kImportedDamaged) + Utf16ToUtf8(note));
   auto report = [&](std::string reason) {
     outcome.name = item.name;
     outcome.pdf_produced = reason.empty();
@@ -82,8 +87,13 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
   if (target.outcomes) target.outcomes->ItemStarting(outcome);
 
   if (!attachment_folder.empty()) {
-    if (MakeAttachmentFolder(attachment_folder)) outcome.attachments = SaveAttachments(context, document, attachment_folder);
-    else outcome.attachment_folder.clear();
+    std::string error;
+    if (MakeAttachmentFolder(attachment_folder, &error)) {
+      outcome.attachments = SaveAttachments(context, document, attachment_folder, &outcome);
+    } else {
+      outcome.attachment_folder.clear();
+      ReportAttachmentsNotSaved(document, error, outcome);
+    }
   }
 
   const bool rtf = body.isRtf != 0;

@@ -3,9 +3,9 @@
 // The conversion run and the preview's saving fill a SaveTarget before each folder: the PDF
 // job that produces the PDFs, the user's PDF settings, the job's current output folder as a
 // backslash path (see naming/backslash_path.h) and a sink that learns where every item's files
-// will go and how the item ended, so that a run can count items, name those that got no PDF,
-// and keep a report of every item. The folder item loop sets the item's origin before each
-// item.
+// will go and how the item ended, so that a run can count items, name those that got no PDF
+// or did not come out whole, and keep a report of every item. The folder item loop sets the
+// item's origin before each item.
 #pragma once
 
 #include <string>
@@ -34,12 +34,22 @@ struct WrittenAttachment {
   std::string path;     // the file on disk
 };
 
+// How an item came out: its PDF and everything with it whole, its PDF with something missing
+// or damaged (see ItemOutcome::damage), or no PDF at all.
+enum class ItemStatus { Converted, ConvertedWithDamage, Failed };
+
 struct ItemOutcome {
   ItemKind kind = ItemKind::Email;
   std::u16string name;           // the item name after the naming rules (the PDF name)
   std::u16string output_folder;  // backslash path of the folder that should receive the PDF
   bool pdf_produced = false;
   std::string reason;            // why no PDF arrived; empty when pdf_produced
+  // What did not come out whole, one text each, whether or not the PDF arrived: "converted
+  // with a damaged body", a damaged or unsaved attachment, an item the DXL import marked
+  // damaged.
+  std::vector<std::string> damage;
+  // The attachments that were written incomplete or not at all (names as stored).
+  std::vector<std::u16string> damaged_attachments;
 
   ItemOrigin origin;
   std::u16string subject;        // the item's own name as read ("Subject", a contact's name)
@@ -52,6 +62,11 @@ struct ItemOutcome {
   std::string pdf_path;
   std::string attachment_folder;  // on disk; empty when the item has none
   std::vector<WrittenAttachment> attachments;
+
+  ItemStatus Status() const {
+    if (!pdf_produced) return ItemStatus::Failed;
+    return damage.empty() ? ItemStatus::Converted : ItemStatus::ConvertedWithDamage;
+  }
 };
 
 class ItemOutcomeSink {

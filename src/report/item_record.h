@@ -2,8 +2,10 @@
 // report is of), then one item record per item, each written as its item ends. Texts are
 // UTF-8; paths are relative to the run's destination, with "/" between levels.
 //
-// A status is a text, so that new statuses need no new format: "converted", "failed" and
-// "not reached" (the run ended before the item: stopped, or its folder was skipped).
+// A status is a text, so that new statuses need no new format: "converted", "converted, not
+// whole" (the PDF is there, but something of the item is missing or damaged: see the record's
+// damage), "failed" and "not reached" (the run ended before the item: stopped, or its folder
+// was skipped).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 namespace ostrel {
 
 inline constexpr std::string_view kStatusConvertedRecord = "converted";
+inline constexpr std::string_view kStatusNotWholeRecord = "converted, not whole";
 inline constexpr std::string_view kStatusFailedRecord = "failed";
 inline constexpr std::string_view kStatusNotReachedRecord = "not reached";
 
@@ -62,6 +65,10 @@ struct ItemRecord {
   std::vector<AttachmentRecord> attachments;
   std::string status;
   std::string reason;         // why the item is not converted; "" when it is
+  // What did not come out whole (a damaged body, an attachment written incomplete or not at
+  // all, a mark of the DXL import), one text each; and the attachments concerned.
+  std::vector<std::string> damage;
+  std::vector<std::string> damaged_attachments;
   bool operator==(const ItemRecord&) const = default;
 };
 

@@ -32,8 +32,14 @@ ItemRecord RecordOfOutcome(const ItemOutcome& o, const std::string& destination,
   }
   if (!o.attachment_folder.empty()) r.attachment_folder = RecordPath(destination, o.attachment_folder);
   for (const WrittenAttachment& a : o.attachments) r.attachments.push_back({N(a.name), RecordPath(destination, a.path)});
-  r.status = std::string(o.pdf_produced ? kStatusConvertedRecord : kStatusFailedRecord);
+  switch (o.Status()) {
+    case ItemStatus::Converted: r.status = kStatusConvertedRecord; break;
+    case ItemStatus::ConvertedWithDamage: r.status = kStatusNotWholeRecord; break;
+    case ItemStatus::Failed: r.status = kStatusFailedRecord; break;
+  }
   r.reason = o.reason;
+  r.damage = o.damage;
+  for (const std::u16string& name : o.damaged_attachments) r.damaged_attachments.push_back(N(name));
   return r;
 }
 

@@ -10,13 +10,15 @@ using json = nlohmann::ordered_json;
 const char* const kCsvColumns[] = {
     "record", "source",  "server",     "folder",    "entry",  "note_id",           "kind",
     "subject", "sender", "date",       "default_name", "pdf", "size",              "pages",
-    "sha256", "attachment_folder", "attachments", "status", "reason", "format", "version",
-    "destination", "output_folder"};
+    "sha256", "attachment_folder", "attachments", "status", "reason", "damage", "damaged_attachments",
+    "format", "version", "destination", "output_folder"};
 const std::size_t kCsvColumnCount = std::size(kCsvColumns);
 
 namespace {
 
 constexpr const char* kNumberColumns[] = {"entry", "note_id", "size", "pages", "version"};
+// Columns whose CSV field holds a JSON array.
+constexpr const char* kArrayColumns[] = {"attachments", "damage", "damaged_attachments"};
 
 // JSON text that never fails on bytes that are not UTF-8 (they become U+FFFD).
 std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
@@ -63,8 +65,9 @@ bool Take(const json& j, const char* name, T& into) {
   return true;
 }
 
-bool IsNumberColumn(const std::string& name) {
-  return std::any_of(std::begin(kNumberColumns), std::end(kNumberColumns), [&](const char* n) { return name == n; });
+template <std::size_t N>
+bool IsOneOf(const char* const (&columns)[N], const std::string& name) {
+  return std::any_of(std::begin(columns), std::end(columns), [&](const char* n) { return name == n; });
 }
 
 }  // namespace
@@ -97,7 +100,9 @@ json ItemJson(const ItemRecord& r) {
           {"attachment_folder", r.attachment_folder},
           {"attachments", attachments},
           {"status", r.status},
-          {"reason", r.reason}};
+          {"reason", r.reason},
+          {"damage", r.damage},
+          {"damaged_attachments", r.damaged_attachments}};
 }
 
 json RunJson(const RunRecord& r) {
@@ -119,7 +124,8 @@ std::optional<ItemRecord> ItemFromJson(const json& j) {
                     Take(j, "default_name", r.default_name) && Take(j, "pdf", r.pdf) && Take(j, "size", r.size) &&
                     Take(j, "pages", r.pages) && Take(j, "sha256", r.sha256) &&
                     Take(j, "attachment_folder", r.attachment_folder) && Take(j, "attachments", attachments) &&
-                    Take(j, "status", r.status) && Take(j, "reason", r.reason);
+                    Take(j, "status", r.status) && Take(j, "reason", r.reason) && Take(j, "damage", r.damage) &&
+                    Take(j, "damaged_attachments", r.damaged_attachments);
   if (!read || !attachments.is_array() || r.status.empty()) return std::nullopt;
   for (const json& a : attachments) {
     AttachmentRecord attachment;
@@ -158,13 +164,13 @@ std::optional<json> CsvRowJson(const std::vector<std::string>& header, const std
     const std::string& name = header[i];
     const std::string& text = row[i];
     if (text.empty()) continue;
-    if (IsNumberColumn(name)) {
+    if (IsOneOf(kNumberColumns, name)) {
       if (!std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) return std::nullopt;
       object[name] = json::parse(text, nullptr, false);
     } else if (name == "default_name") {
       if (text != "true" && text != "false") return std::nullopt;
       object[name] = text == "true";
-    } else if (name == "attachments") {
+    } else if (IsOneOf(kArrayColumns, name)) {
       object[name] = json::parse(text, nullptr, false);
       if (object[name].is_discarded()) return std::nullopt;
     } else {

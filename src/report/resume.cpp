@@ -95,13 +95,18 @@ ResumeState PrepareResume(const Report& report, const std::vector<JournalNote>& 
   for (const ItemRecord& item : report.items) {
     if (CountsAsConverted(item.status) && !item.pdf.empty()) {
       const std::optional<std::string> sha = FileSha256(destination + "/" + item.pdf);
-      if (sha) {
-        // Unchanged: kept. Changed since: converted again beside it, its files left as they are.
-        if (*sha == item.sha256) state.kept.push_back(item);
+      const bool unchanged = sha && *sha == item.sha256;
+      if (sha && !(unchanged && item.status != kStatusConvertedRecord)) {
+        // Whole and unchanged: kept. Changed since: converted again beside it, its files left
+        // as they are.
+        if (unchanged) state.kept.push_back(item);
         claimed.insert(item.pdf);
         if (!item.attachment_folder.empty()) claimed.insert(item.attachment_folder);
         continue;
       }
+      // Not whole (an attachment lost to a stop, say) and unchanged: its files are removed and
+      // it is converted again under the same names.
+      if (unchanged) leftovers.push_back(item.pdf);
     }
     if (!item.attachment_folder.empty()) leftovers.push_back(item.attachment_folder);
   }

@@ -66,8 +66,8 @@ TEST(CliInProcess, HelpAndNoArgumentsPrintTheUsage) {
         "Usage: ostrelconv --convert SOURCE... --dest DIR [OPTION]...\n"
         "  or:  ostrelconv --convert SOURCE --folder NAME [--folder NAME]... --dest DIR [OPTION]...\n"))
         << o.out;
-    EXPECT_TRUE(o.out.ends_with("Exit status: 0 when every source completed and every item got its PDF, 1 otherwise,\n"
-                                "2 for usage errors.\n"))
+    EXPECT_TRUE(o.out.ends_with("Exit status: 0 when every source completed and every folder and item came out\n"
+                                "whole, 1 otherwise, 2 for usage errors.\n"))
         << o.out;
     EXPECT_EQ(o.err, "");
   }
@@ -93,6 +93,8 @@ TEST(CliInProcess, UsageErrorsSayWhatIsWrongAndExitWithTwo) {
       {{"--convert", "a.nsf", "--dest", "d", "--jobs", "0"}, "--jobs takes a whole number from 1 to 64, not \"0\""},
       {{"--convert", "a.nsf", "--dest", "d", "--jobs", "2x"}, "--jobs takes a whole number from 1 to 64, not \"2x\""},
       {{"--list-servers", "--jobs", "2"}, "--jobs works with --convert and --run-task"},
+      {{"--convert", "a.nsf", "--dest", "d", "--unfiled", ""}, "--unfiled needs a folder name"},
+      {{"--list-folders", "a.nsf", "--unfiled", "Rest"}, "--unfiled works with --convert"},
       {{"--convert", "a.nsf", "--dest", "d", "--open-password", "secret"},
        "passwords are not taken from the command line; use --open-password-file or answer the prompt"},
       {{"--convert", "a.nsf", "--dest", "d", "--permission-password=secret"},
@@ -259,6 +261,8 @@ TEST(CliInProcess, PlanUsageErrorsExitWithTwo) {
       {{"--plan", "p.json", "--convert", "a.nsf", "--dest", "d", "--encrypt", "--open-password-file", "o", "--deny",
         "print"},
        "--plan with --deny needs --permission-password-file: a task cannot ask"},
+      {{"--plan", "p.json", "--convert", "a.nsf", "--dest", "d", "--unfiled", "Rest"},
+       "--plan does not take --unfiled: convert the unfiled documents with a run of their own"},
       {{"--convert", "a.nsf", "--dest", "d", "--tasks", "2"}, "--tasks works with --plan"},
       {{"--plan", "p.json", "--convert", "a.nsf", "--dest", "d", "--tasks", "0"},
        "--tasks takes a whole number from 1 to 100000, not \"0\""},
@@ -339,8 +343,8 @@ TEST_F(CliPlans, APlanListsItsTasksAndNamesThePasswordFilesOnly) {
   EXPECT_EQ(plan->sources[1].size, std::filesystem::file_size(six_));
   // Largest first: Projects (four items) on task 0, then Inbox, Sent, Drafts and Trash (one each
   // by weight) on task 1, then the rest in turn, starting on task 0 with JunkMail.
-  EXPECT_EQ(plan->tasks[0].folders.front(), u"($JunkMail)\\");
-  EXPECT_EQ(plan->tasks[1].folders.front(), u"($Inbox)\\");
+  EXPECT_EQ(plan->tasks[0].folders.front().name, u"($JunkMail)\\");
+  EXPECT_EQ(plan->tasks[1].folders.front().name, u"($Inbox)\\");
   EXPECT_TRUE(std::filesystem::is_directory(work_ + "/out.tasks"));
 }
 

@@ -19,11 +19,18 @@ namespace {
 
 using Folders = std::vector<std::u16string>;
 
+Folders Names(const std::vector<SourceFolder>& folders) {
+  Folders names;
+  for (const SourceFolder& f : folders) names.push_back(f.name);
+  return names;
+}
+
 // A source of one group per entry of sizes; group k holds the folder "F<k>\".
 MeasuredSource Source(const std::u16string& output_folder, const std::vector<long>& sizes) {
   MeasuredSource s{output_folder, {}};
   for (std::size_t k = 0; k < sizes.size(); ++k)
-    s.groups.push_back({{u"F" + std::u16string(1, static_cast<char16_t>(u'0' + k)) + u"\\"}, sizes[k]});
+    s.groups.push_back(
+        {{{u"F" + std::u16string(1, static_cast<char16_t>(u'0' + k)) + u"\\", static_cast<long>(k)}}, sizes[k]});
   return s;
 }
 
@@ -39,18 +46,18 @@ void ExpectEveryFolderOnce(const std::vector<MeasuredSource>& sources, const std
     EXPECT_TRUE(std::is_sorted(task.sources.begin(), task.sources.end()));
     if (!task.folders.empty()) {
       ASSERT_EQ(task.sources.size(), 1u);
-      for (const std::u16string& f : task.folders) ++converted[{task.sources[0], f}];
+      for (const SourceFolder& f : task.folders) ++converted[{task.sources[0], f.name}];
       continue;
     }
     for (std::size_t s : task.sources) {
       writers[sources[s].output_folder].insert(t);
       for (const FolderGroup& g : sources[s].groups)
-        for (const std::u16string& f : g.folders) ++converted[{s, f}];
+        for (const SourceFolder& f : g.folders) ++converted[{s, f.name}];
     }
   }
   for (std::size_t s = 0; s < sources.size(); ++s)
     for (const FolderGroup& g : sources[s].groups)
-      for (const std::u16string& f : g.folders) EXPECT_EQ((converted[{s, f}]), 1) << s;
+      for (const SourceFolder& f : g.folders) EXPECT_EQ((converted[{s, f.name}]), 1) << s;
   for (const auto& [folder, by] : writers) EXPECT_EQ(by.size(), 1u);
   for (std::size_t t = 1; t < tasks.size(); ++t) EXPECT_GE(tasks[t - 1].items, tasks[t].items);
 }
@@ -92,7 +99,7 @@ TEST(CutTasks, BalancesByItemsLargestFirstAndKeepsOutputFoldersWhole) {
     ASSERT_EQ(tasks.size(), c.expected.size());
     for (std::size_t t = 0; t < tasks.size(); ++t) {
       EXPECT_EQ(tasks[t].sources, c.expected[t].first) << t;
-      EXPECT_EQ(tasks[t].folders, c.expected[t].second) << t;
+      EXPECT_EQ(Names(tasks[t].folders), c.expected[t].second) << t;
     }
   }
 }
@@ -131,7 +138,7 @@ BatchPlan SamplePlan() {
   plan.settings.jobs = 3;
   plan.sources = {{"/m/jdoe.nsf", 4096, 1700000000123456789, u"JDOE", 12},
                   {"/m/ärger 'x'.nsf", 10, 5, u"ÄRGER 'X'", 0}};
-  plan.tasks = {{{0}, {u"($Inbox)\\", u"Projekte\\2009\\"}, 8}, {{0, 1}, {}, 4}};
+  plan.tasks = {{{0}, {{u"($Inbox)\\", 3}, {u"Projekte\\2009\\", -1}}, 8}, {{0, 1}, {}, 4}};
   return plan;
 }
 

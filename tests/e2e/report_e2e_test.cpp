@@ -107,6 +107,11 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The edge mailbox's one damaged body comes out as a PDF that is not whole.
+constexpr char kDamagedSubject[] = "Damaged rich text";
+
+std::string EdgeStatus(const ItemRecord& r) { return r.subject == kDamagedSubject ? "converted, not whole" : "converted"; }
+
 std::vector<std::string> Listing(const std::string& root) {
   const std::set<std::string> tree = TreeBelow(root);
   return {tree.begin(), tree.end()};
@@ -120,7 +125,7 @@ TEST(Report, TheEdgeMailboxHasOneRecordPerItemMatchingItsFiles) {
   const std::string dest = work + "/out";
   const CommandResult run =
       RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) + " --jobs 2 --report " + Quote(work + "/r.jsonl"));
-  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+  ASSERT_EQ(run.exit_code, 1) << run.out << run.err;  // the damaged body
   const ExpectedTree expected = ComputeExpectedTree(summary, ListRunViews(nsf), ContactFullNames(nsf));
 
   const Report report = ReadBack(work + "/r.jsonl");
@@ -134,9 +139,16 @@ TEST(Report, TheEdgeMailboxHasOneRecordPerItemMatchingItsFiles) {
   for (const nsfgen::SummaryView& view : summary)
     for (const nsfgen::SummaryEntry& e : view.entries) entries[{view.name, e.noteId}] = &e;
   std::set<std::string> pdfs_recorded, attachments_recorded;
+  std::size_t damaged = 0;
   for (const ItemRecord& r : report.items) {
     SCOPED_TRACE(r.key.folder + " entry " + std::to_string(r.key.entry) + ": " + r.pdf);
-    EXPECT_EQ(r.status, "converted");
+    EXPECT_EQ(r.status, EdgeStatus(r));
+    if (r.subject == kDamagedSubject) {
+      ++damaged;
+      EXPECT_EQ(r.damage, std::vector<std::string>{"converted with a damaged body"});
+    } else {
+      EXPECT_TRUE(r.damage.empty()) << r.damage[0];
+    }
     EXPECT_EQ(r.key.source, nsf);
     const auto entry = entries.find({r.key.folder, r.key.note_id});
     ASSERT_NE(entry, entries.end());
@@ -165,6 +177,7 @@ TEST(Report, TheEdgeMailboxHasOneRecordPerItemMatchingItsFiles) {
   EXPECT_EQ(pdfs_recorded, pdfs_on_disk);
   EXPECT_EQ(attachments_recorded, attachments_on_disk);
   EXPECT_FALSE(attachments_on_disk.empty());
+  EXPECT_EQ(damaged, 1u);
 }
 
 class KilledAndResumed : public ::testing::TestWithParam<int> {};
@@ -183,13 +196,15 @@ TEST_P(KilledAndResumed, GivesTheTreeOfAnUninterruptedRunAndAReportOfEveryItem) 
   WaitForReportLines(report, 2 + 30);  // column and run rows, then about half the items
   ASSERT_EQ(::kill(-killed.pid, SIGKILL), 0);
   EXPECT_EQ(killed.Wait(), 128 + SIGKILL);
-  const std::size_t recorded = ReadBack(report).items.size();
+  // Items recorded whole are skipped; the damaged one, should it be recorded, is converted again.
+  std::size_t recorded = 0;
+  for (const ItemRecord& r : ReadBack(report).items) recorded += r.status == "converted";
   EXPECT_TRUE(fs::exists(report + ".journal"));
 
   std::vector<std::string> again = args;
   again.insert(again.end(), {"--resume", report});
   const GroupRun resumed = StartInGroup(again);
-  ASSERT_EQ(resumed.Wait(), 0) << test::ReadFile(resumed.out) << test::ReadFile(resumed.err);
+  ASSERT_EQ(resumed.Wait(), 1) << test::ReadFile(resumed.out) << test::ReadFile(resumed.err);
   const std::string out = test::ReadFile(resumed.out);
   EXPECT_TRUE(Contains(out, "Items already converted: " + std::to_string(recorded) + "\n")) << out;
 
@@ -201,7 +216,7 @@ TEST_P(KilledAndResumed, GivesTheTreeOfAnUninterruptedRunAndAReportOfEveryItem) 
   ExpectOneRecordPerItem(after);
   EXPECT_EQ(after.items.size(), 67u);
   for (const ItemRecord& r : after.items) {
-    EXPECT_EQ(r.status, "converted") << r.key.folder << " entry " << r.key.entry;
+    EXPECT_EQ(r.status, EdgeStatus(r)) << r.key.folder << " entry " << r.key.entry;
     EXPECT_TRUE(fs::is_regular_file(dest + "/" + r.pdf)) << r.pdf;
   }
   EXPECT_FALSE(fs::exists(report + ".journal"));
@@ -230,23 +245,28 @@ TEST(Report, AStoppedRunNamesWhatItDidNotReachAndResumesToTheEnd) {
   const Report first = ReadBack(report);
   ExpectOneRecordPerItem(first);
   ASSERT_EQ(first.items.size(), total);
-  std::size_t converted = 0, not_reached = 0;
+  // The item the stop came in may have lost attachments not yet saved: it is not whole, and a
+  // resumed run converts it again.
+  std::size_t converted = 0, not_whole = 0, not_reached = 0;
   for (const ItemRecord& r : first.items) {
     if (r.status == "converted") ++converted;
+    if (r.status == "converted, not whole") ++not_whole;
     if (r.status == "not reached") {
       ++not_reached;
       EXPECT_EQ(r.reason, "the run was stopped before it");
       EXPECT_EQ(r.pdf, "");
     }
   }
-  EXPECT_EQ(converted + not_reached, total);
+  EXPECT_EQ(converted + not_whole + not_reached, total);
+  EXPECT_LE(not_whole, 1u);
   EXPECT_GT(not_reached, 0u);
   EXPECT_TRUE(Contains(out, "Items not reached: " + std::to_string(not_reached) + "\n")) << out;
 
   const CommandResult resumed =
       RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) + " --jobs 2 --resume " + Quote(report));
   EXPECT_EQ(resumed.exit_code, 0) << resumed.out << resumed.err;
-  EXPECT_TRUE(Contains(resumed.out, "Items converted: " + std::to_string(not_reached) + "\nItems already converted: " +
+  EXPECT_TRUE(Contains(resumed.out, "Items converted: " + std::to_string(not_reached + not_whole) +
+                                        "\nItems already converted: " +
                                         std::to_string(converted) + "\n"))
       << resumed.out;
   const Report after = ReadBack(report);

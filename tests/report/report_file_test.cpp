@@ -29,7 +29,9 @@ ItemRecord Tricky() {
   r.attachment_folder = "JDOE/Projects/2009/EmailName3Attachments";
   r.attachments = {{"a,b.txt", "JDOE/Projects/2009/EmailName3Attachments/a,b.txt"},
                    {"new\nline", "JDOE/Projects/2009/EmailName3Attachments/new_line."}};
-  r.status = "converted";
+  r.status = "converted, not whole";
+  r.damage = {"converted with a damaged body", "damaged attachment \"new\nline\": 3 of 10 bytes written"};
+  r.damaged_attachments = {"new\nline"};
   return r;
 }
 
@@ -103,10 +105,11 @@ TEST(ReportFiles, TheCsvFormHasAColumnRowAndQuotesOnlyWhereNeeded) {
   ASSERT_TRUE(ReportWriter::Start(path, {"/out", ""}, {Failed()}, &error)) << error;
   EXPECT_EQ(test::ReadFile(path),
             "record,source,server,folder,entry,note_id,kind,subject,sender,date,default_name,pdf,size,pages,sha256,"
-            "attachment_folder,attachments,status,reason,format,version,destination,output_folder\r\n"
-            "run,,,,,,,,,,,,,,,,,,,ostrel-report,1,/out,\r\n"
+            "attachment_folder,attachments,status,reason,damage,damaged_attachments,format,version,destination,"
+            "output_folder\r\n"
+            "run,,,,,,,,,,,,,,,,,,,,,ostrel-report,1,/out,\r\n"
             "item,mail/jdoe.nsf,Mail01/Acme,($Inbox),1,0,,,,,false,,0,0,,,[],failed,"
-            "rtfprint ended with status 1: the print chain wrote no PDF,,,,\r\n");
+            "rtfprint ended with status 1: the print chain wrote no PDF,[],[],,,,\r\n");
 }
 
 TEST(ReportFiles, FilesThatAreNoReportOfOursAreRefused) {

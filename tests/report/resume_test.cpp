@@ -54,11 +54,20 @@ TEST_F(Resume, UnchangedPdfsAreKeptAndWhatUnfinishedItemsLeftIsRemoved) {
   File("M/Inbox/FailedAttachments/d.txt");
   File("M/Inbox/Killed.pdf");  // moved in, then the run was killed before its record
   File("M/Inbox/KilledAttachments/e.txt");
+  File("M/Inbox/Partial.pdf");  // converted with an attachment lost to a stop
+  File("M/Inbox/PartialAttachments/f.txt");
+  File("M/Inbox/PartialChanged.pdf", "edited by the user");
   ItemRecord failed = Converted(5, "", "M/Inbox/FailedAttachments");
   failed.status = "failed";
+  ItemRecord partial = Converted(6, "M/Inbox/Partial.pdf", "M/Inbox/PartialAttachments");
+  partial.status = "converted, not whole";
+  partial.damage = {"attachment \"g.txt\" not saved: the conversion was stopped"};
+  ItemRecord partial_changed = Converted(7, "M/Inbox/PartialChanged.pdf");
+  partial_changed.status = "converted, not whole";
   const Report report = Of({Converted(1, "M/Inbox/Kept.pdf", "M/Inbox/KeptAttachments"),
                             Converted(2, "M/Inbox/Changed.pdf", "M/Inbox/ChangedAttachments"),
-                            Converted(3, "M/Inbox/Missing.pdf", "M/Inbox/MissingAttachments"), failed});
+                            Converted(3, "M/Inbox/Missing.pdf", "M/Inbox/MissingAttachments"), failed, partial,
+                            partial_changed});
   const std::vector<JournalNote> notes = {
       {dest_ + "/M/Inbox/Kept.pdf", dest_ + "/M/Inbox/KeptAttachments"},  // ended: its record claims them
       {dest_ + "/M/Inbox/Killed.pdf", dest_ + "/M/Inbox/KilledAttachments"},
@@ -69,12 +78,12 @@ TEST_F(Resume, UnchangedPdfsAreKeptAndWhatUnfinishedItemsLeftIsRemoved) {
   ASSERT_EQ(state.kept.size(), 1u);
   EXPECT_EQ(state.kept[0].key.entry, 1);
   for (const char* stays : {"M/Inbox/Kept.pdf", "M/Inbox/KeptAttachments/a.txt", "M/Inbox/Changed.pdf",
-                            "M/Inbox/ChangedAttachments/b.txt"})
+                            "M/Inbox/ChangedAttachments/b.txt", "M/Inbox/PartialChanged.pdf"})
     EXPECT_TRUE(Exists(stays)) << stays;
   for (const char* goes : {"M/Inbox/MissingAttachments", "M/Inbox/FailedAttachments", "M/Inbox/Killed.pdf",
-                           "M/Inbox/KilledAttachments"})
+                           "M/Inbox/KilledAttachments", "M/Inbox/Partial.pdf", "M/Inbox/PartialAttachments"})
     EXPECT_FALSE(Exists(goes)) << goes;
-  EXPECT_EQ(state.removed.size(), 4u);
+  EXPECT_EQ(state.removed.size(), 6u);
   EXPECT_TRUE(state.unremovable.empty()) << ::testing::PrintToString(state.unremovable);
 }
 
