@@ -140,7 +140,7 @@ class SlurmBatchRuns : public BatchRuns {
     EXPECT_EQ(script.exit_code, 0) << script.err;
     test::WriteFile(dir + "/convert.sbatch", script.out);
     int rc = -1;
-    const std::string out = cluster_->Run("cd " + Quote(dir) + " && sbatch " + how + " convert.sbatch", &rc);
+    const std::string out = cluster_->Run("sbatch --chdir=" + Quote(dir) + " " + how + " " + Quote(dir + "/convert.sbatch"), &rc);
     EXPECT_EQ(rc, 0) << out << cluster_->Diagnosis();
     return out.substr(0, out.find_first_of(";\n"));
   }
