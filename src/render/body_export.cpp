@@ -51,34 +51,6 @@ bool ChooseBody(const LNDocument& document, ItemBody& body, LNRichText* rich, bo
   return false;
 }
 
-// The whole plain text of the rich text: one read, or, when it answers that more text remains,
-// a piecewise read from the start. The pieces are joined before conversion so that no
-// character is split between two conversions.
-std::u16string RichPlainText(const LNRichText& rich) {
-  try {
-    LNString text;
-    LNRTCursor next;
-    if (Require(rich.GetText(&text, &next)) == LNWARN_TOO_MUCH_TEXT) {
-      const LNRichText copy = rich;
-      LNRTCursor start, end;
-      Require(copy.GetCursor(&start));
-      Require(copy.GetEndCursor(&end));
-      text = LNString();
-      LNSTATUS status;
-      do {
-        LNString piece;
-        const LNINT before = start.GetPosition();
-        status = Require(copy.GetText(start, end, &piece, &start));
-        text += piece;
-        if (start.GetPosition() == before) break;  // no progress: stop rather than spin
-      } while (status == LNWARN_TOO_MUCH_TEXT);
-    }
-    return FromLNString(text);
-  } catch (const LNException&) {
-    return {};
-  }
-}
-
 // Exports the rich text to path; 0 on success. The best mode names the Notes client's filter
 // and falls back to the API's own export when that call fails.
 LNSTATUS ExportRtf(const LNRichText& rich, const std::string& path, const LNRTCursor& start,
@@ -119,6 +91,31 @@ std::u16string ReadExport(const RenderContext& context, const std::string& path)
 }
 
 }  // namespace
+
+std::u16string RichPlainText(const LNRichText& rich) {
+  try {
+    LNString text;
+    LNRTCursor next;
+    if (Require(rich.GetText(&text, &next)) == LNWARN_TOO_MUCH_TEXT) {
+      const LNRichText copy = rich;
+      LNRTCursor start, end;
+      Require(copy.GetCursor(&start));
+      Require(copy.GetEndCursor(&end));
+      text = LNString();
+      LNSTATUS status;
+      do {
+        LNString piece;
+        const LNINT before = start.GetPosition();
+        status = Require(copy.GetText(start, end, &piece, &start));
+        text += piece;
+        if (start.GetPosition() == before) break;  // no progress: stop rather than spin
+      } while (status == LNWARN_TOO_MUCH_TEXT);
+    }
+    return FromLNString(text);
+  } catch (const LNException&) {
+    return {};
+  }
+}
 
 std::string BodyScratchPath() { return TempFolder() + "ch1111.rtf"; }
 

@@ -12,6 +12,11 @@
 
 namespace ostrel {
 
+// The whole plain text of the rich text: one read, or, when it answers that more text remains,
+// a piecewise read from the start (the pieces are joined before conversion so that no
+// character is split between two conversions). Empty when the text cannot be read.
+std::u16string RichPlainText(const LNRichText& rich);
+
 // The path of the scratch file "ch1111.rtf" in the user's temporary folder.
 std::string BodyScratchPath();
 
