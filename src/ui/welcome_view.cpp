@@ -165,7 +165,7 @@ void C1MeskWelcomeView::AddFiles() {
 }
 
 void C1MeskWelcomeView::AddDominoFiles() {
-  CDominoServerFileDlg dialog(this);
+  CDominoServerFileDlg dialog(Frame(), this);
   Frame().Runner().Exec(dialog);
 }
 

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
       {QStringLiteral("ghostscript-missing"), [&] { return std::make_unique<CGhostscriptDlg>(dialogs, frame.get()); }},
       {QStringLiteral("about"), [&] { return std::make_unique<CAboutDlg>(dialogs, frame.get()); }},
       {QStringLiteral("advance-settings"), [&] { return std::make_unique<CDlgAdvanceSettings>(frame.get()); }},
-      {QStringLiteral("domino"), [&] { return std::make_unique<CDominoServerFileDlg>(frame.get()); }},
+      {QStringLiteral("domino"), [&] { return std::make_unique<CDominoServerFileDlg>(*frame, frame.get()); }},
   };
   for (const auto& [name, make] : windows) {
     const std::unique_ptr<QDialog> dialog = make();
