@@ -144,7 +144,8 @@ void CPreviewPane::ShowPreview(const QString& text, const std::vector<std::u16st
                                 *body_->document()))
     return;
   if (!text.isEmpty()) {
-    body_->setPlainText(text);
+    // A line ends with CR LF: one line break, as the rich text control shows it.
+    body_->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     return;
   }
   SetPreviewStatus(PreviewStatus::NoBody);
