@@ -4,6 +4,7 @@
 
 #include "platform/os/text.h"
 #include "support/test_env.h"
+#include "ui/app_profile.h"
 #include "ui/folder_tree.h"
 #include "ui/item_grid.h"
 #include "ui/wizard_host.h"
@@ -21,6 +22,8 @@ void PreviewPageTest::Open(const std::string& profile, int items) {
 }
 
 void PreviewPageTest::OpenPath(const std::string& path) {
+  // The mail views only, whatever an earlier test chose in the advance settings.
+  ASSERT_TRUE(WriteProfileInt(u"CDlgAdvancesETTINGS", u"Check", 0));
   frame = wizard.Start();
   ASSERT_NE(frame, nullptr);
   frame->resize(1200, 800);
