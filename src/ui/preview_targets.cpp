@@ -52,17 +52,23 @@ ForwardedWaitWindow::ForwardedWaitWindow(CWaitDlg& window, GuiForwarder& forward
 
 void ForwardedWaitWindow::SetPos(int pos) {
   gate_.Pass();
+  if (pos == pos_) return;
+  pos_ = pos;
+  changed_ = true;
   CWaitDlg* window = &window_;
   forwarder_.Post([window, pos] { window->Bar()->SetPos(pos); });
 }
 
 void ForwardedWaitWindow::SetText(std::u16string_view text) {
   gate_.Pass();
+  changed_ = true;
   CWaitDlg* window = &window_;
   forwarder_.Post([window, text = QStr(text)] { window->SetLineText(text); });
 }
 
 void ForwardedWaitWindow::Repaint() {
+  if (!changed_) return;
+  changed_ = false;
   CWaitDlg* window = &window_;
   forwarder_.Post([window] { window->update(); });
 }

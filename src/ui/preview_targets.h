@@ -38,6 +38,8 @@ class ForwardedFolderTree : public FolderTreeTarget {
   std::vector<std::u16string> paths_;
 };
 
+// The listing moves the bar once per entry: only changes of position or text reach the GUI
+// thread, so a folder of many thousands of entries does not flood it.
 class ForwardedWaitWindow : public ScanWaitWindow {
  public:
   ForwardedWaitWindow(CWaitDlg& window, GuiForwarder& forwarder, PauseGate& gate);
@@ -49,6 +51,8 @@ class ForwardedWaitWindow : public ScanWaitWindow {
   CWaitDlg& window_;
   GuiForwarder& forwarder_;
   PauseGate& gate_;
+  int pos_ = -1;
+  bool changed_ = false;
 };
 
 // Rows go to the grid in batches: the first row at once, then whatever has come in each time
