@@ -34,6 +34,8 @@ QTableWidget* NewList(const QString& header, QWidget* parent) {
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->setWordWrap(false);
+  list->setShowGrid(false);
+  list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
   return list;
 }
 

@@ -1,10 +1,15 @@
 #include "ui/item_grid.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QKeyEvent>
+#include <array>
 #include <set>
 
 #include "ui/icons.h"
+#include "ui/kind_pictures.h"
 #include "ui/qt_text.h"
 
 namespace ostrel::ui {
@@ -29,20 +34,11 @@ QColor RowBackground(ItemKind kind) {
 }
 
 // The small picture of column 0, by kind.
-const QIcon& KindIcon(ItemKind kind) {
-  static const QIcon email = ThemeIcon("mail-unread", QStyle::SP_FileIcon);
-  static const QIcon calendar = ThemeIcon("x-office-calendar", QStyle::SP_FileDialogInfoView);
-  static const QIcon contact = ThemeIcon("x-office-address-book", QStyle::SP_DirHomeIcon);
-  static const QIcon task = ThemeIcon("task-due", QStyle::SP_DialogApplyButton);
-  static const QIcon journal = ThemeIcon("accessories-text-editor", QStyle::SP_FileDialogDetailedView);
-  switch (kind) {
-    case ItemKind::Calendar: return calendar;
-    case ItemKind::Contact: return contact;
-    case ItemKind::Task: return task;
-    case ItemKind::Journal: return journal;
-    case ItemKind::Email: break;
-  }
-  return email;
+const QPixmap& KindIcon(ItemKind kind) {
+  static const std::array<QPixmap, 5> pictures = {
+      KindPicture(PreviewKind::Email, 16), KindPicture(PreviewKind::Calendar, 16), KindPicture(PreviewKind::Task, 16),
+      KindPicture(PreviewKind::Contact, 16), KindPicture(PreviewKind::Journal, 16)};
+  return pictures[static_cast<std::size_t>(PreviewKindOf(kind))];
 }
 
 const QIcon& AttachmentIcon() {
@@ -59,6 +55,57 @@ const std::u16string& CellText(const ItemRow& row, int column) {
     default: return row.attachment;
   }
 }
+
+// The first lines of text wrapped at width, at most max_lines of them; when more would
+// follow, the last line shown ends in "…".
+QString WholeLines(const QString& text, const QFont& font, int width, int max_lines) {
+  const QFontMetrics metrics(font);
+  QStringList lines;
+  const QStringList paragraphs = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+  for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+    const QString& paragraph = paragraphs[p];
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      if (static_cast<int>(lines.size()) == max_lines - 1) {
+        // The last line that fits takes the rest of this paragraph, cut to fit.
+        const QString rest = paragraph.mid(line.textStart());
+        const bool more = p + 1 < paragraphs.size() && !paragraphs.mid(p + 1).join(QString()).isEmpty();
+        lines << metrics.elidedText(more ? rest + QStringLiteral(" …") : rest, Qt::ElideRight, width);
+        layout.endLayout();
+        return lines.join(QLatin1Char('\n'));
+      }
+      lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+// Draws every cell's text in whole lines, as many as its row is high: a one-line row (an
+// e-mail's) shows one line, a 50-pixel row two or three; the last line shown ends in "…" when
+// text is left out.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->text.isEmpty()) return;
+    const QWidget* widget = option->widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, option, widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const int max_lines = std::max(1, text.height() / option->fontMetrics.lineSpacing());
+    option->text = WholeLines(option->text, option->font, text.width() - 2 * margin, max_lines);
+    option->features &= ~QStyleOptionViewItem::WrapText;
+  }
+};
 
 }  // namespace
 
@@ -115,6 +162,7 @@ void ItemListModel::Clear() {
 CItemGrid::CItemGrid(QWidget* parent) : QTableView(parent) {
   model_ = new ItemListModel(this);
   setModel(model_);
+  setItemDelegate(new CellDelegate(this));
   setObjectName(QStringLiteral("itemList"));
   setFrameShape(QFrame::Box);
   setFocusPolicy(Qt::StrongFocus);

@@ -9,6 +9,7 @@
 #include "render/body_export.h"
 #include "platform/os/paths.h"
 #include "ui/icons.h"
+#include "ui/kind_pictures.h"
 #include "ui/qt_text.h"
 #include "ui/rich_qt_document.h"
 
@@ -39,18 +40,6 @@ QString StatusRtf(PreviewStatus status) {
              "{\\*\\generator Msftedit 5.41.15.1507;}\\viewkind4\\uc1\\pard\\lang1033\\f0\\fs20\\par\\pard\\qc\\cf1\\b\\fs28")
              .arg(red ? QStringLiteral("\\red255\\green0\\blue0") : QStringLiteral("\\red0\\green0\\blue255")) +
          QString::fromLatin1(kMessages[static_cast<int>(status)]) + QStringLiteral("\\cf0\\b0\\fs20\\par\\pardpar}");
-}
-
-QIcon KindPicture(PreviewKind kind) {
-  switch (kind) {
-    case PreviewKind::Email: return ThemeIcon("mail-message-new", QStyle::SP_FileDialogContentsView);
-    case PreviewKind::Calendar: return ThemeIcon("x-office-calendar", QStyle::SP_FileDialogInfoView);
-    case PreviewKind::Task: return ThemeIcon("task-due", QStyle::SP_DialogApplyButton);
-    case PreviewKind::Contact: return ThemeIcon("x-office-address-book", QStyle::SP_DirHomeIcon);
-    case PreviewKind::Journal: return ThemeIcon("accessories-text-editor", QStyle::SP_FileDialogDetailedView);
-    case PreviewKind::None: break;
-  }
-  return {};
 }
 
 }  // namespace
@@ -197,7 +186,7 @@ void CPreviewPane::paintEvent(QPaintEvent*) {
   }
   painter.setPen(kLineColour);
   painter.drawLine(30, 68, w, 68);
-  if (kind_ != PreviewKind::None) painter.drawPixmap(20, 10, KindPicture(kind_).pixmap(48, 48));
+  painter.drawPixmap(20, 10, KindPicture(kind_, 48));
 }
 
 QString NoticeText(const PreviewProblems& problems) {

@@ -83,10 +83,12 @@ class Builder {
       for (int c = 0; c < columns; ++c) {
         const Cell& cell = rows[static_cast<std::size_t>(r)]->cells[static_cast<std::size_t>(c)];
         QTextTableCell qcell = table->cellAt(r, c);
-        qcell.setFormat(CellFormatOf(cell));
         cursor_ = qcell.firstCursorPosition();
         fresh_ = true;
         for (const ostrel::Paragraph& paragraph : cell.paragraphs) Paragraph(paragraph);
+        // After the paragraphs: the cell's format lives with its first block, whose character
+        // format the first paragraph sets.
+        qcell.setFormat(CellFormatOf(cell));
       }
     }
     cursor_ = table->lastCursorPosition();
@@ -95,17 +97,23 @@ class Builder {
   }
 
  private:
-  static void SetEdge(QTextTableCellFormat& format, const CellBorder& border, int width, int brush) {
+  // One edge of a cell: its width (at least a pixel when it has one), style and colour.
+  static void SetEdge(QTextTableCellFormat& format, const CellBorder& border, int width, int style, int brush) {
     format.setProperty(width, border.width > 0 ? std::max(1.0, Px(border.width)) : 0.0);
+    format.setProperty(style, border.width > 0 ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None);
     format.setProperty(brush, QBrush(Colour(border.color)));
   }
 
   static QTextTableCellFormat CellFormatOf(const Cell& cell) {
     QTextTableCellFormat format;
-    SetEdge(format, cell.top, QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderBrush);
-    SetEdge(format, cell.left, QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderBrush);
-    SetEdge(format, cell.bottom, QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderBrush);
-    SetEdge(format, cell.right, QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderBrush);
+    SetEdge(format, cell.top, QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
+            QTextFormat::TableCellTopBorderBrush);
+    SetEdge(format, cell.left, QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle,
+            QTextFormat::TableCellLeftBorderBrush);
+    SetEdge(format, cell.bottom, QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle,
+            QTextFormat::TableCellBottomBorderBrush);
+    SetEdge(format, cell.right, QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle,
+            QTextFormat::TableCellRightBorderBrush);
     return format;
   }
 
