@@ -5,6 +5,7 @@
 #include "notes/api_check.h"
 #include "notes/ln_text.h"
 #include "platform/os/paths.h"
+#include "platform/os/text.h"
 #include "render/body_export.h"
 #include "render/contact_text.h"
 #include "render/header_text.h"
@@ -14,19 +15,6 @@
 namespace ostrel {
 
 namespace {
-
-// The text of a plain text item (values joined with ";"), empty when it cannot be read.
-std::u16string TextItemText(const LNDocument& document, const char* name) {
-  try {
-    LNText text;
-    Require(document.GetItem(name, &text));
-    LNString value;
-    Require(text.GetText(&value, ";"));
-    return FromLNString(value);
-  } catch (const LNException&) {
-    return {};
-  }
-}
 
 // The item as rich text after a refresh of the note; a null item when either fails.
 LNRichText RefreshedRichText(LNDocument& document, const char* name) {
@@ -120,7 +108,7 @@ BodyText ReadBodyText(const PreviewContext& context, LNDocument& document, Conte
   for (const char* name : {"Comment", "Body"}) {
     const LNITEMTYPE type = document.GetItemType(name);
     if (type == LNITEMTYPE_TEXT) {
-      body.text = TextItemText(document, name);
+      body.text = ReadItemText(document, Utf8ToUtf16(name));
     } else if (IsOtherType(type)) {
       body.text = OtherTypeText(document, name);
       body.problems.body_not_exported = true;

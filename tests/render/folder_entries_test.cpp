@@ -33,12 +33,6 @@ class WaitRecorder : public ScanWaitWindow {
   int repaints = 0;
 };
 
-NsfNote Note(std::vector<NsfItem> items) {
-  NsfNote n;
-  n.items = std::move(items);
-  return n;
-}
-
 class FolderEntriesTest : public EngineTest {
  protected:
   void List(const std::vector<NsfNote>& notes, const std::string& alter_sql = "") {

@@ -13,12 +13,6 @@
 namespace ostrel::test {
 namespace {
 
-NsfNote Note(std::vector<NsfItem> items) {
-  NsfNote n;
-  n.items = std::move(items);
-  return n;
-}
-
 NsfNote Mail(std::string subject, std::vector<NsfItem> body) {
   NsfNote n = Note({TextItem("Subject", {std::move(subject)}), TextItem("From", {"CN=Ann Lee/O=Acme"}),
                     TextItem("SendTo", {"Bob Smith"}), DateItem("PostedDate", {"2009-03-02T09:15:00"})});
@@ -50,6 +44,7 @@ class ItemPreviewTest : public EngineTest {
   // Writes the notes into a mailbox that the engine opens, as the preview's scan leaves it.
   // Returns the mailbox's path.
   std::string Open(const std::vector<NsfNote>& notes, const std::string& alter_sql = "") {
+    WriteIni("Directory=data\n");  // the export filter of the Notes client is there
     std::vector<int> all;
     for (int i = 0; i < static_cast<int>(notes.size()); ++i) all.push_back(i);
     const std::string path = MakeDatabase(notes, {{"($Inbox)", true, all}});

@@ -15,12 +15,6 @@
 namespace ostrel::test {
 namespace {
 
-NsfNote Note(std::vector<NsfItem> items) {
-  NsfNote n;
-  n.items = std::move(items);
-  return n;
-}
-
 class Outcomes : public ItemOutcomeSink {
  public:
   void ItemSaved(const ItemOutcome& outcome) override { names.push_back(outcome.name); }
