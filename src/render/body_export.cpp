@@ -3,11 +3,60 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 
 #include "notes/api_check.h"
 #include "platform/os/paths.h"
+#include "render/item_reader.h"
 
 namespace ostrel {
+
+void RecoverOtherBody(const LNDocument& document, ItemBody& body) {
+  for (const char* name : {"Body", "Comment"}) {
+    try {
+      if (!document.HasItem(name)) continue;
+    } catch (const LNException&) {
+      continue;
+    }
+    body.damaged = true;
+    try {
+      LNItem item;
+      Require(document.GetItem(name, &item));
+      LNString value;
+      Require(item.GetValueText(&value, ";"));
+      body.plainText = FromLNString(value);
+    } catch (const LNException&) {
+      // Nothing of it can be read: the body stays empty and marked damaged.
+    }
+    return;
+  }
+}
+
+std::optional<std::u16string> RichPlainText(const LNRichText& rich) {
+  try {
+    LNString text;
+    LNRTCursor next;
+    if (Require(rich.GetText(&text, &next)) == LNWARN_TOO_MUCH_TEXT) {
+      const LNRichText copy = rich;
+      LNRTCursor start, end;
+      Require(copy.GetCursor(&start));
+      Require(copy.GetEndCursor(&end));
+      text = LNString();
+      LNSTATUS status;
+      do {
+        LNString piece;
+        const LNINT before = start.GetPosition();
+        status = Require(copy.GetText(start, end, &piece, &start));
+        text += piece;
+        if (start.GetPosition() == before) break;  // no progress: stop rather than spin
+      } while (status == LNWARN_TOO_MUCH_TEXT);
+    }
+    return FromLNString(text);
+  } catch (const LNException&) {
+    return std::nullopt;
+  }
+}
+
 namespace {
 
 void RemoveFile(const std::string& path) {
@@ -15,7 +64,9 @@ void RemoveFile(const std::string& path) {
 }
 
 // The body item of the document: rich text in *rich (true), or a text item whose values become
-// body.plainText (false). Neither: false with the body left empty.
+// body.plainText (false). Rich text read leniently, a body item that cannot be got, and a body
+// under another type (read as text, RecoverOtherBody) mark the body damaged. No body item:
+// false with the body left empty.
 bool ChooseBody(const LNDocument& document, ItemBody& body, LNRichText* rich, bool* got_rich) {
   *got_rich = false;
   for (const char* name : {"Body", "Comment"}) {
@@ -23,31 +74,21 @@ bool ChooseBody(const LNDocument& document, ItemBody& body, LNRichText* rich, bo
     try {
       Require(document.GetItem(name, rich));
       *got_rich = true;
+      body.damaged = rich->IsDamaged() != FALSE;
     } catch (const LNException&) {
+      body.damaged = true;
     }
     return true;
   }
   if (document.GetItemType("Body") != LNITEMTYPE_TEXT &&
-      document.GetItemType("Comment") != LNITEMTYPE_TEXT)
+      document.GetItemType("Comment") != LNITEMTYPE_TEXT) {
+    RecoverOtherBody(document, body);
     return false;
-  LNText text;
-  bool got = false;
-  for (const char* name : {"Body", "Comment"}) {
-    try {
-      Require(document.GetItem(name, &text));
-      got = true;
-      break;
-    } catch (const LNException&) {
-    }
   }
-  if (got) {
-    try {
-      LNString value;
-      Require(text.GetText(&value, ";"));
-      body.plainText = FromLNString(value);
-    } catch (const LNException&) {
-    }
-  }
+  std::optional<std::u16string> text = ReadTextValues(document, "Body");
+  if (!text) text = ReadTextValues(document, "Comment");
+  if (text) body.plainText = std::move(*text);
+  else body.damaged = true;
   return false;
 }
 
@@ -92,31 +133,6 @@ std::u16string ReadExport(const RenderContext& context, const std::string& path)
 
 }  // namespace
 
-std::u16string RichPlainText(const LNRichText& rich) {
-  try {
-    LNString text;
-    LNRTCursor next;
-    if (Require(rich.GetText(&text, &next)) == LNWARN_TOO_MUCH_TEXT) {
-      const LNRichText copy = rich;
-      LNRTCursor start, end;
-      Require(copy.GetCursor(&start));
-      Require(copy.GetEndCursor(&end));
-      text = LNString();
-      LNSTATUS status;
-      do {
-        LNString piece;
-        const LNINT before = start.GetPosition();
-        status = Require(copy.GetText(start, end, &piece, &start));
-        text += piece;
-        if (start.GetPosition() == before) break;  // no progress: stop rather than spin
-      } while (status == LNWARN_TOO_MUCH_TEXT);
-    }
-    return FromLNString(text);
-  } catch (const LNException&) {
-    return {};
-  }
-}
-
 std::string BodyScratchPath() { return TempFolder() + "ch1111.rtf"; }
 
 int ExportBody(const RenderContext& context, const LNDocument& document, ItemBody& body,
@@ -143,7 +159,8 @@ int ExportBody(const RenderContext& context, const LNDocument& document, ItemBod
   RemoveFile(scratch);
   if (!got_rich) return 1;
 
-  body.plainText = RichPlainText(rich);
+  if (std::optional<std::u16string> text = RichPlainText(rich)) body.plainText = std::move(*text);
+  else body.damaged = true;
 
   const SavingMode mode = context.saving_mode;
   const bool wants_rtf = mode == SavingMode::RtfBest || mode == SavingMode::RtfLow || preview;

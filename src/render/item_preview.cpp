@@ -28,20 +28,6 @@ LNRichText RefreshedRichText(LNDocument& document, const char* name) {
   return rich;
 }
 
-// A body item stored neither as text nor as rich text (a body imported under another type):
-// its value as text, so that what it holds is still shown.
-std::u16string OtherTypeText(const LNDocument& document, const char* name) {
-  try {
-    LNItem item;
-    Require(document.GetItem(name, &item));
-    LNString value;
-    Require(item.GetValueText(&value, ";"));
-    return FromLNString(value);
-  } catch (const LNException&) {
-    return {};
-  }
-}
-
 bool IsOtherType(LNITEMTYPE type) {
   return type != LNITEMTYPE_NONE && type != LNITEMTYPE_TEXT && type != LNITEMTYPE_RICHTEXT;
 }
@@ -110,7 +96,10 @@ BodyText ReadBodyText(const PreviewContext& context, LNDocument& document, Conte
     if (type == LNITEMTYPE_TEXT) {
       body.text = ReadItemText(document, Utf8ToUtf16(name));
     } else if (IsOtherType(type)) {
-      body.text = OtherTypeText(document, name);
+      // A body imported under another type: what its value holds is still shown.
+      ItemBody other;
+      RecoverOtherBody(document, other);
+      body.text = std::move(other.plainText);
       body.problems.body_not_exported = true;
     } else if (type == LNITEMTYPE_RICHTEXT) {
       const LNRichText rich = RefreshedRichText(document, name);
@@ -119,15 +108,15 @@ BodyText ReadBodyText(const PreviewContext& context, LNDocument& document, Conte
       const bool pane = mode == ContentMode::HeaderAndBody;
       const bool large = std::string_view(name) == "Body" && rich.GetValueSize() > kLargeBodyBytes;
       if (!pane || !large) {
-        body.text = RichPlainText(rich);
+        body.text = RichPlainText(rich).value_or(std::u16string());
         if (pane && is_email && std::string_view(name) == "Body" && !ExportForPane(context, document))
           body.problems.body_not_exported = true;
       } else if (ShowLargeBody(context)) {
         if (!is_email) {
-          body.text = RichPlainText(rich);
+          body.text = RichPlainText(rich).value_or(std::u16string());
         } else if (!ExportForPane(context, document)) {
           // The pane then shows the plain text instead of the RTF it could not get.
-          body.text = RichPlainText(rich);
+          body.text = RichPlainText(rich).value_or(std::u16string());
           body.problems.body_not_exported = true;
         }
       }
