@@ -56,7 +56,7 @@ TEST_F(SourcePageTest, AddsChosenFilesNewestFirstAndRefusesDuplicates) {
   ASSERT_EQ(wizard.dialogs.file_requests.size(), 1u);
   const FileChoice& request = wizard.dialogs.file_requests[0];
   EXPECT_EQ(request.title, u"Select NSF File");
-  EXPECT_EQ(request.filter, u"NSF File(*.nsf)|*.nsf||");
+  EXPECT_EQ(request.filter, u"NSF File(*.nsf)|*.nsf|DXL Export(*.dxl)|*.dxl||");
   EXPECT_TRUE(request.multiple);
   EXPECT_EQ(Paths(), (std::vector<std::u16string>{u"/mail/b.nsf", u"/mail/a.nsf"}));
 

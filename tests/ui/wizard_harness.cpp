@@ -33,9 +33,9 @@ WizardHarness::WizardHarness() = default;
 WizardHarness::~WizardHarness() = default;
 
 CMainFrame* WizardHarness::Start() {
-  RunFactory factory = [this](RunView& view) {
+  RunFactory factory = [this](const PageRunParts& parts) {
     ++runs_made;
-    return std::make_unique<ScriptedRun>(run_body, view);
+    return std::make_unique<ScriptedRun>(run_body, parts.view);
   };
   frame = CMainFrame::Create({dialogs, runner, factory});
   if (frame) {
