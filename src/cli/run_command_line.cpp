@@ -238,9 +238,14 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   std::string error;
   const std::optional<CliOptions> options = ParseCommandLine(args, &error);
   if (!options) return UsageError(err, error);
-  if (options->command == Command::Usage || options->command == Command::Help) {
+  if (options->command == Command::Help) {
     out << kUsageText;
     return kExitOk;
+  }
+  // Nothing to do: without a display for the wizard, the program says how it is used.
+  if (options->command == Command::Usage) {
+    err << kUsageText;
+    return kExitUsage;
   }
   NotesEngine engine;
   if (!engine.Initialize()) {

@@ -2,6 +2,7 @@
 
 #include "conversion/imported_sources.h"
 #include "conversion/source_names_view.h"
+#include "platform/notesapi/lncppapi.h"
 #include "platform/os/text.h"
 #include "ui/advance_settings_dialog.h"
 
@@ -37,11 +38,23 @@ void WizardRun::Run() {
   for (const auto& [mailbox, source] : imported.MailboxSources())
     names.emplace_back(Utf8ToUtf16(mailbox), Utf8ToUtf16(source));
   SourceNamesView view(parts_.view, std::move(names));
+  // The engine reads the sources of a run with worker processes on this thread, which Notes
+  // must admit first.
+  LNNotesSession session;
+  try {
+    session.InitThread();
+  } catch (const LNException&) {
+    // The engine's calls then fail and the sources report it.
+  }
   try {
     ConvertSources(parts_.engine, inputs, view, parts_.dialogs, stop_, options_);
   } catch (const PathError& e) {
     parts_.dialogs.ShowMessage(u"The conversion cannot run :\r\n" + Utf8ToUtf16(e.what()), MessageIcon::Error);
     view.ShowRunButtons(false);
+  }
+  try {
+    session.TermThread();
+  } catch (const LNException&) {
   }
 }
 
