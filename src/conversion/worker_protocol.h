@@ -49,7 +49,7 @@ std::optional<WorkerTask> DecodeTask(std::string_view line);
 // Tags of the worker's lines.
 inline constexpr char kTagCaption[] = "caption";      // text
 inline constexpr char kTagFolder[] = "folder";        // a folder is started: the folder bar's text
-inline constexpr char kTagItem[] = "item";            // the item bar's text
+inline constexpr char kTagItem[] = "item";            // the item bar's text and position
 inline constexpr char kTagTooLong[] = "too-long";     // folder name: skipped, its path is too long
 inline constexpr char kTagConverted[] = "converted";  // number of items that got their PDF
 inline constexpr char kTagUnsaved[] = "unsaved";      // output folder, item name, reason
