@@ -27,6 +27,7 @@ struct CliOptions {
   bool deny_print = false, deny_copy = false, deny_modify = false, deny_annotate = false;
   std::string paper = "A4";
   int jobs = 0;                      // --jobs; 0: one worker per core
+  std::string unfiled;               // --unfiled: the folder of the unfiled documents; "": none
 };
 
 // Parses argv[1..]. On a usage error returns nullopt with *error saying what is wrong.

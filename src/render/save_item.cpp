@@ -5,9 +5,11 @@
 #include "naming/default_names.h"
 #include "naming/name_rules.h"
 #include "pdf/job/pdf_job.h"
+#include "platform/notesapi/import_damage.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
 #include "render/attachments.h"
+#include "render/item_reader.h"
 #include "render/work_files.h"
 
 namespace ostrel {
@@ -40,6 +42,9 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
   ItemOutcome outcome;
   outcome.kind = item.kind;
   outcome.output_folder = target.output_folder;
+  if (body.damaged) outcome.damage.emplace_back(kDamagedBody);
+  for (const std::u16string& note : ReadItemTexts(document, W(kImportDamagedItem)))
+    outcome.damage.push_back(std::string(kImportedDamaged) + Utf16ToUtf8(note));
   auto report = [&](std::string reason) {
     outcome.name = item.name;
     outcome.pdf_produced = reason.empty();
@@ -59,8 +64,10 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
 
   if (item.has_attachments) {
     item.name = CleanName(item.name);
-    const std::u16string folder = MakeAttachmentFolder(target.output_folder, item.name);
-    if (!folder.empty()) SaveAttachments(context, document, folder);
+    std::string error;
+    const std::u16string folder = MakeAttachmentFolder(target.output_folder, item.name, &error);
+    if (folder.empty()) ReportAttachmentsNotSaved(document, error, outcome);
+    else SaveAttachments(context, document, folder, &outcome);
   }
 
   const bool rtf = body.isRtf != 0;

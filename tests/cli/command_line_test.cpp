@@ -53,17 +53,21 @@ std::string UsageError(const std::string& message) {
   return "ostrelconv: " + message + "\nTry 'ostrelconv --help'.\n";
 }
 
+// --help asks for the usage (standard output, status 0); no arguments at all reach the command line
+// only when there is no display for the wizard, which is a usage error (standard error, status 2).
 TEST(CliInProcess, HelpAndNoArgumentsPrintTheUsage) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--help"}, {"-h"}}) {
-    const Outcome o = RunCli(args);
-    EXPECT_EQ(o.exit_code, 0);
+    Outcome o = RunCli(args);
+    const bool asked = !args.empty();
+    EXPECT_EQ(o.exit_code, asked ? 0 : 2);
+    if (!asked) std::swap(o.out, o.err);
     EXPECT_TRUE(o.out.starts_with(
         "usage:\n"
         "  ostrelconv --convert SOURCE.nsf [SOURCE.nsf...] --dest DIR [options]\n"
         "      converts every source (all its folders) to DIR/<SOURCE NAME>/...\n"))
         << o.out;
-    EXPECT_TRUE(o.out.ends_with("Exit status: 0 when every source completed and every item got its PDF, 1 otherwise,\n"
-                                "2 for usage errors.\n"))
+    EXPECT_TRUE(o.out.ends_with("Exit status: 0 when every source completed and every folder and item came out\n"
+                                "whole, 1 otherwise, 2 for usage errors.\n"))
         << o.out;
     EXPECT_EQ(o.err, "");
   }
@@ -81,6 +85,8 @@ TEST(CliInProcess, UsageErrorsSayWhatIsWrongAndExitWithTwo) {
       {{"--convert", "a.nsf", "--dest", "d", "--jobs", "0"}, "--jobs takes a whole number from 1 to 64, not \"0\""},
       {{"--convert", "a.nsf", "--dest", "d", "--jobs", "2x"}, "--jobs takes a whole number from 1 to 64, not \"2x\""},
       {{"--list-servers", "--jobs", "2"}, "--jobs works with --convert"},
+      {{"--convert", "a.nsf", "--dest", "d", "--unfiled", ""}, "--unfiled needs a folder name"},
+      {{"--list-folders", "a.nsf", "--unfiled", "Rest"}, "--unfiled works with --convert"},
       {{"--convert", "a.nsf", "--dest", "d", "--open-password", "secret"},
        "passwords are not taken from the command line; use --open-password-file or answer the prompt"},
       {{"--convert", "a.nsf", "--dest", "d", "--permission-password=secret"},
