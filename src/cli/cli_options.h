@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/job_count.h"
 #include "notes/saving_mode.h"
 
 namespace ostrel::cli {
@@ -28,9 +29,6 @@ struct CliOptions {
   int jobs = 0;                      // --jobs; 0: one worker per core
   std::string unfiled;               // --unfiled: the folder of the unfiled documents; "": none
 };
-
-// The most workers --jobs takes.
-inline constexpr int kMaxJobs = 64;
 
 // Parses argv[1..]. On a usage error returns nullopt with *error saying what is wrong.
 std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args, std::string* error);

@@ -43,7 +43,7 @@ QPushButton* NewSideButton(const char* caption, const char* tool_tip, const char
 
 C2MeskFolderTreeView::C2MeskFolderTreeView(CMainFrame& frame, QWidget* parent)
     : CMeskCommonBaseView(frame, parent),
-      job_dialogs_(frame.Dialogs(), forwarder_),
+      job_dialogs_(frame.Dialogs(), forwarder_, gate_),
       job_(job_dialogs_, u""),
       large_body_question_(frame.Runner(), this) {
   Button(StepButton::Next)->setText(QStringLiteral("&Export"));
@@ -143,6 +143,7 @@ void C2MeskFolderTreeView::ScanFolders() {
   scan_or_save_ = std::thread([this, wait, path = inputs.source_path, server = inputs.server_name] {
     NotesEngine& engine = Frame().Engine();
     std::vector<std::u16string> folders;
+    std::vector<LNINT> indices;
     int scanned = 0;
     {
       NotesThread notes;
@@ -150,13 +151,14 @@ void C2MeskFolderTreeView::ScanFolders() {
       ForwardedWaitWindow wait_target(*wait, forwarder_, gate_);
       engine.SetFolderTree(&tree);
       engine.SetScanWaitWindow(&wait_target);
-      scanned = engine.ScanMailbox(path, server, folders, false);
+      scanned = engine.ScanMailbox(path, server, folders, false, &indices);
       engine.SetFolderTree(nullptr);
       engine.SetScanWaitWindow(nullptr);
     }
     const std::u16string error = engine.LastErrorText();
     engine.ClearStop();
-    forwarder_.Post([this, scanned, error, found = !folders.empty()] {
+    forwarder_.Post([this, scanned, error, found = !folders.empty(), listed = ListedFolders(folders, indices)] {
+      scanned_folders_ = listed;
       if (!scanned) {
         Frame().Dialogs().ShowMessage(error, MessageIcon::Information);
       } else if (QTreeWidgetItem* top = tree_->TopNode()) {
@@ -274,7 +276,10 @@ void C2MeskFolderTreeView::OnNextStep() {
   CPdfSettingsDlg settings(Frame().Dialogs(), this);
   if (Frame().Runner().Exec(settings) != QDialog::Accepted) return;
   inputs.pdf_settings = settings.Settings();
-  inputs.folder_list = folders;
+  inputs.folder_list.clear();
+  for (const std::u16string& name : folders)
+    for (const SourceFolder& folder : scanned_folders_)
+      if (folder.name == name) inputs.folder_list.push_back(folder);
   Frame().ShowNextPage(1);
 }
 

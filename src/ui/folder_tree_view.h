@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "conversion/run_job.h"
+#include "conversion/source_folder.h"
 #include "render/preview_saving.h"
 #include "ui/common_base_view.h"
 #include "ui/forwarded_dialogs.h"
@@ -113,6 +114,9 @@ class C2MeskFolderTreeView : public CMeskCommonBaseView {
   RunJob job_;
   DialogLargeBodyQuestion large_body_question_;
   std::thread scan_or_save_;  // the last scan or saving thread
+  // The folders of the last scan with their places in the folder array; Export hands the ticked
+  // ones to the run (every folder of a ticked name: the tree shows same-named folders once).
+  std::vector<SourceFolder> scanned_folders_;
   std::thread listing_;       // the last listing thread
   bool controls_enabled_ = true;
   bool saving_ = false;

@@ -1,17 +1,23 @@
-// UserDialogs for worker threads: every call is carried to the GUI thread and answered there
-// by the dialogs given, while the worker waits. Called on the GUI thread it runs at once. When
-// the forwarder is closed first, messages are dropped, questions answer No, choosers nothing.
+// The main frame's UserDialogs as the run's worker calls them (the messages of the PDF hand-off,
+// the refusal of an import): each call first passes the page's pause gate, then runs on the GUI
+// thread while the worker waits for its answer. Once the forwarder is closed (the page is
+// going), a message is dropped, a question answered No, a chooser answers nothing and nothing
+// is opened.
 #pragma once
+
+#include <functional>
 
 #include "platform/os/user_dialogs.h"
 
 namespace ostrel::ui {
 
 class GuiForwarder;
+class PauseGate;
 
 class ForwardedDialogs : public UserDialogs {
  public:
-  ForwardedDialogs(UserDialogs& dialogs, GuiForwarder& forwarder) : dialogs_(dialogs), forwarder_(forwarder) {}
+  // None is owned; all must outlive this object.
+  ForwardedDialogs(UserDialogs& dialogs, GuiForwarder& forwarder, PauseGate& gate);
 
   void ShowMessage(std::u16string_view text, MessageIcon icon) override;
   Answer Ask(std::u16string_view text) override;
@@ -21,8 +27,12 @@ class ForwardedDialogs : public UserDialogs {
   bool OpenFolder(std::u16string_view path) override;
 
  private:
+  template <class T>
+  T OnGuiThread(std::function<T(UserDialogs&)> call, T fallback);
+
   UserDialogs& dialogs_;
   GuiForwarder& forwarder_;
+  PauseGate& gate_;
 };
 
 }  // namespace ostrel::ui

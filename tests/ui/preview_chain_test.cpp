@@ -10,17 +10,18 @@
 #include <QToolButton>
 #include <filesystem>
 
-#include "conversion/run_driver.h"
 #include "e2e_support.h"
 #include "platform/os/text.h"
 #include "preview_fixture.h"
 #include "support/test_env.h"
 #include "ui/destination_dialog.h"
 #include "ui/folder_tree.h"
-#include "ui/forwarded_dialogs.h"
 #include "ui/item_grid.h"
 #include "ui/saving_mode_dialog.h"
+#include "ui/save_view.h"
 #include "ui/saving_progress_window.h"
+#include "ui/wizard_host.h"
+#include "ui/wizard_run.h"
 
 namespace ostrel::ui::test {
 namespace {
@@ -33,6 +34,8 @@ class ChainTest : public PreviewPageTest {
     e2e::InstallPrinter();
     ::setenv("OSTREL_RTFPRINT", ostrel::test::BinPath("rtfprint").c_str(), 1);
     dest_ = ostrel::test::MakeTempFolder("pdf");
+    // Export runs the wizard's own conversion run, with its worker processes.
+    wizard.factory = ConversionRunFactory(ostrel::test::BinPath("ostrelconv"));
     Open("sample");
   }
   // The destination dialog answered with dest_ (its "..." button, then OK).
@@ -62,19 +65,18 @@ class ChainTest : public PreviewPageTest {
 };
 
 TEST_F(ChainTest, ExportConvertsExactlyTheTickedFolders) {
-  GuiForwarder forwarder(frame);
-  ForwardedDialogs run_dialogs(wizard.dialogs, forwarder);
-  wizard.run_body = [&](RunView& view, const std::atomic<bool>&) {
-    const StopFlag never;
-    ConvertSources(frame->Engine(), frame->Inputs(), view, run_dialogs, never, {});
-  };
   ClickCheck(Node(u"Projects\\"));
   ChooseDestination();
   wizard.runner.actions.push_back(ClickOk());  // PDF settings
   ChooseMode(0);
+  wizard.runner.actions.push_back(ClickOk());  // completion
   page->Button(StepButton::Next)->click();
-  EXPECT_EQ(frame->Inputs().folder_list, (std::vector<std::u16string>{u"Projects\\", u"Projects\\2009\\"}));
-  ASSERT_TRUE(WaitUntil([&] { return wizard.runs_made == 1 && !frame->Running(); }, 120000));
+  std::vector<std::u16string> names;
+  for (const SourceFolder& folder : frame->Inputs().folder_list) names.push_back(folder.name);
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Projects\\", u"Projects\\2009\\"}));
+  C3MeskSaveNsfToPst* saving = frame->Host()->SavePage();
+  ASSERT_TRUE(WaitUntil([&] { return saving->WorkerRunning(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !saving->WorkerRunning() && !frame->Running(); }, 120000));
   EXPECT_EQ(Output(), (std::set<std::string>{"Projects/", "Projects/Project plan.pdf", "Projects/Project planAttachments/",
                                              "Projects/Project planAttachments/plan.txt", "Projects/2009/",
                                              "Projects/2009/Project archive 2009.pdf"}));
