@@ -168,7 +168,7 @@ void C1MeskWelcomeView::AddFiles() {
 }
 
 void C1MeskWelcomeView::AddDominoFiles() {
-  CDominoServerFileDlg dialog(this);
+  CDominoServerFileDlg dialog(Frame(), this);
   Frame().Runner().Exec(dialog);
 }
 
