@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/job_count.h"
 #include "notes/saving_mode.h"
 
 namespace ostrel::cli {
@@ -40,9 +41,6 @@ struct CliOptions {
   std::optional<std::string> resume;  // --resume FILE
   std::string unfiled;               // --unfiled: the folder of the unfiled documents; "": none
 };
-
-// The most workers --jobs takes.
-inline constexpr int kMaxJobs = 64;
 
 // Parses argv[1..]. On a usage error returns nullopt with *error saying what is wrong.
 std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args, std::string* error);

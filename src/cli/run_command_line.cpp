@@ -1,6 +1,5 @@
 #include "cli/run_command_line.h"
 
-#include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -9,17 +8,18 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <thread>
 
 #include "cli/cli_options.h"
 #include "cli/command_line_view.h"
-#include "cli/imported_sources.h"
+#include "cli/import_report.h"
 #include "cli/password_input.h"
 #include "cli/progress_view.h"
 #include "cli/run_report.h"
 #include "cli/run_summary.h"
 #include "cli/source_names.h"
 #include "cli/terminal_view.h"
+#include "conversion/imported_sources.h"
+#include "conversion/job_count.h"
 #include "conversion/run_census.h"
 #include "conversion/run_driver.h"
 #include "conversion/run_texts.h"
@@ -141,7 +141,7 @@ bool ImportDxlSources(ImportedSources& imported, CliOptions& o, SourceNames& nam
 std::string Shown(const SourceNames& names, const std::string& source) { return Printable(names(Utf8ToUtf16(source))); }
 
 int ListFolders(NotesEngine& engine, CliOptions o, std::ostream& out, std::ostream& err) {
-  ImportedSources imported(err, false);
+  ImportedSources imported(TerminalImportReport(err, false));
   SourceNames names;
   if (!ImportDxlSources(imported, o, names, err)) return kExitFailed;
   const std::u16string source = SourcePath(o.sources[0], o.server);
@@ -173,14 +173,6 @@ int ListDatabases(NotesEngine& engine, const CliOptions& o, std::ostream& out, s
   for (std::size_t i = 0; i < paths.size(); ++i)
     out << Printable(paths[i]) << "\t" << Printable(i < names.size() ? names[i] : u"") << "\n";
   return kExitOk;
-}
-
-// One worker per core this process may run on.
-int DefaultJobs() {
-  cpu_set_t set;
-  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
 // Fills the single-source inputs: the source is scanned (which opens it in the engine, as the
@@ -277,7 +269,7 @@ int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std
     return kExitFailed;
   }
   // Read through the mailboxes imported from them; the sources' names name the output folders.
-  ImportedSources imported(err, o.verbosity == Verbosity::Quiet);
+  ImportedSources imported(TerminalImportReport(err, o.verbosity == Verbosity::Quiet));
   SourceNames names;
   if (!ImportDxlSources(imported, o, names, err)) return kExitFailed;
   inputs.saving_mode = o.mode;
@@ -298,7 +290,7 @@ int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std
   const RunCensus census = TakeCensus(engine, inputs);
 
   RunOptions options;
-  options.jobs = o.jobs > 0 ? o.jobs : std::min(DefaultJobs(), kMaxJobs);
+  options.jobs = o.jobs > 0 ? o.jobs : DefaultJobCount();
   options.worker_program = JoinPath(ExecutableFolder(), "ostrelconv");
   const std::string report_path = o.resume ? *o.resume : o.report.value_or("");
   std::optional<RunReport> report;
@@ -364,13 +356,18 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   std::string error;
   const std::optional<CliOptions> options = ParseCommandLine(args, &error);
   if (!options) return UsageError(err, error);
-  if (options->command == Command::Usage || options->command == Command::Help) {
+  if (options->command == Command::Help) {
     out << kUsageText;
     return kExitOk;
   }
   if (options->command == Command::Version) {
     out << kVersionText;
     return kExitOk;
+  }
+  // Nothing to do: without a display for the wizard, the program says how it is used.
+  if (options->command == Command::Usage) {
+    err << kUsageText;
+    return kExitUsage;
   }
   NotesEngine engine;
   if (!engine.Initialize()) {
