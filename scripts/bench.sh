@@ -3,7 +3,8 @@
 # mode and in best-quality RTF mode. Prints items per second and the split of the per-item
 # cost: the converter (engine and rendering), rtfprint (layout, printing, spooling) and psconv
 # (Ghostscript), beside the bare gs command on the same PostScript, the floor of this chain.
-# Then the same mailbox in text mode with one worker and with two (--jobs 1, --jobs 2).
+# Then the same mailbox in text mode with one worker and with two (--jobs 1, --jobs 2), and
+# with two workers and a report, then resumed from that report when all is converted.
 # Runs on a private, throw-away machine side. Usage: scripts/bench.sh [N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,11 +28,12 @@ now() { date +%s%N; }
 # "<milliseconds> <items converted>".
 convert() {
   local mode="$1" dest="$2" jobs="${3:-1}" start end items
+  shift 3 || shift $#
   start="$(now)"
-  "$bin/ostrelconv" --convert "$work/bench.nsf" --dest "$dest" --mode "$mode" --jobs "$jobs" \
+  "$bin/ostrelconv" --convert "$work/bench.nsf" --dest "$dest" --mode "$mode" --jobs "$jobs" "$@" \
     >"$work/summary" 2>/dev/null || true
   end="$(now)"
-  items="$(sed -n 's/^Items converted: //p' "$work/summary")"
+  items="$(sed -n 's/^Items \(already \)\?converted: //p' "$work/summary" | paste -sd+ | bc)"
   echo "$(( (end - start) / 1000000 )) ${items:-0}"
 }
 mean_ms() { awk '{ s += $1; n++ } END { if (n) printf "%.1f", s / n / 1e6; else printf "0" }' "$1"; }
@@ -68,3 +70,9 @@ for jobs in 1 2; do
   awk -v j="$jobs" -v n="$items" -v r="$rate" -v b="$base" \
     'BEGIN { printf "%-9s %7d %9.2f %8.2fx\n", "--jobs " j, n, r, (b > 0 ? r / b : 0) }'
 done
+
+printf '\nreport (text mode, --jobs 2)\n%-24s %7s %9s\n' run items "items/s"
+read -r ms items < <(convert text "$work/report" 2 --report "$work/report.jsonl")
+awk -v ms="$ms" -v n="$items" 'BEGIN { printf "%-24s %7d %9.2f\n", "--report", n, ms ? n / (ms / 1000) : 0 }'
+read -r ms items < <(convert text "$work/report" 2 --resume "$work/report.jsonl")
+awk -v ms="$ms" -v n="$items" 'BEGIN { printf "%-24s %7d %9.2f   (all already converted)\n", "--resume", n, ms ? n / (ms / 1000) : 0 }'

@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core fonts-noto-cjk
   qt6-base-dev xvfb
   poppler-utils qpdf
+  libqpdf-dev libssl-dev libcli11-dev nlohmann-json3-dev help2man
 )
 
 missing=()

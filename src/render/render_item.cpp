@@ -14,13 +14,15 @@ namespace {
 // The parts every kind but a contact fills the same way from its record.
 template <typename Fields>
 RenderedItem FromRecord(ItemKind kind, const Fields& fields, std::u16string name,
-                        std::u16string scratch_summary, std::u16string header_text) {
+                        std::u16string scratch_summary, std::u16string header_text, std::u16string date) {
   RenderedItem item;
   item.kind = kind;
   item.name = std::move(name);
   item.scratch_summary = std::move(scratch_summary);
   item.has_attachments = !fields.Attachment.empty();
   item.header_text = std::move(header_text);
+  item.sender = fields.From;
+  item.date = std::move(date);
   return item;
 }
 
@@ -31,22 +33,22 @@ std::optional<RenderedItem> RenderItem(ItemKind kind, const LNDocument& document
     case ItemKind::Email: {
       const EmailFields fields = ReadEmailFields(document);
       return FromRecord(kind, fields, ToSingleLine(ReadItemText(document, u"Subject")),
-                        EmailScratchSummary(ReadMailDate(document)), EmailHeaderText(fields));
+                        EmailScratchSummary(ReadMailDate(document)), EmailHeaderText(fields), fields.MailDate);
     }
     case ItemKind::Calendar: {
       const CalendarFields fields = ReadCalendarFields(document);
       return FromRecord(kind, fields, ReadItemText(document, u"Subject"),
-                        CalendarScratchSummary(fields), CalendarHeaderText(fields));
+                        CalendarScratchSummary(fields), CalendarHeaderText(fields), fields.StartDate);
     }
     case ItemKind::Task: {
       const TaskFields fields = ReadTaskFields(document);
       return FromRecord(kind, fields, ReadItemText(document, u"Subject"),
-                        TaskScratchSummary(fields), TaskHeaderText(fields));
+                        TaskScratchSummary(fields), TaskHeaderText(fields), fields.StartDate);
     }
     case ItemKind::Journal: {
       const JournalFields fields = ReadJournalFields(document);
       return FromRecord(kind, fields, ReadItemText(document, u"Subject"),
-                        JournalScratchSummary(fields), JournalHeaderText(fields));
+                        JournalScratchSummary(fields), JournalHeaderText(fields), fields.DiaryDate);
     }
     case ItemKind::Contact: {
       const ContactFields fields = ReadContactFields(document);

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "naming/backslash_path.h"
+#include "naming/name_rules.h"
+#include "naming/pdf_target.h"
 #include "pdf/job/ghostscript_check.h"
 #include "pdf/job/header_document.h"
 #include "pdf/job/print_command.h"
@@ -20,6 +23,7 @@ namespace {
 
 constexpr char kHeaderDocumentName[] = "Element.rtf";
 constexpr char kHelperErrorName[] = "rtfprint.err";
+constexpr char kHelperOutputName[] = "rtfprint.out";
 
 std::string DefaultHelperPath() {
   if (const char* path = std::getenv("OSTREL_RTFPRINT"); path && *path) return path;
@@ -31,8 +35,9 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
-// What the helper wrote to its standard error (the file is removed), for the failure report.
-std::string ReadHelperError(const std::string& path) {
+// What the helper wrote to a file of its (the file is removed): its standard error for the
+// failure report, its standard output for the PDF's final path.
+std::string ReadHelperFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ::unlink(path.c_str());
@@ -63,7 +68,13 @@ bool PdfJob::PrepareJob(const PdfSettings& settings) {
   return false;
 }
 
+std::string PdfJob::PdfPathFor(std::u16string_view pdf_name) const {
+  // The output folder and the name exactly as the print command hands them to rtfprint.
+  return ToDiskPath(UniquePdfPath(output_folder_, PdfNameField(pdf_name)));
+}
+
 bool PdfJob::ProducePdf(const PdfRequest& request) {
+  pdf_path_.clear();
   if (!PrepareJob(request.settings)) return false;
   bool done = false;
   try {
@@ -87,9 +98,12 @@ bool PdfJob::RunHelper(const PdfRequest& request) {
     return false;
   }
   const std::string error_path = TempFolder() + kHelperErrorName;
+  const std::string output_path = TempFolder() + kHelperOutputName;
   ::unlink(error_path.c_str());
+  ::unlink(output_path.c_str());
   SpawnOptions options;
   options.stderr_path = error_path;
+  options.stdout_path = output_path;
   const std::u16string line = BuildPrintCommand(request.document_path, output_folder_, request.pdf_name, request.body_kind);
   std::string error;
   auto helper = Process::Start(helper_path_, {Utf16ToUtf8(line)}, options, &error);
@@ -98,8 +112,12 @@ bool PdfJob::RunHelper(const PdfRequest& request) {
     return false;
   }
   const int status = helper->Wait();
-  const std::string message = ReadHelperError(error_path);
-  if (status == 0) return true;
+  const std::string message = ReadHelperFile(error_path);
+  const std::string moved_to = ReadHelperFile(output_path);
+  if (status == 0) {
+    pdf_path_ = moved_to;
+    return true;
+  }
   last_error_ = "rtfprint ended with status " + std::to_string(status) + (message.empty() ? "" : ": " + message);
   return false;
 }
