@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/job_count.h"
 #include "notes/saving_mode.h"
 
 namespace ostrel::cli {
@@ -46,8 +47,7 @@ struct CliOptions {
   std::string unfiled;               // --unfiled: the folder of the unfiled documents; "": none
 };
 
-// The most workers --jobs takes, and the most tasks --tasks takes.
-inline constexpr int kMaxJobs = 64;
+// The most tasks --tasks takes.
 inline constexpr long kMaxTasks = 100000;
 
 // Parses argv[1..]. On a usage error returns nullopt with *error saying what is wrong.

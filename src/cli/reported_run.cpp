@@ -1,19 +1,18 @@
 #include "cli/reported_run.h"
 
-#include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <memory>
-#include <thread>
 
 #include "cli/command_line_view.h"
 #include "cli/progress_view.h"
 #include "cli/run_report.h"
 #include "cli/run_summary.h"
 #include "cli/terminal_view.h"
+#include "conversion/job_count.h"
 #include "conversion/run_census.h"
 #include "conversion/run_driver.h"
 #include "conversion/run_texts.h"
@@ -61,19 +60,12 @@ bool AnySourceFailed(const RunResult& result) {
 
 }  // namespace
 
-int DefaultJobs() {
-  cpu_set_t set;
-  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? static_cast<int>(cores) : 1;
-}
-
 std::optional<RunResult> RunReported(NotesEngine& engine, RunInputs& inputs, const SourceNames& names,
                                      const ReportedRunOptions& o, std::ostream& out, std::ostream& err) {
   const std::string dest = N(inputs.destination_root);
   const RunCensus census = TakeCensus(engine, inputs);
   RunOptions options;
-  options.jobs = o.jobs > 0 ? o.jobs : std::min(DefaultJobs(), kMaxJobs);
+  options.jobs = o.jobs > 0 ? o.jobs : DefaultJobCount();
   options.worker_program = JoinPath(ExecutableFolder(), "ostrelconv");
   std::optional<RunReport> report;
   ResumeIndex resume;

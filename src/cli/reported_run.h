@@ -30,7 +30,4 @@ struct ReportedRunOptions {
 std::optional<RunResult> RunReported(NotesEngine& engine, RunInputs& inputs, const SourceNames& names,
                                      const ReportedRunOptions& options, std::ostream& out, std::ostream& err);
 
-// One worker per core this process may run on.
-int DefaultJobs();
-
 }  // namespace ostrel::cli

@@ -7,10 +7,11 @@
 #include "cli/batch_commands.h"
 #include "cli/cli_options.h"
 #include "cli/convert_options.h"
-#include "cli/imported_sources.h"
+#include "cli/import_report.h"
 #include "cli/password_input.h"
 #include "cli/reported_run.h"
 #include "cli/source_names.h"
+#include "conversion/imported_sources.h"
 #include "conversion/worker.h"
 #include "naming/backslash_path.h"
 #include "naming/output_folders.h"
@@ -59,7 +60,7 @@ bool ImportDxlSources(ImportedSources& imported, CliOptions& o, SourceNames& nam
 std::string Shown(const SourceNames& names, const std::string& source) { return Printable(names(Utf8ToUtf16(source))); }
 
 int ListFolders(NotesEngine& engine, CliOptions o, std::ostream& out, std::ostream& err) {
-  ImportedSources imported(err, false);
+  ImportedSources imported(TerminalImportReport(err, false));
   SourceNames names;
   if (!ImportDxlSources(imported, o, names, err)) return kExitFailed;
   const std::u16string source = SourcePath(o.sources[0], o.server);
@@ -157,7 +158,7 @@ int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std
     return kExitFailed;
   }
   // Read through the mailboxes imported from them; the sources' names name the output folders.
-  ImportedSources imported(err, o.verbosity == Verbosity::Quiet);
+  ImportedSources imported(TerminalImportReport(err, o.verbosity == Verbosity::Quiet));
   SourceNames names;
   if (!ImportDxlSources(imported, o, names, err)) return kExitFailed;
   inputs.saving_mode = o.mode;
@@ -198,13 +199,18 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   std::string error;
   const std::optional<CliOptions> options = ParseCommandLine(args, &error);
   if (!options) return UsageError(err, error);
-  if (options->command == Command::Usage || options->command == Command::Help) {
+  if (options->command == Command::Help) {
     out << kUsageText;
     return kExitOk;
   }
   if (options->command == Command::Version) {
     out << kVersionText;
     return kExitOk;
+  }
+  // Nothing to do: without a display for the wizard, the program says how it is used.
+  if (options->command == Command::Usage) {
+    err << kUsageText;
+    return kExitUsage;
   }
   if (options->command == Command::SlurmScript) return PrintSlurmScript(*options, out, err);
   if (options->command == Command::Merge) return MergeTaskReports(*options, out, err);

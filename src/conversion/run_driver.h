@@ -10,6 +10,7 @@
 #include "conversion/run_result.h"
 #include "conversion/run_view.h"
 #include "notes/notes_engine.h"
+#include "platform/os/paths.h"
 #include "platform/os/stop_flag.h"
 #include "platform/os/user_dialogs.h"
 #include "report/resume.h"
@@ -25,6 +26,10 @@ struct RunOptions {
   const ResumeIndex* resume = nullptr;
   // Where every item's files are noted before they are made (report/item_journal.h); "" none.
   std::string journal_path;
+  // The run folder the caller holds for this run, or null for one of the run's own. A caller
+  // that runs ConvertSources on a worker thread makes the folder on its main thread first,
+  // because making and removing one changes the process's environment.
+  const PrivateRunFolder* run_folder = nullptr;
 };
 
 // Converts the sources of inputs (see ConversionRun and ParallelRun) and returns what the run

@@ -29,7 +29,7 @@ TEST(CommandLine, UsageErrorsAreClearAndExitWithTwo) {
   const std::string d = " --dest " + Quote(work + "/out");
   const std::string tiny = Quote(nsf);
   const std::vector<UsageCase> cases = {
-      {"", 0, "Usage: ostrelconv --convert SOURCE..."},
+      {"", 2, "Usage: ostrelconv --convert SOURCE..."},
       {"--help", 0, "--list-databases SERVER"},
       {"--convert", 2, "--convert needs at least one SOURCE.nsf"},
       {"--convert a.nsf", 2, "--convert needs --dest DIR"},
