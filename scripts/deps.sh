@@ -11,7 +11,7 @@ PACKAGES=(
   libsqlite3-dev
   libexpat1-dev
   fonts-liberation2 fonts-dejavu-core fonts-noto-cjk
-  poppler-utils qpdf
+  poppler-utils qpdf libqpdf-dev nlohmann-json3-dev
 )
 
 missing=()

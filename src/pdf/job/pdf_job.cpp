@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "pdf/finish/finishing_file.h"
 #include "pdf/job/header_document.h"
 #include "pdf/job/print_command.h"
 #include "pdf/jobfile/job_settings.h"
@@ -23,6 +24,13 @@ constexpr char kHelperErrorName[] = "rtfprint.err";
 std::string DefaultHelperPath() {
   if (const char* path = std::getenv("OSTREL_RTFPRINT"); path && *path) return path;
   return JoinPath(ExecutableFolder(), "rtfprint");
+}
+
+void RemoveWorkFile(std::string (*path)()) {
+  try {
+    ::unlink(path().c_str());
+  } catch (const PathError&) {
+  }
 }
 
 std::string Trimmed(std::string text) {
@@ -52,10 +60,19 @@ bool PdfJob::PrepareJob() {
   job.library_path = ghostscript_.library;
   job.library_dirs = ghostscript_.gs_lib;
   job.pdf = settings_;
+  FinishingOrder order;
+  order.method = settings_.encrypt ? settings_.encryption_method : EncryptionMethod::Rc4;
+  if (settings_.embed_attachments) order.attachments = attachments_;
   try {
     std::string error;
-    if (WriteJobSettings(job, &error)) return true;
-    last_error_ = "cannot write the job settings file: " + error;
+    if (!WriteJobSettings(job, &error)) {
+      last_error_ = "cannot write the job settings file: " + error;
+      return false;
+    }
+    RemoveWorkFile(FinishingFilePath);
+    if (order.method == EncryptionMethod::Rc4 && order.attachments.empty()) return true;
+    if (WriteFinishingFile(order, FinishingFilePath(), &error)) return true;
+    last_error_ = error;
   } catch (const PathError& e) {
     last_error_ = e.what();
   }
@@ -71,10 +88,8 @@ bool PdfJob::ProducePdf(const std::u16string& document_path, int header_mode) {
     last_error_ = e.what();
   }
   // The job settings file holds the PDF passwords: it goes as soon as the helper has ended.
-  try {
-    ::unlink(JobSettingsPath().c_str());
-  } catch (const PathError&) {
-  }
+  RemoveWorkFile(JobSettingsPath);
+  RemoveWorkFile(FinishingFilePath);
   return done;
 }
 

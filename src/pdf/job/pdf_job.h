@@ -9,7 +9,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "pdf/finish/embedded_files.h"
 #include "pdf/job/ghostscript_detection.h"
 #include "pdf/jobfile/pdf_settings.h"
 #include "pdf/job/user_notifier.h"
@@ -38,6 +40,11 @@ class PdfJob {
   void SetPdfName(std::u16string name) { pdf_name_ = std::move(name); }
   const std::u16string& PdfName() const { return pdf_name_; }
 
+  // The item's attachments as detached beside its PDF; embedded in the PDF as well when the
+  // settings ask for it.
+  void SetAttachments(std::vector<EmbeddedFile> files) { attachments_ = std::move(files); }
+  const std::vector<EmbeddedFile>& Attachments() const { return attachments_; }
+
   // A copy of the user's PDF settings, used for the job settings file.
   void SetSettings(const PdfSettings& settings) { settings_ = settings; }
   const PdfSettings& Settings() const { return settings_; }
@@ -52,14 +59,17 @@ class PdfJob {
   void SetHelperPath(std::string path) { helper_path_ = std::move(path); }
   const std::string& HelperPath() const { return helper_path_; }
 
-  // Ghostscript detection, then the job settings file. False (with LastError) when Ghostscript
-  // is not installed or the file cannot be written; the item then gets no PDF.
+  // Ghostscript detection, then the job settings file, and the print helper's finishing order
+  // (pdf/finish/finishing_file.h) when AES-256 or embedded attachments are asked for. False
+  // (with LastError) when Ghostscript is not installed or a file cannot be written; the item
+  // then gets no PDF.
   bool PrepareJob();
 
   // Writes the header document for header_mode (3: the header text is the complete header
   // document; 0: build it from the header text), runs rtfprint for document_path and waits
   // for it. True only when rtfprint reports the PDF at its final path; false, with LastError,
-  // otherwise. The job settings file is removed before returning, whatever the result.
+  // otherwise. The job settings file and the finishing order are removed before returning,
+  // whatever the result.
   bool ProducePdf(const std::u16string& document_path, int header_mode);
 
   // Why the last PrepareJob or ProducePdf failed.
@@ -73,6 +83,7 @@ class PdfJob {
   std::u16string header_text_;
   int document_kind_ = 1;
   std::u16string pdf_name_;
+  std::vector<EmbeddedFile> attachments_;
   PdfSettings settings_;
   GhostscriptPaths ghostscript_;
   const std::u16string temp_pdf_name_ = u"TempPdfFile";

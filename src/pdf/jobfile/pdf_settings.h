@@ -6,6 +6,10 @@
 
 namespace ostrel {
 
+// How an encrypted PDF is encrypted: RC4 with a 128-bit key (security handler revision 3, what
+// the print chain's Ghostscript writes) or AES with a 256-bit key (revision 6).
+enum class EncryptionMethod { Rc4, Aes256 };
+
 struct PdfSettings {
   bool encrypt = false;
   std::u16string open_password;
@@ -15,6 +19,9 @@ struct PdfSettings {
   bool allow_modify = true;
   bool allow_annotate = true;
   std::u16string paper_size;  // "A4" or "letter"; empty until the settings are applied
+  EncryptionMethod encryption_method = EncryptionMethod::Rc4;
+  // Each attachment of an item is also embedded in its PDF (the attachment folder stays).
+  bool embed_attachments = false;
 };
 
 }  // namespace ostrel

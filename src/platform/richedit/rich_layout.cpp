@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <charconv>
 #include <list>
 #include <map>
 #include <string>
@@ -149,6 +150,31 @@ PangoAttrList* AttributesOf(const Paragraph& para, const PangoText& text, Family
     }
   }
   return list;
+}
+
+// A number for cairo's tag attributes, always with a decimal point whatever the locale.
+std::string AttributeNumber(double v) {
+  char buf[32];
+  const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2).ptr;
+  return std::string(buf, end);
+}
+
+// A link target as a URI in a single-quoted tag attribute: bytes outside printable ASCII are
+// percent-encoded, quote and backslash escaped.
+std::string AttributeUri(const std::u16string& link) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : Utf16ToUtf8(link)) {
+    if (c <= 0x20 || c >= 0x7F) {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      if (c == '\\' || c == '\'') out += '\\';
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
 }
 
 // One laid-out paragraph; x is where its layout's left edge goes, from the column's left.
@@ -332,6 +358,7 @@ struct RichLayout::Impl {
         top += Pt(para.format.space_before);
         cairo_move_to(cr, left + Pt(row.gap) + pl.x, top);
         pango_cairo_show_layout(cr, pl.layout);
+        TagLayoutLinks(cr, para, pl, left + Pt(row.gap) + pl.x, top);
         PangoRectangle logical;
         pango_layout_get_extents(pl.layout, nullptr, &logical);
         top += FromPango(logical.height) + Pt(para.format.space_after);
@@ -353,6 +380,51 @@ struct RichLayout::Impl {
     }
   }
 
+  // Marks where the links of one drawn line are: a link tag over each stretch of the line that
+  // shows a link's text (only PDF surfaces keep tags). left is the layout's left edge and
+  // baseline the line's baseline, in user space.
+  static void TagLinks(cairo_t* cr, const Paragraph& para, const ParaLayout& pl, PangoLayoutLine* line,
+                       double left, double baseline) {
+    std::size_t unit = 0;
+    for (const TextRun& run : para.runs) {
+      const std::size_t first = unit;
+      unit += run.text.size();
+      if (run.format.link.empty()) continue;
+      const int start = std::max(pl.byte_of_unit[first], line->start_index);
+      const int end = std::min(pl.byte_of_unit[unit], line->start_index + line->length);
+      if (start >= end) continue;
+      PangoRectangle logical;
+      pango_layout_line_get_extents(line, nullptr, &logical);
+      int* ranges = nullptr;
+      int count = 0;
+      pango_layout_line_get_x_ranges(line, start, end, &ranges, &count);
+      const std::string uri = AttributeUri(run.format.link);
+      for (int r = 0; r < count; ++r) {
+        // Link areas are given in device space.
+        double x0 = left + FromPango(ranges[2 * r]), y0 = baseline + FromPango(logical.y);
+        double x1 = left + FromPango(ranges[2 * r + 1]), y1 = y0 + FromPango(logical.height);
+        cairo_user_to_device(cr, &x0, &y0);
+        cairo_user_to_device(cr, &x1, &y1);
+        const std::string attributes = "rect=[" + AttributeNumber(std::min(x0, x1)) + " " +
+                                       AttributeNumber(std::min(y0, y1)) + " " + AttributeNumber(std::abs(x1 - x0)) +
+                                       " " + AttributeNumber(std::abs(y1 - y0)) + "] uri='" + uri + "'";
+        cairo_tag_begin(cr, CAIRO_TAG_LINK, attributes.c_str());
+        cairo_tag_end(cr, CAIRO_TAG_LINK);
+      }
+      g_free(ranges);
+    }
+  }
+
+  // TagLinks for every line of a paragraph's layout whose top left corner is at (left, top).
+  static void TagLayoutLinks(cairo_t* cr, const Paragraph& para, const ParaLayout& pl, double left, double top) {
+    PangoLayoutIter* iter = pango_layout_get_iter(pl.layout);
+    do {
+      TagLinks(cr, para, pl, pango_layout_iter_get_line_readonly(iter), left,
+               top + FromPango(pango_layout_iter_get_baseline(iter)));
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+  }
+
   void DrawItem(cairo_t* cr, const FlowItem& item, double x, double y) {
     const Block& block = doc.Blocks()[item.block];
     if (block.row) {
@@ -364,6 +436,7 @@ struct RichLayout::Impl {
     if (line == nullptr) return;
     cairo_move_to(cr, x + item.line_x, y + item.top + item.baseline);
     pango_cairo_show_layout_line(cr, line);
+    TagLinks(cr, block.paragraph, pl, line, x + pl.x, y + item.top + item.baseline);
   }
 
   static void DrawShape(cairo_t* cr, PangoAttrShape* shape, gboolean do_path, gpointer data) {

@@ -1,6 +1,7 @@
-#include "pdf/rtfprint/pdf_move.h"
+#include "pdf/finish/pdf_move.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -24,17 +25,23 @@ bool IsReservedNameCharacter(char16_t c) {
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
-// Copies source to target, failing when target exists; then removes source. 0 or an errno.
-int CopyAcross(const std::string& source, const std::string& target) {
+// Copies source to a new file beside target, so that a copy cut short never stands at the
+// target's name. Returns the copy's path, or an empty text with err set.
+std::string CopyBeside(const std::string& source, const std::string& target, int& err) {
+  const std::size_t slash = target.find_last_of('/');
+  std::string copy = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".pdfcopy-XXXXXX";
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return errno;
-  const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (out < 0) {
-    const int err = errno;
-    ::close(in);
-    return err;
+  if (in < 0) {
+    err = errno;
+    return {};
   }
-  int err = 0;
+  const int out = ::mkostemp(copy.data(), O_CLOEXEC);
+  if (out < 0) {
+    err = errno;
+    ::close(in);
+    return {};
+  }
+  err = 0;
   char buffer[65536];
   for (ssize_t n; err == 0 && (n = ::read(in, buffer, sizeof buffer)) != 0;) {
     if (n < 0) {
@@ -47,10 +54,38 @@ int CopyAcross(const std::string& source, const std::string& target) {
       else if (errno != EINTR) err = errno;
     }
   }
+  // mkostemp makes the file private; the PDF gets the mode of a PDF moved in place.
+  if (err == 0 && ::fchmod(out, 0644) != 0) err = errno;
   if (::close(out) != 0 && err == 0) err = errno;
   ::close(in);
   if (err != 0) {
-    ::unlink(target.c_str());
+    ::unlink(copy.c_str());
+    return {};
+  }
+  return copy;
+}
+
+// Renames without ever replacing target: 0 on success, else an errno (EEXIST when it exists,
+// EXDEV across file systems).
+int RenameNoReplace(const std::string& source, const std::string& target) {
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  const int err = errno;
+  if (err != EINVAL && err != ENOSYS) return err;
+  // A file system without the no-replace rename: a hard link fails on an existing target too.
+  if (::link(source.c_str(), target.c_str()) != 0) return errno;
+  ::unlink(source.c_str());
+  return 0;
+}
+
+// Moves across file systems: a complete copy beside target, then a rename in place, then the
+// source goes. 0 or an errno (EEXIST when target exists).
+int CopyAcross(const std::string& source, const std::string& target) {
+  int err = 0;
+  const std::string copy = CopyBeside(source, target, err);
+  if (copy.empty()) return err;
+  err = RenameNoReplace(copy, target);
+  if (err != 0) {
+    ::unlink(copy.c_str());
     return err;
   }
   ::unlink(source.c_str());
@@ -59,16 +94,7 @@ int CopyAcross(const std::string& source, const std::string& target) {
 
 // Moves without ever replacing target: 0 on success, else an errno (EEXIST when it exists).
 int MoveNoReplace(const std::string& source, const std::string& target) {
-  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  int err = errno;
-  if (err == EINVAL || err == ENOSYS) {
-    // A file system without the no-replace rename: a hard link fails on an existing target too.
-    if (::link(source.c_str(), target.c_str()) == 0) {
-      ::unlink(source.c_str());
-      return 0;
-    }
-    err = errno;
-  }
+  const int err = RenameNoReplace(source, target);
   if (err == EXDEV || err == EPERM) return CopyAcross(source, target);
   return err;
 }

@@ -1,4 +1,4 @@
-#include "pdf/rtfprint/pdf_move.h"
+#include "pdf/finish/pdf_move.h"
 
 #include <gtest/gtest.h>
 #include <limits.h>
