@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "pdf/finish/finishing_file.h"
 #include "pdf/job/pdf_job.h"
 #include "pdf/job/recording_notifier.h"
 #include "pdf/jobfile/job_settings.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
 #include "platform/registry/registry.h"
+#include "support/pdf_probe.h"
 #include "support/test_env.h"
 
 namespace ostrel {
@@ -174,6 +176,42 @@ TEST_F(PdfChain, EncryptionSettingsReachThePdf) {
   EXPECT_NE(RunCapture("pdfinfo -upw 'open sesame' " + pdf).find("612 x 792 pts (letter)"), std::string::npos);
   // The passwords do not stay on disk once the item is done.
   EXPECT_FALSE(FileExists(JobSettingsPath()));
+}
+
+TEST_F(PdfChain, Aes256AndEmbeddedAttachmentsAreAddedBeforeThePdfIsMoved) {
+  const std::string folder = test::MakeTempFolder("att");
+  test::WriteFile(folder + "/notes.txt", "attached notes\n");
+  job_.SetAttachments({{folder + "/notes.txt", u"notes.txt"}});
+  PdfSettings settings;
+  settings.paper_size = u"A4";
+  settings.encrypt = true;
+  settings.open_password = u"open";
+  settings.permission_password = u"perm";
+  settings.allow_copy = false;
+  settings.encryption_method = EncryptionMethod::Aes256;
+  settings.embed_attachments = true;
+  job_.SetSettings(settings);
+  ASSERT_TRUE(Produce(1, kRtfBody, u"E-mail\r\nSubject: Sealed\r\n", u"Sealed")) << job_.LastError();
+  const std::string pdf = out_ + "Sealed.pdf";
+  const std::string info = RunCapture("qpdf --show-encryption --password=perm " + Quoted(pdf) + " 2>&1");
+  EXPECT_NE(info.find("R = 6\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("extract for any purpose: not allowed\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("print high resolution: allowed\n"), std::string::npos) << info;
+  EXPECT_TRUE(InOrder(RunCapture("pdftotext -upw open " + Quoted(pdf) + " -"), {"Subject:", "Sealed", "First paragraph"}));
+  const auto files = test::PdfEmbeddedFiles(pdf, "open");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0], (std::pair<std::string, std::string>{"notes.txt", "attached notes\n"}));
+  EXPECT_FALSE(FileExists(FinishingFilePath()));
+  EXPECT_FALSE(FileExists(TempPdfPath()));
+  EXPECT_FALSE(FileExists(TempPdfPath() + ".finished"));
+
+  // RC4 stays Ghostscript's own encryption; the attachment is embedded all the same.
+  settings.encryption_method = EncryptionMethod::Rc4;
+  job_.SetSettings(settings);
+  ASSERT_TRUE(Produce(1, kRtfBody, u"E-mail\r\nSubject: Sealed\r\n", u"Rc4")) << job_.LastError();
+  const std::string rc4 = RunCapture("qpdf --show-encryption --password=perm " + Quoted(out_ + "Rc4.pdf") + " 2>&1");
+  EXPECT_NE(rc4.find("R = 3\nP = 65516\n"), std::string::npos) << rc4;
+  EXPECT_EQ(test::PdfEmbeddedFiles(out_ + "Rc4.pdf", "open").size(), 1u);
 }
 
 TEST_F(PdfChain, AMissingPrinterGivesNoPdfAndAFailure) {
