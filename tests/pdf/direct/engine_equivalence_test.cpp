@@ -1,0 +1,135 @@
+// The two engines on the same items: the print chain (PdfJob, rtfprint, the virtual printer,
+// psconv, Ghostscript) and the direct engine give the same pages and the same text.
+#include <gtest/gtest.h>
+
+#include "pdf/direct/direct_engine.h"
+#include "pdf/job/header_document.h"
+#include "pdf/job/pdf_job.h"
+#include "pdf/job/recording_notifier.h"
+#include "platform/os/paths.h"
+#include "platform/os/text.h"
+#include "support/test_env.h"
+
+namespace ostrel {
+namespace {
+
+using test::RunCapture;
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+std::string Utf16Le(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  return bytes;
+}
+
+// pdftotext's text with every run of white space made one blank.
+std::string NormalizedText(const std::string& pdf) {
+  std::string out;
+  for (char c : RunCapture("pdftotext -layout " + Quoted(pdf) + " -")) {
+    const bool blank = c == ' ' || c == '\n' || c == '\f' || c == '\t';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out.push_back(blank ? ' ' : c);
+  }
+  return out;
+}
+
+// The "Pages:" and "Page size:" lines of pdfinfo.
+std::string Pages(const std::string& pdf) {
+  const std::string info = RunCapture("pdfinfo " + Quoted(pdf));
+  std::string out;
+  for (const char* key : {"Pages:", "Page size:"}) {
+    const std::size_t at = info.find(key);
+    if (at != std::string::npos) out += info.substr(at, info.find('\n', at) - at + 1);
+  }
+  return out;
+}
+
+struct Item {
+  const char* name;
+  int kind;
+  std::string body;
+  std::u16string header;
+  int header_mode;
+  const char* paper;
+};
+
+std::vector<Item> Items() {
+  std::string long_rtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}\\f0\\fs22 ";
+  for (int i = 0; i < 120; ++i) {
+    long_rtf += "Paragraph " + std::to_string(i) + " with {\\b bold} and {\\i italic} words";
+    if (i % 9 == 0) long_rtf += " that run on long enough to wrap onto a second line of the page";
+    long_rtf += "\\par\n";
+    if (i == 60)
+      long_rtf += "\\trowd\\trgaph108\\cellx2500\\cellx6000\\intbl Cell one\\cell {\\f1 Cell two}\\cell\\row\\pard ";
+  }
+  long_rtf += "}";
+  std::u16string text;
+  for (int i = 0; i < 90; ++i) text += u"Line " + W(std::to_string(i)) + u": Ελληνικά, Русский, 日本語\r\n";
+  return {
+      {"rtf over pages", 1, long_rtf,
+       u"E-mail\r\nSubject: Quarterly report\r\nFrom: Ann Smith\r\nSendTo: Bob Jones\r\nCC: Carol\r\n"
+       u"MailDate: 03/04/2009 10:15:00\r\nAttachment: a.xls\r\n",
+       0, "A4"},
+      {"text on letter", 0, Utf16Le(text), u"Task\r\nSubject: Call the bank\r\nDueDate: 05/06/2009\r\n", 0, "letter"},
+      {"contact", 1, "{\\rtf1 Notes on the contact.\\par}",
+       u"Contact\r\nSubject: Ann Smith\r\n\nBusiness\n\r\nCompany: Example Ltd\r\n", kHeaderModeComplete, "A4"},
+      {"wide header", 1, "{\\rtf1 Body.\\par}", u"E-mail\r\nSubject: Καλημέρα — 日本語\r\nFrom: Ἀθηνᾶ\r\n", 0, "A4"},
+  };
+}
+
+class EngineEquivalence : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    int code = 0;
+    const std::string out = RunCapture("OSTREL_PRNINST_PAUSE_MS=0 OSTREL_BIN_DIR=" + Quoted(OSTREL_BIN_DIR) + " " +
+                                           Quoted(std::string(OSTREL_SOURCE_DIR) + "/scripts/install-printer.sh") + " 2>&1",
+                                       &code);
+    ASSERT_EQ(code, 0) << out;
+  }
+};
+
+TEST_F(EngineEquivalence, SamePagesAndTextForEachItem) {
+  test::RecordingNotifier notifier;
+  PdfJob job(notifier);
+  job.SetHelperPath(test::BinPath("rtfprint"));
+  const std::string chain_out = test::MakeTempFolder("chain") + "/";
+  const std::string direct_out = test::MakeTempFolder("direct") + "/";
+  for (const Item& item : Items()) {
+    SCOPED_TRACE(item.name);
+    PdfSettings settings;
+    settings.paper_size = W(item.paper);
+    const std::string document = TempFolder() + (item.kind == 1 ? "NewRtf1.rtf" : "NewTxt1.txt");
+    test::WriteFile(document, item.body);
+    job.SetOutputFolder(W(chain_out));
+    job.SetSettings(settings);
+    job.SetHeaderText(item.header);
+    job.SetDocumentKind(item.kind);
+    ASSERT_TRUE(job.PrepareJob()) << job.LastError();
+    job.SetPdfName(W(item.name));
+    ASSERT_TRUE(job.ProducePdf(W(document), item.header_mode)) << job.LastError();
+
+    DirectRequest request;
+    request.body = item.body;
+    request.kind = item.kind;
+    request.header = ComposeHeaderDocument(item.header, item.header_mode);
+    request.output_folder = W(direct_out);
+    request.pdf_name = W(item.name);
+    request.settings = settings;
+    std::string error;
+    ASSERT_TRUE(ProduceDirectPdf(request, &error)) << error;
+
+    const std::string chain = chain_out + item.name + ".pdf", direct = direct_out + item.name + ".pdf";
+    ASSERT_NE(Pages(chain).find("Page size:"), std::string::npos) << chain;
+    EXPECT_EQ(Pages(direct), Pages(chain));
+    const std::string text = NormalizedText(chain);
+    EXPECT_NE(text.find("Subject:"), std::string::npos) << text;
+    EXPECT_EQ(NormalizedText(direct), text);
+  }
+}
+
+}  // namespace
+}  // namespace ostrel
