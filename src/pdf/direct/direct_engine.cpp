@@ -12,7 +12,7 @@
 #include "pdf/compose/page_setup.h"
 #include "pdf/direct/pdf_pages.h"
 #include "pdf/finish/pdf_finishing.h"
-#include "pdf/finish/pdf_move.h"
+#include "pdf/compose/pdf_move.h"
 #include "platform/os/paths.h"
 
 namespace ostrel {

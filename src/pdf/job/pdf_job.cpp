@@ -6,7 +6,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "pdf/finish/finishing_file.h"
+#include <filesystem>
+
+#include "pdf/compose/pdf_move.h"
+#include "pdf/job/chain_finishing.h"
 #include "pdf/job/header_document.h"
 #include "pdf/job/print_command.h"
 #include "pdf/jobfile/job_settings.h"
@@ -60,19 +63,10 @@ bool PdfJob::PrepareJob() {
   job.library_path = ghostscript_.library;
   job.library_dirs = ghostscript_.gs_lib;
   job.pdf = settings_;
-  FinishingOrder order;
-  order.method = settings_.encrypt ? settings_.encryption_method : EncryptionMethod::Rc4;
-  if (settings_.embed_attachments) order.attachments = attachments_;
   try {
     std::string error;
-    if (!WriteJobSettings(job, &error)) {
-      last_error_ = "cannot write the job settings file: " + error;
-      return false;
-    }
-    RemoveWorkFile(FinishingFilePath);
-    if (order.method == EncryptionMethod::Rc4 && order.attachments.empty()) return true;
-    if (WriteFinishingFile(order, FinishingFilePath(), &error)) return true;
-    last_error_ = error;
+    if (WriteJobSettings(job, &error)) return true;
+    last_error_ = "cannot write the job settings file: " + error;
   } catch (const PathError& e) {
     last_error_ = e.what();
   }
@@ -82,18 +76,29 @@ bool PdfJob::PrepareJob() {
 bool PdfJob::ProducePdf(const std::u16string& document_path, int header_mode) {
   last_error_.clear();
   bool done = false;
+  const PdfFinishing finishing = ChainFinishing(settings_, attachments_);
+  std::string staging;
   try {
-    done = RunHelper(document_path, header_mode);
+    if (finishing.Empty()) {
+      done = RunHelper(document_path, header_mode, output_folder_);
+    } else {
+      staging = MakeStagingFolder();
+      done = RunHelper(document_path, header_mode, Utf8ToUtf16(staging)) &&
+             FinishStagedPdf(staging, settings_, finishing, PdfTarget(output_folder_, pdf_name_), &last_error_);
+    }
   } catch (const PathError& e) {
     last_error_ = e.what();
   }
   // The job settings file holds the PDF passwords: it goes as soon as the helper has ended.
   RemoveWorkFile(JobSettingsPath);
-  RemoveWorkFile(FinishingFilePath);
+  if (!staging.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(staging, ec);
+  }
   return done;
 }
 
-bool PdfJob::RunHelper(const std::u16string& document_path, int header_mode) {
+bool PdfJob::RunHelper(const std::u16string& document_path, int header_mode, const std::u16string& output_folder) {
   const std::string header_path = TempFolder() + kHeaderDocumentName;
   ::unlink(header_path.c_str());
   if (!WriteSingleByteFile(header_path, ComposeHeaderDocument(header_text_, header_mode))) {
@@ -104,7 +109,7 @@ bool PdfJob::RunHelper(const std::u16string& document_path, int header_mode) {
   ::unlink(error_path.c_str());
   SpawnOptions options;
   options.stderr_path = error_path;
-  const std::u16string line = BuildPrintCommand(document_path, output_folder_, pdf_name_, document_kind_);
+  const std::u16string line = BuildPrintCommand(document_path, output_folder, pdf_name_, document_kind_);
   std::string error;
   auto helper = Process::Start(helper_path_, {Utf16ToUtf8(line)}, options, &error);
   if (!helper) {

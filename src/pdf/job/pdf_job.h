@@ -40,8 +40,8 @@ class PdfJob {
   void SetPdfName(std::u16string name) { pdf_name_ = std::move(name); }
   const std::u16string& PdfName() const { return pdf_name_; }
 
-  // The item's attachments as detached beside its PDF; embedded in the PDF as well when the
-  // settings ask for it.
+  // The item's attachments as detached beside its PDF, set for every item; embedded in the PDF
+  // as well when the settings ask for it.
   void SetAttachments(std::vector<EmbeddedFile> files) { attachments_ = std::move(files); }
   const std::vector<EmbeddedFile>& Attachments() const { return attachments_; }
 
@@ -59,24 +59,23 @@ class PdfJob {
   void SetHelperPath(std::string path) { helper_path_ = std::move(path); }
   const std::string& HelperPath() const { return helper_path_; }
 
-  // Ghostscript detection, then the job settings file, and the print helper's finishing order
-  // (pdf/finish/finishing_file.h) when AES-256 or embedded attachments are asked for. False
-  // (with LastError) when Ghostscript is not installed or a file cannot be written; the item
-  // then gets no PDF.
+  // Ghostscript detection, then the job settings file. False (with LastError) when Ghostscript
+  // is not installed or the file cannot be written; the item then gets no PDF.
   bool PrepareJob();
 
   // Writes the header document for header_mode (3: the header text is the complete header
   // document; 0: build it from the header text), runs rtfprint for document_path and waits
   // for it. True only when rtfprint reports the PDF at its final path; false, with LastError,
-  // otherwise. The job settings file and the finishing order are removed before returning,
-  // whatever the result.
+  // otherwise. With AES-256 or embedded attachments asked for, the PDF is finished before it
+  // reaches its final name (see pdf/job/chain_finishing.h). The job settings file is removed
+  // before returning, whatever the result.
   bool ProducePdf(const std::u16string& document_path, int header_mode);
 
   // Why the last PrepareJob or ProducePdf failed.
   const std::string& LastError() const { return last_error_; }
 
  private:
-  bool RunHelper(const std::u16string& document_path, int header_mode);
+  bool RunHelper(const std::u16string& document_path, int header_mode, const std::u16string& output_folder);
 
   UserNotifier& notifier_;
   std::u16string output_folder_;

@@ -3,7 +3,6 @@
 #include <cairo-pdf.h>
 #include <gtest/gtest.h>
 
-#include "pdf/finish/finishing_file.h"
 #include "platform/os/text.h"
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
@@ -92,34 +91,6 @@ TEST(FinishPdfFile, FailuresLeaveNoOutput) {
   EXPECT_FALSE(FinishPdfFile(dir + "/good.pdf", "", finishing, dir + "/out.pdf", &error));
   EXPECT_NE(error.find("missing.bin"), std::string::npos) << error;
   EXPECT_FALSE(test::FileExists(dir + "/out.pdf"));
-}
-
-TEST(FinishingFile, RoundTripAndDamage) {
-  const std::string dir = test::MakeTempFolder();
-  const std::string path = dir + "/" + kFinishingFileName;
-  std::string error;
-  // No file: nothing is asked.
-  auto order = ReadFinishingFile(path, &error);
-  ASSERT_TRUE(order);
-  EXPECT_EQ(order->method, EncryptionMethod::Rc4);
-  EXPECT_TRUE(order->attachments.empty());
-
-  FinishingOrder written{EncryptionMethod::Aes256, {{"/a/\"q\"\n.bin", u"\"q\"\n.bin"}, {"/b/Λ.txt", u"Λ.txt"}}};
-  ASSERT_TRUE(WriteFinishingFile(written, path, &error)) << error;
-  order = ReadFinishingFile(path, &error);
-  ASSERT_TRUE(order) << error;
-  EXPECT_EQ(order->method, EncryptionMethod::Aes256);
-  ASSERT_EQ(order->attachments.size(), 2u);
-  EXPECT_EQ(order->attachments[0].path, "/a/\"q\"\n.bin");
-  EXPECT_EQ(order->attachments[0].name, u"\"q\"\n.bin");
-  EXPECT_EQ(order->attachments[1].name, u"Λ.txt");
-
-  for (const char* damaged : {"", "{", "[]", R"({"encryption":"des","attachments":[]})",
-                              R"({"encryption":"rc4","attachments":[{"path":1,"name":"x"}]})"}) {
-    test::WriteFile(path, damaged);
-    EXPECT_FALSE(ReadFinishingFile(path, &error)) << damaged;
-    EXPECT_NE(error.find("finishing order"), std::string::npos) << error;
-  }
 }
 
 }  // namespace

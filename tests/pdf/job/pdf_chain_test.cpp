@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "pdf/finish/finishing_file.h"
+#include <filesystem>
+
 #include "pdf/job/pdf_job.h"
 #include "pdf/job/recording_notifier.h"
 #include "pdf/jobfile/job_settings.h"
@@ -201,9 +202,8 @@ TEST_F(PdfChain, Aes256AndEmbeddedAttachmentsAreAddedBeforeThePdfIsMoved) {
   const auto files = test::PdfEmbeddedFiles(pdf, "open");
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0], (std::pair<std::string, std::string>{"notes.txt", "attached notes\n"}));
-  EXPECT_FALSE(FileExists(FinishingFilePath()));
-  EXPECT_FALSE(FileExists(TempPdfPath()));
-  EXPECT_FALSE(FileExists(TempPdfPath() + ".finished"));
+  // Nothing of the item stays in the work folder: no staged or temporary PDF, no passwords.
+  EXPECT_TRUE(std::filesystem::is_empty(WorkFolder()));
 
   // RC4 stays Ghostscript's own encryption; the attachment is embedded all the same.
   settings.encryption_method = EncryptionMethod::Rc4;

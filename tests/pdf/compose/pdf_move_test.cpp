@@ -1,4 +1,4 @@
-#include "pdf/finish/pdf_move.h"
+#include "pdf/compose/pdf_move.h"
 
 #include <gtest/gtest.h>
 #include <limits.h>
