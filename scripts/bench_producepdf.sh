@@ -12,13 +12,8 @@ ITEMS="${1:-20}"
 DIRECT_ITEMS="${2:-$((ITEMS * 10))}"
 cmake --build "$BUILD_DIR" --target producepdf_bench rtfprint psconv prninst vnmon >/dev/null
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" \
-       XDG_DATA_HOME="$work/data" OSTREL_SYSROOT="$work/sysroot" TMPDIR="$work/tmp"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$OSTREL_SYSROOT" "$TMPDIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-OSTREL_PRNINST_PAUSE_MS=0 OSTREL_BIN_DIR="$PWD/$BUILD_DIR/bin" scripts/install-printer.sh >/dev/null
+bin="$PWD/$BUILD_DIR/bin"
+. scripts/bench_machine.sh
 
 echo "ProducePdf per item, $ITEMS items per kind ($(nproc) cores, $(gs --version 2>/dev/null || echo '?') Ghostscript):"
 "$BUILD_DIR/bin/producepdf_bench" "$ITEMS" "$work" "$DIRECT_ITEMS"

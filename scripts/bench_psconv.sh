@@ -14,13 +14,7 @@ ROUNDS="${2:-3}"
 cmake --build "$BUILD_DIR" --target ostrelconv nsfgen rtfprint psconv prninst vnmon bench_port_wrap >/dev/null
 bin="$PWD/$BUILD_DIR/bin"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" \
-       XDG_DATA_HOME="$work/data" OSTREL_SYSROOT="$work/sysroot" TMPDIR="$work/tmp"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$OSTREL_SYSROOT" "$TMPDIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-OSTREL_PRNINST_PAUSE_MS=0 OSTREL_BIN_DIR="$bin" scripts/install-printer.sh >/dev/null
+. scripts/bench_machine.sh
 "$BUILD_DIR/tests/bench_port_wrap" "$work"
 "$bin/nsfgen" --profile bench --items "$ITEMS" "$work/bench.nsf"
 "$bin/ostrelconv" --convert "$work/bench.nsf" --dest "$work/out" --mode text --jobs 1 >/dev/null 2>&1 || true

@@ -2,17 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_env.h"
+
 namespace ostrel {
 namespace {
-
-std::string Utf16Le(std::u16string_view text) {
-  std::string bytes = "\xFF\xFE";
-  for (char16_t c : text) {
-    bytes.push_back(static_cast<char>(c & 0xFF));
-    bytes.push_back(static_cast<char>(c >> 8));
-  }
-  return bytes;
-}
 
 constexpr char16_t kRtfHeader[] =
     u"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red0\\green51\\blue102;}"
@@ -31,7 +24,7 @@ TEST(ComposeItemDocument, RtfHeaderGoesAboveTheRtfBody) {
 }
 
 TEST(ComposeItemDocument, PlainTextItemIsBlackAndNotBoldUnderAColouredHeader) {
-  const RichDocument doc = ComposeItemDocument(Utf16Le(u"Line one\r\nΛέξη two"), kPlainTextKind, kRtfHeader);
+  const RichDocument doc = ComposeItemDocument(test::Utf16Le(u"Line one\r\nΛέξη two"), kPlainTextKind, kRtfHeader);
   EXPECT_EQ(doc.GetText(), u"Subject: Hello\rLine one\rΛέξη two\r");
   const auto& header_runs = doc.Blocks()[0].paragraph.runs;
   EXPECT_TRUE(header_runs[0].format.bold);

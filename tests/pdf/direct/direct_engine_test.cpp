@@ -27,31 +27,7 @@ constexpr char kRtfBody[] =
 constexpr char16_t kEmailHeader[] =
     u"E-mail\r\nSubject: Quarterly report\r\nFrom: Ann Smith\r\nSendTo: Bob Jones\r\nMailDate: 03/04/2009 10:15:00\r\n";
 
-std::string Utf16Le(std::u16string_view text) {
-  std::string bytes = "\xFF\xFE";
-  for (char16_t c : text) {
-    bytes.push_back(static_cast<char>(c & 0xFF));
-    bytes.push_back(static_cast<char>(c >> 8));
-  }
-  return bytes;
-}
-
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
-
-std::string Normalized(std::string text) {
-  std::string out;
-  for (char c : text) {
-    const bool blank = c == ' ' || c == '\n' || c == '\f' || c == '\t';
-    if (blank && (out.empty() || out.back() == ' ')) continue;
-    out.push_back(blank ? ' ' : c);
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
-std::string PdfText(const std::string& pdf, const std::string& password = "") {
-  return Normalized(RunCapture("pdftotext -layout " + (password.empty() ? "" : "-upw '" + password + "' ") + Quoted(pdf) + " -"));
-}
 
 class DirectEngine : public ::testing::Test {
  protected:
@@ -91,7 +67,7 @@ TEST_F(DirectEngine, ItemUnderItsHeaderTableWithMetadata) {
   const std::string pdf = Produce();
   EXPECT_EQ(pdf, out_ + "Quarterly report.pdf");
   ExpectValid(pdf);
-  EXPECT_EQ(PdfText(pdf),
+  EXPECT_EQ(test::NormalizedPdfText(pdf),
             "Subject: Quarterly report MailDate: 03/04/2009 10:15:00 From: Ann Smith SendTo: Bob Jones "
             "First paragraph of the message body. Greek καλημέρα, Cyrillic привет, Japanese 日本語.");
   const std::string info = RunCapture("pdfinfo -isodates " + Quoted(pdf));
@@ -111,7 +87,7 @@ TEST_F(DirectEngine, ItemUnderItsHeaderTableWithMetadata) {
 TEST_F(DirectEngine, PlainTextItemOnLetterPaperAcrossPages) {
   std::u16string body;
   for (int i = 1; i <= 70; ++i) body += u"Line " + W(std::to_string(i)) + u" of the task\r\n";
-  request_.body = Utf16Le(body);
+  request_.body = test::Utf16Le(body);
   request_.kind = 0;
   request_.settings.paper_size = u"letter";
   request_.header = ComposeHeaderDocument(u"Task\r\nSubject: Call the bank\r\nDueDate: 05/06/2009\r\n", 0);
@@ -122,7 +98,7 @@ TEST_F(DirectEngine, PlainTextItemOnLetterPaperAcrossPages) {
   EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
   EXPECT_NE(info.find("Page size:       612 x 792 pts (letter)"), std::string::npos) << info;
   EXPECT_EQ(info.find("Author:"), std::string::npos) << info;
-  const std::string text = PdfText(pdf);
+  const std::string text = test::NormalizedPdfText(pdf);
   EXPECT_TRUE(text.starts_with("Subject: Call the bank DueDate: 05/06/2009 Line 1 of the task Line 2")) << text;
   EXPECT_TRUE(text.ends_with("Line 69 of the task Line 70 of the task")) << text;
 }
@@ -142,7 +118,7 @@ TEST_F(DirectEngine, LinksOfTheBodyAreLinkAnnotationsOnTheirPages) {
   EXPECT_EQ(links[0].uri, "https://example.org/start");
   EXPECT_EQ(links[1].page, 2);
   EXPECT_EQ(links[1].uri, "mailto:bob@example.org");
-  EXPECT_NE(PdfText(pdf).find("Start at home. Filler line 0"), std::string::npos);
+  EXPECT_NE(test::NormalizedPdfText(pdf).find("Start at home. Filler line 0"), std::string::npos);
 }
 
 TEST_F(DirectEngine, EncryptionAsTheChainsJobSettingsGiveIt) {
@@ -187,7 +163,7 @@ TEST_F(DirectEngine, EncryptionAsTheChainsJobSettingsGiveIt) {
     for (const std::string& line : c.expected)
       EXPECT_NE(info.find(line + "\n"), std::string::npos) << line << "\n" << info;
     ExpectValid(pdf, owner);
-    EXPECT_NE(PdfText(pdf, N(c.open)).find("First paragraph of the message body."), std::string::npos);
+    EXPECT_NE(test::NormalizedPdfText(pdf, N(c.open)).find("First paragraph of the message body."), std::string::npos);
   }
 }
 
@@ -273,7 +249,7 @@ TEST_F(DirectEngine, FailuresLeaveNothingBehind) {
   request_.settings.encrypt = true;
   request_.settings.open_password = u"пароль";
   request_.settings.encryption_method = EncryptionMethod::Aes256;
-  EXPECT_NE(PdfText(Produce(), "пароль").find("Quarterly report"), std::string::npos);
+  EXPECT_NE(test::NormalizedPdfText(Produce(), "пароль").find("Quarterly report"), std::string::npos);
 }
 
 }  // namespace

@@ -17,26 +17,6 @@ using test::RunCapture;
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
-std::string Utf16Le(std::u16string_view text) {
-  std::string bytes = "\xFF\xFE";
-  for (char16_t c : text) {
-    bytes.push_back(static_cast<char>(c & 0xFF));
-    bytes.push_back(static_cast<char>(c >> 8));
-  }
-  return bytes;
-}
-
-// pdftotext's text with every run of white space made one blank.
-std::string NormalizedText(const std::string& pdf) {
-  std::string out;
-  for (char c : RunCapture("pdftotext -layout " + Quoted(pdf) + " -")) {
-    const bool blank = c == ' ' || c == '\n' || c == '\f' || c == '\t';
-    if (blank && (out.empty() || out.back() == ' ')) continue;
-    out.push_back(blank ? ' ' : c);
-  }
-  return out;
-}
-
 // The "Pages:" and "Page size:" lines of pdfinfo.
 std::string Pages(const std::string& pdf) {
   const std::string info = RunCapture("pdfinfo " + Quoted(pdf));
@@ -74,7 +54,7 @@ std::vector<Item> Items() {
        u"E-mail\r\nSubject: Quarterly report\r\nFrom: Ann Smith\r\nSendTo: Bob Jones\r\nCC: Carol\r\n"
        u"MailDate: 03/04/2009 10:15:00\r\nAttachment: a.xls\r\n",
        0, "A4"},
-      {"text on letter", 0, Utf16Le(text), u"Task\r\nSubject: Call the bank\r\nDueDate: 05/06/2009\r\n", 0, "letter"},
+      {"text on letter", 0, test::Utf16Le(text), u"Task\r\nSubject: Call the bank\r\nDueDate: 05/06/2009\r\n", 0, "letter"},
       {"contact", 1, "{\\rtf1 Notes on the contact.\\par}",
        u"Contact\r\nSubject: Ann Smith\r\n\nBusiness\n\r\nCompany: Example Ltd\r\n", kHeaderModeComplete, "A4"},
       {"wide header", 1, "{\\rtf1 Body.\\par}", u"E-mail\r\nSubject: Καλημέρα — 日本語\r\nFrom: Ἀθηνᾶ\r\n", 0, "A4"},
@@ -125,9 +105,9 @@ TEST_F(EngineEquivalence, SamePagesAndTextForEachItem) {
     const std::string chain = chain_out + item.name + ".pdf", direct = direct_out + item.name + ".pdf";
     ASSERT_NE(Pages(chain).find("Page size:"), std::string::npos) << chain;
     EXPECT_EQ(Pages(direct), Pages(chain));
-    const std::string text = NormalizedText(chain);
+    const std::string text = test::NormalizedPdfText(chain);
     EXPECT_NE(text.find("Subject:"), std::string::npos) << text;
-    EXPECT_EQ(NormalizedText(direct), text);
+    EXPECT_EQ(test::NormalizedPdfText(direct), text);
   }
 }
 

@@ -27,15 +27,6 @@ constexpr char kRtfBody[] =
     "\\f0\\fs24 First paragraph of the message body.\\par\n"
     "Second paragraph with caf\\'e9 and \\u954?\\u945?\\u955?\\u951?\\u956?\\u941?\\u961?\\u945?.\\par\n}";
 
-std::string Utf16Le(std::u16string_view text) {
-  std::string bytes = "\xFF\xFE";
-  for (char16_t c : text) {
-    bytes.push_back(static_cast<char>(c & 0xFF));
-    bytes.push_back(static_cast<char>(c >> 8));
-  }
-  return bytes;
-}
-
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 std::string PdfText(const std::string& pdf) { return RunCapture("pdftotext -layout " + Quoted(pdf) + " - 2>&1"); }
@@ -120,7 +111,7 @@ TEST_F(PdfChain, RtfItemWithHeaderBecomesAPdf) {
 }
 
 TEST_F(PdfChain, TextItemWithHeaderBecomesAPdf) {
-  ASSERT_TRUE(Produce(0, Utf16Le(u"Plain body line one.\r\nΕλληνικά and Русский and 日本語 in the body.\r\n"),
+  ASSERT_TRUE(Produce(0, test::Utf16Le(u"Plain body line one.\r\nΕλληνικά and Русский and 日本語 in the body.\r\n"),
                       u"Task\r\nSubject: Call the bank\r\nDueDate: 05/06/2009\r\nCategories: Finance\r\n",
                       u"Call the bank"))
       << job_.LastError();
