@@ -1,7 +1,7 @@
-// The Notes stand-in's rich-text reader: any bytes as a rich-text item's DXL markup. Markup
-// that parses gives a plain text that the piecewise read returns whole, paragraph ranges
-// inside it, and two 7-bit RTF exports (of the whole text and of a part) that the rich edit
-// reader accepts.
+// The Notes stand-in's rich-text reader: any bytes as a rich-text item's DXL markup, read
+// strictly or, when not well-formed, leniently. Either way it gives a plain text that the
+// piecewise read returns whole, paragraph ranges inside it, and two 7-bit RTF exports (of the
+// whole text and of a part) that the rich edit reader accepts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -56,24 +56,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LNItem bound;
   bound.Bind(item);
   const LNRichText rt(bound);
-  const lnapi::RichDocument* doc = item->Rich();
-  if (!doc) {
-    LNRTCursor cursor;
-    Check(rt.GetCursor(&cursor) == LNERR_RICHTEXT_CORRUPT);
-    return 0;
-  }
-  const std::size_t length = doc->plain.size();
+  // Markup that is not well-formed is read leniently: every input gives a document.
+  const lnapi::RichDocument& doc = item->Rich();
+  const std::size_t length = doc.plain.size();
   Check(rt.GetTextLength() == static_cast<LNINT>(length));
-  for (const lnapi::RichBlock& b : doc->blocks) {
+  for (const lnapi::RichBlock& b : doc.blocks) {
     if (!b.isTable) CheckParagraph(b.paragraph, length);
     for (const lnapi::RichRow& r : b.rows)
       for (const lnapi::RichCell& c : r.cells)
         for (const lnapi::RichParagraph& p : c.paragraphs) CheckParagraph(p, length);
   }
-  Check(ReadPieces(rt) == doc->plain);
+  Check(ReadPieces(rt) == doc.plain);
   for (bool full : {false, true}) {
-    CheckExport(*doc, 0, length, full);
-    CheckExport(*doc, length / 3, length - length / 4, full);
+    CheckExport(doc, 0, length, full);
+    CheckExport(doc, length / 3, length - length / 4, full);
   }
   return 0;
 }

@@ -11,7 +11,8 @@ PACKAGES=(
   libsqlite3-dev
   libexpat1-dev
   fonts-liberation2 fonts-dejavu-core fonts-noto-cjk
-  poppler-utils qpdf libqpdf-dev nlohmann-json3-dev
+  qt6-base-dev xvfb
+  poppler-utils qpdf libqpdf-dev
 )
 
 missing=()

@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
       t = Clock::now();
       const long n = ForEachItem(engine, folders, [&](const LNDocument& doc) {
         ostrel::ItemBody body;
-        ostrel::ExportBody(engine, doc, body, false);
+        ostrel::ExportBody(ostrel::EngineRenderContext(engine), doc, body, false);
         chars += static_cast<long long>(body.isRtf ? body.rtfText.size() : body.plainText.size());
       });
       const double ms = Ms(t);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <sys/stat.h>
 #include <numeric>
 #include <string>
@@ -22,10 +23,10 @@
 #include "pdf/direct/direct_engine.h"
 #include "pdf/job/header_document.h"
 #include "pdf/job/pdf_job.h"
-#include "platform/registry/registry.h"
-#include "platform/spooler/spooler.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
+#include "platform/registry/registry.h"
+#include "platform/spooler/spooler.h"
 
 namespace {
 
@@ -85,13 +86,6 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-class SilentNotifier : public ostrel::UserNotifier {
- public:
-  void ShowMessage(std::u16string_view text, ostrel::MessageIcon) override {
-    std::fprintf(stderr, "%s\n", ostrel::N(text).c_str());
-  }
-};
-
 constexpr char16_t kHeaderText[] =
     u"E-mail\r\nSubject: Quarterly figures\r\nMailDate: 03/04/2009 10:15:00\r\n"
     u"From: Ann Smith\r\nSendTo: Finance team\r\nCC: Bob Jones\r\n";
@@ -109,7 +103,7 @@ double RunDirect(const char* label, int kind, const std::string& document, int i
   ostrel::DirectRequest request;
   request.body = document;
   request.kind = kind;
-  request.header = ostrel::ComposeHeaderDocument(kHeaderText, 0);
+  request.header = ostrel::ComposeHeaderDocument(kHeaderText, ostrel::HeaderForm::Fields);
   request.output_folder = ostrel::W(out);
   request.pdf_name = u"Quarterly figures";
   request.settings.paper_size = u"A4";
@@ -138,23 +132,22 @@ double RunDirect(const char* label, int kind, const std::string& document, int i
 // in ms, or a negative number on failure.
 double RunKind(const char* label, int kind, const std::string& document, int items, const std::string& log,
                const std::string& out) {
-  SilentNotifier notifier;
-  ostrel::PdfJob job(notifier);
-  ostrel::PdfSettings settings;
-  settings.paper_size = u"A4";
-  job.SetSettings(settings);
+  ostrel::StreamDialogs dialogs(std::cerr);
+  ostrel::PdfJob job(dialogs);
+  ostrel::PdfRequest request;
+  request.body_kind = kind == 1 ? ostrel::BodyKind::Rtf : ostrel::BodyKind::Text;
+  request.header_text = kHeaderText;
+  request.pdf_name = u"Quarterly figures";
+  request.settings.paper_size = u"A4";
   job.SetOutputFolder(ostrel::W(out));
   const std::string path = ostrel::TempFolder() + (kind == 1 ? "NewRtf1.rtf" : "NewTxt1.txt");
+  request.document_path = ostrel::W(path);
   std::remove(log.c_str());
   std::vector<double> totals;
   for (int i = 0; i < items; ++i) {
     std::ofstream(path, std::ios::binary) << document;
-    job.SetHeaderText(kHeaderText);
-    job.SetDocumentKind(kind);
     const auto start = Clock::now();
-    if (!job.PrepareJob()) return -1;
-    job.SetPdfName(u"Quarterly figures");
-    if (!job.ProducePdf(ostrel::W(path), 0)) {
+    if (!job.ProducePdf(request)) {
       std::fprintf(stderr, "ProducePdf failed: %s\n", job.LastError().c_str());
       return -1;
     }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/cli/cli_main.h"
+#include "cli/run_command_line.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);

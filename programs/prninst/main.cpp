@@ -2,12 +2,13 @@
 #include <exception>
 #include <iostream>
 
-#include "pdf/installer/console_message_boxes.h"
 #include "pdf/installer/installer.h"
+#include "platform/os/user_dialogs.h"
 
 int main(int argc, char** argv) {
   try {
-    ostrel::ConsoleMessageBoxes boxes;
+    // Message boxes become lines on standard error.
+    ostrel::StreamDialogs boxes(std::cerr, ostrel::Answer::No, "Error: ");
     return ostrel::RunInstaller(std::vector<std::string>(argv + 1, argv + argc), ostrel::DefaultInstallerOptions(),
                                 std::cout, boxes);
   } catch (const std::exception&) {

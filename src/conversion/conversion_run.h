@@ -1,24 +1,27 @@
-// One conversion run: the worker procedure RunConversion and the per-source step SaveSource,
-// with the main frame's entry operations they use (NewPdfJob, SetJobOutputFolder,
-// SaveFolder). The run reads and rewrites the RunInputs that the front end filled, reports
-// through a RunView and collects a RunResult.
+// One conversion run in this process: the worker procedure RunConversion and the per-source
+// step SaveSource, with the main frame's entry operations they use (NewPdfJob,
+// SetJobOutputFolder, SaveFolder). The run reads and rewrites the RunInputs that the front end
+// filled, reports through a RunView (framed by RunFrame) and collects a RunResult.
 //
-// Threads: RunConversion runs on one worker thread (or the command line's main thread);
-// RequestStop may be called from any thread, and from a signal handler (it only stores to two
-// lock-free atomics). Everything else belongs to the worker while the run is going.
+// Threads: RunConversion runs on one worker thread (or the command line's main thread). The
+// stop flag may be set from any thread or a signal handler; whoever sets it sets the engine's
+// stop flag too, so that long engine steps end early. Everything else belongs to the worker
+// while the run is going.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "conversion/folder_saver.h"
+#include "conversion/run_frame.h"
 #include "conversion/run_inputs.h"
 #include "conversion/run_job.h"
 #include "conversion/run_result.h"
 #include "conversion/run_view.h"
 #include "notes/notes_engine.h"
+#include "platform/os/stop_flag.h"
+#include "platform/os/user_dialogs.h"
 
 namespace ostrel {
 
@@ -26,9 +29,10 @@ enum class SourceResult { Completed, Cancelled };
 
 class ConversionRun {
  public:
-  // engine, inputs, view and notifier are not owned and must outlive the run. The engine must
-  // have its session started; in a single-source run it must have the source open.
-  ConversionRun(NotesEngine& engine, RunInputs& inputs, RunView& view, UserNotifier& notifier);
+  // engine, inputs, view, dialogs and stop are not owned and must outlive the run. The engine
+  // must have its session started; in a single-source run it must have the source open.
+  ConversionRun(NotesEngine& engine, RunInputs& inputs, RunView& view, UserDialogs& dialogs,
+                const StopFlag& stop);
 
   // The worker procedure: stores the saving mode in the engine, converts the sources of the
   // inputs, shows the final caption and the completion dialog. Returns 1.
@@ -45,26 +49,24 @@ class ConversionRun {
   // skips folders whose name contains "$All". Returns FolderSaver::Save's result.
   int SaveFolder(std::u16string_view folder_name);
 
-  // A confirmed stop request: sets the run's and the engine's stop flags.
-  void RequestStop() noexcept;
-  bool StopRequested() const noexcept { return stop_.load() != 0; }
-  bool Running() const noexcept { return running_.load() != 0; }
+  bool StopRequested() const noexcept { return stop_.Requested(); }
+  bool Running() const noexcept { return running_; }
 
   const RunResult& Result() const { return result_; }
 
  private:
   void RunListSources();
-  void SetSourceStatus(int row, std::u16string_view status);
 
   NotesEngine& engine_;
   RunInputs& inputs_;
   RunView& view_;
-  UserNotifier& notifier_;
-  std::atomic<int> stop_{0};
-  std::atomic<int> running_{0};
+  UserDialogs& dialogs_;
+  const StopFlag& stop_;
+  bool running_ = false;
   std::unique_ptr<RunJob> job_;
   FolderSaver saver_;
   RunResult result_;
+  RunFrame frame_{inputs_, view_, result_, stop_};
 };
 
 }  // namespace ostrel

@@ -2,12 +2,14 @@
 
 #include <string>
 
-#include "conversion/folder_names.h"
 #include "conversion/run_texts.h"
+#include "naming/folder_names.h"
 #include "notes/api_check.h"
 #include "render/body_export.h"
 #include "render/item_reader.h"
-#include "render/save_items.h"
+#include "render/render_context.h"
+#include "render/render_item.h"
+#include "render/save_item.h"
 #include "render/work_files.h"
 
 namespace ostrel {
@@ -39,8 +41,7 @@ int FolderSaver::Save(std::u16string_view folder_name) {
   } catch (const std::exception&) {
     return 0;
   }
-  engine_->SetCurrentPdfJob(&job_->Job());
-  SaveTarget target{&job_->Job(), job_->CurrentOutputFolder(), outcomes_};
+  SaveTarget target{&job_->Job(), settings_, job_->CurrentOutputFolder(), outcomes_};
   SaveViewFolder(*engine_, folder_name, target);
   return 1;
 }
@@ -68,7 +69,8 @@ int SaveViewFolder(NotesEngine& engine, std::u16string_view folder_name, SaveTar
 
 void SaveFolderItems(NotesEngine& engine, SaveTarget& target) {
   if (engine.StopRequested()) return;
-  SetBar(engine.BodyBar(), 0);
+  const RenderContext context = EngineRenderContext(engine);
+  SetBar(context.body_bar, 0);
   DeleteWorkFiles();
   const LNViewFolder& folder = engine.CurrentFolder();
   const LNINT n = folder.GetEntryCount();
@@ -77,7 +79,7 @@ void SaveFolderItems(NotesEngine& engine, SaveTarget& target) {
       bar->SetText(ItemBarText(i + 1, n));
       bar->SetPos(static_cast<int>((100u * static_cast<unsigned>(i + 1)) / static_cast<unsigned>(n)));
     }
-    SetBar(engine.BodyBar(), 0);
+    SetBar(context.body_bar, 0);
     LNVFEntry entry;
     LNDocument document;
     try {
@@ -90,12 +92,13 @@ void SaveFolderItems(NotesEngine& engine, SaveTarget& target) {
     }
     ItemBody body;
     try {
-      ExportBody(engine, document, body, false);
+      ExportBody(context, document, body, false);
     } catch (const std::exception&) {
       // Whatever the export produced is saved.
     }
     try {
-      SaveItemOfKind(ClassifyItem(document), engine, document, body, target);
+      if (std::optional<RenderedItem> item = RenderItem(ClassifyItem(document), document))
+        SaveItem(context, document, body, std::move(*item), target);
     } catch (const std::exception& e) {
       ReportUnsaved(target, i, entry.GetNoteID(), e.what());
     }
@@ -104,7 +107,7 @@ void SaveFolderItems(NotesEngine& engine, SaveTarget& target) {
     } catch (const LNException&) {
     }
     DeleteWorkFiles();
-    SetBar(engine.BodyBar(), 100);
+    SetBar(context.body_bar, 100);
   }
 }
 

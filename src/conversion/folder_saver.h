@@ -1,7 +1,7 @@
 // Saving one mailbox folder: FolderSaver maps the folder to its output folder and prepares it,
 // SaveViewFolder opens the view or folder of that name in the engine's open database, and
 // SaveFolderItems walks its entries, exports each body, classifies the document and calls the
-// save operation of its kind. Failures are absorbed at each level.
+// save path with the item its kind renders. Failures are absorbed at each level.
 #pragma once
 
 #include <string_view>
@@ -20,15 +20,18 @@ class FolderSaver {
     job_ = job;
     outcomes_ = outcomes;
   }
-  // Maps folder_name ("($Inbox)\" -> "Inbox\"), prepares that output folder, makes the job the
-  // engine's current one and saves the folder under its unmapped name. 0 when the output
-  // folder could not be prepared (or nothing is pointed at), else 1.
+  // The user's PDF settings, handed to the PDF job with every item of the folders saved next.
+  void SetSettings(const PdfSettings& settings) { settings_ = settings; }
+  // Maps folder_name ("($Inbox)\" -> "Inbox\"), prepares that output folder and saves the
+  // folder under its unmapped name. 0 when the output folder could not be prepared (or nothing
+  // is pointed at), else 1.
   int Save(std::u16string_view folder_name);
 
  private:
   NotesEngine* engine_ = nullptr;
   RunJob* job_ = nullptr;
   ItemOutcomeSink* outcomes_ = nullptr;
+  PdfSettings settings_;
 };
 
 // 0 for an empty name or a failure (last error text "Error while parsing folders", the

@@ -1,6 +1,6 @@
 // The PDF job of one source together with the output folders of its tree: the output base
 // folder (destination root + output folder name) and the current output folder of the mailbox
-// folder being saved. Design paths; the PDF job itself gets the disk form.
+// folder being saved. Backslash paths; the PDF job itself gets the disk form.
 #pragma once
 
 #include <string>
@@ -12,12 +12,12 @@ namespace ostrel {
 
 class RunJob {
  public:
-  // The notifier must outlive the job (see PdfJob).
-  RunJob(UserNotifier& notifier, std::u16string output_base_folder);
+  // The dialogs must outlive the job (see PdfJob).
+  RunJob(UserDialogs& dialogs, std::u16string output_base_folder);
 
   PdfJob& Job() { return job_; }
 
-  // Used unchanged, as the design path that output folder names are appended to.
+  // Used unchanged, as the backslash path that output folder names are appended to.
   void SetOutputBaseFolder(std::u16string folder) { base_ = std::move(folder); }
   const std::u16string& OutputBaseFolder() const { return base_; }
 

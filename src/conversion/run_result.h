@@ -19,7 +19,7 @@ struct SourceStatus {
 };
 
 struct UnsavedItem {
-  std::u16string folder;  // design path of the output folder
+  std::u16string folder;  // backslash path of the output folder
   std::u16string name;
   std::string reason;
 };

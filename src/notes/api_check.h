@@ -8,7 +8,7 @@ namespace ostrel {
 
 // Raises LNException for an error status; 0 and warnings pass.
 inline LNSTATUS Require(LNSTATUS status) {
-  if (status != LNNOERROR && status != LNWARN_TOO_MUCH_TEXT) throw LNException(status);
+  if (status != LNNOERROR && !LNIsWarning(status)) throw LNException(status);
   return status;
 }
 

@@ -24,11 +24,9 @@
 #include "notes/progress.h"
 #include "notes/saving_mode.h"
 #include "platform/notesapi/lncppapi.h"
+#include "platform/os/stop_flag.h"
 
 namespace ostrel {
-
-class CMainFrame;  // the owner frame, passed on to the PDF job
-class PdfJob;      // the PDF production context of the folder being saved
 
 class NotesEngine {
  public:
@@ -76,9 +74,11 @@ class NotesEngine {
 
   // The stop flag: set by the user-interface thread, polled by workers, cleared only by the
   // operation that starts new work.
-  void RequestStop() { stop_.store(1); }
-  void ClearStop() { stop_.store(0); }
-  bool StopRequested() const { return stop_.load() != 0; }
+  void RequestStop() { stop_.Request(); }
+  void ClearStop() { stop_.Clear(); }
+  bool StopRequested() const { return stop_.Requested(); }
+  StopFlag& Stop() { return stop_; }
+  const StopFlag& Stop() const { return stop_; }
 
   bool SessionStarted() const { return session_started_ != 0; }
   bool DatabaseOpen() const { return database_open_ != 0; }
@@ -96,10 +96,6 @@ class NotesEngine {
   FolderTreeTarget* FolderTree() const { return folder_tree_; }
   void SetScanWaitWindow(ScanWaitWindow* window) { scan_wait_ = window; }
   ScanWaitWindow* ScanWait() const { return scan_wait_; }
-  void SetOwnerFrame(CMainFrame* frame) { owner_frame_ = frame; }
-  CMainFrame* OwnerFrame() const { return owner_frame_; }
-  void SetCurrentPdfJob(PdfJob* job) { current_job_ = job; }
-  PdfJob* CurrentPdfJob() const { return current_job_; }
 
   void SetSavingMode(SavingMode mode) { saving_mode_.store(static_cast<int>(mode)); }
   SavingMode GetSavingMode() const { return static_cast<SavingMode>(saving_mode_.load()); }
@@ -107,7 +103,8 @@ class NotesEngine {
   bool ShowAllViews() const { return show_all_views_.load() != 0; }
 
   // The preview's large-body flags: ask before previewing a large rich-text body (1), and the
-  // last answer (1 show, 0 do not show). Both 1 initially.
+  // last answer (1 show, 0 do not show). Both 1 initially. Nothing reads them until the
+  // wizard's preview exists; they are kept here for it.
   std::atomic<int>& LargePreviewAsk() { return large_preview_ask_; }
   std::atomic<int>& LargePreviewShow() { return large_preview_show_; }
 
@@ -117,7 +114,6 @@ class NotesEngine {
                  int& folder_count, long& total_entries);
 
   std::u16string last_error_;
-  CMainFrame* owner_frame_ = nullptr;
   int session_started_ = 0;
   int database_open_ = 0;
   LNNotesSession session_;
@@ -128,10 +124,9 @@ class NotesEngine {
   ProgressTarget* item_bar_ = nullptr;
   ProgressTarget* body_bar_ = nullptr;
   FolderTreeTarget* folder_tree_ = nullptr;
-  std::atomic<int> stop_{0};
+  StopFlag stop_;
   ScanWaitWindow* scan_wait_ = nullptr;
   std::atomic<int> saving_mode_{0};  // unset until the run chooses
-  PdfJob* current_job_ = nullptr;
   std::atomic<int> large_preview_ask_{1};
   std::atomic<int> large_preview_show_{1};
   std::atomic<int> show_all_views_{0};

@@ -1,6 +1,6 @@
 #include "render/address_text.h"
 
-#include "render/text_edit.h"
+#include "platform/os/text_edit.h"
 
 namespace ostrel {
 

@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "conversion/attachment_paths.h"
-#include "conversion/design_path.h"
+#include "naming/attachment_paths.h"
+#include "naming/backslash_path.h"
 #include "notes/api_check.h"
 #include "platform/os/text.h"
 
@@ -16,7 +16,8 @@ std::u16string MakeAttachmentFolder(std::u16string_view output_folder,
   return folder;
 }
 
-int SaveAttachments(NotesEngine& engine, const LNDocument& document, std::u16string_view folder) {
+int SaveAttachments(const RenderContext& context, const LNDocument& document,
+                    std::u16string_view folder) {
   LNItemArray attachments;
   try {
     Require(document.GetAttachments(&attachments));
@@ -24,7 +25,7 @@ int SaveAttachments(NotesEngine& engine, const LNDocument& document, std::u16str
     return 0;
   }
   int saved = 0;
-  for (LNINT i = 0; i < attachments.GetCount() && !engine.StopRequested(); ++i) {
+  for (LNINT i = 0; i < attachments.GetCount() && !context.StopRequested(); ++i) {
     try {
       const LNAttachment attachment(attachments[i]);
       if (attachment.IsNull()) continue;
@@ -40,15 +41,16 @@ int SaveAttachments(NotesEngine& engine, const LNDocument& document, std::u16str
   return saved;
 }
 
-void SaveItemAttachments(NotesEngine& engine, LNNOTEID note_id, std::u16string_view folder) {
+void SaveItemAttachments(const RenderContext& context, LNNOTEID note_id, std::u16string_view folder) {
+  if (!context.database) return;
   LNDocument document;
   try {
-    Require(engine.Database().GetDocument(note_id, &document));
+    Require(context.database->GetDocument(note_id, &document));
     Require(document.Open(0));
   } catch (const LNException&) {
     return;
   }
-  if (!folder.empty()) SaveAttachments(engine, document, folder);
+  if (!folder.empty()) SaveAttachments(context, document, folder);
   try {
     document.Close();
   } catch (const LNException&) {

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "notes/notes_engine.h"
+#include "platform/notesapi/lncppapi.h"
+#include "render/render_context.h"
 
 namespace ostrel {
 
@@ -15,15 +16,17 @@ namespace ostrel {
 std::u16string MakeAttachmentFolder(std::u16string_view output_folder,
                                      std::u16string_view item_name);
 
-// Detaches every attachment of the open document into folder (a design path without trailing
-// "\"), each under the name AttachmentFilePath gives it. The engine's stop flag is tested
+// Detaches every attachment of the open document into folder (a backslash path without trailing
+// "\"), each under the name AttachmentFilePath gives it. The context's stop flag is tested
 // before each attachment; a failure ends the work on that attachment only. Returns the number
 // of attachments detached.
-int SaveAttachments(NotesEngine& engine, const LNDocument& document, std::u16string_view folder);
+int SaveAttachments(const RenderContext& context, const LNDocument& document,
+                    std::u16string_view folder);
 
-// The attachments of the document with the note ID in the engine's open database, for the
+// The attachments of the document with the note ID in the context's open database, for the
 // preview's save commands: gets and opens the document, runs SaveAttachments when folder is
-// not empty and closes it. Nothing happens when the document cannot be got or opened.
-void SaveItemAttachments(NotesEngine& engine, LNNOTEID note_id, std::u16string_view folder);
+// not empty and closes it. Nothing happens when no database is open or the document cannot be
+// got or opened.
+void SaveItemAttachments(const RenderContext& context, LNNOTEID note_id, std::u16string_view folder);
 
 }  // namespace ostrel

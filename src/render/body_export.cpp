@@ -99,7 +99,7 @@ LNSTATUS ExportRtf(const LNRichText& rich, const std::string& path, const LNRTCu
 
 // The exported file as text, one character per byte, line ends dropped. The body bar follows
 // the lines read; a stop request keeps the lines read so far.
-std::u16string ReadExport(NotesEngine& engine, const std::string& path) {
+std::u16string ReadExport(const RenderContext& context, const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   long long lines = 0;
@@ -108,10 +108,10 @@ std::u16string ReadExport(NotesEngine& engine, const std::string& path) {
   in.clear();
   in.seekg(0);
   std::u16string text;
-  ProgressTarget* bar = engine.BodyBar();
+  ProgressTarget* bar = context.body_bar;
   for (long long k = 1; std::getline(in, line); ++k) {
     if (bar && bar->IsVisible()) bar->SetPos(static_cast<int>(100 * k / (lines + 10)));
-    if (engine.StopRequested()) break;
+    if (context.StopRequested()) break;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     for (char c : line) text.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
   }
@@ -122,7 +122,8 @@ std::u16string ReadExport(NotesEngine& engine, const std::string& path) {
 
 std::string BodyScratchPath() { return TempFolder() + "ch1111.rtf"; }
 
-int ExportBody(NotesEngine& engine, const LNDocument& document, ItemBody& body, bool preview) {
+int ExportBody(const RenderContext& context, const LNDocument& document, ItemBody& body,
+               bool preview) {
   body.isRtf = 0;
   std::string scratch;
   try {
@@ -147,7 +148,7 @@ int ExportBody(NotesEngine& engine, const LNDocument& document, ItemBody& body, 
 
   body.plainText = RichPlainText(rich);
 
-  const SavingMode mode = engine.GetSavingMode();
+  const SavingMode mode = context.saving_mode;
   const bool wants_rtf = mode == SavingMode::RtfBest || mode == SavingMode::RtfLow || preview;
   if (!wants_rtf || scratch.empty()) return 1;
   LNRTCursor start, end;
@@ -163,7 +164,7 @@ int ExportBody(NotesEngine& engine, const LNDocument& document, ItemBody& body, 
     body.isRtf = 1;
     return 1;
   }
-  std::u16string rtf = ReadExport(engine, scratch);
+  std::u16string rtf = ReadExport(context, scratch);
   if (!rtf.empty()) {
     body.rtfText = std::move(rtf);
     body.isRtf = 1;

@@ -6,18 +6,20 @@
 
 #include <string>
 
-#include "notes/notes_engine.h"
+#include "platform/notesapi/lncppapi.h"
 #include "render/item_body.h"
+#include "render/render_context.h"
 
 namespace ostrel {
 
 // The path of the scratch file "ch1111.rtf" in the user's temporary folder.
 std::string BodyScratchPath();
 
-// Fills body (isRtf is set to 0 first). The engine supplies the saving mode, the body bar and
+// Fills body (isRtf is set to 0 first). The context supplies the saving mode, the body bar and
 // the stop flag. For the preview the RTF stays in the scratch file: rtfText is empty and isRtf
 // 1 when the export worked. Returns 0, with body untouched apart from isRtf, when the document
 // cannot be refreshed; 1 otherwise.
-int ExportBody(NotesEngine& engine, const LNDocument& document, ItemBody& body, bool preview);
+int ExportBody(const RenderContext& context, const LNDocument& document, ItemBody& body,
+               bool preview);
 
 }  // namespace ostrel

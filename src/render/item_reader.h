@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "naming/item_kind.h"
 #include "platform/notesapi/lncppapi.h"
-#include "render/item_kind.h"
 
 namespace ostrel {
 

@@ -1,6 +1,6 @@
 // ostrelconv end to end: generated mailboxes through the real print chain (rtfprint, the
-// virtual printer, psconv, Ghostscript), checked against nsfgen's summary and read back with
-// pdftotext and qpdf.
+// virtual printer, psconv, Ghostscript), checked against nsfgen's summary and against golden
+// files, and read back with pdftotext and qpdf.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -21,6 +21,19 @@ std::vector<std::string> Lines(const std::string& text) {
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
+}
+
+// A golden file of tests/e2e/golden: expected output written down and reviewed by hand, so a
+// changed golden file is a reviewed change.
+std::string Golden(const std::string& name) {
+  return test::ReadFile(std::string(OSTREL_SOURCE_DIR) + "/tests/e2e/golden/" + name);
+}
+
+// The tree as a plain listing: one path per line, folders ending in "/", in byte order.
+std::string Listing(const std::set<std::string>& tree) {
+  std::string text;
+  for (const std::string& path : tree) text += path + "\n";
+  return text;
 }
 
 // Splits the actual tree into the entries outside attachment folders and the file count of
@@ -57,7 +70,7 @@ TEST_P(ListRunInEverySavingMode, TreeMatchesTheSummaryAndPdfsReadBack) {
   InstallPrinter();
   const std::string work = test::MakeTempFolder("e2e");
   const std::string nsf = work + "/edge.nsf";
-  const auto summary = GenerateMailbox("edge", nsf);
+  const auto summary = GenerateMailbox("edge", nsf, 0, 1);  // the seed of the golden files
 
   const CommandResult listed = RunOstrelconv("--list-folders " + Quote(nsf));
   ASSERT_EQ(listed.exit_code, 0) << listed.err;
@@ -67,8 +80,9 @@ TEST_P(ListRunInEverySavingMode, TreeMatchesTheSummaryAndPdfsReadBack) {
   EXPECT_EQ(std::find(folders.begin(), folders.end(), "($Calendar)"), folders.end());
 
   const std::string dest = work + "/out";
+  // One worker: default names are numbered in folder order, as the golden tree has them.
   const CommandResult run = RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) +
-                                          " --mode " + GetParam());
+                                          " --mode " + GetParam() + " --jobs 1");
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   EXPECT_TRUE(Contains(run.out, "Process Completed : " + nsf)) << run.out;
   EXPECT_TRUE(Contains(run.out, "Items without PDF: 0")) << run.out;
@@ -85,6 +99,8 @@ TEST_P(ListRunInEverySavingMode, TreeMatchesTheSummaryAndPdfsReadBack) {
   EXPECT_TRUE(Contains(run.out, "Items converted: " + std::to_string(expected.kinds.size()) + "\n")) << run.out;
   const std::string out = dest + "/EDGE/";
   CheckTree(out, expected);
+  // The saving mode changes no name.
+  EXPECT_EQ(Listing(TreeBelow(out)), Golden("edge_tree.txt"));
 
   // Attachment names: duplicates, no extension, unsafe characters, the contact photo.
   const std::string files = out + "Inbox/Attachments of every sortAttachments/";
@@ -97,6 +113,10 @@ TEST_P(ListRunInEverySavingMode, TreeMatchesTheSummaryAndPdfsReadBack) {
   const std::string budget = PdfText(out + "Inbox/Budget 2009 first draft.pdf");
   for (const char* t : {"Subject:", "Budget 2009 first draft", "MailDate:", "From:", "SendTo:"})
     EXPECT_TRUE(Contains(budget, t)) << t << "\n" << budget;
+  // The whole text of one e-mail (its date is fixed by the mailbox), header block and body.
+  if (std::string(GetParam()) == "text") {
+    EXPECT_EQ(budget, Golden("budget_email_text_mode.txt"));
+  }
   const std::string dots = PdfText(out + "Inbox/Dot recipients.pdf");
   EXPECT_TRUE(Contains(dots, "Recipients are only dots.")) << dots;
   EXPECT_FALSE(Contains(dots, "SendTo:")) << dots;

@@ -24,9 +24,10 @@ void InstallPrinter() {
 }
 
 std::vector<nsfgen::SummaryView> GenerateMailbox(const std::string& profile, const std::string& path,
-                                                 int items) {
+                                                 int items, std::uint32_t seed) {
   nsfgen::Options options;
   options.profile = profile;
+  options.seed = seed;
   if (items > 0) options.items = items;
   std::vector<nsfgen::SummaryView> summary;
   std::string error;

@@ -2,6 +2,7 @@
 // ostrelconv, listing an output tree and reading PDFs back.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -15,9 +16,9 @@ namespace ostrel::e2e {
 // Puts the driver files in place and runs prninst for this test process's machine folder.
 void InstallPrinter();
 
-// Writes the mailbox of the profile to path; returns nsfgen's summary of it.
+// Writes the mailbox of the profile (nsfgen's seed) to path; returns nsfgen's summary of it.
 std::vector<nsfgen::SummaryView> GenerateMailbox(const std::string& profile, const std::string& path,
-                                                 int items = 0);
+                                                 int items = 0, std::uint32_t seed = 1);
 
 std::string Quote(const std::string& text);
 

@@ -1,8 +1,8 @@
 #include "expected_tree.h"
 
-#include "conversion/design_path.h"
-#include "conversion/folder_names.h"
-#include "conversion/naming.h"
+#include "naming/backslash_path.h"
+#include "naming/folder_names.h"
+#include "naming/name_rules.h"
 #include "platform/os/text.h"
 #include "render/address_text.h"
 

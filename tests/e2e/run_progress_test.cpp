@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "conversion/conversion_run.h"
-#include "conversion/output_folders.h"
 #include "conversion/run_texts.h"
 #include "e2e_support.h"
+#include "naming/output_folders.h"
 #include "platform/os/text.h"
 #include "support/test_env.h"
 
@@ -68,8 +68,9 @@ TEST(SingleSourceRun, BarsCaptionsAndCompletion) {
 
   RecordingView view;
   std::ostringstream messages;
-  StreamNotifier notifier(messages);
-  ConversionRun run(engine, inputs, view, notifier);
+  StreamDialogs dialogs(messages);
+  const StopFlag stop;
+  ConversionRun run(engine, inputs, view, dialogs, stop);
   EXPECT_EQ(run.RunConversion(), 1);
 
   EXPECT_EQ(view.folder.positions, (std::vector<int>{0, 33, 66, 100}));

@@ -9,8 +9,9 @@
 #include "conversion/conversion_run.h"
 #include "conversion/run_texts.h"
 #include "e2e_support.h"
-#include "pdf/job/user_notifier.h"
+#include "platform/os/stop_flag.h"
 #include "platform/os/text.h"
+#include "platform/os/user_dialogs.h"
 #include "support/test_env.h"
 
 namespace ostrel::e2e {
@@ -34,12 +35,12 @@ class Bar : public ProgressTarget {
   std::function<void(std::u16string_view)> on_text_;
 };
 
-// Records what the run shows; asks the run to stop when the item bar first moves while the
-// row stop_row is being processed.
+// Records what the run shows; asks the run to stop (its stop flag and the engine's, as the
+// Stop button does) when the item bar first moves while the row stop_row is being processed.
 class StoppingView : public RunView {
  public:
-  explicit StoppingView(int stop_row) : stop_row_(stop_row) {}
-  ConversionRun* run = nullptr;
+  StoppingView(int stop_row, StopFlag& stop, NotesEngine& engine)
+      : stop_row_(stop_row), stop_(stop), engine_(engine) {}
 
   ProgressTarget& Bar(RunBar bar) override {
     return bar == RunBar::Folder ? folder_ : bar == RunBar::Item ? item_ : body_;
@@ -69,10 +70,15 @@ class StoppingView : public RunView {
 
  private:
   int stop_row_;
+  StopFlag& stop_;
+  NotesEngine& engine_;
   int processing_ = -1;
   ostrel::e2e::Bar folder_, body_;
   ostrel::e2e::Bar item_{[this](std::u16string_view) {
-    if (processing_ == stop_row_ && run && !run->StopRequested()) run->RequestStop();
+    if (processing_ == stop_row_ && !stop_.Requested()) {
+      stop_.Request();
+      engine_.RequestStop();
+    }
   }};
 };
 
@@ -101,11 +107,11 @@ TEST(ListRunStop, StopDuringTheSecondOfFourSources) {
 
   NotesEngine engine;
   ASSERT_EQ(engine.Initialize(), 1);
-  StoppingView view(1);
+  StopFlag stop;
+  StoppingView view(1, stop, engine);
   std::ostringstream messages;
-  StreamNotifier notifier(messages);
-  ConversionRun run(engine, inputs, view, notifier);
-  view.run = &run;
+  StreamDialogs dialogs(messages);
+  ConversionRun run(engine, inputs, view, dialogs, stop);
   EXPECT_EQ(run.RunConversion(), 1);
 
   EXPECT_EQ(view.rows, (std::vector<std::u16string>{std::u16string(kStatusCompleted), std::u16string(kStatusCancelled),

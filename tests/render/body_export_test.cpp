@@ -33,7 +33,7 @@ class BodyExportTest : public EngineTest {
     engine_.SetSavingMode(mode);
     ItemBody body;
     body.rtfText = u"stale";
-    result_ = ExportBody(engine_, doc, body, preview);
+    result_ = ExportBody(EngineRenderContext(engine_), doc, body, preview);
     return body;
   }
   int result_ = -1;
@@ -174,7 +174,7 @@ TEST_F(BodyExportTest, ADocumentThatCannotBeRefreshedGivesNoBody) {
   const LNDocument never_opened;
   ItemBody body;
   body.isRtf = 1;
-  EXPECT_EQ(ExportBody(engine_, never_opened, body, false), 0);
+  EXPECT_EQ(ExportBody(EngineRenderContext(engine_), never_opened, body, false), 0);
   EXPECT_EQ(body.isRtf, 0);
   EXPECT_EQ(body.plainText, u"");
 }

@@ -190,7 +190,9 @@ TEST_F(NsfgenTest, BadArgumentsAreRefused) {
   int code = -1;
   for (const std::string& args : {std::string(""), std::string("--profile nope " + dir + "/x.nsf"),
                                  std::string("--items 5 " + dir + "/x.nsf"),
-                                 std::string("--profile bench --items many " + dir + "/x.nsf")}) {
+                                 std::string("--profile bench --items many " + dir + "/x.nsf"),
+                                 std::string("--dxl --profile edge " + dir + "/x"),
+                                 std::string("--dxl --summary " + dir + "/s.json " + dir + "/x")}) {
     const std::string out = Nsfgen(args, &code);
     EXPECT_NE(code, 0) << args;
     EXPECT_NE(out.find("nsfgen: "), std::string::npos) << out;

@@ -1,8 +1,15 @@
 #include "mailbox.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <map>
 
+#include <filesystem>
+
 #include "content.h"
+#include "dxl_export.h"
+#include "platform/dxlimport/mail_folders.h"
 #include "platform/notesapi/nsf_writer.h"
 
 namespace ostrel::nsfgen {
@@ -165,6 +172,35 @@ class Mailbox {
       if (summary) summary->push_back(std::move(sv));
     }
     return writer.Finish(error);
+  }
+
+  // One export per folder and per mail view that the import fills ("($Calendar)" and
+  // "($Meetings)" share "Calendar.dxl"); "($All)" and the other views are not exported, as
+  // the import makes "($All)" itself.
+  bool WriteDxl(const std::string& dir, std::string* error) {
+    std::vector<std::pair<std::string, std::vector<std::size_t>>> files;
+    for (const ViewDef& v : kStandardViews) {
+      if (std::string(v.name) == dxl::kAllDocumentsView) continue;
+      std::string stem = dxl::ExportFileStem(v.name);
+      if (stem.empty() && !v.isFolder) continue;
+      if (stem.empty()) std::replace_copy(v.name, v.name + std::strlen(v.name), std::back_inserter(stem), '\\', '/');
+      auto file = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.first == stem; });
+      if (file == files.end()) file = files.insert(files.end(), {stem, {}});
+      for (std::size_t i = 0; i < docs_.size(); ++i)
+        if (std::find(docs_[i].views.begin(), docs_[i].views.end(), v.name) != docs_[i].views.end() &&
+            std::find(file->second.begin(), file->second.end(), i) == file->second.end())
+          file->second.push_back(i);
+    }
+    for (auto& [stem, indexes] : files) {
+      std::sort(indexes.begin(), indexes.end());
+      std::vector<DxlDocument> documents;
+      for (std::size_t i : indexes) documents.push_back({&docs_[i].note, SyntheticUnid(i)});
+      const std::filesystem::path path = std::filesystem::path(dir) / (stem + ".dxl");
+      std::error_code ec;
+      std::filesystem::create_directories(path.parent_path(), ec);
+      if (!WriteDxlFile(path.string(), "Synthetic mailbox", documents, error)) return false;
+    }
+    return true;
   }
 
  private:
@@ -428,6 +464,14 @@ bool Generate(const Options& options, const std::string& path, std::vector<Summa
   } else {
     *error = "unknown profile \"" + options.profile + "\" (sample, edge or bench)";
     return false;
+  }
+  if (options.dxl) {
+    // The edge profile holds rich text that is not well-formed, which no export can hold.
+    if (options.profile == "edge") {
+      *error = "DXL exports are written for the sample and bench profiles";
+      return false;
+    }
+    return m.WriteDxl(path, error);
   }
   return m.Write(path, options.profile == "edge", summary, error);
 }

@@ -15,6 +15,9 @@ struct Options {
   std::string profile = "sample";  // "sample", "edge" or "bench"
   int items = 1000;                // bench only: number of items
   std::uint32_t seed = 1;
+  // Write the mailbox as a folder of Domino DXL exports, one file per folder and mail view
+  // ("Inbox.dxl", "Projects/2009.dxl" ...), instead of a database (sample and bench only).
+  bool dxl = false;
 };
 
 struct SummaryEntry {
@@ -30,8 +33,8 @@ struct SummaryView {
   std::vector<SummaryEntry> entries;
 };
 
-// Writes the mailbox to path. summary (when given) receives the views and folders in
-// database order with their entries.
+// Writes the mailbox to path (a folder for DXL exports). summary (when given) receives the
+// views and folders in database order with their entries (databases only).
 bool Generate(const Options& options, const std::string& path, std::vector<SummaryView>* summary,
               std::string* error);
 

@@ -10,11 +10,14 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: nsfgen [--profile sample|edge|bench] [--items N] [--seed S] [--summary FILE.json] OUT.nsf\n"
+    "       nsfgen --dxl [--profile sample|bench] [--items N] [--seed S] OUTFOLDER\n"
     "  --profile  sample: a small friendly mailbox (default); edge: every case the converter\n"
     "             must handle; bench: N generated items\n"
     "  --items    number of items of the bench profile (default 1000)\n"
     "  --seed     seed of the generated content (default 1)\n"
-    "  --summary  also write the views and folders with their entries as JSON\n";
+    "  --summary  also write the views and folders with their entries as JSON\n"
+    "  --dxl      write the mailbox as Domino DXL exports, one file per folder and mail view\n"
+    "             (Inbox.dxl, Projects/2009.dxl ...), into OUTFOLDER, for nsfimport\n";
 
 bool ParseNumber(const char* text, long min, long max, long* value) {
   char* end = nullptr;
@@ -50,6 +53,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--seed" && hasValue) {
       if (!ParseNumber(argv[++i], 0, 4294967295L, &n)) return Usage("--seed needs a number");
       options.seed = static_cast<std::uint32_t>(n);
+    } else if (arg == "--dxl") {
+      options.dxl = true;
     } else if (arg == "--summary" && hasValue) {
       summaryPath = argv[++i];
     } else if (!arg.empty() && arg[0] != '-' && out.empty()) {
@@ -60,6 +65,7 @@ int main(int argc, char** argv) {
   }
   if (out.empty()) return Usage("no output file given");
   if (itemsGiven && options.profile != "bench") return Usage("--items applies to the bench profile only");
+  if (options.dxl && !summaryPath.empty()) return Usage("--summary applies to databases only");
   std::vector<ostrel::nsfgen::SummaryView> summary;
   std::string error;
   if (!ostrel::nsfgen::Generate(options, out, summaryPath.empty() ? nullptr : &summary, &error)) {

@@ -8,8 +8,17 @@ namespace ostrel {
 
 namespace {
 
+// Plain text (a text body, a contact's header) is set in the header table's family and size,
+// Arial 11 point, so that a page reads as one document.
+CharFormat PlainTextFormat() {
+  CharFormat format;
+  format.font = u"Arial";
+  format.half_points = 22;
+  return format;
+}
+
 RichDocument LoadBody(std::string_view body, int kind) {
-  if (kind == kPlainTextKind) return LoadUtf16Text(body);
+  if (kind == kPlainTextKind) return LoadUtf16Text(body, PlainTextFormat());
   auto document = ReadRtf(body);
   return document ? std::move(*document) : RichDocument();
 }
@@ -23,7 +32,7 @@ std::size_t InsertHeader(RichDocument& document, std::u16string_view header) {
     for (char16_t c : header) bytes.push_back(static_cast<char>(c));  // single-byte text
     if (auto rtf = ReadRtf(bytes)) document.Insert(0, *rtf);
   } else if (!header.empty()) {
-    document.InsertText(0, header);
+    document.InsertText(0, header, PlainTextFormat());
   }
   return document.Length() - before;
 }

@@ -19,7 +19,8 @@ std::u16string JoinHeaderLines(std::u16string_view content);
 
 // Loads the item document (UTF-16LE text for kind 0, else RTF; bytes that do not read as RTF
 // leave it empty, as an empty control) and inserts header at its start: as RTF when it begins
-// with "{\rtf", as plain text otherwise. For kind 0 the item's text (not the header) is made
+// with "{\rtf", as plain text otherwise. Plain text, of the header or the body, is set in
+// Arial 11 point like the header table. For kind 0 the item's text (not the header) is made
 // black and not bold.
 RichDocument ComposeItemDocument(std::string_view body, int kind, std::u16string_view header);
 

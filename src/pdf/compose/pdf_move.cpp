@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "conversion/design_path.h"
-#include "conversion/naming.h"
+#include "naming/backslash_path.h"
+#include "naming/name_rules.h"
 
 namespace ostrel {
 
@@ -108,7 +108,7 @@ std::u16string PdfTarget(std::u16string_view output_folder, std::u16string_view 
   if (name.empty()) name = u"PdfFile";
 
   std::u16string target(output_folder);
-  if (!target.empty() && target.back() != kDesignSeparator && target.back() != u'/') target += kDesignSeparator;
+  if (!target.empty() && target.back() != kBackslash && target.back() != u'/') target += kBackslash;
   target += name;
   target += kExtension;
 

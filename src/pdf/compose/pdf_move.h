@@ -1,6 +1,6 @@
 // Moving the finished PDF from the work folder to its final, unique name in the item's
-// output folder. Paths here are design paths ("\" between levels, see
-// conversion/design_path.h), as the converter hands the output folder over.
+// output folder. Paths here are backslash paths ("\" between levels, see
+// naming/backslash_path.h), as the converter hands the output folder over.
 #pragma once
 
 #include <optional>

@@ -27,9 +27,9 @@ FileError SystemFileError(const std::string& what, const std::string& path) {
 
 }  // namespace
 
-CIniFile::CIniFile(MessageBoxes* boxes) : boxes_(boxes) {}
+CIniFile::CIniFile(UserDialogs* boxes) : boxes_(boxes) {}
 
-CIniFile::CIniFile(const std::string& path, MessageBoxes* boxes) : boxes_(boxes) { OpenRead(path); }
+CIniFile::CIniFile(const std::string& path, UserDialogs* boxes) : boxes_(boxes) { OpenRead(path); }
 
 CIniFile::~CIniFile() { Close(); }
 
@@ -37,7 +37,7 @@ bool CIniFile::Open(const std::string& path, bool read_only) {
   Close();
   fd_ = ::open(path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
   if (fd_ < 0) {
-    if (boxes_) boxes_->Show(kMissingFileMessage, MessageIcon::Error);
+    if (boxes_) boxes_->ShowMessage(kMissingFileMessage, MessageIcon::Error);
     return false;
   }
   path_ = path;

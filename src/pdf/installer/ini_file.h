@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pdf/installer/message_boxes.h"
+#include "platform/os/user_dialogs.h"
 
 namespace ostrel {
 
@@ -63,9 +63,9 @@ class CIniFile {
       u"Missing configuration setting file please re-install the software.";
 
   // boxes (may be null) shows the message of a file that cannot be opened.
-  explicit CIniFile(MessageBoxes* boxes = nullptr);
+  explicit CIniFile(UserDialogs* boxes = nullptr);
   // Opens path for reading.
-  CIniFile(const std::string& path, MessageBoxes* boxes);
+  CIniFile(const std::string& path, UserDialogs* boxes);
   ~CIniFile();
   CIniFile(const CIniFile&) = delete;
   CIniFile& operator=(const CIniFile&) = delete;
@@ -102,7 +102,7 @@ class CIniFile {
  private:
   bool Open(const std::string& path, bool read_only);
 
-  MessageBoxes* boxes_;
+  UserDialogs* boxes_;
   int fd_ = -1;
   std::string path_;
   bool read_only_ = true;

@@ -16,17 +16,17 @@ namespace {
 constexpr char16_t kSpoolerMessage[] =
     u"Check \"Print Spooler\" service status. Start the service if its not running and try again.";
 
-bool PrinterPresent(MessageBoxes& boxes) {
+bool PrinterPresent(UserDialogs& boxes) {
   spooler::PrinterHandle handle;
   const long rc = spooler::OpenPrinter(install::kPrinterName, spooler::PrinterAccess::Use, handle);
   spooler::ClosePrinter(handle);
-  if (rc == spooler::kErrorSuccess || rc == spooler::kErrorAccessDenied) return true;
-  if (rc == spooler::kRpcServerUnavailable) boxes.Show(kSpoolerMessage, MessageIcon::Information);
+  if (rc == kErrorSuccess || rc == kErrorAccessDenied) return true;
+  if (rc == kRpcServerUnavailable) boxes.ShowMessage(kSpoolerMessage, MessageIcon::Information);
   return false;
 }
 
 bool Install(const install::PlatformConstants& platform, const InstallerOptions& options, std::ostream& out,
-             MessageBoxes& boxes) {
+             UserDialogs& boxes) {
   install::WriteConfiguration(out, boxes);
   const auto pause = [&] { std::this_thread::sleep_for(options.pause); };
   out << "Installing print monitor...\n\n" << std::flush;
@@ -53,7 +53,7 @@ InstallerOptions DefaultInstallerOptions() {
 }
 
 int RunInstaller(const std::vector<std::string>& args, const InstallerOptions& options, std::ostream& out,
-                 MessageBoxes& boxes) {
+                 UserDialogs& boxes) {
   if (args.empty() || !EqualsNoCase(W(args[0]), W(options.access_word))) return 0;
   const install::PlatformConstants platform = install::ChoosePlatform();
   out << platform.console_line << std::flush;

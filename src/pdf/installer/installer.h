@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/installer/message_boxes.h"
+#include "platform/os/user_dialogs.h"
 
 namespace ostrel {
 
@@ -38,6 +38,6 @@ InstallerOptions DefaultInstallerOptions();
 // Runs the installer over the program's arguments (argv without the program name). Writes the
 // console lines to out; returns the exit code (0, or 1 when the program cannot start).
 int RunInstaller(const std::vector<std::string>& args, const InstallerOptions& options, std::ostream& out,
-                 MessageBoxes& boxes);
+                 UserDialogs& boxes);
 
 }  // namespace ostrel

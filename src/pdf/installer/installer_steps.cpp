@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "pdf/gsdetect/ghostscript_detect.h"
+#include "pdf/gsdetect/ghostscript_registry.h"
 #include "pdf/installer/ini_file.h"
 #include "pdf/jobfile/job_settings.h"
 #include "platform/os/paths.h"
@@ -63,7 +63,7 @@ std::string ExpectedCommand(const InstallerOptions& options) {
   return JoinPath(options.installer_folder, kCommandProgram);
 }
 
-bool InstallationComplete(const InstallerOptions& options, MessageBoxes& boxes) {
+bool InstallationComplete(const InstallerOptions& options, UserDialogs& boxes) {
   CIniFile cfg(&boxes);
   if (!cfg.OpenRead(ConfigurationFile())) return false;
   CIniFile::CIniSection* section = cfg.FindSection(kSectionName);
@@ -81,7 +81,7 @@ bool InstallationComplete(const InstallerOptions& options, MessageBoxes& boxes) 
   return command == W(ExpectedCommand(options));
 }
 
-void WriteConfiguration(std::ostream& out, MessageBoxes& boxes) {
+void WriteConfiguration(std::ostream& out, UserDialogs& boxes) {
   const GhostscriptSearch gs = FindGhostscript();
   if (!gs.key_found) {
     out << "Ghostscript not found.\n\n" << std::flush;
@@ -97,18 +97,18 @@ void WriteConfiguration(std::ostream& out, MessageBoxes& boxes) {
     if (!search_line.empty()) cfg.SetValue(cfg.FindOrAddKey(section, u"GsLib"), search_line);
     cfg.Save();
   } catch (const FileError&) {
-    boxes.Show(u"Cannot create configuration file.", MessageIcon::Error);
+    boxes.ShowMessage(u"Cannot create configuration file.", MessageIcon::Error);
   }
 }
 
 bool InstallMonitor(const PlatformConstants& platform, const InstallerOptions& options) {
   std::vector<spooler::MonitorInfo1> monitors;
-  if (spooler::EnumMonitors(monitors, kMonitorListBytes) != spooler::kErrorSuccess) return false;
+  if (spooler::EnumMonitors(monitors, kMonitorListBytes) != kErrorSuccess) return false;
   for (const auto& m : monitors)
     if (m.name == kMonitorName) return true;
   const spooler::MonitorInfo2 info{kMonitorName, platform.environment,
                                    W(JoinPath(options.installer_folder, platform.monitor_program))};
-  if (spooler::AddMonitor(info) != spooler::kErrorSuccess) return false;
+  if (spooler::AddMonitor(info) != kErrorSuccess) return false;
 
   RegistryKey uninstall;
   const std::u16string uninstall_path = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
@@ -123,12 +123,12 @@ bool InstallMonitor(const PlatformConstants& platform, const InstallerOptions& o
   return true;
 }
 
-bool InstallPort(MessageBoxes& boxes) {
+bool InstallPort(UserDialogs& boxes) {
   spooler::PrinterHandle xcv;
   const long rc = spooler::OpenPrinter(std::u16string(u",XcvMonitor ") + kMonitorName,
                                        spooler::PrinterAccess::ServerAdminister, xcv);
-  if (rc != spooler::kErrorSuccess) {
-    boxes.Show(spooler::SystemErrorText(rc), MessageIcon::Information);
+  if (rc != kErrorSuccess) {
+    boxes.ShowMessage(spooler::SystemErrorText(rc), MessageIcon::Information);
     RecordPortFailure();
     return false;
   }
@@ -136,8 +136,8 @@ bool InstallPort(MessageBoxes& boxes) {
   input.push_back(u'\0');
   std::uint32_t status = 0;
   const long call = spooler::XcvData(xcv, u"AddPort", input, kXcvOutputBytes, status);
-  if (call != spooler::kErrorSuccess || status != spooler::kErrorSuccess) {
-    boxes.Show(spooler::SystemErrorText(call != spooler::kErrorSuccess ? call : static_cast<long>(status)),
+  if (call != kErrorSuccess || status != kErrorSuccess) {
+    boxes.ShowMessage(spooler::SystemErrorText(call != kErrorSuccess ? call : static_cast<long>(status)),
                MessageIcon::Information);
     RecordPortFailure();
   }
@@ -147,7 +147,7 @@ bool InstallPort(MessageBoxes& boxes) {
 
 bool InstallDriverAndPrinter(const PlatformConstants& platform, const InstallerOptions& options) {
   std::string driver_dir;
-  if (spooler::GetPrinterDriverDirectory(platform.environment, driver_dir) != spooler::kErrorSuccess) return false;
+  if (spooler::GetPrinterDriverDirectory(platform.environment, driver_dir) != kErrorSuccess) return false;
   for (const char* file : {"oem.ppd", "ps5ui.dll", "PSCRIPT5.DLL", "PSCRIPT.HLP", "PSCRIPT.NTF"}) {
     std::error_code ec;
     std::filesystem::copy_file(JoinPath(platform.driver_source_folder, file), JoinPath(driver_dir, file),
@@ -165,7 +165,7 @@ bool InstallDriverAndPrinter(const PlatformConstants& platform, const InstallerO
   driver.help_file = u"PSCRIPT.HLP";
   driver.dependent_files = {u"PSCRIPT.NTF"};
   driver.default_data_type = u"RAW";
-  if (spooler::AddPrinterDriver(driver) != spooler::kErrorSuccess) return false;
+  if (spooler::AddPrinterDriver(driver) != kErrorSuccess) return false;
 
   spooler::PrinterInfo2 printer;
   printer.printer_name = kPrinterName;
@@ -177,9 +177,9 @@ bool InstallDriverAndPrinter(const PlatformConstants& platform, const InstallerO
   printer.priority = 1;
   printer.default_priority = 1;
   spooler::PrinterHandle handle;
-  if (spooler::AddPrinter(printer, &handle) != spooler::kErrorSuccess) return false;
+  if (spooler::AddPrinter(printer, &handle) != kErrorSuccess) return false;
   spooler::PrinterInfo2 settings;
-  if (spooler::GetPrinter(handle, settings) == spooler::kErrorSuccess) {
+  if (spooler::GetPrinter(handle, settings) == kErrorSuccess) {
     settings.devmode.paper_size = spooler::kPaperUser;
     spooler::SetPrinter(handle, settings);
   }

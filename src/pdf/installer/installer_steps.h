@@ -5,7 +5,7 @@
 #include <string>
 
 #include "pdf/installer/installer.h"
-#include "pdf/installer/message_boxes.h"
+#include "platform/os/user_dialogs.h"
 
 namespace ostrel::install {
 
@@ -31,12 +31,12 @@ std::string ProfileFile();          // S/windows/prninst.INI
 std::string ExpectedCommand(const InstallerOptions& options);
 
 // True when the configuration file names an existing Ghostscript and the port runs our psconv.
-bool InstallationComplete(const InstallerOptions& options, MessageBoxes& boxes);
+bool InstallationComplete(const InstallerOptions& options, UserDialogs& boxes);
 
 // Writes the configuration file from the Ghostscript found in the registry.
-void WriteConfiguration(std::ostream& out, MessageBoxes& boxes);
+void WriteConfiguration(std::ostream& out, UserDialogs& boxes);
 bool InstallMonitor(const PlatformConstants& platform, const InstallerOptions& options);
-bool InstallPort(MessageBoxes& boxes);
+bool InstallPort(UserDialogs& boxes);
 bool InstallDriverAndPrinter(const PlatformConstants& platform, const InstallerOptions& options);
 
 }  // namespace ostrel::install

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "pdf/job/header_templates.h"
@@ -59,52 +60,71 @@ std::u16string FillTemplate(std::u16string_view tmpl, const std::vector<std::u16
   std::size_t pos = 0;
   while (pos < tmpl.size()) {
     const std::size_t hit = tmpl.find(u"Row", pos);
-    if (hit == std::u16string_view::npos || hit + 3 >= tmpl.size()) break;
+    if (hit == std::u16string_view::npos) break;
     const std::u16string_view head = hit >= pos + 4 ? tmpl.substr(hit - 4, 4) : std::u16string_view();
-    const char16_t digit = tmpl[hit + 3];
-    const std::size_t k = digit >= u'1' && digit <= u'9' ? digit - u'1' : labels.size();
-    if ((head == u"Col1" || head == u"Col2") && k < labels.size()) {
+    std::size_t after = hit + 3, k = 0;
+    while (after < tmpl.size() && tmpl[after] >= u'0' && tmpl[after] <= u'9' && k <= labels.size())
+      k = k * 10 + (tmpl[after++] - u'0');
+    if ((head == u"Col1" || head == u"Col2") && k >= 1 && k <= labels.size()) {
       out.append(tmpl.substr(pos, hit - 4 - pos));
-      out += head == u"Col1" ? labels[k] : values[k];
+      out += head == u"Col1" ? labels[k - 1] : values[k - 1];
     } else {
-      out.append(tmpl.substr(pos, hit + 4 - pos));
+      out.append(tmpl.substr(pos, after - pos));
     }
-    pos = hit + 4;
+    pos = after;
   }
   if (pos < tmpl.size()) out.append(tmpl.substr(pos));
   return out;
 }
 
+// The header table: one row per label, filled into the template of that many rows.
 std::u16string TableDocument(std::u16string_view text) {
-  std::vector<std::u16string> labels, values;
-  for (std::u16string_view label : kHeaderLabels) {
-    if (text.find(label) == std::u16string_view::npos) continue;
-    labels.emplace_back(label);
-    std::u16string value;
-    AppendRtfText(value, HeaderLabelValue(text, label));
-    values.push_back(std::move(value));
-  }
-  const auto tmpl = HeaderTemplate(static_cast<int>(labels.size()));
+  const std::vector<HeaderRow> rows = HeaderRows(text);
+  const auto tmpl = HeaderTemplate(static_cast<int>(rows.size()));
   if (!tmpl) return {};
+  std::vector<std::u16string> labels, values;
+  for (const HeaderRow& row : rows) {
+    labels.emplace_back(row.label);
+    AppendRtfText(values.emplace_back(), row.value);
+  }
   return FillTemplate(std::u16string(tmpl->begin(), tmpl->end()), labels, values);
+}
+
+// The label that begins line, if any. No label is the start of another ("CC:" and "BCC:"
+// differ in their first letter), so at most one matches.
+std::optional<std::size_t> LabelAtStart(std::u16string_view line) {
+  for (std::size_t k = 0; k < kHeaderLabels.size(); ++k) {
+    if (line.starts_with(kHeaderLabels[k])) return k;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-int CountHeaderLabels(std::u16string_view text) {
-  return static_cast<int>(std::count_if(kHeaderLabels.begin(), kHeaderLabels.end(), [&](auto label) {
-    return text.find(label) != std::u16string_view::npos;
-  }));
-}
-
-std::u16string HeaderLabelValue(std::u16string_view text, std::u16string_view label) {
-  const std::size_t at = text.find(label);
-  if (at == std::u16string_view::npos) return {};
-  const std::size_t start = at + label.size();
-  std::size_t end = text.find(u"\r\n", start);
-  if (end == std::u16string_view::npos) end = text.find(u'\n', start);
-  if (end == std::u16string_view::npos) return {};
-  return std::u16string(text.substr(start, end - start));
+std::vector<HeaderRow> HeaderRows(std::u16string_view text) {
+  std::vector<std::optional<std::u16string>> values(kHeaderLabels.size());
+  std::optional<std::size_t> last;  // the row the previous line went to
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find(u'\n', pos);
+    if (end == std::u16string_view::npos) end = text.size();
+    std::u16string_view line = text.substr(pos, end - pos);
+    if (line.ends_with(u'\r')) line.remove_suffix(1);
+    pos = end + 1;
+    const std::optional<std::size_t> label = LabelAtStart(line);
+    if (label && !values[*label]) {
+      values[*label] = std::u16string(line.substr(kHeaderLabels[*label].size()));
+      last = label;
+    } else if (last) {
+      *values[*last] += u'\n';
+      *values[*last] += line;
+    }
+  }
+  std::vector<HeaderRow> rows;
+  for (std::size_t k = 0; k < kHeaderLabels.size(); ++k) {
+    if (values[k]) rows.push_back(HeaderRow{kHeaderLabels[k], std::move(*values[k])});
+  }
+  return rows;
 }
 
 void AppendRtfText(std::u16string& out, std::u16string_view text) {
@@ -112,6 +132,8 @@ void AppendRtfText(std::u16string& out, std::u16string_view text) {
     if (c == u'\\' || c == u'{' || c == u'}') {
       out.push_back(u'\\');
       out.push_back(c);
+    } else if (c == u'\n') {
+      out += u"\\line ";
     } else if (c > 0x7F) {
       AppendUnicodeEscape(out, c);
     } else {
@@ -134,19 +156,17 @@ std::u16string KeepLineBreaks(std::u16string_view text) {
   return out;
 }
 
-// Header mode 3 writes the header text as it is (a plain text with its lone line feeds made
+// The complete form writes the header text as it is (a plain text with its lone line feeds made
 // CR LF, see KeepLineBreaks), except that characters above U+00FF (which single-byte text
-// cannot hold) are carried as RTF escapes. Otherwise a header text with such
-// characters becomes a plain-text RTF document that keeps every character, and any other
-// header text fills the template with one row per label found, in label order (no template
-// for 0 or more than 9 labels: empty document).
-std::u16string ComposeHeaderDocument(std::u16string_view header_text, int header_mode) {
-  if (header_mode == kHeaderModeComplete) {
+// cannot hold) are carried as RTF escapes. Any other header text fills the template with one
+// row per label that begins a line, in label order, its values written as RTF text so that
+// every character is kept (no label: empty document).
+std::u16string ComposeHeaderDocument(std::u16string_view header_text, HeaderForm form) {
+  if (form == HeaderForm::Complete) {
     if (!HasWideCharacter(header_text))
       return IsRtf(header_text) ? std::u16string(header_text) : KeepLineBreaks(header_text);
     return IsRtf(header_text) ? EscapeWideInRtf(header_text) : PlainTextDocument(header_text);
   }
-  if (HasWideCharacter(header_text)) return PlainTextDocument(header_text);
   return TableDocument(header_text);
 }
 

@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include <filesystem>
-
 #include "pdf/compose/pdf_move.h"
 #include "pdf/job/chain_finishing.h"
+#include "pdf/job/ghostscript_check.h"
 #include "pdf/job/header_document.h"
 #include "pdf/job/print_command.h"
 #include "pdf/jobfile/job_settings.h"
@@ -51,18 +51,18 @@ std::string ReadHelperError(const std::string& path) {
 
 }  // namespace
 
-PdfJob::PdfJob(UserNotifier& notifier) : notifier_(notifier), helper_path_(DefaultHelperPath()) {}
+PdfJob::PdfJob(UserDialogs& dialogs) : dialogs_(dialogs), helper_path_(DefaultHelperPath()) {}
 
-bool PdfJob::PrepareJob() {
+bool PdfJob::PrepareJob(const PdfSettings& settings) {
   last_error_.clear();
-  if (!DetectGhostscript(notifier_, ghostscript_)) {
+  if (!DetectGhostscript(dialogs_, ghostscript_)) {
     last_error_ = "Ghostscript is not installed";
     return false;
   }
   JobSettings job;
-  job.library_path = ghostscript_.library;
-  job.library_dirs = ghostscript_.gs_lib;
-  job.pdf = settings_;
+  job.library_path = ghostscript_.dll;
+  job.library_dirs = ghostscript_.lib;
+  job.pdf = settings;
   try {
     std::string error;
     if (WriteJobSettings(job, &error)) return true;
@@ -73,18 +73,19 @@ bool PdfJob::PrepareJob() {
   return false;
 }
 
-bool PdfJob::ProducePdf(const std::u16string& document_path, int header_mode) {
-  last_error_.clear();
+bool PdfJob::ProducePdf(const PdfRequest& request) {
+  if (!PrepareJob(request.settings)) return false;
   bool done = false;
-  const PdfFinishing finishing = ChainFinishing(settings_, attachments_);
+  const PdfFinishing finishing = ChainFinishing(request.settings, request.attachments);
   std::string staging;
   try {
     if (finishing.Empty()) {
-      done = RunHelper(document_path, header_mode, output_folder_);
+      done = RunHelper(request, output_folder_);
     } else {
       staging = MakeStagingFolder();
-      done = RunHelper(document_path, header_mode, Utf8ToUtf16(staging)) &&
-             FinishStagedPdf(staging, settings_, finishing, PdfTarget(output_folder_, pdf_name_), &last_error_);
+      done = RunHelper(request, Utf8ToUtf16(staging)) &&
+             FinishStagedPdf(staging, request.settings, finishing, PdfTarget(output_folder_, request.pdf_name),
+                             &last_error_);
     }
   } catch (const PathError& e) {
     last_error_ = e.what();
@@ -98,10 +99,10 @@ bool PdfJob::ProducePdf(const std::u16string& document_path, int header_mode) {
   return done;
 }
 
-bool PdfJob::RunHelper(const std::u16string& document_path, int header_mode, const std::u16string& output_folder) {
+bool PdfJob::RunHelper(const PdfRequest& request, const std::u16string& output_folder) {
   const std::string header_path = TempFolder() + kHeaderDocumentName;
   ::unlink(header_path.c_str());
-  if (!WriteSingleByteFile(header_path, ComposeHeaderDocument(header_text_, header_mode))) {
+  if (!WriteSingleByteFile(header_path, ComposeHeaderDocument(request.header_text, request.header_form))) {
     last_error_ = "cannot create the header document " + header_path;
     return false;
   }
@@ -109,7 +110,7 @@ bool PdfJob::RunHelper(const std::u16string& document_path, int header_mode, con
   ::unlink(error_path.c_str());
   SpawnOptions options;
   options.stderr_path = error_path;
-  const std::u16string line = BuildPrintCommand(document_path, output_folder, pdf_name_, document_kind_);
+  const std::u16string line = BuildPrintCommand(request.document_path, output_folder, request.pdf_name, request.body_kind);
   std::string error;
   auto helper = Process::Start(helper_path_, {Utf16ToUtf8(line)}, options, &error);
   if (!helper) {

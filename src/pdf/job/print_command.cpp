@@ -1,11 +1,11 @@
 #include "pdf/job/print_command.h"
 
-#include "conversion/naming.h"
+#include "naming/name_rules.h"
 
 namespace ostrel {
 
 std::u16string BuildPrintCommand(std::u16string_view document_path, std::u16string_view output_folder,
-                                 std::u16string_view pdf_name, int kind) {
+                                 std::u16string_view pdf_name, BodyKind kind) {
   std::u16string line = u"<";
   line += document_path;
   line += u"><";
@@ -13,7 +13,7 @@ std::u16string BuildPrintCommand(std::u16string_view document_path, std::u16stri
   line += u"> ";
   line += PdfNameField(pdf_name);
   line += u' ';
-  line += kind == 0 ? u'0' : u'1';
+  line += kind == BodyKind::Text ? u'0' : u'1';
   line += u' ';
   return line;
 }

@@ -5,9 +5,11 @@
 // line without end), -1 when no Ghostscript instance could be made, -2 when the standard I/O
 // callbacks could not be installed.
 //
-// A job that fails never leaves a PDF behind: the output file is removed before Ghostscript
-// starts (so a PDF left by an earlier job cannot pass for this one) and again when Ghostscript
-// reports an error or received no job at all (it would leave a blank or broken file).
+// The job settings file is removed as soon as it has been read (it holds the PDF passwords);
+// the converter writes a new one for every item. A job that fails never leaves a PDF behind:
+// the output file is removed before Ghostscript starts (so a PDF left by an earlier job cannot
+// pass for this one) and again when Ghostscript reports an error or received no job at all (it
+// would leave a blank or broken file).
 // Ghostscript's messages of a failed job are kept in the log file (mode 0600, replaced by
 // every failed job, removed by every job that succeeds); nothing is logged on success.
 #pragma once

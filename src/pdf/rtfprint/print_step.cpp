@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "conversion/design_path.h"
+#include "naming/backslash_path.h"
 #include "pdf/compose/item_document.h"
 #include "pdf/compose/page_loop.h"
 #include "platform/os/text.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "pdf/jobfile/job_settings.h"
-#include "pdf/rtfprint/command_line.h"
+#include "pdf/rtfprint/print_command_reader.h"
 #include "platform/spooler/spooler.h"
 
 namespace ostrel {

@@ -6,9 +6,9 @@
 
 #include "pdf/compose/pdf_move.h"
 #include "pdf/jobfile/job_settings.h"
-#include "pdf/rtfprint/command_line.h"
-#include "pdf/rtfprint/header_text.h"
+#include "pdf/rtfprint/header_document_reader.h"
 #include "pdf/rtfprint/pdf_check.h"
+#include "pdf/rtfprint/print_command_reader.h"
 #include "pdf/rtfprint/print_step.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"

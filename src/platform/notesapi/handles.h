@@ -26,6 +26,7 @@ struct ViewState {
   std::shared_ptr<Store> store;
   ViewRow row;
   bool open = false;
+  bool damaged = false;  // the last Open could not read every entry
   std::vector<LNNOTEID> entries;
 };
 
@@ -35,11 +36,10 @@ struct ItemData {
   ItemRow row;
   std::vector<std::string> values;  // decoded list values (text, dates, numbers)
 
-  // Rich text, parsed on first use.
+  // Rich text, parsed on first use (leniently when it is not well-formed: doc.damaged).
   std::once_flag parsed;
-  bool parseOk = false;
   RichDocument doc;
-  const RichDocument* Rich();
+  const RichDocument& Rich();
 };
 
 struct NoteState {

@@ -64,6 +64,8 @@ constexpr LNSTATUS LNERR_DATABASE_VERSION = 0xD0000124;
 constexpr LNSTATUS LNERR_DATABASE_NOT_OPEN = 0xD0000125;
 constexpr LNSTATUS LNERR_VIEW_NOT_FOUND = 0xD0000130;
 constexpr LNSTATUS LNERR_VIEW_NOT_OPEN = 0xD0000131;
+constexpr LNSTATUS LNERR_ENTRY_CORRUPT = 0xD0000132;  // an entry names no possible note
+constexpr LNSTATUS LNWARN_VIEW_DAMAGED = 0xD000013F;  // some entries could not be read
 constexpr LNSTATUS LNERR_NOTE_NOT_FOUND = 0xD0000140;
 constexpr LNSTATUS LNERR_NOTE_NOT_OPEN = 0xD0000141;
 constexpr LNSTATUS LNERR_ITEM_NOT_FOUND = 0xD0000142;
@@ -78,6 +80,12 @@ constexpr LNSTATUS LNERR_ATTACHMENT_CORRUPT = 0xD0000161;
 constexpr LNSTATUS LNERR_TRANSLATE = 0xD0000170;
 constexpr LNSTATUS LNERR_BUFFER_TOO_SMALL = 0xD0000171;
 constexpr LNSTATUS LNERR_UNKNOWN_CHARSET = 0xD0000172;
+
+// Whether a status is a warning: the operation did its work (perhaps not all of it) and
+// says so. Warnings are returned, never raised.
+constexpr bool LNIsWarning(LNSTATUS status) {
+  return status == LNWARN_TOO_MUCH_TEXT || status == LNWARN_VIEW_DAMAGED;
+}
 
 // Raised for every failure while throw-all-errors is on.
 class LNException : public std::exception {

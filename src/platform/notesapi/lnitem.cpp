@@ -8,12 +8,13 @@
 #include "platform/notesapi/schema.h"
 #include "platform/notesapi/status.h"
 #include "platform/notesapi/write_file.h"
+#include "platform/os/text.h"
 
 namespace lnapi {
 
-const RichDocument* ItemData::Rich() {
-  std::call_once(parsed, [this] { parseOk = ParseRichText(row.value, &doc); });
-  return parseOk ? &doc : nullptr;
+const RichDocument& ItemData::Rich() {
+  std::call_once(parsed, [this] { ParseRichText(row.value, &doc); });
+  return doc;
 }
 
 LNSTATUS LoadNoteState(NoteState& state) {
@@ -66,6 +67,46 @@ LNITEMTYPE LNItem::GetType() const { return data_ ? data_->row.type : LNITEMTYPE
 
 LNINT LNItem::GetValueSize() const {
   return data_ ? static_cast<LNINT>(data_->row.value.size()) : 0;
+}
+
+LNBOOL LNItem::IsDamaged() const {
+  if (!data_) return FALSE;
+  switch (data_->row.type) {
+    case LNITEMTYPE_RICHTEXT: return data_->Rich().damaged ? TRUE : FALSE;
+    case LNITEMTYPE_ATTACHMENT:
+      return data_->row.attachmentSeq >= 0 && data_->row.attachmentSize != data_->row.attachmentDataSize ? TRUE
+                                                                                                          : FALSE;
+    default: return FALSE;
+  }
+}
+
+LNSTATUS LNItem::GetValueText(LNString* text, const LNString& separator) const {
+  if (!data_) return lnapi::Fail(LNERR_NULL_OBJECT);
+  if (text == nullptr) return lnapi::Fail(LNERR_INVALID_PARAMETER);
+  switch (data_->row.type) {
+    case LNITEMTYPE_TEXT: return Join(data_->values, separator, text);
+    case LNITEMTYPE_NUMBERS: return LNNumbers(*this).GetText(text, separator);
+    case LNITEMTYPE_RICHTEXT: {
+      const std::string& plain = data_->Rich().plain;
+      return text->Setup(plain.data(), static_cast<LNINT>(plain.size()));
+    }
+    case LNITEMTYPE_ATTACHMENT: return lnapi::Fail(LNERR_ITEM_WRONG_TYPE);
+    case LNITEMTYPE_DATETIMES: {
+      std::vector<std::string> parts;
+      for (const std::string& v : data_->values) {
+        LNDatetime d;
+        LNString s;
+        if (LNDatetime::Parse(v, &d) && d.GetText(&s) == LNNOERROR) parts.push_back(s.Native());
+        else parts.push_back(ostrel::ValidUtf8(v));
+      }
+      return Join(parts, separator, text);
+    }
+    default: {
+      std::vector<std::string> parts;
+      for (const std::string& v : lnapi::DecodeList(data_->row.value)) parts.push_back(ostrel::ValidUtf8(v));
+      return Join(parts, separator, text);
+    }
+  }
 }
 
 LNItem LNItemArray::operator[](LNINT index) const {

@@ -29,6 +29,21 @@ class LNItem {
   // Size in bytes of the stored value (for rich text: its DXL markup).
   LNINT GetValueSize() const;
 
+  // Beyond the real API: TRUE when the stored value could not be read as it was meant to be
+  // stored, so that a caller can say an item did not come out whole. Rich text whose markup is
+  // not well-formed (read leniently: its text, cursors and exports give what was recovered);
+  // an attachment whose stored size differs from the length of its data (Detach writes the
+  // data there is).
+  LNBOOL IsDamaged() const;
+
+  // Beyond the real API: the value as text, whatever the item's type, for a value stored under
+  // a type its reader did not expect (a body stored as dates, say). Texts joined with
+  // separator; dates and numbers in their text form (a date that cannot be read as its stored
+  // text); rich text as its plain text; a value of a type this API does not know as its stored
+  // bytes read as UTF-8 (invalid bytes as U+FFFD, the NULs between values as separator).
+  // Attachments have no text: LNERR_ITEM_WRONG_TYPE.
+  LNSTATUS GetValueText(LNString* text, const LNString& separator = ";") const;
+
   // Whether this class can hold an item of the given type (used by LNNote::GetItem).
   virtual bool Accepts(LNITEMTYPE) const { return true; }
 
@@ -132,9 +147,11 @@ class LNAttachment : public LNItem {
   LNAttachment(const LNItem& item);  // NOLINT
   bool Accepts(LNITEMTYPE type) const override { return type == LNITEMTYPE_ATTACHMENT; }
   LNString GetAttachmentName() const;
+  // The size as stored with the attachment (see IsDamaged when it differs from the data).
   LNINT GetFileSize() const;
-  // Writes the attachment's exact bytes to path (created or replaced).
-  // LNERR_FILE_WRITE when the file cannot be written, LNERR_ATTACHMENT_CORRUPT when the
-  // stored data is damaged; no file is left behind on failure.
+  // Writes the attachment's bytes to path (created or replaced): all the data that is stored,
+  // also when its length differs from the stored size (IsDamaged). LNERR_FILE_WRITE when the
+  // file cannot be written, LNERR_ATTACHMENT_CORRUPT when there is no data at all; no file is
+  // left behind on failure.
   LNSTATUS Detach(const LNString& path) const;
 };

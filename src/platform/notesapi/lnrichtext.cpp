@@ -38,15 +38,12 @@ LNRichText::LNRichText(const LNItem& item) {
 }
 
 LNINT LNRichText::GetTextLength() const {
-  if (!data_) return 0;
-  const lnapi::RichDocument* doc = data_->Rich();
-  return doc ? static_cast<LNINT>(doc->plain.size()) : 0;
+  return data_ ? static_cast<LNINT>(data_->Rich().plain.size()) : 0;
 }
 
 LNSTATUS LNRichText::GetCursor(LNRTCursor* start) const {
   if (!data_) return lnapi::Fail(LNERR_NULL_OBJECT);
   if (start == nullptr) return lnapi::Fail(LNERR_INVALID_PARAMETER);
-  if (!data_->Rich()) return lnapi::Fail(LNERR_RICHTEXT_CORRUPT);
   *start = LNRTCursor(data_, 0);
   return LNNOERROR;
 }
@@ -54,9 +51,7 @@ LNSTATUS LNRichText::GetCursor(LNRTCursor* start) const {
 LNSTATUS LNRichText::GetEndCursor(LNRTCursor* end) const {
   if (!data_) return lnapi::Fail(LNERR_NULL_OBJECT);
   if (end == nullptr) return lnapi::Fail(LNERR_INVALID_PARAMETER);
-  const lnapi::RichDocument* doc = data_->Rich();
-  if (!doc) return lnapi::Fail(LNERR_RICHTEXT_CORRUPT);
-  *end = LNRTCursor(data_, static_cast<LNINT>(doc->plain.size()));
+  *end = LNRTCursor(data_, static_cast<LNINT>(data_->Rich().plain.size()));
   return LNNOERROR;
 }
 
@@ -71,14 +66,12 @@ LNSTATUS LNRichText::GetText(const LNRTCursor& start, const LNRTCursor& end, LNS
                              LNRTCursor* next) const {
   if (!data_) return lnapi::Fail(LNERR_NULL_OBJECT);
   if (text == nullptr) return lnapi::Fail(LNERR_INVALID_PARAMETER);
-  const lnapi::RichDocument* doc = data_->Rich();
-  if (!doc) return lnapi::Fail(LNERR_RICHTEXT_CORRUPT);
-  if (!CursorsSpan(start, end, data_.get(), doc->plain.size()))
-    return lnapi::Fail(LNERR_INVALID_CURSOR);
+  const lnapi::RichDocument& doc = data_->Rich();
+  if (!CursorsSpan(start, end, data_.get(), doc.plain.size())) return lnapi::Fail(LNERR_INVALID_CURSOR);
   const std::size_t from = static_cast<std::size_t>(start.GetPosition());
   const std::size_t to = static_cast<std::size_t>(end.GetPosition());
-  const std::size_t stop = PieceEnd(doc->plain, from, to);
-  text->Setup(doc->plain.data() + from, static_cast<LNINT>(stop - from));
+  const std::size_t stop = PieceEnd(doc.plain, from, to);
+  text->Setup(doc.plain.data() + from, static_cast<LNINT>(stop - from));
   if (next) *next = LNRTCursor(data_, static_cast<LNINT>(stop));
   return stop < to ? LNWARN_TOO_MUCH_TEXT : LNNOERROR;
 }
@@ -103,11 +96,9 @@ LNSTATUS LNRichText::ExportWith(const LNString& file, const LNRTCursor& start,
   if (!data_) return lnapi::Fail(LNERR_NULL_OBJECT);
   if (!EqualsNoCase(format.GetBuf(), "RTF")) return lnapi::Fail(LNERR_EXPORT_FORMAT);
   if (file.IsNull()) return lnapi::Fail(LNERR_INVALID_PATH);
-  const lnapi::RichDocument* doc = data_->Rich();
-  if (!doc) return lnapi::Fail(LNERR_RICHTEXT_CORRUPT);
-  if (!CursorsSpan(start, end, data_.get(), doc->plain.size()))
-    return lnapi::Fail(LNERR_INVALID_CURSOR);
-  const std::string rtf = lnapi::ExportRtf(*doc, static_cast<std::size_t>(start.GetPosition()),
+  const lnapi::RichDocument& doc = data_->Rich();
+  if (!CursorsSpan(start, end, data_.get(), doc.plain.size())) return lnapi::Fail(LNERR_INVALID_CURSOR);
+  const std::string rtf = lnapi::ExportRtf(doc, static_cast<std::size_t>(start.GetPosition()),
                                            static_cast<std::size_t>(end.GetPosition()), filter);
   if (!lnapi::WriteWholeFile(file.GetBuf(), rtf)) return lnapi::Fail(LNERR_FILE_WRITE);
   return LNNOERROR;

@@ -7,6 +7,7 @@ LNSTATUS LNVFEntry::GetDocument(LNDocument* doc) const {
   if (LNSTATUS st = lnapi::CheckThread()) return lnapi::Fail(st);
   if (!store_) return lnapi::Fail(LNERR_NULL_OBJECT);
   if (doc == nullptr) return lnapi::Fail(LNERR_INVALID_PARAMETER);
+  if (noteId_ == 0) return lnapi::Fail(LNERR_ENTRY_CORRUPT);
   auto state = std::make_shared<lnapi::NoteState>();
   state->store = store_;
   state->id = noteId_;
@@ -18,11 +19,12 @@ LNSTATUS LNViewFolder::Open(LNINT) {
   if (LNSTATUS st = lnapi::CheckThread()) return lnapi::Fail(st);
   if (!state_) return lnapi::Fail(LNERR_NULL_OBJECT);
   std::lock_guard lock(state_->mutex);
-  if (state_->open) return LNNOERROR;
-  if (LNSTATUS st = state_->store->ViewEntries(state_->row.id, &state_->entries))
-    return lnapi::Fail(st);
+  if (state_->open) return state_->damaged ? LNWARN_VIEW_DAMAGED : LNNOERROR;
+  const LNSTATUS st = state_->store->ViewEntries(state_->row.id, &state_->entries);
+  if (st != LNNOERROR && !LNIsWarning(st)) return lnapi::Fail(st);
   state_->open = true;
-  return LNNOERROR;
+  state_->damaged = st == LNWARN_VIEW_DAMAGED;
+  return st;
 }
 
 LNSTATUS LNViewFolder::Close() {
@@ -41,14 +43,22 @@ LNBOOL LNViewFolder::IsOpen() const {
 
 LNBOOL LNViewFolder::IsFolder() const { return state_ && state_->row.isFolder ? TRUE : FALSE; }
 
+LNBOOL LNViewFolder::IsDamaged() const {
+  if (!state_) return FALSE;
+  std::lock_guard lock(state_->mutex);
+  return state_->damaged ? TRUE : FALSE;
+}
+
 LNString LNViewFolder::GetName() const { return state_ ? LNString(state_->row.name) : LNString(); }
+
+LNBOOL LNViewFolder::IsNameRepaired() const { return state_ && state_->row.nameRepaired ? TRUE : FALSE; }
 
 LNINT LNViewFolder::GetEntryCount() const {
   if (!state_) return 0;
   std::lock_guard lock(state_->mutex);
   if (state_->open) return static_cast<LNINT>(state_->entries.size());
   LNINT count = 0;
-  if (LNSTATUS st = state_->store->CountEntries(state_->row.id, &count)) {
+  if (LNSTATUS st = state_->store->CountEntries(state_->row.id, &count); st != LNNOERROR && !LNIsWarning(st)) {
     lnapi::Fail(st);
     return 0;
   }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/notesapi/lnitem.h"
@@ -19,6 +20,23 @@ NsfItem MakeItem(std::string name, LNITEMTYPE type, std::vector<std::string> val
 constexpr LNINT kNoteHeaderBytes = 96;
 constexpr LNINT kItemHeaderBytes = 10;
 
+// A value held in memory, handed to the piecewise writer.
+class StringSource : public NsfValueSource {
+ public:
+  explicit StringSource(const std::string& bytes) : bytes_(bytes) {}
+  std::int64_t Size() const override { return static_cast<std::int64_t>(bytes_.size()); }
+  bool Read(char* buffer, std::size_t n) override {
+    if (n > bytes_.size() - done_) return false;
+    bytes_.copy(buffer, n, done_);
+    done_ += n;
+    return true;
+  }
+
+ private:
+  const std::string& bytes_;
+  std::size_t done_ = 0;
+};
+
 }  // namespace
 
 NsfItem TextItem(std::string name, std::vector<std::string> values) {
@@ -35,7 +53,8 @@ NsfItem RichTextItem(std::string name, std::string dxl) {
 }
 
 NsfWriter::~NsfWriter() {
-  for (sqlite3_stmt* st : {note_, item_, attachment_, view_, entry_, info_}) sqlite3_finalize(st);
+  for (sqlite3_stmt* st : {note_, item_, attachment_, view_, entry_, info_, dropItems_, dropAttachments_})
+    sqlite3_finalize(st);
   if (db_) {
     sqlite3_close(db_);
     ::unlink(tempPath_.c_str());
@@ -73,7 +92,10 @@ bool NsfWriter::Create(const std::string& path, std::string* error) {
           SQLITE_OK &&
       sqlite3_prepare_v2(db_, "INSERT INTO views VALUES(?1, ?2, ?3)", -1, &view_, nullptr) == SQLITE_OK &&
       sqlite3_prepare_v2(db_, "INSERT INTO view_entries VALUES(?1, ?2, ?3)", -1, &entry_, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO dbinfo VALUES(?1, ?2)", -1, &info_, nullptr) == SQLITE_OK;
+      sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO dbinfo VALUES(?1, ?2)", -1, &info_, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db_, "DELETE FROM items WHERE note_id = ?1", -1, &dropItems_, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db_, "DELETE FROM attachments WHERE note_id = ?1", -1, &dropAttachments_, nullptr) ==
+          SQLITE_OK;
   if (!ok) {
     Failed("cannot set up the database");
     *error = error_;
@@ -94,48 +116,113 @@ void NsfWriter::SetTitle(const std::string& title) { SetInfo("title", title); }
 void NsfWriter::SetAccess(bool readable) { SetInfo("access", readable ? "reader" : "none"); }
 
 LNNOTEID NsfWriter::AddNote(const NsfNote& note) {
-  if (!db_ || !error_.empty()) return 0;
-  const LNNOTEID id = nextId_;
+  BeginNote();
+  for (const NsfItem& item : note.items) AddItem(item);
+  for (const NsfAttachment& a : note.attachments) {
+    StringSource data(a.data);
+    AddAttachment(a.name, data.Size(), data);
+  }
+  return EndNote();
+}
+
+void NsfWriter::BeginNote() {
+  noteId_ = nextId_;
   nextId_ += lnapi::kNoteIdStep;
-  LNINT size = kNoteHeaderBytes;
-  int seq = 0;
-  auto addItem = [&](const std::string& name, LNITEMTYPE type, const std::string& value) {
-    sqlite3_bind_int64(item_, 1, id);
-    sqlite3_bind_int(item_, 2, seq++);
-    sqlite3_bind_text(item_, 3, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
-    sqlite3_bind_int(item_, 4, type);
-    sqlite3_bind_blob(item_, 5, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    if (sqlite3_step(item_) != SQLITE_DONE) Failed("cannot store item " + name);
-    sqlite3_reset(item_);
-    size += kItemHeaderBytes + static_cast<LNINT>(name.size() + value.size());
-  };
-  for (const NsfItem& item : note.items) {
-    if (item.type == LNITEMTYPE_DATETIMES) {
-      LNDatetime check;
-      for (const std::string& v : item.values)
-        if (!LNDatetime::Parse(v, &check)) Failed("bad date/time \"" + v + "\" in " + item.name);
-    }
-    addItem(item.name, item.type,
-            item.type == LNITEMTYPE_RICHTEXT ? (item.values.empty() ? "" : item.values[0])
-                                             : lnapi::EncodeList(item.values));
+  noteSize_ = kNoteHeaderBytes;
+  itemSeq_ = 0;
+  attachmentSeq_ = 0;
+}
+
+void NsfWriter::InsertItem(const std::string& name, LNITEMTYPE type, const std::string& value) {
+  if (!db_ || !error_.empty()) return;
+  sqlite3_bind_int64(item_, 1, noteId_);
+  sqlite3_bind_int(item_, 2, itemSeq_++);
+  sqlite3_bind_text(item_, 3, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+  sqlite3_bind_int(item_, 4, type);
+  sqlite3_bind_blob64(item_, 5, value.data(), value.size(), SQLITE_STATIC);
+  if (sqlite3_step(item_) != SQLITE_DONE) Failed("cannot store item " + name);
+  sqlite3_reset(item_);
+  noteSize_ += kItemHeaderBytes + static_cast<LNINT>(name.size() + value.size());
+}
+
+void NsfWriter::AddItem(const NsfItem& item) {
+  if (item.type == LNITEMTYPE_DATETIMES) {
+    LNDatetime check;
+    for (const std::string& v : item.values)
+      if (!LNDatetime::Parse(v, &check)) Failed("bad date/time \"" + v + "\" in " + item.name);
   }
-  for (std::size_t i = 0; i < note.attachments.size(); ++i) {
-    const NsfAttachment& a = note.attachments[i];
-    sqlite3_bind_int64(attachment_, 1, id);
-    sqlite3_bind_int64(attachment_, 2, static_cast<long long>(i));
-    sqlite3_bind_text(attachment_, 3, a.name.data(), static_cast<int>(a.name.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(attachment_, 4, static_cast<long long>(a.data.size()));
-    sqlite3_bind_blob(attachment_, 5, a.data.data(), static_cast<int>(a.data.size()), SQLITE_STATIC);
-    if (sqlite3_step(attachment_) != SQLITE_DONE) Failed("cannot store attachment " + a.name);
-    sqlite3_reset(attachment_);
-    addItem("$FILE", LNITEMTYPE_ATTACHMENT, std::to_string(i));
-    size += static_cast<LNINT>(a.data.size());
+  InsertItem(item.name, item.type,
+             item.type == LNITEMTYPE_RICHTEXT ? (item.values.empty() ? "" : item.values[0])
+                                              : lnapi::EncodeList(item.values));
+}
+
+bool NsfWriter::FillBlob(const char* table, const char* column, NsfValueSource& source) {
+  sqlite3_blob* blob = nullptr;
+  if (sqlite3_blob_open(db_, "main", table, column, sqlite3_last_insert_rowid(db_), 1, &blob) !=
+      SQLITE_OK) {
+    sqlite3_blob_close(blob);
+    return false;
   }
-  sqlite3_bind_int64(note_, 1, id);
-  sqlite3_bind_int64(note_, 2, size);
+  char buffer[65536];
+  bool ok = true;
+  for (std::int64_t done = 0, size = source.Size(); ok && done < size;) {
+    const int n = static_cast<int>(std::min<std::int64_t>(sizeof buffer, size - done));
+    ok = source.Read(buffer, static_cast<std::size_t>(n)) &&
+         sqlite3_blob_write(blob, buffer, n, static_cast<int>(done)) == SQLITE_OK;
+    done += n;
+  }
+  return sqlite3_blob_close(blob) == SQLITE_OK && ok;
+}
+
+void NsfWriter::AddItem(const std::string& name, LNITEMTYPE type, NsfValueSource& source) {
+  if (!db_ || !error_.empty()) return;
+  sqlite3_bind_int64(item_, 1, noteId_);
+  sqlite3_bind_int(item_, 2, itemSeq_++);
+  sqlite3_bind_text(item_, 3, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+  sqlite3_bind_int(item_, 4, type);
+  if (sqlite3_bind_zeroblob64(item_, 5, static_cast<sqlite3_uint64>(source.Size())) != SQLITE_OK)
+    Failed("cannot store item " + name + " of " + std::to_string(source.Size()) + " bytes");
+  else if (sqlite3_step(item_) != SQLITE_DONE || !FillBlob("items", "value", source))
+    Failed("cannot store item " + name);
+  sqlite3_reset(item_);
+  noteSize_ += kItemHeaderBytes + static_cast<LNINT>(name.size() + source.Size());
+}
+
+void NsfWriter::AddAttachment(const std::string& name, std::int64_t storedSize,
+                              NsfValueSource& data) {
+  if (!db_ || !error_.empty()) return;
+  const int seq = attachmentSeq_++;
+  sqlite3_bind_int64(attachment_, 1, noteId_);
+  sqlite3_bind_int64(attachment_, 2, seq);
+  sqlite3_bind_text(attachment_, 3, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+  sqlite3_bind_int64(attachment_, 4, storedSize);
+  if (sqlite3_bind_zeroblob64(attachment_, 5, static_cast<sqlite3_uint64>(data.Size())) != SQLITE_OK)
+    Failed("cannot store attachment " + name + " of " + std::to_string(data.Size()) + " bytes");
+  else if (sqlite3_step(attachment_) != SQLITE_DONE || !FillBlob("attachments", "data", data))
+    Failed("cannot store attachment " + name);
+  sqlite3_reset(attachment_);
+  InsertItem("$FILE", LNITEMTYPE_ATTACHMENT, std::to_string(seq));
+  noteSize_ += static_cast<LNINT>(data.Size());
+}
+
+LNNOTEID NsfWriter::EndNote() {
+  if (!db_ || !error_.empty()) return 0;
+  sqlite3_bind_int64(note_, 1, noteId_);
+  sqlite3_bind_int64(note_, 2, noteSize_);
   if (sqlite3_step(note_) != SQLITE_DONE) Failed("cannot store note");
   sqlite3_reset(note_);
-  return error_.empty() ? id : 0;
+  return error_.empty() ? noteId_ : 0;
+}
+
+void NsfWriter::AbandonNote() {
+  if (!db_ || !error_.empty()) return;
+  for (sqlite3_stmt* st : {dropItems_, dropAttachments_}) {
+    sqlite3_bind_int64(st, 1, noteId_);
+    if (sqlite3_step(st) != SQLITE_DONE) Failed("cannot remove a note");
+    sqlite3_reset(st);
+  }
+  // Nothing else took an ID since: the next note gets this one.
+  nextId_ = noteId_;
 }
 
 void NsfWriter::AddView(const std::string& name, bool isFolder, const std::vector<LNNOTEID>& entries) {
@@ -161,7 +248,7 @@ bool NsfWriter::Finish(std::string* error) {
     return false;
   }
   if (error_.empty()) Exec("COMMIT");
-  for (sqlite3_stmt** st : {&note_, &item_, &attachment_, &view_, &entry_, &info_}) {
+  for (sqlite3_stmt** st : {&note_, &item_, &attachment_, &view_, &entry_, &info_, &dropItems_, &dropAttachments_}) {
     sqlite3_finalize(*st);
     *st = nullptr;
   }

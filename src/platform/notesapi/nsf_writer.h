@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,15 @@ struct NsfNote {
   std::vector<NsfAttachment> attachments;  // each also becomes a "$FILE" item
 };
 
+// A value handed to the writer in pieces, for values too large to hold in memory.
+class NsfValueSource {
+ public:
+  virtual ~NsfValueSource() = default;
+  virtual std::int64_t Size() const = 0;
+  // Copies the next n bytes; the writer reads the value once, from its start, in order.
+  virtual bool Read(char* buffer, std::size_t n) = 0;
+};
+
 NsfItem TextItem(std::string name, std::vector<std::string> values);
 NsfItem DateItem(std::string name, std::vector<std::string> values);
 NsfItem NumberItem(std::string name, std::vector<std::string> values);
@@ -50,14 +60,34 @@ class NsfWriter {
   void SetAccess(bool readable);
   // Adds a note and returns its note ID (0 after a failure; Finish then reports it).
   LNNOTEID AddNote(const NsfNote& note);
+
+  // A note written piece by piece, for notes whose values are too large to hold in memory:
+  // BeginNote, then its items and attachments in the order they should have, then EndNote
+  // (the note ID, 0 after a failure) or AbandonNote (removes what was written of it).
+  void BeginNote();
+  void AddItem(const NsfItem& item);
+  // An item whose one value (rich text markup, say) comes from source.
+  void AddItem(const std::string& name, LNITEMTYPE type, NsfValueSource& source);
+  // An attachment and its "$FILE" item. storedSize is the size recorded for it, normally
+  // data.Size(); a different size marks the attachment damaged (its reader then reports
+  // LNERR_ATTACHMENT_CORRUPT).
+  void AddAttachment(const std::string& name, std::int64_t storedSize, NsfValueSource& data);
+  LNNOTEID EndNote();
+  void AbandonNote();
+
   // Adds a view or folder with its entries in order. Names must be unique.
   void AddView(const std::string& name, bool isFolder, const std::vector<LNNOTEID>& entries);
   bool Finish(std::string* error);
+  // The first failure so far, empty while there is none.
+  const std::string& Error() const { return error_; }
 
  private:
   bool Exec(const char* sql);
   void SetInfo(const std::string& name, const std::string& value);
   void Failed(const std::string& what);
+  void InsertItem(const std::string& name, LNITEMTYPE type, const std::string& value);
+  // Fills the zero blob just inserted into table.column with source's bytes.
+  bool FillBlob(const char* table, const char* column, NsfValueSource& source);
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* note_ = nullptr;
@@ -66,9 +96,15 @@ class NsfWriter {
   sqlite3_stmt* view_ = nullptr;
   sqlite3_stmt* entry_ = nullptr;
   sqlite3_stmt* info_ = nullptr;
+  sqlite3_stmt* dropItems_ = nullptr;
+  sqlite3_stmt* dropAttachments_ = nullptr;
   std::string path_, tempPath_, error_;
   LNNOTEID nextId_ = 0;
   long long nextView_ = 1;
+  // The note being written.
+  LNNOTEID noteId_ = 0;
+  LNINT noteSize_ = 0;
+  int itemSeq_ = 0, attachmentSeq_ = 0;
 };
 
 }  // namespace ostrel

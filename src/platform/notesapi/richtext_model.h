@@ -1,8 +1,8 @@
 // Internal: the document model of a rich-text item, read from its DXL markup.
 //
 // Accepted markup (namespace prefixes are not used; unknown elements are skipped but their
-// text is kept; a DOCTYPE is refused):
-//   <richtext>
+// text is kept):
+//   <richtext [damaged="reason"]>
 //     <pardef id="1" align="left|center|right|full"/>
 //     <par def="1"> text <run><font name="Arial" size="12pt" style="bold italic underline
 //          strikethrough" color="#rrggbb|red|..."/>text</run> <break/> <tab/>
@@ -63,9 +63,17 @@ struct RichBlock {
 struct RichDocument {
   std::vector<RichBlock> blocks;
   std::string plain;  // the plain text, see lnrichtext.h
+  bool damaged = false;  // not well-formed (read leniently), or marked damaged by an import
 };
 
-// Parses DXL markup; false (with nothing else promised) when it is not well-formed.
+// Parses DXL markup into *doc; returns whether it was well-formed. Markup that is not (unclosed
+// elements, a document type declaration, a NUL or invalid UTF-8, plain text stored as rich
+// text) is read leniently, so that its text is kept: what expat reads of the markup with the
+// bytes XML cannot hold taken out and the declaration removed (its entities are never
+// defined), then the rest with its tags read by name (see ReadLeniently); doc->damaged is then
+// set.
+// Markup whose <richtext> carries a damaged="reason" attribute (set by the DXL import, see
+// docs/dxl-import.md) is read as usual and also marked damaged.
 bool ParseRichText(std::string_view dxl, RichDocument* doc);
 
 // RTF of the plain-text range [start, end). full: the filter export (fonts, colours,

@@ -1,10 +1,17 @@
-// DXL rich-text markup to the document model, with expat.
+// DXL rich-text markup to the document model, with expat; markup that is not well-formed is
+// read leniently.
 #include <expat.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <utility>
 
+#include "platform/notesapi/base64.h"
 #include "platform/notesapi/richtext_model.h"
+#include "platform/os/text.h"
 
 namespace lnapi {
 
@@ -50,34 +57,13 @@ bool ParseColor(const char* v, std::uint32_t* color) {
   return true;
 }
 
-std::string DecodeBase64(std::string_view in) {
-  std::string out;
-  unsigned buffer = 0;
-  int bits = 0;
-  for (char c : in) {
-    int v;
-    if (c >= 'A' && c <= 'Z') v = c - 'A';
-    else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-    else if (c >= '0' && c <= '9') v = c - '0' + 52;
-    else if (c == '+') v = 62;
-    else if (c == '/') v = 63;
-    else continue;  // padding and white space
-    buffer = (buffer << 6) | static_cast<unsigned>(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<char>((buffer >> bits) & 0xFF));
-    }
-  }
-  return out;
-}
-
 class Builder {
  public:
   explicit Builder(RichDocument* doc) : doc_(doc) { styles_.emplace_back(); }
 
   void Start(const char* name, const XML_Char** attrs) {
     const std::string n = name;
+    if (n == "richtext" && Attr(attrs, "damaged")) damaged_ = true;
     if (n == "pardef") {
       if (const char* id = Attr(attrs, "id")) aligns_[id] = ParseAlign(Attr(attrs, "align"));
     } else if (n == "par") {
@@ -178,6 +164,7 @@ class Builder {
   }
 
   void Finish() { EndParagraph(); }
+  bool Damaged() const { return damaged_; }
 
  private:
   void ApplyFont(const XML_Char** attrs) {
@@ -233,7 +220,7 @@ class Builder {
   std::vector<std::string> links_;
   std::map<std::string, int> aligns_;
   int tableDepth_ = 0;
-  bool inPicture_ = false, collecting_ = false;
+  bool inPicture_ = false, collecting_ = false, damaged_ = false;
   RichInline picture_;
   std::string collected_;
 };
@@ -251,37 +238,180 @@ void AssignOffsets(RichParagraph& p, std::string& plain, bool& first) {
   p.end = plain.size();
 }
 
-}  // namespace
 
-bool ParseRichText(std::string_view dxl, RichDocument* doc) {
-  *doc = RichDocument{};
+// Runs expat over markup into builder. Returns how far the markup was read (the end of the last
+// piece handed to builder) when it stops being well-formed, or npos when all of it is. A
+// document type declaration stops the parser: stored rich text never has one, and refusing it
+// rules out entity tricks.
+std::size_t ParseInto(std::string_view markup, Builder& builder) {
+  struct Reading {
+    XML_Parser parser;
+    Builder& builder;
+    std::size_t consumed = 0;
+    void Handled() {
+      const XML_Index at = XML_GetCurrentByteIndex(parser);
+      if (at >= 0) consumed = static_cast<std::size_t>(at) + static_cast<std::size_t>(XML_GetCurrentByteCount(parser));
+    }
+  };
   XML_Parser parser = XML_ParserCreate("UTF-8");
-  if (!parser) return false;
-  Builder builder(doc);
-  // Stored rich text never has a document type: refusing it rules out entity tricks.
-  XML_SetStartDoctypeDeclHandler(parser, [](void* p, const XML_Char*, const XML_Char*,
-                                            const XML_Char*, int) {
-    XML_StopParser(static_cast<XML_Parser>(p), XML_FALSE);
+  if (!parser) return 0;
+  Reading reading{parser, builder};
+  XML_SetUserData(parser, &reading);
+  XML_SetStartDoctypeDeclHandler(parser, [](void* r, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+    XML_StopParser(static_cast<Reading*>(r)->parser, XML_FALSE);
   });
-  XML_UseParserAsHandlerArg(parser);
-  XML_SetUserData(parser, &builder);
   XML_SetElementHandler(
       parser,
-      [](void* p, const XML_Char* n, const XML_Char** a) {
-        static_cast<Builder*>(XML_GetUserData(static_cast<XML_Parser>(p)))->Start(n, a);
+      [](void* r, const XML_Char* n, const XML_Char** a) {
+        static_cast<Reading*>(r)->builder.Start(n, a);
+        static_cast<Reading*>(r)->Handled();
       },
-      [](void* p, const XML_Char* n) {
-        static_cast<Builder*>(XML_GetUserData(static_cast<XML_Parser>(p)))->End(n);
+      [](void* r, const XML_Char* n) {
+        static_cast<Reading*>(r)->builder.End(n);
+        static_cast<Reading*>(r)->Handled();
       });
-  XML_SetCharacterDataHandler(parser, [](void* p, const XML_Char* s, int len) {
-    static_cast<Builder*>(XML_GetUserData(static_cast<XML_Parser>(p)))->Text(s, len);
+  XML_SetCharacterDataHandler(parser, [](void* r, const XML_Char* s, int len) {
+    static_cast<Reading*>(r)->builder.Text(s, len);
+    static_cast<Reading*>(r)->Handled();
   });
-  const bool ok = dxl.size() < static_cast<std::size_t>(INT32_MAX) &&
-                  XML_Parse(parser, dxl.data(), static_cast<int>(dxl.size()), XML_TRUE) ==
-                      XML_STATUS_OK;
+  std::size_t stop = std::string_view::npos;
+  if (markup.size() >= static_cast<std::size_t>(INT32_MAX)) {
+    stop = 0;
+  } else if (XML_Parse(parser, markup.data(), static_cast<int>(markup.size()), XML_TRUE) != XML_STATUS_OK) {
+    stop = std::min(reading.consumed, markup.size());
+  }
   XML_ParserFree(parser);
-  if (!ok) return false;
-  builder.Finish();
+  return stop;
+}
+
+// The markup with what XML cannot hold taken out: invalid UTF-8 becomes U+FFFD, as do
+// U+FFFE and U+FFFF; NUL and the other control characters but tab and line ends are dropped;
+// a document type declaration (with its internal subset) is removed whole.
+std::string Cleaned(std::string_view markup) {
+  std::u16string text = ostrel::Utf8ToUtf16(markup);
+  std::erase_if(text, [](char16_t c) { return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; });
+  for (char16_t& c : text) {
+    if (c == 0xFFFE || c == 0xFFFF) c = 0xFFFD;
+  }
+  std::string out = ostrel::Utf16ToUtf8(text);
+  // Only a declaration before the first element is one; later it is text of a damaged body.
+  const std::size_t doctype = out.find("<!DOCTYPE");
+  std::size_t element = out.find('<');
+  while (element != std::string::npos && element + 1 < out.size() &&
+         !std::isalpha(static_cast<unsigned char>(out[element + 1])))
+    element = out.find('<', element + 1);
+  if (doctype != std::string::npos && doctype < element) {
+    int brackets = 0;
+    std::size_t end = doctype;
+    for (; end < out.size(); ++end) {
+      if (out[end] == '[') ++brackets;
+      else if (out[end] == ']') --brackets;
+      else if (out[end] == '>' && brackets <= 0) break;
+    }
+    out.erase(doctype, end < out.size() ? end + 1 - doctype : std::string::npos);
+  }
+  return out;
+}
+
+// The five predefined entities and character references; anything else stays as it is.
+std::string DecodeEntities(std::string_view text) {
+  static const std::pair<std::string_view, char> kNamed[] = {
+      {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] != '&') {
+      out.push_back(text[i++]);
+      continue;
+    }
+    bool done = false;
+    for (const auto& [name, c] : kNamed) {
+      if (text.substr(i, name.size()) == name) {
+        out.push_back(c);
+        i += name.size();
+        done = true;
+        break;
+      }
+    }
+    // A character reference is short: the search for its end never runs far.
+    const std::size_t semi = text.substr(i, 12).find(';');
+    if (!done && text.substr(i, 2) == "&#" && semi != std::string_view::npos) {
+      const bool hex = text.substr(i, 3) == "&#x";
+      const std::string digits(text.substr(i + (hex ? 3 : 2), semi - (hex ? 3 : 2)));
+      char* end = nullptr;
+      const unsigned long cp = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
+      if (!digits.empty() && *end == '\0' && cp > 0 && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF)) {
+        ostrel::AppendUtf8(out, static_cast<char32_t>(cp));
+        i += semi + 1;
+        done = true;
+      }
+    }
+    if (!done) out.push_back(text[i++]);
+  }
+  return out;
+}
+
+bool StartsTag(std::string_view markup, std::size_t at) {
+  if (at + 1 >= markup.size()) return false;
+  const char c = markup[at + 1];
+  return std::isalpha(static_cast<unsigned char>(c)) || c == '/' || c == '!' || c == '?';
+}
+
+void AddText(std::string_view text, Builder& builder) {
+  const std::string decoded = DecodeEntities(text);
+  builder.Text(decoded.data(), static_cast<int>(decoded.size()));
+}
+
+// Reads the tag at markup[at] (see ReadLeniently); returns the position after it.
+std::size_t ReadTag(std::string_view markup, std::size_t at, Builder& builder) {
+  static const XML_Char* kNoAttributes[] = {nullptr};
+  const auto after = [&](std::string_view end_mark, std::size_t from) {
+    const std::size_t end = markup.find(end_mark, from);
+    return end == std::string_view::npos ? markup.size() : end + end_mark.size();
+  };
+  if (markup.substr(at, 4) == "<!--") return after("-->", at + 4);
+  if (markup.substr(at, 9) == "<![CDATA[") {
+    const std::size_t end = after("]]>", at + 9);
+    const std::string_view text = markup.substr(at + 9, end - at - 9);
+    const std::string_view body = text.ends_with("]]>") ? text.substr(0, text.size() - 3) : text;
+    builder.Text(body.data(), static_cast<int>(body.size()));
+    return end;
+  }
+  if (markup[at + 1] == '!' || markup[at + 1] == '?') return after(">", at);
+  const bool closing = markup[at + 1] == '/';
+  const std::size_t name_start = at + (closing ? 2 : 1);
+  std::size_t name_end = name_start;
+  while (name_end < markup.size() && (std::isalnum(static_cast<unsigned char>(markup[name_end])) ||
+                                      std::strchr("_-:.", markup[name_end]) != nullptr))
+    ++name_end;
+  const std::string name(markup.substr(name_start, name_end - name_start));
+  const std::size_t end = after(">", name_end);
+  if (name.empty()) return end;
+  if (closing) {
+    builder.End(name.c_str());
+  } else {
+    builder.Start(name.c_str(), kNoAttributes);
+    if (end >= 2 && markup.substr(end - 2, 2) == "/>") builder.End(name.c_str());
+  }
+  return end;
+}
+
+// Reads markup that is not well-formed as far as it goes: element names open and close
+// paragraphs, runs, tables and the rest as usual (their attributes are not read), the text
+// between the tags is kept with its entities decoded, comments and declarations are skipped,
+// and a "<" that starts no tag is text.
+void ReadLeniently(std::string_view markup, Builder& builder) {
+  std::size_t i = 0;
+  while (i < markup.size()) {
+    std::size_t tag = markup.find('<', i);
+    while (tag != std::string_view::npos && !StartsTag(markup, tag)) tag = markup.find('<', tag + 1);
+    const std::size_t text_end = tag == std::string_view::npos ? markup.size() : tag;
+    if (text_end > i) AddText(markup.substr(i, text_end - i), builder);
+    if (tag == std::string_view::npos) break;
+    i = ReadTag(markup, tag, builder);
+  }
+}
+
+void AssignAllOffsets(RichDocument* doc) {
   bool first = true;
   for (RichBlock& b : doc->blocks) {
     if (!b.isTable) {
@@ -292,7 +422,32 @@ bool ParseRichText(std::string_view dxl, RichDocument* doc) {
       for (RichCell& c : r.cells)
         for (RichParagraph& p : c.paragraphs) AssignOffsets(p, doc->plain, first);
   }
-  return true;
+}
+
+}  // namespace
+
+bool ParseRichText(std::string_view dxl, RichDocument* doc) {
+  *doc = RichDocument{};
+  {
+    Builder builder(doc);
+    if (ParseInto(dxl, builder) == std::string_view::npos) {
+      builder.Finish();
+      AssignAllOffsets(doc);
+      // Markup that an import found damaged is read whole, then reported as damaged.
+      doc->damaged = builder.Damaged();
+      return !doc->damaged;
+    }
+  }
+  // Not well-formed: what expat reads of the cleaned markup, then the rest as far as it goes.
+  *doc = RichDocument{};
+  doc->damaged = true;
+  const std::string cleaned = Cleaned(dxl);
+  Builder builder(doc);
+  const std::size_t stop = ParseInto(cleaned, builder);
+  if (stop != std::string_view::npos) ReadLeniently(std::string_view(cleaned).substr(stop), builder);
+  builder.Finish();
+  AssignAllOffsets(doc);
+  return false;
 }
 
 }  // namespace lnapi

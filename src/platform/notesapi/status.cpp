@@ -37,6 +37,8 @@ constexpr Message kMessages[] = {
     {LNERR_DATABASE_NOT_OPEN, "The database is not open"},
     {LNERR_VIEW_NOT_FOUND, "Unable to find view or folder"},
     {LNERR_VIEW_NOT_OPEN, "The view or folder is not open"},
+    {LNERR_ENTRY_CORRUPT, "The entry of the view or folder is damaged"},
+    {LNWARN_VIEW_DAMAGED, "Some entries of the view or folder are damaged and cannot be read"},
     {LNERR_NOTE_NOT_FOUND, "Invalid or nonexistent document"},
     {LNERR_NOTE_NOT_OPEN, "The document is not open"},
     {LNERR_ITEM_NOT_FOUND, "Note item not found"},
@@ -63,7 +65,7 @@ const char* MessageText(LNSTATUS status) {
 }
 
 LNSTATUS Fail(LNSTATUS status) {
-  if (status != LNNOERROR && status != LNWARN_TOO_MUCH_TEXT && g_throwAll.load())
+  if (status != LNNOERROR && !LNIsWarning(status) && g_throwAll.load())
     throw LNException(status);
   return status;
 }

@@ -7,8 +7,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "platform/notesapi/schema.h"
+#include "platform/os/text.h"
 
 namespace lnapi {
 
@@ -76,6 +78,28 @@ std::string ColumnText(sqlite3_stmt* st, int col) {
   return p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
 }
 
+// A view's name as readable text: invalid UTF-8 and NUL bytes become U+FFFD, and a name that
+// is not stored at all is U+FFFD alone.
+std::string ReadableName(sqlite3_stmt* st, int col) {
+  if (sqlite3_column_type(st, col) == SQLITE_NULL) return "\xEF\xBF\xBD";
+  std::string name = ColumnText(st, col);
+  std::string out;
+  for (std::size_t at = 0;;) {
+    const std::size_t nul = name.find('\0', at);
+    out += ostrel::ValidUtf8(std::string_view(name).substr(at, nul == std::string::npos ? nul : nul - at));
+    if (nul == std::string::npos) return out;
+    out += "\xEF\xBF\xBD";
+    at = nul + 1;
+  }
+}
+
+// A view entry's note ID: 0, which no note has, when the stored value is no possible note ID.
+LNNOTEID NoteIdOf(sqlite3_stmt* st, int col) {
+  if (sqlite3_column_type(st, col) != SQLITE_INTEGER) return 0;
+  const std::int64_t id = sqlite3_column_int64(st, col);
+  return id > 0 && id <= std::numeric_limits<LNNOTEID>::max() ? static_cast<LNNOTEID>(id) : 0;
+}
+
 // Resets a statement when the scope ends, so it never holds a read transaction open.
 struct Reset {
   sqlite3_stmt* st;
@@ -106,17 +130,16 @@ LNSTATUS Store::Open(const std::string& rawPath, std::shared_ptr<Store>* store) 
     return LNERR_NOT_A_DATABASE;
   // Preparing every statement checks that our tables and columns are there.
   if (s->Prepare(&s->views_, "SELECT view_id, name, is_folder FROM views ORDER BY view_id") ||
-      s->Prepare(&s->findView_, "SELECT view_id, name, is_folder FROM views WHERE name = ?1") ||
       s->Prepare(&s->entries_,
-                 "SELECT note_id FROM view_entries WHERE view_id = ?1 ORDER BY position") ||
+                 "SELECT position, note_id FROM view_entries WHERE view_id = ?1 AND position >= ?2"
+                 " ORDER BY position") ||
       s->Prepare(&s->count_, "SELECT count(*) FROM view_entries WHERE view_id = ?1") ||
       s->Prepare(&s->note_, "SELECT size FROM notes WHERE note_id = ?1") ||
       s->Prepare(&s->items_,
-                 "SELECT i.name, i.type, i.value, a.seq, a.name, a.size FROM items i"
+                 "SELECT i.name, i.type, i.value, a.seq, a.name, a.size, length(a.data) FROM items i"
                  " LEFT JOIN attachments a ON i.type = 3 AND a.note_id = i.note_id"
                  " AND a.seq = CAST(i.value AS INTEGER) WHERE i.note_id = ?1 ORDER BY i.seq") ||
-      s->Prepare(&s->attachment_,
-                 "SELECT size, data FROM attachments WHERE note_id = ?1 AND seq = ?2") ||
+      s->Prepare(&s->attachment_, "SELECT data FROM attachments WHERE note_id = ?1 AND seq = ?2") ||
       s->Prepare(&s->info_, "SELECT value FROM dbinfo WHERE name = ?1"))
     return LNERR_DATABASE_CORRUPT;
   std::string access;
@@ -127,7 +150,7 @@ LNSTATUS Store::Open(const std::string& rawPath, std::shared_ptr<Store>* store) 
 }
 
 Store::~Store() {
-  for (sqlite3_stmt* st : {views_, findView_, entries_, count_, note_, items_, attachment_, info_})
+  for (sqlite3_stmt* st : {views_, entries_, count_, note_, items_, attachment_, info_})
     sqlite3_finalize(st);
   sqlite3_close(db_);
 }
@@ -148,45 +171,114 @@ LNSTATUS Store::Info(const std::string& name, std::string* value) {
 
 LNSTATUS Store::Views(std::vector<ViewRow>* views) {
   std::lock_guard lock(mutex_);
+  return ViewsLocked(views);
+}
+
+LNSTATUS Store::ViewsLocked(std::vector<ViewRow>* views) {
   Reset reset{views_};
   views->clear();
   int rc;
-  while ((rc = sqlite3_step(views_)) == SQLITE_ROW)
-    views->push_back({sqlite3_column_int64(views_, 0), ColumnText(views_, 1),
-                      sqlite3_column_int(views_, 2) != 0});
+  while ((rc = sqlite3_step(views_)) == SQLITE_ROW) {
+    ViewRow row{sqlite3_column_int64(views_, 0), ReadableName(views_, 1), sqlite3_column_int(views_, 2) != 0};
+    row.nameRepaired = sqlite3_column_type(views_, 1) == SQLITE_NULL || row.name != ColumnText(views_, 1);
+    views->push_back(std::move(row));
+  }
   return rc == SQLITE_DONE ? LNNOERROR : Damaged();
 }
 
 LNSTATUS Store::FindView(const std::string& name, ViewRow* view, bool* found) {
   std::lock_guard lock(mutex_);
-  Reset reset{findView_};
-  sqlite3_bind_text(findView_, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-  const int rc = sqlite3_step(findView_);
-  *found = rc == SQLITE_ROW;
-  if (*found)
-    *view = {sqlite3_column_int64(findView_, 0), ColumnText(findView_, 1),
-             sqlite3_column_int(findView_, 2) != 0};
-  return rc == SQLITE_ROW || rc == SQLITE_DONE ? LNNOERROR : Damaged();
+  std::vector<ViewRow> views;
+  *found = false;
+  if (LNSTATUS st = ViewsLocked(&views)) return st;
+  for (ViewRow& row : views) {
+    if (row.name != name) continue;
+    *view = std::move(row);
+    *found = true;
+    break;
+  }
+  return LNNOERROR;
 }
 
 LNSTATUS Store::ViewEntries(std::int64_t viewId, std::vector<LNNOTEID>* ids) {
   std::lock_guard lock(mutex_);
+  return EntriesLocked(viewId, ids);
+}
+
+LNSTATUS Store::EntriesLocked(std::int64_t viewId, std::vector<LNNOTEID>* ids) {
+  ids->clear();
+  bool damaged = false;
+  std::int64_t from = std::numeric_limits<std::int64_t>::min();
+  for (;;) {
+    std::optional<std::int64_t> last;
+    if (ReadEntriesFrom(viewId, from, ids, &last)) break;
+    damaged = true;
+    const std::optional<std::int64_t> next = NextReadablePosition(viewId, last ? *last : from);
+    if (!next) break;
+    from = *next;
+  }
+  return damaged ? LNWARN_VIEW_DAMAGED : LNNOERROR;
+}
+
+bool Store::ReadEntriesFrom(std::int64_t viewId, std::int64_t from, std::vector<LNNOTEID>* ids,
+                            std::optional<std::int64_t>* last) {
   Reset reset{entries_};
   sqlite3_bind_int64(entries_, 1, viewId);
-  ids->clear();
+  sqlite3_bind_int64(entries_, 2, from);
   int rc;
-  while ((rc = sqlite3_step(entries_)) == SQLITE_ROW)
-    ids->push_back(static_cast<LNNOTEID>(sqlite3_column_int64(entries_, 0)));
-  return rc == SQLITE_DONE ? LNNOERROR : Damaged();
+  while ((rc = sqlite3_step(entries_)) == SQLITE_ROW) {
+    *last = sqlite3_column_int64(entries_, 0);
+    ids->push_back(NoteIdOf(entries_, 1));
+  }
+  return rc == SQLITE_DONE;
+}
+
+bool Store::SeekEntries(std::int64_t viewId, std::int64_t from) {
+  Reset reset{entries_};
+  sqlite3_bind_int64(entries_, 1, viewId);
+  sqlite3_bind_int64(entries_, 2, from);
+  const int rc = sqlite3_step(entries_);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+// The first position after `after` from which the entries can be read again: steps that double
+// until a read starts, then halving back to the first position that reads. Positions inside a
+// damaged page fail to read; the damage is taken to be one stretch of positions.
+std::optional<std::int64_t> Store::NextReadablePosition(std::int64_t viewId, std::int64_t after) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  std::int64_t bad = after, step = 1, good = 0;
+  for (;;) {
+    if (bad == kMax) return std::nullopt;
+    const std::int64_t probe = step > kMax - bad ? kMax : bad + step;
+    if (SeekEntries(viewId, probe)) {
+      good = probe;
+      break;
+    }
+    bad = probe;
+    if (step <= kMax / 2) step *= 2;
+  }
+  while (good - bad > 1) {
+    const std::int64_t middle = bad + (good - bad) / 2;
+    if (SeekEntries(viewId, middle)) good = middle;
+    else bad = middle;
+  }
+  return good;
 }
 
 LNSTATUS Store::CountEntries(std::int64_t viewId, LNINT* count) {
   std::lock_guard lock(mutex_);
-  Reset reset{count_};
-  sqlite3_bind_int64(count_, 1, viewId);
-  if (sqlite3_step(count_) != SQLITE_ROW) return Damaged();
-  *count = static_cast<LNINT>(sqlite3_column_int64(count_, 0));
-  return LNNOERROR;
+  {
+    Reset reset{count_};
+    sqlite3_bind_int64(count_, 1, viewId);
+    if (sqlite3_step(count_) == SQLITE_ROW) {
+      *count = static_cast<LNINT>(sqlite3_column_int64(count_, 0));
+      return LNNOERROR;
+    }
+  }
+  std::vector<LNNOTEID> ids;
+  const LNSTATUS st = EntriesLocked(viewId, &ids);
+  *count = static_cast<LNINT>(ids.size());
+  return st;
 }
 
 LNSTATUS Store::LoadNote(LNNOTEID id, NoteRow* note) {
@@ -212,6 +304,7 @@ LNSTATUS Store::LoadNote(LNNOTEID id, NoteRow* note) {
       item.attachmentSeq = sqlite3_column_int64(items_, 3);
       item.attachmentName = ColumnText(items_, 4);
       item.attachmentSize = sqlite3_column_int64(items_, 5);
+      item.attachmentDataSize = sqlite3_column_int64(items_, 6);
     }
     note->items.push_back(std::move(item));
   }
@@ -235,9 +328,7 @@ LNSTATUS Store::AttachmentData(LNNOTEID id, std::int64_t seq, std::string* data)
   const int rc = sqlite3_step(attachment_);
   if (rc == SQLITE_DONE) return LNERR_ATTACHMENT_CORRUPT;
   if (rc != SQLITE_ROW) return Damaged();
-  *data = ColumnText(attachment_, 1);
-  if (static_cast<std::int64_t>(data->size()) != sqlite3_column_int64(attachment_, 0))
-    return LNERR_ATTACHMENT_CORRUPT;
+  *data = ColumnText(attachment_, 0);
   return LNNOERROR;
 }
 

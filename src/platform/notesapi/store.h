@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,18 +22,20 @@ namespace lnapi {
 
 struct ViewRow {
   std::int64_t id = 0;
-  std::string name;
+  std::string name;           // always valid UTF-8 without NUL (see nameRepaired)
   bool isFolder = false;
+  bool nameRepaired = false;  // the stored name was not readable text and has been made so
 };
 
 struct ItemRow {
   std::string name;
   LNITEMTYPE type = 0;
   std::string value;
-  // For attachment items: the attachment's row, name and size.
+  // For attachment items: the attachment's row, name, stored size and the length of its data.
   std::int64_t attachmentSeq = -1;
   std::string attachmentName;
   std::int64_t attachmentSize = 0;
+  std::int64_t attachmentDataSize = 0;
 };
 
 struct NoteRow {
@@ -50,8 +53,14 @@ class Store {
   Store& operator=(const Store&) = delete;
 
   LNSTATUS Views(std::vector<ViewRow>* views);
+  // The first view whose (repaired) name is name.
   LNSTATUS FindView(const std::string& name, ViewRow* view, bool* found);
+  // The entries of a view in order. An entry whose stored note ID is no possible note ID (not
+  // a number from 1 to 2^32 - 1) is kept as note ID 0, which no note has. When part of the
+  // entry list cannot be read (a damaged page), the entries before and after the damage are
+  // given and the status is LNWARN_VIEW_DAMAGED.
   LNSTATUS ViewEntries(std::int64_t viewId, std::vector<LNNOTEID>* ids);
+  // The number of entries; that of the readable ones (LNWARN_VIEW_DAMAGED) after damage.
   LNSTATUS CountEntries(std::int64_t viewId, LNINT* count);
   LNSTATUS LoadNote(LNNOTEID id, NoteRow* note);  // LNERR_NOTE_NOT_FOUND when absent
   LNSTATUS HasNote(LNNOTEID id);                   // LNERR_NOTE_NOT_FOUND when absent
@@ -61,11 +70,16 @@ class Store {
   explicit Store(sqlite3* db) : db_(db) {}
   LNSTATUS Prepare(sqlite3_stmt** slot, const char* sql);
   LNSTATUS Info(const std::string& name, std::string* value);
+  LNSTATUS ViewsLocked(std::vector<ViewRow>* views);
+  LNSTATUS EntriesLocked(std::int64_t viewId, std::vector<LNNOTEID>* ids);
+  bool ReadEntriesFrom(std::int64_t viewId, std::int64_t from, std::vector<LNNOTEID>* ids,
+                       std::optional<std::int64_t>* last);
+  bool SeekEntries(std::int64_t viewId, std::int64_t from);
+  std::optional<std::int64_t> NextReadablePosition(std::int64_t viewId, std::int64_t after);
 
   std::mutex mutex_;
   sqlite3* db_;
   sqlite3_stmt* views_ = nullptr;
-  sqlite3_stmt* findView_ = nullptr;
   sqlite3_stmt* entries_ = nullptr;
   sqlite3_stmt* count_ = nullptr;
   sqlite3_stmt* note_ = nullptr;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -171,6 +172,8 @@ int RunProcess(const std::string& program, const std::vector<std::string>& args,
   auto process = Process::Start(program, args, options, error);
   return process ? process->Wait() : -1;
 }
+
+void DieWithParent() { ::prctl(PR_SET_PDEATHSIG, SIGKILL); }
 
 std::string ExecutablePath() {
   std::string buf(4096, '\0');

@@ -54,6 +54,10 @@ class Process {
 int RunProcess(const std::string& program, const std::vector<std::string>& args,
                const SpawnOptions& options = {}, std::string* error = nullptr);
 
+// This process gets SIGKILL when the process that started it ends (a worker ends with the run
+// it belongs to).
+void DieWithParent();
+
 // Full path of the running program (/proc/self/exe) and its folder (without trailing "/").
 std::string ExecutablePath();
 std::string ExecutableFolder();

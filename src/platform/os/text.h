@@ -13,6 +13,8 @@ namespace ostrel {
 // UTF-8 <-> UTF-16. Invalid input sequences become U+FFFD; nothing is dropped silently.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
+// The text with every invalid UTF-8 sequence replaced by U+FFFD (valid text is unchanged).
+std::string ValidUtf8(std::string_view utf8);
 // Appends one code point (at most U+10FFFF, not a surrogate) as UTF-8.
 void AppendUtf8(std::string& out, char32_t cp);
 

@@ -28,7 +28,8 @@ T TakeFront(std::deque<T>& queue, T empty) {
 
 }  // namespace
 
-void StreamDialogs::ShowMessage(std::u16string_view text, MessageIcon) {
+void StreamDialogs::ShowMessage(std::u16string_view text, MessageIcon icon) {
+  if (icon == MessageIcon::Error) out_ << error_prefix_;
   out_ << ForTerminal(text) << '\n';
   out_.flush();
 }

@@ -42,12 +42,13 @@ class UserDialogs {
   virtual bool OpenFolder(std::u16string_view path) = 0;
 };
 
-// For programs without windows: messages are written to a stream (UTF-8, CR LF as LF),
-// questions are answered with a fixed answer, choosers return nothing, nothing is opened.
+// For programs without windows: messages are written to a stream (UTF-8, CR LF as LF), those
+// with the error icon after error_prefix (the installer's console says "Error: "); questions
+// are answered with a fixed answer, choosers return nothing, nothing is opened.
 class StreamDialogs : public UserDialogs {
  public:
-  explicit StreamDialogs(std::ostream& out, Answer answer = Answer::No)
-      : out_(out), answer_(answer) {}
+  explicit StreamDialogs(std::ostream& out, Answer answer = Answer::No, std::string error_prefix = {})
+      : out_(out), answer_(answer), error_prefix_(std::move(error_prefix)) {}
   void ShowMessage(std::u16string_view text, MessageIcon icon) override;
   Answer Ask(std::u16string_view text) override;
   std::vector<std::u16string> ChooseFiles(const FileChoice& choice) override;
@@ -59,6 +60,7 @@ class StreamDialogs : public UserDialogs {
  private:
   std::ostream& out_;
   Answer answer_;
+  std::string error_prefix_;
 };
 
 // Test hook: records every call and answers from queues the test fills beforehand. An empty

@@ -19,23 +19,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/status_codes.h"
+
 namespace ostrel {
 
 enum class Hive { LocalMachine, CurrentUser };
-
-// Windows status codes used by the registry and the spooler stand-ins.
-enum : long {
-  kErrorSuccess = 0,
-  kErrorFileNotFound = 2,
-  kErrorAccessDenied = 5,
-  kErrorInvalidHandle = 6,
-  kErrorInvalidParameter = 87,
-  kErrorMoreData = 234,
-  kErrorNoMoreItems = 259,
-  kErrorBadDb = 1009,          // the hive file is damaged
-  kErrorRegistryIo = 1016,     // the hive file could not be read or written
-  kErrorKeyDeleted = 1018,     // the open key was deleted meanwhile
-};
 
 // Why the last registry call of this thread that failed with kErrorAccessDenied, kErrorBadDb
 // or kErrorRegistryIo failed (the hive file and the reason).

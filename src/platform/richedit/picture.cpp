@@ -1,5 +1,7 @@
 #include "platform/richedit/picture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +36,29 @@ cairo_status_t ReadPng(void* closure, unsigned char* out, unsigned int length) {
   return CAIRO_STATUS_SUCCESS;
 }
 
-cairo_surface_t* DecodePng(std::string_view data) {
+// The surface scaled down to at most width x height pixels; the original is released.
+cairo_surface_t* ScaledDown(cairo_surface_t* surface, int width, int height) {
+  const int sw = cairo_image_surface_get_width(surface), sh = cairo_image_surface_get_height(surface);
+  width = std::clamp(width, 1, sw);
+  height = std::clamp(height, 1, sh);
+  if (width == sw && height == sh) return surface;
+  cairo_surface_t* scaled = cairo_image_surface_create(cairo_image_surface_get_format(surface), width, height);
+  if (cairo_surface_status(scaled) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(scaled);
+    return surface;  // no memory for the smaller copy: the picture is still shown
+  }
+  cairo_t* cr = cairo_create(scaled);
+  cairo_scale(cr, static_cast<double>(width) / sw, static_cast<double>(height) / sh);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return scaled;
+}
+
+cairo_surface_t* DecodePng(std::string_view data, int max_width, int max_height) {
   // Signature, then the IHDR chunk: check the size before cairo allocates the pixels.
   if (data.size() < 24 || data.substr(0, 8) != "\x89PNG\r\n\x1a\n" ||
       data.substr(12, 4) != "IHDR") {
@@ -47,7 +71,7 @@ cairo_surface_t* DecodePng(std::string_view data) {
     cairo_surface_destroy(surface);
     return nullptr;
   }
-  return surface;
+  return ScaledDown(surface, max_width, max_height);
 }
 
 // The size of a JPEG, from its first start-of-frame marker.
@@ -79,8 +103,9 @@ bool JpegSize(std::string_view data, unsigned& width, unsigned& height) {
 cairo_surface_t* WrapJpeg(std::string_view data) {
   unsigned width = 0, height = 0;
   if (!JpegSize(data, width, height) || !SizeAllowed(width, height)) return nullptr;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),
-                                                        static_cast<int>(height));
+  // The pixels are never used by the PDF and PostScript surfaces, which take the JPEG itself
+  // and scale it to where the one pixel is drawn.
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     return nullptr;
@@ -99,15 +124,54 @@ cairo_surface_t* WrapJpeg(std::string_view data) {
   return surface;
 }
 
+std::size_t SurfaceBytes(cairo_surface_t* surface) {
+  return static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
+         static_cast<std::size_t>(cairo_image_surface_get_height(surface));
+}
+
+int PixelsFor(double points) {
+  return static_cast<int>(std::clamp(std::ceil(points * kPictureDpi / 72.0), 1.0, 1.0e6));
+}
+
 }  // namespace
 
-cairo_surface_t* DecodePicture(const RichPicture& picture) {
+cairo_surface_t* DecodePicture(const RichPicture& picture, int max_width, int max_height) {
   switch (picture.kind) {
-    case RichPicture::Kind::Png: return DecodePng(picture.data);
+    case RichPicture::Kind::Png: return DecodePng(picture.data, max_width, max_height);
     case RichPicture::Kind::Jpeg: return WrapJpeg(picture.data);
     case RichPicture::Kind::Other: return nullptr;
   }
   return nullptr;
+}
+
+cairo_surface_t* PictureCache::Get(const RichPicture& picture, double width, double height) {
+  const int w = PixelsFor(width), h = PixelsFor(height);
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (it->picture == &picture && it->width == w && it->height == h) {
+      entries_.splice(entries_.begin(), entries_, it);
+      return entries_.front().surface;
+    }
+  }
+  cairo_surface_t* surface = DecodePicture(picture, w, h);
+  const std::size_t bytes = surface ? SurfaceBytes(surface) : 0;
+  entries_.push_front(Entry{&picture, w, h, surface, bytes});
+  bytes_ += bytes;
+  // Older pictures go while the memory is over budget; the new one always stays.
+  while (bytes_ > kBudgetBytes && entries_.size() > 1) {
+    Entry& last = entries_.back();
+    bytes_ -= last.bytes;
+    if (last.surface) cairo_surface_destroy(last.surface);
+    entries_.pop_back();
+  }
+  return surface;
+}
+
+void PictureCache::Clear() {
+  for (Entry& entry : entries_) {
+    if (entry.surface) cairo_surface_destroy(entry.surface);
+  }
+  entries_.clear();
+  bytes_ = 0;
 }
 
 }  // namespace ostrel

@@ -234,6 +234,10 @@ void RichDocument::InsertText(std::size_t pos, std::u16string_view text) {
     offset -= len;
   }
   format.link.clear();  // text typed beside a link is not part of it
+  InsertText(pos, text, format);
+}
+
+void RichDocument::InsertText(std::size_t pos, std::u16string_view text, const CharFormat& format) {
   Insert(pos, RichDocument(PlainTextBlocks(text, format)));
 }
 

@@ -124,8 +124,10 @@ class RichDocument {
   // whole; its final paragraph is joined with the text after pos, as pasting does. When
   // pos falls inside a table row the content goes in front of that row.
   void Insert(std::size_t pos, const RichDocument& other);
-  // Inserts plain text (CR LF, LF or CR ends a paragraph) in the format found at pos.
+  // Inserts plain text (CR LF, LF or CR ends a paragraph) in the format found at pos, or in
+  // the format given.
   void InsertText(std::size_t pos, std::u16string_view text);
+  void InsertText(std::size_t pos, std::u16string_view text, const CharFormat& format);
 
   // Selection edits on positions [start, end); end past the length means to the end.
   void SetColor(std::size_t start, std::size_t end, RichColor color);

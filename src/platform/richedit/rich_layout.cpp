@@ -33,6 +33,10 @@ struct PangoText {
   std::vector<int> byte_of_unit;  // one per unit, plus the end
 };
 
+// Noncharacters (U+FDD0..U+FDEF and the last two code points of every plane) are not text:
+// cairo refuses them in a document's text, which would fail the whole page.
+bool IsNoncharacter(char32_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
+
 PangoText ToPangoText(const Paragraph& para) {
   PangoText t;
   std::u16string text;
@@ -53,6 +57,7 @@ PangoText ToPangoText(const Paragraph& para) {
     } else if (c < 0x20 && c != u'\t') {
       c = u' ';
     }
+    if (IsNoncharacter(c)) c = 0xFFFD;
     AppendUtf8(t.utf8, c);
   }
   t.byte_of_unit.push_back(static_cast<int>(t.utf8.size()));
@@ -177,25 +182,80 @@ std::string AttributeUri(const std::u16string& link) {
   return out;
 }
 
+// The text of a hyperlink in a paragraph's layout: bytes [start, end) of its text, and the
+// link's target ready for a link tag.
+struct LinkSpan {
+  int start = 0, end = 0;
+  std::string uri;
+};
+
 // One laid-out paragraph; x is where its layout's left edge goes, from the column's left.
 struct ParaLayout {
   PangoLayout* layout = nullptr;
+  std::vector<PangoLayoutLine*> lines;  // owned by the layout; indexed, so drawing is O(1)
   std::vector<int> byte_of_unit;
+  std::vector<LinkSpan> links;
   double x = 0;
   ~ParaLayout() {
     if (layout) g_object_unref(layout);
   }
 };
 
+// One line of a paragraph as the page flow places it.
+struct LineBox {
+  std::size_t start = 0;  // document position of its first character
+  int line = 0;           // line of its paragraph's layout
+  double height = 0;      // points, with the paragraph spacing that belongs to this line
+  double lead = 0;        // space above the text (space before a first line)
+  double baseline = 0;    // from the top of the text
+  double x = 0;           // where the line starts, from the column's (or cell's text) left
+};
+
+// A line in a table cell, placed in its row.
+struct CellLine {
+  std::size_t paragraph = 0;  // in the cell
+  double top = 0;             // from the row's top
+  LineBox box;
+};
+
+// Where a cell stands, in points from the column's left edge.
+struct CellEdges {
+  double left = 0, right = 0;
+};
+
+// The cells' edges of a row in a column of width points. A row whose last cell's text would
+// run past the column's right edge (the best-quality export writes tables 6.5 inches wide,
+// wider than the text of a page counted in whole inches) is narrowed in proportion, as a word
+// processor fits a table to its page, so that no text falls outside the page.
+std::vector<CellEdges> FittedEdges(const TableRow& row, double width) {
+  const double left = Pt(row.left), gap = Pt(row.gap);
+  double right = left;
+  for (const Cell& cell : row.cells) right = std::max(right, Pt(cell.right_edge));
+  constexpr double kTolerance = 0.01;  // points: twips converted do not meet exactly
+  const double scale =
+      right - gap > width + kTolerance && right > left ? std::max(0.0, width + gap - left) / (right - left) : 1.0;
+  const auto fit = [&](int twips) { return left + (Pt(twips) - left) * scale; };
+  std::vector<CellEdges> edges;
+  for (std::size_t i = 0; i < row.cells.size(); ++i)
+    edges.push_back(CellEdges{fit(i == 0 ? row.left : row.cells[i - 1].right_edge), fit(row.cells[i].right_edge)});
+  return edges;
+}
+
+// A table row: where its cells stand, their lines from top to bottom, and its height.
+struct RowLines {
+  std::vector<CellEdges> edges;
+  std::vector<std::vector<CellLine>> cells;
+  double height = 0;
+  std::size_t end = 0;  // the position after the row mark
+};
+
+constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
+
 // A unit of the page flow: one line of a paragraph, or one table row.
 struct FlowItem {
-  std::size_t start = 0;  // first position
   std::size_t block = 0;
-  int line = -1;          // line of the paragraph; -1 for a row
-  double height = 0;      // points, with the paragraph spacing that belongs to this line
-  double top = 0;         // space above the line (space before a first line)
-  double baseline = 0;    // from the line's top
-  double line_x = 0;      // where the line starts, from the column's left
+  std::size_t row = kNoRow;  // index into the layout's rows for a table row
+  LineBox box;               // a row uses only start and height
 };
 
 }  // namespace
@@ -222,12 +282,23 @@ struct RichLayout::Impl {
 
   void Clear() {
     flow.clear();
+    rows.clear();
+    continued.clear();
     kept.clear();
     flow_revision = 0;
-    for (auto& [picture, surface] : pictures) {
-      if (surface) cairo_surface_destroy(surface);
-    }
-    pictures.clear();
+    pictures.Clear();
+  }
+
+  // Starts a new flow for the document as it is now, in a column of width points. The flow
+  // itself is built as far as the pages need it (see Extend), so each paragraph is laid out
+  // about once, while its page is printed.
+  void Reset(double width) {
+    Clear();
+    flow_width = width;
+    flow_revision = doc.Revision();
+    length = doc.Length();
+    next_block = 0;
+    next_pos = 0;
   }
 
   // The layout of a paragraph in a column of the given width (points), made or kept.
@@ -266,43 +337,27 @@ struct RichLayout::Impl {
     }
     pango_layout_set_tabs(made->layout, tabs);
     pango_tab_array_free(tabs);
+    for (GSList* l = pango_layout_get_lines_readonly(made->layout); l != nullptr; l = l->next) {
+      made->lines.push_back(static_cast<PangoLayoutLine*>(l->data));
+    }
     made->byte_of_unit = std::move(text.byte_of_unit);
+    std::size_t unit = 0;
+    for (const TextRun& run : para.runs) {
+      const std::size_t first = unit;
+      unit += run.text.size();
+      if (!run.format.link.empty())
+        made->links.push_back(LinkSpan{made->byte_of_unit[first], made->byte_of_unit[unit], AttributeUri(run.format.link)});
+    }
     kept.push_front(Kept{&para, width, made});
     if (kept.size() > kKeptLayouts) kept.pop_back();
     return *made;
   }
 
-  // Height of a paragraph in a cell, with its spacing.
-  double ParagraphHeight(const Paragraph& para, double width) {
-    PangoRectangle logical;
-    pango_layout_get_extents(LayoutOf(para, width).layout, nullptr, &logical);
-    return Pt(para.format.space_before) + std::max(0.0, FromPango(logical.height)) +
-           Pt(para.format.space_after);
-  }
-
-  static double CellLeft(const TableRow& row, std::size_t i) {
-    return Pt(i == 0 ? row.left : row.cells[i - 1].right_edge);
-  }
-  static double CellTextWidth(const TableRow& row, std::size_t i) {
-    return std::max(1.0, Pt(row.cells[i].right_edge) - CellLeft(row, i) - 2 * Pt(row.gap));
-  }
-
-  double RowHeight(const TableRow& row) {
-    double height = 0;
-    for (std::size_t i = 0; i < row.cells.size(); ++i) {
-      double h = 0;
-      for (const Paragraph& para : row.cells[i].paragraphs) h += ParagraphHeight(para, CellTextWidth(row, i));
-      height = std::max(height, h);
-    }
-    if (row.min_height > 0) height = std::max(height, Pt(row.min_height));
-    if (row.min_height < 0) height = Pt(-row.min_height);
-    return height;
-  }
-
-  void AddParagraphLines(const Paragraph& para, std::size_t block, std::size_t pos, double width) {
+  // The lines of a paragraph that starts at document position pos, in a column of width points.
+  void LinesOf(const Paragraph& para, std::size_t pos, double width, std::vector<LineBox>& out) {
     ParaLayout& pl = LayoutOf(para, width);
     PangoLayoutIter* iter = pango_layout_get_iter(pl.layout);
-    const std::size_t first_item = flow.size();
+    const std::size_t first = out.size();
     int line = 0;
     do {
       PangoLayoutLine* l = pango_layout_iter_get_line_readonly(iter);
@@ -311,57 +366,149 @@ struct RichLayout::Impl {
       PangoRectangle in_layout, in_line;
       pango_layout_iter_get_line_extents(iter, nullptr, &in_layout);
       pango_layout_line_get_extents(l, nullptr, &in_line);
-      FlowItem item;
+      LineBox box;
       const auto unit = std::lower_bound(pl.byte_of_unit.begin(), pl.byte_of_unit.end(), l->start_index);
-      item.start = pos + static_cast<std::size_t>(unit - pl.byte_of_unit.begin());
-      item.block = block;
-      item.line = line++;
-      item.height = std::max(0.0, FromPango(y1 - y0));
-      item.baseline = FromPango(pango_layout_iter_get_baseline(iter) - y0);
-      item.line_x = pl.x + FromPango(in_layout.x - in_line.x);
-      flow.push_back(item);
+      box.start = pos + static_cast<std::size_t>(unit - pl.byte_of_unit.begin());
+      box.line = line++;
+      box.height = std::max(0.0, FromPango(y1 - y0));
+      box.baseline = FromPango(pango_layout_iter_get_baseline(iter) - y0);
+      box.x = pl.x + FromPango(in_layout.x - in_line.x);
+      out.push_back(box);
     } while (pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
-    flow[first_item].top = Pt(para.format.space_before);
-    flow[first_item].height += flow[first_item].top;
-    flow.back().height += Pt(para.format.space_after);
+    out[first].lead = Pt(para.format.space_before);
+    out[first].height += out[first].lead;
+    out.back().height += Pt(para.format.space_after);
   }
 
-  void BuildFlow(double width) {
-    flow.clear();
-    std::size_t pos = 0;
-    const std::vector<Block>& blocks = doc.Blocks();
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-      if (blocks[b].row) {
-        FlowItem item;
-        item.start = pos;
-        item.block = b;
-        item.height = RowHeight(*blocks[b].row);
-        flow.push_back(item);
-      } else {
-        AddParagraphLines(blocks[b].paragraph, b, pos, width);
+  static double CellTextWidth(const TableRow& row, const CellEdges& edges) {
+    return std::max(1.0, edges.right - edges.left - 2 * Pt(row.gap));
+  }
+
+  // The lines of a row that starts at document position pos. A row of exact height (\trrh
+  // below zero) is still as tall as its text: no text is ever cut off.
+  RowLines LinesOfRow(const TableRow& row, std::size_t pos) {
+    RowLines out;
+    out.edges = FittedEdges(row, flow_width);
+    std::vector<LineBox> boxes;
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+      std::vector<CellLine>& cell = out.cells.emplace_back();
+      double top = 0;
+      for (std::size_t p = 0; p < row.cells[i].paragraphs.size(); ++p) {
+        const Paragraph& para = row.cells[i].paragraphs[p];
+        boxes.clear();
+        LinesOf(para, pos, CellTextWidth(row, out.edges[i]), boxes);
+        for (const LineBox& box : boxes) {
+          cell.push_back(CellLine{p, top, box});
+          top += box.height;
+        }
+        pos += para.TextLength() + 1;
       }
-      pos += BlockLength(blocks[b]);
+      out.height = std::max(out.height, top);
     }
-    flow_width = width;
-    flow_revision = doc.Revision();
+    if (row.min_height != 0) out.height = std::max(out.height, Pt(std::abs(row.min_height)));
+    out.end = pos + 1;
+    return out;
   }
 
-  void DrawRow(cairo_t* cr, const TableRow& row, double x, double y, double height) {
+  // Adds the next block to the flow; false when the whole document is in it.
+  bool Extend() {
+    const std::vector<Block>& blocks = doc.Blocks();
+    if (next_block >= blocks.size()) return false;
+    const Block& block = blocks[next_block];
+    if (block.row) {
+      FlowItem item;
+      item.block = next_block;
+      item.row = rows.size();
+      rows.push_back(LinesOfRow(*block.row, next_pos));
+      item.box.start = next_pos;
+      item.box.height = rows.back().height;
+      flow.push_back(item);
+    } else {
+      line_boxes.clear();
+      LinesOf(block.paragraph, next_pos, flow_width, line_boxes);
+      for (const LineBox& box : line_boxes) flow.push_back(FlowItem{next_block, kNoRow, box});
+    }
+    next_pos += BlockLength(block);
+    ++next_block;
+    return true;
+  }
+
+  // Where in its row a page that starts at pos (inside the row) continues: the top of the
+  // band the last page left off at, or of the line that holds pos.
+  double ContinuationTop(const FlowItem& item, std::size_t pos) const {
+    if (auto it = continued.find(pos); it != continued.end()) return it->second;
+    // The cells follow one another in position order: the last one starting at or before pos
+    // holds it.
+    const CellLine* holder = nullptr;
+    for (const std::vector<CellLine>& cell : rows[item.row].cells) {
+      if (cell.empty() || cell.front().box.start > pos) break;
+      auto after = std::upper_bound(cell.begin(), cell.end(), pos,
+                                    [](std::size_t p, const CellLine& l) { return p < l.box.start; });
+      holder = &*(after - 1);
+    }
+    return holder ? holder->top : 0;
+  }
+
+  // Where a band of the row from `from` ends when space points are left on the page: before the
+  // first line of any cell that would not fit, so every line lands whole on one page. A line
+  // taller than the whole space goes in alone when force is set (the page is empty otherwise).
+  static double CutRow(const RowLines& row, double from, double space, bool force) {
+    double cut = row.height;
+    for (const std::vector<CellLine>& cell : row.cells) {
+      auto line = std::lower_bound(cell.begin(), cell.end(), from,
+                                   [](const CellLine& l, double y) { return l.top < y; });
+      for (; line != cell.end(); ++line) {
+        if (line->top + line->box.height - from > space) {
+          cut = std::min(cut, line->top);
+          break;
+        }
+      }
+    }
+    if (cut > from || !force) return cut;
+    cut = row.height;
+    for (const std::vector<CellLine>& cell : row.cells) {
+      auto line = std::lower_bound(cell.begin(), cell.end(), from,
+                                   [](const CellLine& l, double y) { return l.top < y; });
+      if (line != cell.end()) cut = std::min(cut, line->top + line->box.height);
+    }
+    return cut > from ? cut : row.height;
+  }
+
+  // The position at which the next page takes up the row after a band that ends at cut: the
+  // first line at or below cut of the first cell that has one. The position must lie beyond
+  // the page's start, so that every page advances; the band's top is remembered for it.
+  std::size_t ContinueRow(const RowLines& row, double cut, std::size_t page_start) {
+    std::size_t pos = row.end;
+    for (const std::vector<CellLine>& cell : row.cells) {
+      auto line = std::lower_bound(cell.begin(), cell.end(), cut,
+                                   [](const CellLine& l, double y) { return l.top < y; });
+      if (line != cell.end()) {
+        pos = line->box.start;
+        break;
+      }
+    }
+    pos = std::min(std::max(pos, page_start + 1), row.end - 1);
+    continued[pos] = cut;
+    return pos;
+  }
+
+  // Draws the band [from, cut) of a row with its top at y; the band is height points tall.
+  void DrawRow(cairo_t* cr, const TableRow& row, const RowLines& lines, double x, double y, double from,
+               double cut, double height) {
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
       const Cell& cell = row.cells[i];
-      const double left = x + CellLeft(row, i), right = x + Pt(cell.right_edge);
-      const double width = CellTextWidth(row, i);
-      double top = y;
-      for (const Paragraph& para : cell.paragraphs) {
-        ParaLayout& pl = LayoutOf(para, width);
-        top += Pt(para.format.space_before);
-        cairo_move_to(cr, left + Pt(row.gap) + pl.x, top);
-        pango_cairo_show_layout(cr, pl.layout);
-        TagLayoutLinks(cr, para, pl, left + Pt(row.gap) + pl.x, top);
-        PangoRectangle logical;
-        pango_layout_get_extents(pl.layout, nullptr, &logical);
-        top += FromPango(logical.height) + Pt(para.format.space_after);
+      const double left = x + lines.edges[i].left, right = x + lines.edges[i].right;
+      const double width = CellTextWidth(row, lines.edges[i]);
+      for (const CellLine& line : lines.cells[i]) {
+        if (line.top < from || line.top >= cut) continue;
+        ParaLayout& pl = LayoutOf(cell.paragraphs[line.paragraph], width);
+        if (static_cast<std::size_t>(line.box.line) >= pl.lines.size()) continue;
+        const double baseline = y + line.top - from + line.box.lead + line.box.baseline;
+        PangoLayoutLine* shown = pl.lines[static_cast<std::size_t>(line.box.line)];
+        cairo_move_to(cr, left + Pt(row.gap) + line.box.x, baseline);
+        pango_cairo_show_layout_line(cr, shown);
+        TagLinks(cr, pl, shown, left + Pt(row.gap) + pl.x, baseline);
       }
       auto edge = [cr](const CellBorder& border, double x0, double y0, double x1, double y1) {
         if (border.width <= 0) return;
@@ -373,8 +520,9 @@ struct RichLayout::Impl {
         cairo_stroke(cr);
         cairo_restore(cr);
       };
-      edge(cell.top, left, y, right, y);
-      edge(cell.bottom, left, y + height, right, y + height);
+      // A row split across pages is open where it continues.
+      if (from == 0) edge(cell.top, left, y, right, y);
+      if (cut >= lines.height) edge(cell.bottom, left, y + height, right, y + height);
       edge(cell.left, left, y, left, y + height);
       edge(cell.right, right, y, right, y + height);
     }
@@ -383,22 +531,16 @@ struct RichLayout::Impl {
   // Marks where the links of one drawn line are: a link tag over each stretch of the line that
   // shows a link's text (only PDF surfaces keep tags). left is the layout's left edge and
   // baseline the line's baseline, in user space.
-  static void TagLinks(cairo_t* cr, const Paragraph& para, const ParaLayout& pl, PangoLayoutLine* line,
-                       double left, double baseline) {
-    std::size_t unit = 0;
-    for (const TextRun& run : para.runs) {
-      const std::size_t first = unit;
-      unit += run.text.size();
-      if (run.format.link.empty()) continue;
-      const int start = std::max(pl.byte_of_unit[first], line->start_index);
-      const int end = std::min(pl.byte_of_unit[unit], line->start_index + line->length);
+  static void TagLinks(cairo_t* cr, const ParaLayout& pl, PangoLayoutLine* line, double left, double baseline) {
+    for (const LinkSpan& link : pl.links) {
+      const int start = std::max(link.start, line->start_index);
+      const int end = std::min(link.end, line->start_index + line->length);
       if (start >= end) continue;
       PangoRectangle logical;
       pango_layout_line_get_extents(line, nullptr, &logical);
       int* ranges = nullptr;
       int count = 0;
       pango_layout_line_get_x_ranges(line, start, end, &ranges, &count);
-      const std::string uri = AttributeUri(run.format.link);
       for (int r = 0; r < count; ++r) {
         // Link areas are given in device space.
         double x0 = left + FromPango(ranges[2 * r]), y0 = baseline + FromPango(logical.y);
@@ -407,7 +549,7 @@ struct RichLayout::Impl {
         cairo_user_to_device(cr, &x1, &y1);
         const std::string attributes = "rect=[" + AttributeNumber(std::min(x0, x1)) + " " +
                                        AttributeNumber(std::min(y0, y1)) + " " + AttributeNumber(std::abs(x1 - x0)) +
-                                       " " + AttributeNumber(std::abs(y1 - y0)) + "] uri='" + uri + "'";
+                                       " " + AttributeNumber(std::abs(y1 - y0)) + "] uri='" + link.uri + "'";
         cairo_tag_begin(cr, CAIRO_TAG_LINK, attributes.c_str());
         cairo_tag_end(cr, CAIRO_TAG_LINK);
       }
@@ -415,28 +557,14 @@ struct RichLayout::Impl {
     }
   }
 
-  // TagLinks for every line of a paragraph's layout whose top left corner is at (left, top).
-  static void TagLayoutLinks(cairo_t* cr, const Paragraph& para, const ParaLayout& pl, double left, double top) {
-    PangoLayoutIter* iter = pango_layout_get_iter(pl.layout);
-    do {
-      TagLinks(cr, para, pl, pango_layout_iter_get_line_readonly(iter), left,
-               top + FromPango(pango_layout_iter_get_baseline(iter)));
-    } while (pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
-  }
-
-  void DrawItem(cairo_t* cr, const FlowItem& item, double x, double y) {
-    const Block& block = doc.Blocks()[item.block];
-    if (block.row) {
-      DrawRow(cr, *block.row, x, y, item.height);
-      return;
-    }
-    ParaLayout& pl = LayoutOf(block.paragraph, flow_width);
-    PangoLayoutLine* line = pango_layout_get_line_readonly(pl.layout, item.line);
-    if (line == nullptr) return;
-    cairo_move_to(cr, x + item.line_x, y + item.top + item.baseline);
+  void DrawLine(cairo_t* cr, const FlowItem& item, double x, double y) {
+    ParaLayout& pl = LayoutOf(doc.Blocks()[item.block].paragraph, flow_width);
+    if (static_cast<std::size_t>(item.box.line) >= pl.lines.size()) return;
+    PangoLayoutLine* line = pl.lines[static_cast<std::size_t>(item.box.line)];
+    const double baseline = y + item.box.lead + item.box.baseline;
+    cairo_move_to(cr, x + item.box.x, baseline);
     pango_cairo_show_layout_line(cr, line);
-    TagLinks(cr, block.paragraph, pl, line, x + pl.x, y + item.top + item.baseline);
+    TagLinks(cr, pl, line, x + pl.x, baseline);
   }
 
   static void DrawShape(cairo_t* cr, PangoAttrShape* shape, gboolean do_path, gpointer data) {
@@ -448,13 +576,9 @@ struct RichLayout::Impl {
     const double w = FromPango(shape->logical_rect.width), h = FromPango(shape->logical_rect.height);
     y += FromPango(shape->logical_rect.y);
     if (w <= 0 || h <= 0) return;
-    auto found = self->pictures.find(picture);
-    if (found == self->pictures.end()) {
-      found = self->pictures.emplace(picture, DecodePicture(*picture)).first;
-    }
     cairo_save(cr);
     cairo_new_path(cr);
-    if (cairo_surface_t* surface = found->second) {
+    if (cairo_surface_t* surface = self->pictures.Get(*picture, w, h)) {
       const double sw = cairo_image_surface_get_width(surface);
       const double sh = cairo_image_surface_get_height(surface);
       cairo_translate(cr, x, y);
@@ -483,9 +607,14 @@ struct RichLayout::Impl {
   PangoContext* context = nullptr;
   std::list<Kept> kept;  // most recently used first
   std::vector<FlowItem> flow;
+  std::vector<RowLines> rows;
+  std::map<std::size_t, double> continued;  // page starts inside rows: the band's top
+  std::vector<LineBox> line_boxes;          // scratch for Extend
   double flow_width = 0;
   std::uint64_t flow_revision = 0;
-  std::map<const RichPicture*, cairo_surface_t*> pictures;
+  std::size_t length = 0;
+  std::size_t next_block = 0, next_pos = 0;  // the first block not yet in the flow
+  PictureCache pictures;
   FamilyNames families;
 };
 
@@ -498,15 +627,13 @@ void RichLayout::Clear() { impl_->Clear(); }
 std::size_t RichLayout::FormatRange(cairo_t* cr, double units_per_inch,
                                     const FormatRangeRequest& request) {
   Impl& d = *impl_;
-  const std::size_t length = d.doc.Length();
-  if (request.start >= length) return length;
   const double width = Pt(request.rc.right - request.rc.left);
-  if (d.flow_revision != d.doc.Revision() || d.flow_width != width) {
-    d.Clear();
-    d.BuildFlow(width);
+  if (d.flow_revision != d.doc.Revision() || d.flow_width != width) d.Reset(width);
+  if (request.start >= d.length) return d.length;
+  while (d.next_pos <= request.start && d.Extend()) {
   }
   auto it = std::upper_bound(d.flow.begin(), d.flow.end(), request.start,
-                             [](std::size_t pos, const FlowItem& item) { return pos < item.start; });
+                             [](std::size_t pos, const FlowItem& item) { return pos < item.box.start; });
   std::size_t i = static_cast<std::size_t>(it - d.flow.begin()) - (it == d.flow.begin() ? 0 : 1);
 
   const bool render = request.render && cr != nullptr;
@@ -521,17 +648,55 @@ std::size_t RichLayout::FormatRange(cairo_t* cr, double units_per_inch,
   }
   double y = 0;
   bool placed = false;
-  for (; i < d.flow.size(); ++i) {
+  std::size_t next = d.length;
+  for (;; ++i) {
+    if (i >= d.flow.size() && !d.Extend()) break;
     const FlowItem& item = d.flow[i];
-    if (item.start >= request.end) break;
-    // The first item of a page always goes in, so every page advances.
-    if (placed && y + item.height > available) break;
-    if (render) d.DrawItem(cr, item, x, top + y);
-    y += item.height;
+    if (item.box.start >= request.end) {
+      next = item.box.start;
+      break;
+    }
+    if (item.row == kNoRow) {
+      // The first item of a page always goes in, so every page advances.
+      if (placed && y + item.box.height > available) {
+        next = item.box.start;
+        break;
+      }
+      if (render) d.DrawLine(cr, item, x, top + y);
+      y += item.box.height;
+      placed = true;
+      continue;
+    }
+    // A table row goes to the next page when it fits there whole; one taller than a page is
+    // split between lines and continues on the next page.
+    const RowLines& row = d.rows[item.row];
+    const TableRow& table_row = *d.doc.Blocks()[item.block].row;
+    const bool continuing = !placed && request.start > item.box.start;
+    const double from = continuing ? d.ContinuationTop(item, request.start) : 0;
+    const double rest = row.height - from;
+    double cut = row.height;
+    if (y + rest > available) {
+      if (placed && rest <= available) {
+        next = item.box.start;
+        break;
+      }
+      cut = Impl::CutRow(row, from, available - y, !placed);
+      if (cut <= from) {
+        next = item.box.start;
+        break;
+      }
+    }
+    const double band = cut >= row.height ? rest : available - y;
+    if (render) d.DrawRow(cr, table_row, row, x, top + y, from, cut, std::min(band, available - y));
+    y += band;
     placed = true;
+    if (cut < row.height) {
+      next = d.ContinueRow(row, cut, continuing ? request.start : item.box.start);
+      break;
+    }
   }
   if (render) cairo_restore(cr);
-  return i < d.flow.size() ? d.flow[i].start : length;
+  return next;
 }
 
 }  // namespace ostrel

@@ -46,10 +46,14 @@ class RichLayout {
   // null when render is false. Returns the position of the first character that did not
   // fit, or the document's length when everything up to request.end was placed.
   //
-  // Lines and table rows are whole units: a row is never split across pages, and a line or
-  // row taller than rc is still placed (clipped) when it comes first, so every call with
-  // start below the length advances. A start inside a line begins at that line's start.
-  // Paragraph lines are laid out once per width and kept, so printing N pages costs O(N).
+  // Lines are whole units, and so are table rows that fit on a page: such a row goes to the
+  // next page whole. A row taller than the page is split between the lines of its cells and
+  // continues on the next page (the returned position then lies inside the row, and the
+  // layout remembers where in the row that page takes up). A single line taller than rc is
+  // still placed (clipped) when it comes first, so every call with start below the length
+  // advances, and no text is ever left out. A start inside a line begins at that line's start.
+  // The layout is made as far as the pages need it, and each paragraph's lines are kept for the
+  // pages that follow, so printing a document costs time in proportion to its size.
   std::size_t FormatRange(cairo_t* cr, double units_per_inch, const FormatRangeRequest& request);
 
   // Drops the kept layout data (the control's EM_FORMATRANGE with no range).

@@ -15,8 +15,10 @@ namespace ostrel::spooler {
 
 namespace {
 
-std::string SpoolFolder() {
-  const std::string dir = JoinPath(RuntimeFolder(), "spool");
+// Job ids are counted in R's spool folder, shared by every run; the spool files themselves
+// lie in the run's own folder, so that those of a run that was killed go with its folder.
+std::string SpoolFolder(const std::string& base) {
+  const std::string dir = JoinPath(base, "spool");
   EnsurePrivateFolder(dir);
   return dir;
 }
@@ -48,10 +50,9 @@ int NextJobId(const std::string& folder, std::string* error) {
 
 std::optional<PrintJob> PrintJob::Create(std::string* error) {
   try {
-    const std::string folder = SpoolFolder();
-    const int id = NextJobId(folder, error);
+    const int id = NextJobId(SpoolFolder(RuntimeFolder()), error);
     if (id == 0) return std::nullopt;
-    const std::string path = JoinPath(folder, std::to_string(id) + ".spl");
+    const std::string path = JoinPath(SpoolFolder(RunFolder()), std::to_string(id) + ".spl");
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
       if (error) *error = "cannot create spool file " + path + ": " + std::strerror(errno);

@@ -2,8 +2,10 @@
 // written completely first (the printer's queued attribute), then handed to the port's
 // monitor, which runs the port's program with the job on standard input.
 //
-// Spool files live in the private runtime folder ("spool/", mode 0600): a job holds the
-// printed document. The file is removed as soon as the monitor has it open.
+// Spool files (mode 0600: a job holds the printed document) live in "spool/" of the run folder
+// (platform/os/paths.h), so a run that is killed mid-job leaves its spool file only in its own
+// folder, which goes with the next clean-up of stale run folders; job ids are counted in the
+// runtime folder's "spool/" for all runs. The file is removed as soon as the monitor has it open.
 #pragma once
 
 #include <chrono>

@@ -10,7 +10,7 @@
 // are matched there without case, as Windows does.
 //
 // Setting OSTREL_SPOOLER_STOPPED=1 stands for a spooler service that is not running: every
-// call then fails with kRpcServerUnavailable.
+// call then fails with kRpcServerUnavailable (status codes: platform/os/status_codes.h).
 #pragma once
 
 #include <cstddef>
@@ -19,24 +19,9 @@
 #include <string_view>
 #include <vector>
 
-namespace ostrel::spooler {
+#include "platform/os/status_codes.h"
 
-// Windows status codes of the spooler calls.
-enum : long {
-  kErrorSuccess = 0,
-  kErrorFileNotFound = 2,
-  kErrorAccessDenied = 5,
-  kErrorInvalidHandle = 6,
-  kErrorInvalidParameter = 87,
-  kErrorInsufficientBuffer = 122,
-  kErrorAlreadyExists = 183,
-  kRpcServerUnavailable = 1722,
-  kErrorUnknownPort = 1796,
-  kErrorUnknownPrinterDriver = 1797,
-  kErrorInvalidPrinterName = 1801,
-  kErrorPrinterAlreadyExists = 1802,
-  kErrorUnknownPrintMonitor = 3000,
-};
+namespace ostrel::spooler {
 
 // The system's text for a status code ("The printer already exists." ...).
 std::u16string SystemErrorText(long code);

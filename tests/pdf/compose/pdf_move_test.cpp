@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "conversion/naming.h"
+#include "naming/name_rules.h"
 #include "platform/os/text.h"
 #include "support/test_env.h"
 

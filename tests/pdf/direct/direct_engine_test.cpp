@@ -35,7 +35,7 @@ class DirectEngine : public ::testing::Test {
     out_ = test::MakeTempFolder("out") + "/";
     request_.body = kRtfBody;
     request_.kind = 1;
-    request_.header = ComposeHeaderDocument(kEmailHeader, 0);
+    request_.header = ComposeHeaderDocument(kEmailHeader, HeaderForm::Fields);
     request_.output_folder = W(out_);
     request_.pdf_name = u"Quarterly report";
     request_.settings.paper_size = u"A4";
@@ -90,7 +90,7 @@ TEST_F(DirectEngine, PlainTextItemOnLetterPaperAcrossPages) {
   request_.body = test::Utf16Le(body);
   request_.kind = 0;
   request_.settings.paper_size = u"letter";
-  request_.header = ComposeHeaderDocument(u"Task\r\nSubject: Call the bank\r\nDueDate: 05/06/2009\r\n", 0);
+  request_.header = ComposeHeaderDocument(u"Task\r\nSubject: Call the bank\r\nDueDate: 05/06/2009\r\n", HeaderForm::Fields);
   request_.pdf_name = u"Call the bank";
   request_.metadata = {u"Call the bank", u"", u"Task", ""};
   const std::string pdf = Produce();

@@ -5,7 +5,6 @@
 #include "pdf/direct/direct_engine.h"
 #include "pdf/job/header_document.h"
 #include "pdf/job/pdf_job.h"
-#include "pdf/job/recording_notifier.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
 #include "support/test_env.h"
@@ -30,10 +29,10 @@ std::string Pages(const std::string& pdf) {
 
 struct Item {
   const char* name;
-  int kind;
+  BodyKind kind;
   std::string body;
   std::u16string header;
-  int header_mode;
+  HeaderForm header_form;
   const char* paper;
 };
 
@@ -50,14 +49,16 @@ std::vector<Item> Items() {
   std::u16string text;
   for (int i = 0; i < 90; ++i) text += u"Line " + W(std::to_string(i)) + u": Ελληνικά, Русский, 日本語\r\n";
   return {
-      {"rtf over pages", 1, long_rtf,
+      {"rtf over pages", BodyKind::Rtf, long_rtf,
        u"E-mail\r\nSubject: Quarterly report\r\nFrom: Ann Smith\r\nSendTo: Bob Jones\r\nCC: Carol\r\n"
        u"MailDate: 03/04/2009 10:15:00\r\nAttachment: a.xls\r\n",
-       0, "A4"},
-      {"text on letter", 0, test::Utf16Le(text), u"Task\r\nSubject: Call the bank\r\nDueDate: 05/06/2009\r\n", 0, "letter"},
-      {"contact", 1, "{\\rtf1 Notes on the contact.\\par}",
-       u"Contact\r\nSubject: Ann Smith\r\n\nBusiness\n\r\nCompany: Example Ltd\r\n", kHeaderModeComplete, "A4"},
-      {"wide header", 1, "{\\rtf1 Body.\\par}", u"E-mail\r\nSubject: Καλημέρα — 日本語\r\nFrom: Ἀθηνᾶ\r\n", 0, "A4"},
+       HeaderForm::Fields, "A4"},
+      {"text on letter", BodyKind::Text, test::Utf16Le(text), u"Task\r\nSubject: Call the bank\r\nDueDate: 05/06/2009\r\n",
+       HeaderForm::Fields, "letter"},
+      {"contact", BodyKind::Rtf, "{\\rtf1 Notes on the contact.\\par}",
+       u"Contact\r\nSubject: Ann Smith\r\n\nBusiness\n\r\nCompany: Example Ltd\r\n", HeaderForm::Complete, "A4"},
+      {"wide header", BodyKind::Rtf, "{\\rtf1 Body.\\par}", u"E-mail\r\nSubject: Καλημέρα — 日本語\r\nFrom: Ἀθηνᾶ\r\n",
+       HeaderForm::Fields, "A4"},
   };
 }
 
@@ -73,8 +74,8 @@ class EngineEquivalence : public ::testing::Test {
 };
 
 TEST_F(EngineEquivalence, SamePagesAndTextForEachItem) {
-  test::RecordingNotifier notifier;
-  PdfJob job(notifier);
+  ScriptedDialogs dialogs;
+  PdfJob job(dialogs);
   job.SetHelperPath(test::BinPath("rtfprint"));
   const std::string chain_out = test::MakeTempFolder("chain") + "/";
   const std::string direct_out = test::MakeTempFolder("direct") + "/";
@@ -82,20 +83,16 @@ TEST_F(EngineEquivalence, SamePagesAndTextForEachItem) {
     SCOPED_TRACE(item.name);
     PdfSettings settings;
     settings.paper_size = W(item.paper);
-    const std::string document = TempFolder() + (item.kind == 1 ? "NewRtf1.rtf" : "NewTxt1.txt");
+    const std::string document = TempFolder() + (item.kind == BodyKind::Rtf ? "NewRtf1.rtf" : "NewTxt1.txt");
     test::WriteFile(document, item.body);
     job.SetOutputFolder(W(chain_out));
-    job.SetSettings(settings);
-    job.SetHeaderText(item.header);
-    job.SetDocumentKind(item.kind);
-    ASSERT_TRUE(job.PrepareJob()) << job.LastError();
-    job.SetPdfName(W(item.name));
-    ASSERT_TRUE(job.ProducePdf(W(document), item.header_mode)) << job.LastError();
+    ASSERT_TRUE(job.ProducePdf({W(document), item.kind, item.header, item.header_form, W(item.name), settings, {}}))
+        << job.LastError();
 
     DirectRequest request;
     request.body = item.body;
-    request.kind = item.kind;
-    request.header = ComposeHeaderDocument(item.header, item.header_mode);
+    request.kind = static_cast<int>(item.kind);
+    request.header = ComposeHeaderDocument(item.header, item.header_form);
     request.output_folder = W(direct_out);
     request.pdf_name = W(item.name);
     request.settings = settings;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "recording_boxes.h"
 #include "platform/os/text.h"
+#include "platform/os/user_dialogs.h"
 #include "support/test_env.h"
 
 namespace ostrel {
@@ -16,7 +16,7 @@ std::string Write(const std::string& bytes) {
 }
 
 TEST(CIniFile, NamesCompareWithoutCaseAndValuesKeepTheirBlanks) {
-  test::RecordingBoxes boxes;
+  ScriptedDialogs boxes;
   CIniFile ini(Write("[Vantor_PS_Printer]\r\nGsPath=/usr/lib/libgs.so.10\r\n  Key = value  \r\n"), &boxes);
   ASSERT_TRUE(ini.IsOpen());
   auto* section = ini.FindSection(u"  vantor_ps_printer ");
@@ -25,7 +25,7 @@ TEST(CIniFile, NamesCompareWithoutCaseAndValuesKeepTheirBlanks) {
   EXPECT_EQ(ini.GetValue(section, u"key"), u" value");
   EXPECT_EQ(ini.GetValue(section, u"absent"), u"");
   EXPECT_EQ(ini.GetValue(nullptr, u"GsPath"), u"");
-  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(boxes.messages.empty());
 }
 
 TEST(CIniFile, IgnoresLinesThatAreNotHeadersOrKeys) {
@@ -61,13 +61,13 @@ TEST(CIniFile, SavingAFileOpenedForReadingChangesNothing) {
 }
 
 TEST(CIniFile, MissingFileShowsTheMessageAndCreateEmptiesTheFile) {
-  test::RecordingBoxes boxes;
+  ScriptedDialogs boxes;
   CIniFile ini(&boxes);
   EXPECT_FALSE(ini.OpenRead(test::TestRoot() + "/none/cfg"));
   EXPECT_FALSE(ini.OpenReadWrite(test::TestRoot() + "/none/cfg"));
-  ASSERT_EQ(boxes.shown.size(), 2u);
-  EXPECT_EQ(boxes.shown[0].text, "Missing configuration setting file please re-install the software.");
-  EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Error);
+  ASSERT_EQ(boxes.messages.size(), 2u);
+  EXPECT_EQ(N(boxes.messages[0].text), "Missing configuration setting file please re-install the software.");
+  EXPECT_EQ(boxes.messages[0].icon, MessageIcon::Error);
   EXPECT_THROW(ini.Create(test::TestRoot() + "/none/cfg"), FileError);
 
   const std::string path = Write("[Old]\r\nk=v\r\n");

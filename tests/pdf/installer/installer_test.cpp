@@ -6,11 +6,12 @@
 #include <filesystem>
 #include <sstream>
 
-#include "recording_boxes.h"
-#include "pdf/gsdetect/ghostscript_detect.h"
+#include "pdf/gsdetect/ghostscript_registry.h"
 #include "pdf/installer/installer_steps.h"
 #include "pdf/jobfile/job_settings.h"
 #include "platform/os/paths.h"
+#include "platform/os/text.h"
+#include "platform/os/user_dialogs.h"
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
 #include "support/test_env.h"
@@ -66,12 +67,12 @@ class InstallerTest : public ::testing::Test {
   }
 
   InstallerOptions options_;
-  test::RecordingBoxes boxes_;
+  ScriptedDialogs boxes_;
 };
 
 TEST_F(InstallerTest, InstallsOnceAndTheSecondRunChangesNothing) {
   EXPECT_EQ(Run(), kFreshRun);
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(boxes_.messages.empty());
 
   EXPECT_EQ(ReadString(PortKey(), u"Command"), W(std::string(OSTREL_BIN_DIR) + "/psconv"));
   EXPECT_EQ(ReadString(PortKey(), u"Printer"), u"Vantor PS Printer");
@@ -103,7 +104,7 @@ TEST_F(InstallerTest, InstallsOnceAndTheSecondRunChangesNothing) {
   const std::string before = State();
   EXPECT_EQ(Run(), kCompleteRun);
   EXPECT_EQ(State(), before);
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(boxes_.messages.empty());
 }
 
 TEST_F(InstallerTest, AccessWord) {
@@ -121,8 +122,8 @@ TEST_F(InstallerTest, SpoolerNotRunning) {
   EXPECT_EQ(Run(),
             "OS :x64\n\nNo previous installation found.\n\nInstalling print monitor...\n\n"
             "Vantor PS Printer installation failed.\n");
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_EQ(boxes_.shown[0].text,
+  ASSERT_EQ(boxes_.messages.size(), 1u);
+  EXPECT_EQ(N(boxes_.messages[0].text),
             "Check \"Print Spooler\" service status. Start the service if its not running and try again.");
 }
 
@@ -140,7 +141,7 @@ TEST_F(InstallerTest, MissingDriverFileFailsBeforeThePrinterIsAdded) {
   EXPECT_NE(Run().find("Vantor PS Printer installation failed.\n"), std::string::npos);
   spooler::PrinterHandle printer;
   EXPECT_EQ(spooler::OpenPrinter(u"Vantor PS Printer", spooler::PrinterAccess::Use, printer),
-            spooler::kErrorInvalidPrinterName);
+            kErrorInvalidPrinterName);
   EXPECT_EQ(ReadString(PortKey(), u"Command"), u"");
 }
 
@@ -152,9 +153,9 @@ TEST_F(InstallerTest, PrinterPresentWithoutConfigurationFails) {
             "Installing print monitor...\n\nInstalling printer port...\n\n"
             "Installing printer driver and virtual printer...\n\n"
             "Vantor PS Printer installation failed.\n");
-  ASSERT_EQ(boxes_.shown.size(), 2u);
-  EXPECT_EQ(boxes_.shown[0].text, "Missing configuration setting file please re-install the software.");
-  EXPECT_EQ(boxes_.shown[1].text, "Cannot create a file when that file already exists.");  // the port exists
+  ASSERT_EQ(boxes_.messages.size(), 2u);
+  EXPECT_EQ(N(boxes_.messages[0].text), "Missing configuration setting file please re-install the software.");
+  EXPECT_EQ(N(boxes_.messages[1].text), "Cannot create a file when that file already exists.");  // the port exists
   EXPECT_EQ(test::ReadFile(install::ProfileFile()), "[Vantor_PS_Printer]\r\nInstall=2\r\n");
 }
 

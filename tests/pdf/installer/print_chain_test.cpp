@@ -3,7 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
-#include "pdf/gsdetect/ghostscript_detect.h"
+#include "pdf/gsdetect/ghostscript_registry.h"
 #include "pdf/jobfile/job_settings.h"
 #include "platform/os/paths.h"
 #include "platform/spooler/printer_dc.h"

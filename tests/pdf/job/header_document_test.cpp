@@ -30,8 +30,8 @@ std::vector<std::string> Rows(const std::string& rtf) {
 
 TEST(HeaderTemplate, HasOneTemplatePerRowCountWithTheDesignedTable) {
   EXPECT_FALSE(HeaderTemplate(0));
-  EXPECT_FALSE(HeaderTemplate(10));
-  for (int rows = 1; rows <= 9; ++rows) {
+  EXPECT_FALSE(HeaderTemplate(14));
+  for (int rows = 1; rows <= 13; ++rows) {
     SCOPED_TRACE(rows);
     const std::string t = *HeaderTemplate(rows);
     EXPECT_TRUE(t.starts_with("{\\rtf1\\ansi\\ansicpg1252"));
@@ -46,53 +46,66 @@ TEST(HeaderTemplate, HasOneTemplatePerRowCountWithTheDesignedTable) {
       EXPECT_NE(t.find("\\f0\\fs22\\b\\cf1 Col1Row" + std::to_string(k) + "\\cell"), std::string::npos);
       EXPECT_NE(t.find("\\f0\\fs22 Col2Row" + std::to_string(k) + "\\cell"), std::string::npos);
     }
-    EXPECT_EQ(t.find("Row" + std::to_string(rows + 1)), std::string::npos);
+    EXPECT_EQ(t.find("Row" + std::to_string(rows + 1) + "\\"), std::string::npos);
     EXPECT_TRUE(t.ends_with("\\pard\\plain\\f0\\fs22\\par\n}"));  // the empty paragraph after the table
   }
 }
 
-TEST(HeaderLabels, CountFindsLabelsAnywhereIncludingCcInsideBcc) {
-  EXPECT_EQ(CountHeaderLabels(u""), 0);
-  EXPECT_EQ(CountHeaderLabels(u"E-mail\r\nBCC: x\r\n"), 2);
-  EXPECT_EQ(CountHeaderLabels(u"Subject: a Subject: b\r\nFrom: c\r\n"), 2);
+// "label|value" per row.
+std::vector<std::string> RowTexts(std::u16string_view header) {
+  std::vector<std::string> rows;
+  for (const HeaderRow& row : HeaderRows(header)) rows.push_back(Utf8(std::u16string(row.label)) + "|" + Utf8(row.value));
+  return rows;
 }
 
-TEST(HeaderLabels, ValueRunsToTheFirstLineEndAfterTheLabel) {
-  struct Case { std::u16string text, label, value; };
-  const Case cases[] = {
-      {u"Subject: Hello\r\nFrom: Ann\r\n", u"From:", u" Ann"},
-      {u"Subject: Hello\nFrom: Ann\n", u"Subject:", u" Hello"},
-      {u"Subject: a\nb\r\n", u"Subject:", u" a\nb"},  // a CR LF further on wins over an earlier LF
-      {u"Subject: no line end", u"Subject:", u""},
-      {u"BCC: Bob\r\n", u"CC:", u" Bob"},
-      {u"Subject: x\r\n", u"From:", u""},
+TEST(HeaderRows, LabelsCountOnlyAtTheStartOfALine) {
+  struct Case {
+    std::u16string text;
+    std::vector<std::string> rows;
   };
-  for (const Case& c : cases) EXPECT_EQ(Utf8(HeaderLabelValue(c.text, c.label)), Utf8(c.value)) << Utf8(c.text);
+  const Case cases[] = {
+      {u"", {}},
+      {u"Email Item \r\nSubject:Hello\r\nFrom:Ann\r\n", {"Subject:|Hello", "From:|Ann"}},
+      // Lone line feeds end lines too (the calendar's first line); a last line needs no end.
+      {u"Calander Item \nSubject:a\nLocation:b", {"Subject:|a", "Location:|b"}},
+      // A subject that mentions other labels fills no other row, and the real sender stays.
+      {u"Email Item \r\nSubject:Re: From: Bob CC: all SendTo: x\r\nFrom:Ann\r\n",
+       {"Subject:|Re: From: Bob CC: all SendTo: x", "From:|Ann"}},
+      // Blind copies are never copies.
+      {u"Email Item \r\nSendTo:Ann\r\nBCC:Bob\r\n", {"SendTo:|Ann", "BCC:|Bob"}},
+      {u"Email Item \r\nSendTo:Ann\r\nCC:Cy\r\nBCC:Bob\r\n", {"SendTo:|Ann", "CC:|Cy", "BCC:|Bob"}},
+      // A line without a label, or with a label already taken, belongs to the row above.
+      {u"Email Item \r\nSubject:line one\r\nline two\r\nSubject:three\r\nFrom:Ann\r\n",
+       {"Subject:|line one\nline two\nSubject:three", "From:|Ann"}},
+      {u"Journal Item \r\n\r\nSubject:x\r\n", {"Subject:|x"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RowTexts(c.text), c.rows) << Utf8(c.text);
 }
 
 TEST(HeaderDocument, RowsFollowTheLabelTableNotTheText) {
-  const std::string doc = Utf8(ComposeHeaderDocument(u"E-mail\r\nFrom: Ann\r\nSubject: Hi\r\n", 0));
+  const std::string doc = Utf8(ComposeHeaderDocument(u"E-mail\r\nFrom: Ann\r\nSubject: Hi\r\n", HeaderForm::Fields));
   EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Subject:| Hi", "From:| Ann"}));
   EXPECT_EQ(doc.find("Col"), std::string::npos);
 }
 
-TEST(HeaderDocument, BccAloneAlsoFillsACcRow) {
-  const std::string doc = Utf8(ComposeHeaderDocument(u"E-mail\r\nBCC: Bob\r\n", 0));
-  EXPECT_EQ(Rows(doc), (std::vector<std::string>{"CC:| Bob", "BCC:| Bob"}));
+TEST(HeaderDocument, NoLabelGivesAnEmptyDocumentAndEveryLabelItsRow) {
+  EXPECT_EQ(ComposeHeaderDocument(u"E-mail\r\nNothing here\r\n", HeaderForm::Fields), u"");
+  std::u16string all = u"Calendar\r\n";
+  for (std::u16string_view label : kHeaderLabels) all += std::u16string(label) + u" v\r\n";
+  const std::vector<std::string> rows = Rows(Utf8(ComposeHeaderDocument(all, HeaderForm::Fields)));
+  ASSERT_EQ(rows.size(), kHeaderLabels.size());
+  EXPECT_EQ(rows[9], "BCC:| v");
+  EXPECT_EQ(rows[12], "Attachment:| v");
 }
 
-TEST(HeaderDocument, NoLabelOrMoreThanNineLabelsGiveAnEmptyDocument) {
-  EXPECT_EQ(ComposeHeaderDocument(u"E-mail\r\nNothing here\r\n", 0), u"");
-  std::u16string ten = u"Calendar\r\n";
-  for (int i = 0; i < 10; ++i) ten += std::u16string(kHeaderLabels[i]) + u" v\r\n";
-  EXPECT_EQ(ComposeHeaderDocument(ten, 0), u"");
-  ten.resize(ten.rfind(u"BCC:"));
-  EXPECT_EQ(Rows(Utf8(ComposeHeaderDocument(ten, 0))).size(), 9u);
+TEST(HeaderDocument, ValueLinesBecomeLineBreaksInTheirCell) {
+  const std::string doc = Utf8(ComposeHeaderDocument(u"E-mail\r\nSubject:a\r\nb\r\n", HeaderForm::Fields));
+  EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Subject:|a\\line b"}));
 }
 
 TEST(HeaderDocument, ValuesCannotBreakTheTable) {
   const std::string doc =
-      Utf8(ComposeHeaderDocument(u"Subject: a\\b{c}d\r\nFrom: Col2Row1 \\row}\r\nLocation: Café\r\n", 0));
+      Utf8(ComposeHeaderDocument(u"Subject: a\\b{c}d\r\nFrom: Col2Row1 \\row}\r\nLocation: Café\r\n", HeaderForm::Fields));
   EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Subject:| a\\\\b\\{c\\}d", "From:| Col2Row1 \\\\row\\}",
                                                  "Location:| Caf\\u233?"}));
   // Braces stay balanced once the escaped ones are taken out.
@@ -100,28 +113,25 @@ TEST(HeaderDocument, ValuesCannotBreakTheTable) {
   EXPECT_EQ(Count(bare, "{"), Count(bare, "}"));
 }
 
-TEST(HeaderDocument, WideCharactersAreKeptAsUnicodeEscapes) {
-  // All labels present, but a character above U+00FF: the plain-text form, every character kept.
-  const std::u16string text = u"E-mail\r\nSubject: Καλημέρα 日本 😀\r\nFrom: Ann {x}\r\n";
-  const std::u16string doc = ComposeHeaderDocument(text, 0);
+TEST(HeaderDocument, WideCharactersKeepTheTableAsUnicodeEscapes) {
+  const std::u16string text = u"E-mail\r\nSubject:Grüße Καλημέρα 日本 😀\r\nFrom:Ann {x}\r\n";
+  const std::u16string doc = ComposeHeaderDocument(text, HeaderForm::Fields);
   EXPECT_TRUE(std::all_of(doc.begin(), doc.end(), [](char16_t c) { return c < 0x80; }));
-  const std::string d = Utf8(doc);
-  EXPECT_EQ(d.find("\\trowd"), std::string::npos);
-  EXPECT_NE(d.find("Subject: \\u922?\\u945?\\u955?\\u951?\\u956?\\u941?\\u961?\\u945? \\u26085?\\u26412? "
-                   "\\u-10179?\\u-8704?\\par \nFrom: Ann \\{x\\}\\par \n"),
-            std::string::npos)
-      << d;
+  EXPECT_EQ(Rows(Utf8(doc)),
+            (std::vector<std::string>{"Subject:|Gr\\u252?\\u223?e \\u922?\\u945?\\u955?\\u951?\\u956?\\u941?\\u961?"
+                                      "\\u945? \\u26085?\\u26412? \\u-10179?\\u-8704?",
+                                      "From:|Ann \\{x\\}"}));
 }
 
 TEST(HeaderDocument, CompleteModeWritesTheTextAsItIs) {
   const std::u16string rtf = u"{\\rtf1\\ansi Name: M\u00fcller {\\b x}\\par}";
-  EXPECT_EQ(ComposeHeaderDocument(rtf, kHeaderModeComplete), rtf);
-  EXPECT_EQ(ComposeHeaderDocument(u"Subject: plain\r\n", kHeaderModeComplete), u"Subject: plain\r\n");
+  EXPECT_EQ(ComposeHeaderDocument(rtf, HeaderForm::Complete), rtf);
+  EXPECT_EQ(ComposeHeaderDocument(u"Subject: plain\r\n", HeaderForm::Complete), u"Subject: plain\r\n");
   // The contact text's group titles keep their own lines: each lone LF becomes CR LF.
-  EXPECT_EQ(ComposeHeaderDocument(u"Form: Person\r\n\nE-mail\nBusiness: a@b.c\r\n", kHeaderModeComplete),
+  EXPECT_EQ(ComposeHeaderDocument(u"Form: Person\r\n\nE-mail\nBusiness: a@b.c\r\n", HeaderForm::Complete),
             u"Form: Person\r\n\r\nE-mail\r\nBusiness: a@b.c\r\n");
   // Characters that single-byte text cannot hold are carried as escapes instead of being cut.
-  EXPECT_EQ(Utf8(ComposeHeaderDocument(u"{\\rtf1 \u0391\u03b2}", kHeaderModeComplete)),
+  EXPECT_EQ(Utf8(ComposeHeaderDocument(u"{\\rtf1 \u0391\u03b2}", HeaderForm::Complete)),
             "{\\rtf1 \\u913?\\u946?}");
 }
 

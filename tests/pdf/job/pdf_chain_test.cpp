@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
+#include "pdf/job/header_document.h"
 #include "pdf/job/pdf_job.h"
-#include "pdf/job/recording_notifier.h"
 #include "pdf/jobfile/job_settings.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
@@ -56,38 +56,35 @@ class PdfChain : public ::testing::Test {
   }
 
   void SetUp() override {
-    // The converter hands over design paths: "\" between the levels below the destination.
+    // The converter hands over backslash paths: "\" between the levels below the destination.
     const std::string destination = test::MakeTempFolder("out");
     out_ = destination + "/Inbox/";
     MakeFolders(out_);
     job_.SetHelperPath(test::BinPath("rtfprint"));
     job_.SetOutputFolder(W(destination) + u"\\Inbox\\");
-    PdfSettings settings;
-    settings.paper_size = u"A4";
-    job_.SetSettings(settings);
+    settings_.paper_size = u"A4";
   }
 
   // Writes the item document and runs the item through the chain as the renderers do.
-  bool Produce(int kind, const std::string& document, std::u16string_view header, std::u16string_view name,
-               int header_mode = 0) {
-    const std::string path = TempFolder() + (kind == 1 ? "NewRtf1.rtf" : "NewTxt1.txt");
+  bool Produce(BodyKind kind, const std::string& document, std::u16string_view header,
+               std::u16string_view name, HeaderForm form = HeaderForm::Fields) {
+    const std::string path = TempFolder() + (kind == BodyKind::Rtf ? "NewRtf1.rtf" : "NewTxt1.txt");
     test::WriteFile(path, document);
-    job_.SetHeaderText(std::u16string(header));
-    job_.SetDocumentKind(kind);
-    if (!job_.PrepareJob()) return false;
-    job_.SetPdfName(std::u16string(name));
-    const bool done = job_.ProducePdf(W(path), header_mode);
+    const bool done = job_.ProducePdf(
+        {W(path), kind, std::u16string(header), form, std::u16string(name), settings_, attachments_});
     ::unlink(path.c_str());
     return done;
   }
 
   std::string out_;
-  test::RecordingNotifier notifier_;
-  PdfJob job_{notifier_};
+  PdfSettings settings_;
+  std::vector<EmbeddedFile> attachments_;
+  ScriptedDialogs dialogs_;
+  PdfJob job_{dialogs_};
 };
 
 TEST_F(PdfChain, RtfItemWithHeaderBecomesAPdf) {
-  ASSERT_TRUE(Produce(1, kRtfBody,
+  ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody,
                       u"E-mail\r\nSubject: Quarterly report\r\nFrom: Ann Smith\r\nSendTo: Bob Jones\r\n"
                       u"MailDate: 03/04/2009 10:15:00\r\n",
                       u"Quarterly report"))
@@ -110,48 +107,79 @@ TEST_F(PdfChain, RtfItemWithHeaderBecomesAPdf) {
   EXPECT_FALSE(FileExists(TempPdfPath()));
 }
 
+// The fonts of a PDF, as pdffonts lists them.
+std::string Fonts(const std::string& pdf) { return RunCapture("pdffonts " + Quoted(pdf)); }
+
+// Where the first word containing word starts on the page: "x y" in points from the top left.
+std::pair<double, double> WordAt(const std::string& pdf, const std::string& word) {
+  const std::string boxes = RunCapture("pdftotext -bbox " + Quoted(pdf) + " - | grep -m1 '" + word + "'");
+  if (boxes.find("xMin=\"") == std::string::npos) return {-1, -1};
+  return {std::stod(boxes.substr(boxes.find("xMin=\"") + 6)), std::stod(boxes.substr(boxes.find("yMin=\"") + 6))};
+}
+
 TEST_F(PdfChain, TextItemWithHeaderBecomesAPdf) {
-  ASSERT_TRUE(Produce(0, test::Utf16Le(u"Plain body line one.\r\nΕλληνικά and Русский and 日本語 in the body.\r\n"),
+  ASSERT_TRUE(Produce(BodyKind::Text, test::Utf16Le(u"Plain body line one.\r\nΕλληνικά and Русский and 日本語 in the body.\r\n"),
                       u"Task\r\nSubject: Call the bank\r\nDueDate: 05/06/2009\r\nCategories: Finance\r\n",
                       u"Call the bank"))
       << job_.LastError();
   const std::string pdf = out_ + "Call the bank.pdf";
   EXPECT_TRUE(InOrder(PdfText(pdf), {"Subject:", "Call the bank", "DueDate:", "05/06/2009", "Categories:", "Finance",
                                      "Plain body line one.", "Ελληνικά and Русский and 日本語 in the body."}));
-  EXPECT_EQ(RunCapture("pdffonts " + Quoted(pdf)).find("Type 3"), std::string::npos);
+  EXPECT_EQ(Fonts(pdf).find("Type 3"), std::string::npos);
+  // The body is set in the header's sans family: no serif font on the page.
+  EXPECT_NE(Fonts(pdf).find("LiberationSans"), std::string::npos) << Fonts(pdf);
+  EXPECT_EQ(Fonts(pdf).find("Serif"), std::string::npos) << Fonts(pdf);
 }
 
-TEST_F(PdfChain, WideHeaderTextComesOutWhole) {
-  ASSERT_TRUE(Produce(1, kRtfBody, u"E-mail\r\nSubject: Καλημέρα κόσμε — 日本語のテキスト\r\nFrom: Ἀθηνᾶ {x}\r\n",
+TEST_F(PdfChain, ContactPagesAreSetInTheHeadersFamily) {
+  ASSERT_TRUE(Produce(BodyKind::Text, "", u"Form: Person\r\n\nE-mail\nBusiness: ann@example.com\r\n", u"Ann", HeaderForm::Complete))
+      << job_.LastError();
+  const std::string pdf = out_ + "Ann.pdf";
+  EXPECT_TRUE(InOrder(PdfText(pdf), {"Form: Person", "E-mail", "Business: ann@example.com"}));
+  EXPECT_EQ(Fonts(pdf).find("Serif"), std::string::npos) << Fonts(pdf);
+}
+
+TEST_F(PdfChain, WideHeaderTextKeepsTheTable) {
+  ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject:Καλημέρα κόσμε — 日本語のテキスト\r\nFrom:Grüße {x}\r\n",
                       u"Greek"))
       << job_.LastError();
-  EXPECT_TRUE(InOrder(PdfText(out_ + "Greek.pdf"),
-                      {"Subject: Καλημέρα κόσμε — 日本語のテキスト", "From: Ἀθηνᾶ {x}", "First paragraph"}));
+  const std::string pdf = out_ + "Greek.pdf";
+  EXPECT_TRUE(InOrder(PdfText(pdf), {"Subject:", "Καλημέρα κόσμε — 日本語のテキスト", "From:", "Grüße {x}",
+                                     "First paragraph"}));
+  // The value stands in the table's second column, not right after its label.
+  EXPECT_NEAR(WordAt(pdf, "Subject:").first, 72.0, 2.0);
+  EXPECT_NEAR(WordAt(pdf, "Grüße").first, 72.0 + (1440 + 108) / 20.0, 2.0);
+  EXPECT_NE(Fonts(pdf).find("LiberationSans-Bold"), std::string::npos) << Fonts(pdf);
+}
+
+TEST_F(PdfChain, NoncharactersPrintAsReplacementCharacters) {
+  ASSERT_TRUE(Produce(BodyKind::Text, test::Utf16Le(u"Body \uFDD0 and \U0010FFFF end.\r\n"), u"E-mail\r\nSubject:Odd \uFFFF subject\r\n",
+                      u"Odd"))
+      << job_.LastError();
+  EXPECT_TRUE(InOrder(PdfText(out_ + "Odd.pdf"), {"Odd \uFFFD subject", "Body \uFFFD and \uFFFD end."}));
 }
 
 TEST_F(PdfChain, ExistingNamesGiveNumberedNamesAndAnEmptyNameGivesPdfFile) {
   test::WriteFile(out_ + "N.pdf", "taken");
   for (const char* expected : {"N0.pdf", "N1.pdf"}) {
-    ASSERT_TRUE(Produce(1, kRtfBody, u"E-mail\r\nSubject: N\r\n", u"N")) << job_.LastError();
+    ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: N\r\n", u"N")) << job_.LastError();
     EXPECT_TRUE(FileExists(out_ + expected)) << expected;
   }
   EXPECT_EQ(test::ReadFile(out_ + "N.pdf"), "taken");
-  ASSERT_TRUE(Produce(1, kRtfBody, u"E-mail\r\nSubject: none\r\n", u"")) << job_.LastError();
+  ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: none\r\n", u"")) << job_.LastError();
   EXPECT_TRUE(InOrder(PdfText(out_ + "PdfFile.pdf"), {"Subject:", "none"}));
 }
 
 TEST_F(PdfChain, EncryptionSettingsReachThePdf) {
-  PdfSettings settings;
-  settings.paper_size = u"letter";
-  settings.encrypt = true;
-  settings.open_password = u"open sesame";
-  settings.permission_password = u"owner;pw";
-  settings.allow_print = false;
-  settings.allow_copy = true;
-  settings.allow_modify = false;
-  settings.allow_annotate = true;
-  job_.SetSettings(settings);
-  ASSERT_TRUE(Produce(1, kRtfBody, u"E-mail\r\nSubject: Secret\r\n", u"Secret")) << job_.LastError();
+  settings_.paper_size = u"letter";
+  settings_.encrypt = true;
+  settings_.open_password = u"open sesame";
+  settings_.permission_password = u"owner;pw";
+  settings_.allow_print = false;
+  settings_.allow_copy = true;
+  settings_.allow_modify = false;
+  settings_.allow_annotate = true;
+  ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: Secret\r\n", u"Secret")) << job_.LastError();
   const std::string pdf = Quoted(out_ + "Secret.pdf");
   int code = -1;
   RunCapture("qpdf --requires-password " + pdf, &code);
@@ -173,7 +201,7 @@ TEST_F(PdfChain, EncryptionSettingsReachThePdf) {
 TEST_F(PdfChain, Aes256AndEmbeddedAttachmentsAreAddedBeforeThePdfIsMoved) {
   const std::string folder = test::MakeTempFolder("att");
   test::WriteFile(folder + "/notes.txt", "attached notes\n");
-  job_.SetAttachments({{folder + "/notes.txt", u"notes.txt"}});
+  attachments_ = {{folder + "/notes.txt", u"notes.txt"}};
   PdfSettings settings;
   settings.paper_size = u"A4";
   settings.encrypt = true;
@@ -182,8 +210,8 @@ TEST_F(PdfChain, Aes256AndEmbeddedAttachmentsAreAddedBeforeThePdfIsMoved) {
   settings.allow_copy = false;
   settings.encryption_method = EncryptionMethod::Aes256;
   settings.embed_attachments = true;
-  job_.SetSettings(settings);
-  ASSERT_TRUE(Produce(1, kRtfBody, u"E-mail\r\nSubject: Sealed\r\n", u"Sealed")) << job_.LastError();
+  settings_ = settings;
+  ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: Sealed\r\n", u"Sealed")) << job_.LastError();
   const std::string pdf = out_ + "Sealed.pdf";
   const std::string info = RunCapture("qpdf --show-encryption --password=perm " + Quoted(pdf) + " 2>&1");
   EXPECT_NE(info.find("R = 6\n"), std::string::npos) << info;
@@ -198,8 +226,8 @@ TEST_F(PdfChain, Aes256AndEmbeddedAttachmentsAreAddedBeforeThePdfIsMoved) {
 
   // RC4 stays Ghostscript's own encryption; the attachment is embedded all the same.
   settings.encryption_method = EncryptionMethod::Rc4;
-  job_.SetSettings(settings);
-  ASSERT_TRUE(Produce(1, kRtfBody, u"E-mail\r\nSubject: Sealed\r\n", u"Rc4")) << job_.LastError();
+  settings_ = settings;
+  ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: Sealed\r\n", u"Rc4")) << job_.LastError();
   const std::string rc4 = RunCapture("qpdf --show-encryption --password=perm " + Quoted(out_ + "Rc4.pdf") + " 2>&1");
   EXPECT_NE(rc4.find("R = 3\nP = 65516\n"), std::string::npos) << rc4;
   EXPECT_EQ(test::PdfEmbeddedFiles(out_ + "Rc4.pdf", "open").size(), 1u);
@@ -209,7 +237,7 @@ TEST_F(PdfChain, AMissingPrinterGivesNoPdfAndAFailure) {
   // A machine side without the printer: the helper must fail, not hang or report success.
   const std::string sysroot = ::getenv("OSTREL_SYSROOT");
   ::setenv("OSTREL_SYSROOT", test::MakeTempFolder("bare").c_str(), 1);
-  const bool done = Produce(1, kRtfBody, u"E-mail\r\nSubject: x\r\n", u"NoPrinter");
+  const bool done = Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: x\r\n", u"NoPrinter");
   ::setenv("OSTREL_SYSROOT", sysroot.c_str(), 1);
   EXPECT_FALSE(done);
   EXPECT_NE(job_.LastError().find("Vantor PS Printer"), std::string::npos) << job_.LastError();
@@ -226,7 +254,7 @@ TEST_F(PdfChain, AGhostscriptFailureGivesNoPdfAndAFailure) {
     ASSERT_EQ(key.SetString(u"GS_DLL", W(fake)), kErrorSuccess);
     ASSERT_EQ(key.SetString(u"GS_LIB", u"/nowhere"), kErrorSuccess);
   }
-  const bool done = Produce(1, kRtfBody, u"E-mail\r\nSubject: x\r\n", u"NoGhostscript");
+  const bool done = Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: x\r\n", u"NoGhostscript");
   RegistryKey afpl;
   ASSERT_EQ(afpl.Open(Hive::LocalMachine, u"SOFTWARE\\AFPL Ghostscript", RegAccess::All), kErrorSuccess);
   ASSERT_EQ(afpl.DeleteSubKey(u"9.0"), kErrorSuccess);

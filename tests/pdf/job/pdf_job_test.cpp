@@ -7,7 +7,6 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include "pdf/job/recording_notifier.h"
 #include "pdf/jobfile/job_settings.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
@@ -24,9 +23,6 @@ class PdfJobTest : public ::testing::Test {
   void SetUp() override {
     out_ = test::MakeTempFolder("helper");
     job_.SetOutputFolder(W(out_ + "/"));
-    job_.SetPdfName(u"Report: 2");
-    job_.SetDocumentKind(0);
-    job_.SetHeaderText(u"E-mail\r\nSubject: Hello\r\n");
   }
   void TearDown() override { ::unsetenv("OSTREL_HIDE_GHOSTSCRIPT"); }
 
@@ -45,15 +41,15 @@ class PdfJobTest : public ::testing::Test {
   }
 
   std::string out_;
-  test::RecordingNotifier notifier_;
-  PdfJob job_{notifier_};
+  PdfRequest request_{u"/work/NewTxt1.txt", BodyKind::Text, u"E-mail\r\nSubject: Hello\r\n",
+                      HeaderForm::Fields, u"Report: 2", {}, {}};
+  ScriptedDialogs dialogs_;
+  PdfJob job_{dialogs_};
 };
 
 TEST_F(PdfJobTest, StartsTheHelperWithOneArgumentAndRemovesTheJobSettingsFile) {
   UseHelper(0);
-  ASSERT_TRUE(job_.PrepareJob()) << job_.LastError();
-  ASSERT_TRUE(FileExists(JobSettingsPath()));
-  EXPECT_TRUE(job_.ProducePdf(u"/work/NewTxt1.txt", 0)) << job_.LastError();
+  EXPECT_TRUE(job_.ProducePdf(request_)) << job_.LastError();
   EXPECT_EQ(ReadFile(out_ + "/args"), "1|</work/NewTxt1.txt><" + out_ + "/> Report_ 2 0 ");
   EXPECT_TRUE(FileExists(out_ + "/settings-seen"));
   EXPECT_FALSE(FileExists(JobSettingsPath()));
@@ -62,38 +58,39 @@ TEST_F(PdfJobTest, StartsTheHelperWithOneArgumentAndRemovesTheJobSettingsFile) {
 
 TEST_F(PdfJobTest, ReportsAFailedHelperWithItsMessage) {
   UseHelper(1);
-  ASSERT_TRUE(job_.PrepareJob());
-  EXPECT_FALSE(job_.ProducePdf(u"/work/NewTxt1.txt", 0));
+  EXPECT_FALSE(job_.ProducePdf(request_));
   EXPECT_NE(job_.LastError().find("status 1: why it failed"), std::string::npos) << job_.LastError();
   EXPECT_FALSE(FileExists(JobSettingsPath()));
 }
 
 TEST_F(PdfJobTest, AMissingHelperIsAFailureNotAHang) {
   job_.SetHelperPath(out_ + "/no-such-helper");
-  ASSERT_TRUE(job_.PrepareJob());
-  EXPECT_FALSE(job_.ProducePdf(u"/work/NewTxt1.txt", 0));
+  EXPECT_FALSE(job_.ProducePdf(request_));
   EXPECT_NE(job_.LastError().find("no-such-helper"), std::string::npos) << job_.LastError();
   EXPECT_FALSE(FileExists(JobSettingsPath()));
 }
 
-TEST_F(PdfJobTest, HeaderModeThreeWritesTheHeaderTextAsItIs) {
+TEST_F(PdfJobTest, TheCompleteHeaderFormWritesTheHeaderTextAsItIs) {
   UseHelper(0);
-  job_.SetHeaderText(u"{\\rtf1 Name: M\u00fcller\\par}");
-  ASSERT_TRUE(job_.ProducePdf(u"/work/NewRtf1.rtf", 3));
+  request_.header_text = u"{\\rtf1 Name: M\u00fcller\\par}";
+  request_.header_form = HeaderForm::Complete;
+  request_.document_path = u"/work/NewRtf1.rtf";
+  request_.body_kind = BodyKind::Rtf;
+  ASSERT_TRUE(job_.ProducePdf(request_));
   EXPECT_EQ(ReadFile(out_ + "/header"), "{\\rtf1 Name: M\xfcller\\par}");
 }
 
 TEST_F(PdfJobTest, PrepareJobWritesTheFoundLibraryAndFailsWithoutGhostscript) {
-  ASSERT_TRUE(job_.PrepareJob());
+  ASSERT_TRUE(job_.PrepareJob(request_.settings));
   const std::string settings = ReadFile(JobSettingsPath());
-  EXPECT_FALSE(job_.Ghostscript().library.empty());
-  EXPECT_TRUE(settings.starts_with(N(job_.Ghostscript().library) + "\r\n")) << settings;
-  EXPECT_TRUE(notifier_.messages.empty());
+  EXPECT_FALSE(job_.Ghostscript().dll.empty());
+  EXPECT_TRUE(settings.starts_with(N(job_.Ghostscript().dll) + "\r\n")) << settings;
+  EXPECT_TRUE(dialogs_.messages.empty());
 
   ::unlink(JobSettingsPath().c_str());
   ::setenv("OSTREL_HIDE_GHOSTSCRIPT", "1", 1);
-  EXPECT_FALSE(job_.PrepareJob());
-  EXPECT_EQ(notifier_.messages.size(), 1u);
+  EXPECT_FALSE(job_.ProducePdf(request_));
+  EXPECT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_FALSE(FileExists(JobSettingsPath()));
 }
 

@@ -1,8 +1,9 @@
 // The job runner with the real Ghostscript library, read back with qpdf, pdfinfo and pdftotext.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include "pdf/gsdetect/ghostscript_detect.h"
+#include "pdf/gsdetect/ghostscript_registry.h"
 #include "pdf/jobfile/job_settings.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
@@ -137,6 +138,33 @@ TEST_F(PsConvTest, PermissionNumbersAreHonoured) {
     EXPECT_NE(enc.find("extract for any purpose" + allowed(c.copy) + "\n"), std::string::npos) << enc;
     EXPECT_NE(enc.find("modify annotations" + allowed(c.annotate) + "\n"), std::string::npos) << enc;
   }
+}
+
+TEST_F(PsConvTest, TheSettingsFileGoesAsSoonAsItIsRead) {
+  // The job arrives through a pipe: while psconv still waits for the rest of it, the settings
+  // (passwords and all) must already be gone.
+  settings_.pdf.encrypt = true;
+  settings_.pdf.open_password = u"open";
+  ASSERT_TRUE(WriteJobSettings(settings_));
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  SpawnOptions options;
+  options.stdin_fd = pipe_fds[0];
+  auto psconv = Process::Start(test::BinPath("psconv"), {}, options);
+  ::close(pipe_fds[0]);
+  ASSERT_TRUE(psconv);
+  const std::string job = kJob;
+  ASSERT_EQ(::write(pipe_fds[1], job.data(), 20), 20);
+  bool gone = false;
+  for (int i = 0; i < 500 && !gone; ++i) {
+    gone = !test::FileExists(JobSettingsPath());
+    if (!gone) ::usleep(10000);
+  }
+  EXPECT_TRUE(gone);
+  ASSERT_EQ(::write(pipe_fds[1], job.data() + 20, job.size() - 20), static_cast<ssize_t>(job.size() - 20));
+  ::close(pipe_fds[1]);
+  EXPECT_EQ(psconv->Wait(), 0);
+  EXPECT_NE(Qpdf("--password=open --show-encryption").find("R = 3"), std::string::npos) << Qpdf("--password=open --show-encryption");
 }
 
 TEST_F(PsConvTest, SkipsTheFileLineOfTheJob) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "notes_fixture.h"
+#include "platform/notesapi/schema.h"
 #include "support/test_env.h"
 
 namespace ostrel::test {
@@ -91,6 +92,87 @@ TEST_F(DatabaseTest, FindsViewsByExactNameAndDocumentsByNoteId) {
   LNSetThrowAllErrorsGlobal(TRUE);
   EXPECT_THROW(db.GetDocument(12345, &doc), LNException);
   EXPECT_THROW(db.GetViewFolder("Nope", &vf), LNException);
+}
+
+TEST_F(DatabaseTest, FolderNamesThatAreNotReadableTextAreRepairedAndFound) {
+  const std::string path = MakeDatabase({Mail("one"), Mail("two")},
+                                        {{"Bad1", true, {0}}, {"Bad2", true, {1}}, {"Good", true, {0, 1}}});
+  // Invalid UTF-8 in a name stored as bytes, and a NUL inside a name.
+  AlterTestDatabase(path, "UPDATE views SET name = X'50726F6AFF' WHERE name = 'Bad1';"
+                          "UPDATE views SET name = X'4100420043' WHERE name = 'Bad2'");
+  LNDatabase db = OpenDatabase(path);
+  LNViewFolderArray views;
+  ASSERT_EQ(db.GetViewFolders(&views), LNNOERROR);
+  ASSERT_EQ(views.GetCount(), 3);
+  const struct {
+    const char* name;
+    LNBOOL repaired;
+    LNINT entries;
+  } expected[] = {{"Proj\xEF\xBF\xBD", TRUE, 1}, {"A\xEF\xBF\xBD" "B\xEF\xBF\xBD" "C", TRUE, 1}, {"Good", FALSE, 2}};
+  for (LNINT i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(std::string(views[i].GetName()), expected[i].name);
+    EXPECT_EQ(views[i].IsNameRepaired(), expected[i].repaired);
+    // The repaired name finds the folder again, with its entries.
+    LNViewFolder found;
+    ASSERT_EQ(db.GetViewFolder(expected[i].name, &found), LNNOERROR);
+    ASSERT_EQ(found.Open(0), LNNOERROR);
+    EXPECT_EQ(found.GetEntryCount(), expected[i].entries);
+  }
+}
+
+TEST_F(DatabaseTest, AnEntryWhoseNoteIdDoesNotFit32BitsIsNeverAnotherNote) {
+  const std::string path = MakeDatabase({Mail("one"), Mail("two")}, {{"F", true, {0, 1, 0, 1}}});
+  // 2^32 + the first note's ID would wrap around to that note; a text is no note ID at all.
+  AlterTestDatabase(path, "UPDATE view_entries SET note_id = note_id + 4294967296 WHERE position = 2;"
+                          "UPDATE view_entries SET note_id = 'x' WHERE position = 3");
+  LNDatabase db = OpenDatabase(path);
+  LNViewFolder folder;
+  ASSERT_EQ(db.GetViewFolder("F", &folder), LNNOERROR);
+  ASSERT_EQ(folder.Open(0), LNNOERROR);
+  ASSERT_EQ(folder.GetEntryCount(), 4);
+  EXPECT_EQ(folder[0].GetNoteID(), ids_[0]);
+  EXPECT_EQ(folder[1].GetNoteID(), ids_[1]);
+  for (LNINT i : {2, 3}) {
+    EXPECT_EQ(folder[i].GetNoteID(), 0u);
+    LNDocument doc;
+    EXPECT_EQ(folder[i].GetDocument(&doc), LNERR_ENTRY_CORRUPT);
+  }
+}
+
+TEST_F(DatabaseTest, ADamagedPageOfAnEntryListGivesTheReadableEntriesAndAWarning) {
+  std::vector<NsfNote> notes;
+  std::vector<int> all;
+  for (int i = 0; i < 3000; ++i) {
+    notes.push_back(Mail("m" + std::to_string(i)));
+    all.push_back(i);
+  }
+  const std::string path = MakeDatabase(notes, {{"Big", true, all}, {"Small", true, {0}}});
+  ASSERT_TRUE(DamageTablePage(path, "view_entries"));
+  LNDatabase db = OpenDatabase(path);
+  LNSetThrowAllErrorsGlobal(TRUE);  // a warning is never raised
+  LNViewFolder big;
+  ASSERT_EQ(db.GetViewFolder("Big", &big), LNNOERROR);
+  const LNINT unopened_count = big.GetEntryCount();
+  ASSERT_EQ(big.Open(0), LNWARN_VIEW_DAMAGED);
+  EXPECT_EQ(big.IsDamaged(), TRUE);
+  const LNINT count = big.GetEntryCount();
+  EXPECT_EQ(unopened_count, count);
+  EXPECT_GT(count, 2000);
+  EXPECT_LT(count, 3000);
+  // The entries before and after the damage, in order: one stretch is missing.
+  EXPECT_EQ(big[0].GetNoteID(), ids_[0]);
+  EXPECT_EQ(big[count - 1].GetNoteID(), ids_[2999]);
+  int gaps = 0;
+  for (LNINT i = 1; i < count; ++i) {
+    ASSERT_GT(big[i].GetNoteID(), big[i - 1].GetNoteID());
+    if (big[i].GetNoteID() != big[i - 1].GetNoteID() + lnapi::kNoteIdStep) ++gaps;
+  }
+  EXPECT_EQ(gaps, 1);
+  LNViewFolder small;
+  ASSERT_EQ(db.GetViewFolder("Small", &small), LNNOERROR);
+  EXPECT_EQ(small.Open(0), LNNOERROR);
+  EXPECT_EQ(small.IsDamaged(), FALSE);
 }
 
 // Files that are not usable databases: each fails to open with its status, never crashes.

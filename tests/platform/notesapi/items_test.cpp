@@ -21,12 +21,16 @@ class ItemsTest : public NotesTest {
                DateItem("DueDate", {"2009-03-09"}),
                DateItem("Times", {"2009-12-31T00:00:00", "09:30:00"}),
                NumberItem("Priority", {"2", "3.5"}),
-               RichTextItem("Body", "<richtext><par>Hi</par></richtext>")};
+               RichTextItem("Body", "<richtext><par>Hi</par></richtext>"),
+               NsfItem{"Odd", 0x0999, {"hello", "w\xFForld"}},  // a type this API does not know
+               DateItem("Broken", {"2009-01-01"})};
     n.attachments = {{"report.pdf", "%PDF-1.4\nfirst"}, {"report.pdf", std::string("\0\x01\x02\xFF", 4)},
                      {"README", "read me"}, {"a:b?.txt", ""}};
     NsfNote draft;
     draft.items = {TextItem("Subject", {"Draft"})};
-    db_ = OpenDatabase(MakeDatabase({n, draft}, {}));
+    const std::string path = MakeDatabase({n, draft}, {});
+    AlterTestDatabase(path, "UPDATE items SET value = CAST('not a date' || X'00' AS BLOB) WHERE name = 'Broken'");
+    db_ = OpenDatabase(path);
     ASSERT_EQ(db_.GetDocument(ids_[0], &doc_), LNNOERROR);
     ASSERT_EQ(doc_.Open(0), LNNOERROR);
   }
@@ -136,6 +140,61 @@ TEST_F(ItemsTest, AttachmentsHaveNamesSizesAndDetachTheirExactBytes) {
   draft.Open(0);
   ASSERT_EQ(draft.GetAttachments(&attachments), LNNOERROR);
   EXPECT_EQ(attachments.GetCount(), 0);
+}
+
+TEST_F(ItemsTest, EveryItemButAnAttachmentGivesItsValueAsText) {
+  const struct {
+    const char* item;
+    const char* text;
+  } cases[] = {
+      {"SendTo", "CN=Ann Lee/O=Acme|CN=Bo Yu/O=Acme"},
+      {"Times", "12/31/2009 12:00:00 AM|09:30:00 AM"},
+      {"Broken", "not a date"},
+      {"Priority", "2|3.5"},
+      {"Body", "Hi"},
+      {"Odd", "hello|w\xEF\xBF\xBDorld"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    LNItem item;
+    ASSERT_EQ(doc_.GetItem(c.item, &item), LNNOERROR);
+    EXPECT_EQ(item.IsDamaged(), FALSE);
+    LNString text;
+    ASSERT_EQ(item.GetValueText(&text, "|"), LNNOERROR);
+    EXPECT_EQ(Text(text), c.text);
+  }
+  LNItemArray attachments;
+  ASSERT_EQ(doc_.GetAttachments(&attachments), LNNOERROR);
+  LNString text;
+  EXPECT_EQ(attachments[0].GetValueText(&text), LNERR_ITEM_WRONG_TYPE);
+}
+
+TEST_F(ItemsTest, AnAttachmentWhoseSizeDiffersFromItsDataDetachesTheDataAndSaysSo) {
+  NsfNote n;
+  n.attachments = {{"short.bin", "0123456789"}, {"long.bin", "abc"}, {"whole.bin", "ok"}};
+  const std::string path = MakeDatabase({n}, {});
+  AlterTestDatabase(path, "UPDATE attachments SET size = 25 WHERE name = 'short.bin';"
+                          "UPDATE attachments SET size = 1 WHERE name = 'long.bin'");
+  LNDatabase db = OpenDatabase(path);
+  LNDocument doc;
+  ASSERT_EQ(db.GetDocument(ids_[0], &doc), LNNOERROR);
+  ASSERT_EQ(doc.Open(0), LNNOERROR);
+  LNItemArray attachments;
+  ASSERT_EQ(doc.GetAttachments(&attachments), LNNOERROR);
+  const struct {
+    LNINT stored_size;
+    const char* bytes;
+    LNBOOL damaged;
+  } expected[] = {{25, "0123456789", TRUE}, {1, "abc", TRUE}, {2, "ok", FALSE}};
+  const std::string dir = MakeTempFolder("sizes");
+  for (LNINT i = 0; i < 3; ++i) {
+    LNAttachment a = attachments[i];
+    EXPECT_EQ(a.GetFileSize(), expected[i].stored_size);
+    EXPECT_EQ(a.IsDamaged(), expected[i].damaged);
+    const std::string out = dir + "/a" + std::to_string(i);
+    ASSERT_EQ(a.Detach(out.c_str()), LNNOERROR);
+    EXPECT_EQ(ReadFile(out), expected[i].bytes);
+  }
 }
 
 TEST_F(ItemsTest, NoteSizeAndRefresh) {

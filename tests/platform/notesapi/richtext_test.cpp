@@ -200,17 +200,42 @@ TEST_F(RichTextTest, ExportFailures) {
   WriteIni("[Notes]\nDirectory=data\n");
 }
 
-TEST_F(RichTextTest, DamagedMarkupFailsCleanly) {
-  for (const std::string& dxl :
-       {std::string("<richtext><par>unclosed"), std::string("not xml at all"),
-        std::string("<!DOCTYPE r [<!ENTITY a 'aaaa'>]><richtext><par>&a;</par></richtext>")}) {
-    SCOPED_TRACE(dxl);
-    LNRichText rt = Body(dxl);
+TEST_F(RichTextTest, MarkupThatIsNotWellFormedIsReadLenientlyAndSaysSo) {
+  struct Case {
+    const char* name;
+    std::string dxl;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"unclosed", "<richtext><par>first</par><par>unclosed <run><font style='bold'/>run", "first\r\nunclosed run"},
+      {"plain text stored as rich text", "Just a plain note.\nSecond line", "Just a plain note.\r\nSecond line"},
+      // The declaration goes; its entity is never defined, so nothing is expanded.
+      {"document type", "<!DOCTYPE r [<!ENTITY a 'aaaa'>]><richtext><par>x &a; y</par></richtext>", "x &a; y"},
+      {"NUL byte", std::string("<richtext><par>before") + '\0' + "after</par><par>next</par></richtext>",
+       "beforeafter\r\nnext"},
+      {"bare < and &", "<richtext><par>a < b & c</par><par>d</par></richtext>", "a < b & c\r\nd"},
+      {"invalid UTF-8", "<richtext><par>caf\xE9 ok</par></richtext>", "caf\xEF\xBF\xBD ok"},
+      {"damage inside a table", "<richtext><table><tablerow><tablecell><par>A1</par></tablecell><tablecell>"
+       "<par>B1 &bogus; tail</par></tablecell></tablerow></table><par>after</par></richtext>",
+       "A1\r\nB1 &bogus; tail\r\nafter"},
+      // Well-formed, but marked damaged by the DXL import: read whole, still damaged.
+      {"marked by an import", "<richtext damaged='a paragraph inside a paragraph'><par>kept</par></richtext>", "kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LNRichText rt = Body(c.dxl);
+    EXPECT_EQ(rt.IsDamaged(), TRUE);
     LNString text;
-    LNRTCursor c;
-    EXPECT_EQ(rt.GetText(&text), LNERR_RICHTEXT_CORRUPT);
-    EXPECT_EQ(rt.GetCursor(&c), LNERR_RICHTEXT_CORRUPT);
+    ASSERT_EQ(rt.GetText(&text), LNNOERROR);
+    EXPECT_EQ(text.Native(), c.text);
+    LNRTCursor start, end;
+    ASSERT_EQ(rt.GetCursor(&start), LNNOERROR);
+    ASSERT_EQ(rt.GetEndCursor(&end), LNNOERROR);
+    const std::string file = MakeTempFolder("lenient") + "/x.rtf";
+    ASSERT_EQ(rt.Export(file.c_str(), "nxrtf2.dll", start, end, "RTF"), LNNOERROR);
+    EXPECT_EQ(RtfProblem(ReadFile(file)), "");
   }
+  EXPECT_EQ(Body(kRich).IsDamaged(), FALSE);
 }
 
 TEST_F(RichTextTest, ExportOfAPartialRangeHoldsOnlyThatText) {

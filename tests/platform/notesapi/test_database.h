@@ -21,4 +21,13 @@ struct TestView {
 std::vector<LNNOTEID> WriteTestDatabase(const std::string& path, const std::vector<NsfNote>& notes,
                                         const std::vector<TestView>& views, bool readable);
 
+// Damage that NsfWriter never makes, for the tests of what the reader does with it. Runs SQL
+// statements on the database at path (for example a name stored as invalid UTF-8, or an
+// attachment size that does not match its data); a failure fails the running test.
+void AlterTestDatabase(const std::string& path, const std::string& sql);
+
+// Makes one leaf page of table unreadable (the middle one of its leaves in file order); returns
+// false when the table has fewer than three leaf pages.
+bool DamageTablePage(const std::string& path, const std::string& table);
+
 }  // namespace ostrel::test

@@ -18,6 +18,14 @@ TEST(StreamDialogs, WritesMessagesAndQuestionsAsTerminalLinesAndAnswersAsSet) {
   EXPECT_FALSE(dialogs.OpenUrl(u"https://example.org"));
 }
 
+TEST(StreamDialogs, PutsTheErrorPrefixBeforeErrorMessagesOnly) {
+  std::ostringstream out;
+  StreamDialogs dialogs(out, Answer::No, "Error: ");
+  dialogs.ShowMessage(u"Cannot create configuration file.", MessageIcon::Error);
+  dialogs.ShowMessage(u"The printer already exists.", MessageIcon::Information);
+  EXPECT_EQ(out.str(), "Error: Cannot create configuration file.\nThe printer already exists.\n");
+}
+
 TEST(ScriptedDialogs, AnswersFromItsQueuesInOrderThenTheEmptyAnswer) {
   ScriptedDialogs dialogs;
   dialogs.answers = {Answer::Yes, Answer::No};

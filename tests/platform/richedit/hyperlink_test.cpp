@@ -117,7 +117,9 @@ TEST(RtfHyperlinks, TheLayoutMarksLinksInParagraphsAndCellsOnAPdfPage) {
     EXPECT_LE(link.y0, first.bottom) << e.uri;
     EXPECT_GE(link.y1, first.top) << e.uri;
     EXPECT_LT(link.y1 - link.y0, 20) << e.uri << ": one line high";
-    if (e.next_word) EXPECT_LT(link.x1, BoxOf(pdf, e.next_word, 842).x0) << e.uri;
+    if (e.next_word) {
+      EXPECT_LT(link.x1, BoxOf(pdf, e.next_word, 842).x0) << e.uri;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/richedit/rich_layout.h"
 
 #include <cairo-pdf.h>
+#include <cairo-ps.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -140,6 +141,122 @@ TEST(RichLayout, EveryPageAdvancesEvenWhenALineIsTallerThanThePage) {
   EXPECT_NE(text.find("after"), std::string::npos);
 }
 
+// Every "<prefix>NNNN" for NNNN from 1 to count occurs exactly once in text, in order.
+::testing::AssertionResult AllOnceInOrder(const std::string& text, const std::string& prefix, int count) {
+  std::size_t at = 0;
+  for (int i = 1; i <= count; ++i) {
+    char word[32];
+    std::snprintf(word, sizeof word, "%s%04d", prefix.c_str(), i);
+    const std::size_t found = text.find(word, at);
+    if (found == std::string::npos) return ::testing::AssertionFailure() << word << " missing or out of order";
+    if (text.find(word, found + 1) != std::string::npos) return ::testing::AssertionFailure() << word << " twice";
+    at = found;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::string Numbered(const std::string& prefix, int count, const std::string& separator) {
+  std::string out;
+  for (int i = 1; i <= count; ++i) {
+    char word[32];
+    std::snprintf(word, sizeof word, "%s%04d", prefix.c_str(), i);
+    out += word + separator;
+  }
+  return out;
+}
+
+// Two cells in the header's table layout: label column and value column.
+std::string HeaderRow(const std::string& label, const std::string& value) {
+  return "\\trowd\\trgaph108\\trleft-108\\clbrdrb\\brdrs\\brdrw5\\cellx1440\\clbrdrb\\brdrs\\brdrw5\\cellx8748"
+         "\\pard\\intbl\\b " + label + "\\cell\\pard\\intbl\\b0 " + value + "\\cell\\row\n";
+}
+
+TEST(RichLayout, RowsTallerThanAPageContinueOnTheNextPage) {
+  // A header with 3,000 recipients: the row starts under the one before it and runs on over
+  // the following pages; every recipient is printed once.
+  const std::string recipients = Numbered("rcpt", 3000, "@example.com; ");
+  const RichDocument doc = Rtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 " + HeaderRow("Subject:", "Many") +
+                               HeaderRow("SendTo:", recipients) + "\\pard After the header.\\par}");
+  const std::string pdf = test::MakeTempFolder() + "/recipients.pdf";
+  const std::vector<std::size_t> starts = PrintToPdf(doc, pdf);
+  EXPECT_GT(starts.size(), 5u);
+  const std::string text = PdfText(pdf);
+  EXPECT_TRUE(AllOnceInOrder(text, "rcpt", 3000));
+  EXPECT_GT(text.find("After the header."), text.find("rcpt3000"));
+  const std::string first = PdfText(pdf, "-f 1 -l 1");
+  EXPECT_NE(first.find("Subject:"), std::string::npos);
+  EXPECT_NE(first.find("rcpt0001"), std::string::npos) << "the long row did not start on the first page";
+  EXPECT_EQ(text.find("SendTo:"), text.rfind("SendTo:"));  // the label once, on the row's first page
+}
+
+TEST(RichLayout, CellsOfManyParagraphsLoseNoText) {
+  struct Case {
+    const char* name;
+    std::string rtf;
+    std::vector<std::pair<std::string, int>> words;  // prefix and count, each printed once in order
+  };
+  const Case cases[] = {
+      {"a cell of 150 paragraphs",
+       "\\trowd\\cellx6000\\intbl " + Numbered("Para", 150, "\\par ") + "end\\cell\\row",
+       {{"Para", 150}}},
+      // Two long cells whose lines have different heights break at different places.
+      {"two long cells",
+       "\\trowd\\cellx3000\\cellx8000\\intbl\\fs40 " + Numbered("Left", 70, "\\par ") + "\\cell\\fs16 " +
+           Numbered("Right", 260, "\\par ") + "\\cell\\row",
+       {{"Left", 70}, {"Right", 260}}},
+      // A row of exact height is still as tall as its text.
+      {"an exact height", "\\trowd\\trrh-300\\cellx6000\\intbl " + Numbered("Exact", 3, "\\par ") + "\\cell\\row",
+       {{"Exact", 3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RichDocument doc = Rtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 Before\\par " + c.rtf + "\\pard After}");
+    const std::string pdf = test::MakeTempFolder() + "/cell.pdf";
+    PrintToPdf(doc, pdf);
+    const std::string text = PdfText(pdf);
+    for (const auto& [prefix, count] : c.words) EXPECT_TRUE(AllOnceInOrder(text, prefix, count)) << prefix;
+    EXPECT_LT(text.find("Before"), text.find("After"));
+  }
+}
+
+TEST(RichLayout, TablesWiderThanThePageAreFittedToIt) {
+  // Two cells of 6.5 inches together (as the best-quality export writes tables) on a text
+  // area of 6 inches: no word may end beyond the right margin, where it would be cut off.
+  const RichDocument doc = Rtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 \\trowd\\trgaph108\\cellx4680\\cellx9360"
+                               "\\intbl " + Numbered("l", 100, " ") + "\\cell " + Numbered("r", 100, " ") +
+                               "\\cell\\row\\pard after}");
+  const std::string pdf = test::MakeTempFolder() + "/wide.pdf";
+  PrintToPdf(doc, pdf);
+  const std::string boxes = test::RunCapture("pdftotext -bbox '" + pdf + "' -");
+  int words = 0;
+  for (std::size_t at = boxes.find("xMax=\""); at != std::string::npos; at = boxes.find("xMax=\"", at + 1)) {
+    ++words;
+    EXPECT_LE(std::stod(boxes.substr(at + 6)), 72.0 + 6 * 72.0 + 0.5) << boxes.substr(at, 200);
+  }
+  EXPECT_GT(words, 200);
+  EXPECT_TRUE(AllOnceInOrder(PdfText(pdf), "r", 100));
+}
+
+TEST(RichLayout, NoncharactersPrintAsReplacementCharacters) {
+  // U+FFFF, U+FDD0 and U+10FFFF, which cairo refuses as text, on a PostScript page.
+  const RichDocument doc =
+      Rtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 Subject \\u-1?\\u-560?\\u-9217?\\u-8193? end\\par}");
+  const std::string dir = test::MakeTempFolder();
+  cairo_surface_t* surface = cairo_ps_surface_create((dir + "/nonchar.ps").c_str(), 595.28, 841.89);
+  cairo_t* cr = cairo_create(surface);
+  RichLayout layout(doc);
+  EXPECT_EQ(layout.FormatRange(cr, 72.0, kPage), doc.Length());
+  cairo_show_page(cr);
+  EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  EXPECT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(surface);
+  test::RunCapture("ps2pdf '" + dir + "/nonchar.ps' '" + dir + "/nonchar.pdf'");
+  EXPECT_NE(PdfText(dir + "/nonchar.pdf").find("Subject \uFFFD\uFFFD\uFFFD end"), std::string::npos)
+      << PdfText(dir + "/nonchar.pdf");
+}
+
 TEST(RichLayout, RangeLimitsAndEdits) {
   RichDocument doc = Rtf("{\\rtf1 first\\par second\\par third}");
   RichLayout layout(doc);
@@ -171,8 +288,8 @@ std::string Hex(const std::string& bytes) {
   return hex;
 }
 
-std::string PngHex() {
-  cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 4);
+std::string PngHex(int width = 8, int height = 4) {
+  cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_t* cr = cairo_create(img);
   cairo_set_source_rgb(cr, 0.8, 0.1, 0.1);
   cairo_paint(cr);
@@ -210,6 +327,20 @@ TEST(RichLayout, PngPicturesAreDrawnAndOthersKeepTheirPlace) {
   const std::string text = PdfText(pdf);
   EXPECT_NE(text.find("before"), std::string::npos);
   EXPECT_NE(text.find("after"), std::string::npos);
+}
+
+TEST(RichLayout, PicturesAreKeptAtTheSizeTheyArePrinted) {
+  // A 3000 x 1500 PNG printed one inch wide comes out at 300 pixels per inch; a picture printed
+  // larger than its pixels is never enlarged; a JPEG goes in as it is.
+  const RichDocument doc = Rtf("{\\rtf1 {\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + PngHex(3000, 1500) +
+                               "} {\\pict\\pngblip\\picwgoal4320\\pichgoal2160 " + PngHex(16, 8) +
+                               "} {\\pict\\jpegblip\\picwgoal720\\pichgoal360 " + JpegHex() + "}}");
+  const std::string pdf = test::MakeTempFolder() + "/sizes.pdf";
+  PrintToPdf(doc, pdf);
+  const std::string images = test::RunCapture("pdfimages -list '" + pdf + "'");
+  EXPECT_NE(images.find("   300   150  rgb"), std::string::npos) << images;
+  EXPECT_NE(images.find("    16     8  rgb"), std::string::npos) << images;
+  EXPECT_NE(images.find("    40    20  rgb     3   8  jpeg"), std::string::npos) << images;
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/os/paths.h"
@@ -70,7 +73,7 @@ TEST(PrinterDC, EndDocHandsTheCompleteJobToThePortCommand) {
   EXPECT_NE(job.find("%%Title: Mail item"), std::string::npos);
   EXPECT_NE(job.find("%%Pages: 1"), std::string::npos);
   // Nothing of the job stays in the spool folder.
-  for (const auto& f : std::filesystem::directory_iterator(RuntimeFolder() + "/spool"))
+  for (const auto& f : std::filesystem::directory_iterator(RunFolder() + "/spool"))
     EXPECT_FALSE(f.path().string().ends_with(".spl")) << f.path();
 
   // The next job gets the next id; an aborted one is never handed over.
@@ -78,6 +81,30 @@ TEST(PrinterDC, EndDocHandsTheCompleteJobToThePortCommand) {
   EXPECT_EQ(second, first + 1);
   dc->AbortDoc();
   EXPECT_EQ(dc->EndDoc(), 0);
+}
+
+TEST(PrintJob, SpoolFilesOfAKilledRunGoWithItsRunFolder) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // A run that dies in the middle of a job: no destructor runs.
+    PrivateRunFolder run;
+    auto job = PrintJob::Create(nullptr);
+    const std::string path = job ? job->SpoolPath() : "";
+    if (::write(fds[1], path.data(), path.size()) < 0) std::_Exit(2);
+    std::_Exit(0);
+  }
+  ::close(fds[1]);
+  char buf[4096];
+  const ssize_t n = ::read(fds[0], buf, sizeof buf);
+  ::close(fds[0]);
+  ::waitpid(child, nullptr, 0);
+  ASSERT_GT(n, 0);
+  const std::string spool(buf, static_cast<std::size_t>(n));
+  EXPECT_TRUE(test::FileExists(spool)) << spool;
+  EXPECT_GE(RemoveStaleRunFolders(), 1);
+  EXPECT_FALSE(test::FileExists(spool)) << spool;
 }
 
 TEST(PrinterDC, PortWithoutCommandEndsTheJobWithTheMonitorsCode) {

@@ -16,7 +16,7 @@ TEST(Spooler, PrinterDatabaseFailureCases) {
   PrinterHandle h;
   EXPECT_EQ(OpenPrinter(u"Nobody", PrinterAccess::Use, h), kErrorInvalidPrinterName);
   EXPECT_EQ(OpenPrinter(u",XcvMonitor VnPort", PrinterAccess::ServerAdminister, h), kErrorInvalidPrinterName);
-  EXPECT_EQ(AddMonitor({u"VnPort", NativeEnvironment(), u"/nonexistent/vnmon"}), spooler::kErrorFileNotFound);
+  EXPECT_EQ(AddMonitor({u"VnPort", NativeEnvironment(), u"/nonexistent/vnmon"}), kErrorFileNotFound);
 
   test::InstallTestPrinter("/bin/true");
   EXPECT_EQ(AddMonitor({u"VnPort", NativeEnvironment(), W(std::string(OSTREL_BIN_DIR) + "/vnmon")}), kErrorAlreadyExists);
@@ -24,9 +24,9 @@ TEST(Spooler, PrinterDatabaseFailureCases) {
   std::uint32_t status = 0;
   EXPECT_EQ(XcvData(h, u"AddPort", std::u16string(u"TEST:") + u'\0', 260, status), 0);
   EXPECT_EQ(status, static_cast<std::uint32_t>(kErrorAlreadyExists));
-  EXPECT_EQ(XcvData(h, u"DeletePort", u"TEST:", 260, status), spooler::kErrorInvalidParameter);
+  EXPECT_EQ(XcvData(h, u"DeletePort", u"TEST:", 260, status), kErrorInvalidParameter);
   ClosePrinter(h);
-  EXPECT_EQ(XcvData(h, u"AddPort", u"X:", 260, status), spooler::kErrorInvalidHandle);
+  EXPECT_EQ(XcvData(h, u"AddPort", u"X:", 260, status), kErrorInvalidHandle);
 
   PrinterInfo2 p;
   p.printer_name = u"Test Printer";
@@ -42,7 +42,7 @@ TEST(Spooler, PrinterDatabaseFailureCases) {
 
   DriverInfo3 d = test::PostScriptDriver();
   d.help_file = u"MISSING.HLP";
-  EXPECT_EQ(AddPrinterDriver(d), spooler::kErrorFileNotFound);
+  EXPECT_EQ(AddPrinterDriver(d), kErrorFileNotFound);
 
   // Monitors listed at level 1, with the buffer size checked.
   std::vector<MonitorInfo1> monitors;

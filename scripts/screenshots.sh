@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Screenshots of the wizard: starts it under Xvfb (a real X server without a screen) on a
+# private, throw-away machine side, walks through page 0, every dialog and the pages, and
+# writes PNGs to docs/ui/ (or the folder given). A second pass at twice the scale writes a few
+# of them to docs/ui/x2/, to check the high-DPI layout.
+# Usage: scripts/screenshots.sh [FOLDER]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${OSTREL_BUILD_DIR:-build}"
+out="$(realpath -m "${1:-docs/ui}")"
+cmake --build "$BUILD_DIR" --target uishots >/dev/null
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" \
+       XDG_DATA_HOME="$work/data" OSTREL_SYSROOT="$work/sysroot" TMPDIR="$work/tmp"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$OSTREL_SYSROOT" "$TMPDIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+shots="$PWD/$BUILD_DIR/bin/uishots"
+mkdir -p "$out" "$out/x2"
+xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$shots" "$out"
+QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2560x1600x24 -dpi 96" \
+  "$shots" "$out/x2" page0-files,pdf-settings,destination
+echo "Screenshots in $out:"
+ls "$out" "$out/x2"

@@ -1,0 +1,278 @@
+#include "conversion/parallel_run.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "conversion/run_texts.h"
+#include "platform/os/paths.h"
+#include "platform/os/piped_child.h"
+#include "platform/os/stop_signals.h"
+#include "platform/os/text.h"
+
+namespace ostrel {
+
+struct ParallelRun::Worker {
+  std::optional<PipedChild> child;  // none until started
+  std::optional<std::size_t> task;
+  bool Live() const { return child && child->OutputOpen(); }
+  bool Idle() const { return Live() && child->InputOpen() && !task; }
+};
+
+struct ParallelRun::Source {
+  Source(std::u16string p, std::u16string s) : path(std::move(p)), server(std::move(s)) {}
+  std::u16string path;
+  std::u16string server;
+  bool planned = false;
+  std::size_t tasks = 0;
+  std::size_t tasks_ended = 0;
+  long folders = 0;
+  long folders_started = 0;
+  bool started = false;
+  bool failed = false;
+  bool cancelled = false;
+  bool done = false;
+  std::u16string error;
+};
+
+struct ParallelRun::TaskReport {
+  long converted = 0;
+  std::vector<UnsavedItem> unsaved;
+  std::vector<SkippedFolder> skipped;
+};
+
+namespace {
+
+// The captions that frame a whole run; a worker shows them for its task, the parent once.
+bool FramesTheRun(std::u16string_view caption) {
+  return caption == kCaptionInitializing || caption == kCaptionInitializingSource ||
+         caption == kCaptionComplete || caption == kCaptionAborted;
+}
+
+}  // namespace
+
+ParallelRun::ParallelRun(NotesEngine& engine, RunInputs& inputs, RunView& view, const StopFlag& stop,
+                         int jobs, std::string worker_program)
+    : engine_(engine), inputs_(inputs), view_(view), stop_(stop), jobs_(jobs < 1 ? 1 : jobs),
+      worker_program_(std::move(worker_program)) {}
+
+// A worker whose output has not ended is killed with its PipedChild.
+ParallelRun::~ParallelRun() = default;
+
+int ParallelRun::RunConversion() {
+  frame_.Open();
+  frame_.ShowBars();
+  frame_.ListSources();
+  for (const SourceStatus& source : result_.sources) sources_.emplace_back(source.path, source.server);
+  if (inputs_.source_mode != SourceMode::List) {
+    // The engine has the source open: the front end has read it.
+    Plan(0, {inputs_.source_path, inputs_.server_name, inputs_.destination_root, inputs_.output_folder_name,
+             inputs_.folder_list});
+    next_source_ = 1;
+    SourceMaybeDone(0);
+  }
+  {
+    // A worker that dies must not take this process with it when its input is written.
+    const IgnoredSigpipe ignored;
+    Loop();
+  }
+  MergeReports();
+  frame_.Close();
+  return 1;
+}
+
+void ParallelRun::Loop() {
+  for (;;) {
+    if (StopRequested() && !stop_passed_on_) StopWorkers();
+    if (!StopRequested()) {
+      while (Worker* w = AvailableWorker()) {
+        const std::optional<std::size_t> task = NextTask();
+        if (!task) {
+          if (!w->child) workers_.pop_back();
+          break;
+        }
+        if (!w->child && !StartWorker(*w, &spawn_error_)) {
+          workers_.pop_back();
+          queue_.Finish(*task);
+          TaskEnded(*task, kStatusFailed, W(spawn_error_));
+          continue;
+        }
+        Send(*w, *task);
+      }
+      if (queue_.Drained() && next_source_ >= sources_.size())
+        for (auto& w : workers_)
+          if (w->Idle()) w->child->CloseInput();  // no more work: it ends
+    }
+    std::vector<int> fds;
+    std::vector<Worker*> polled;
+    for (auto& w : workers_) {
+      if (!w->Live()) continue;
+      fds.push_back(w->child->OutputFd());
+      polled.push_back(w.get());
+    }
+    if (fds.empty()) return;  // no worker left, so nothing is running and nothing can be handed out
+    // Nothing ready after a signal or the timeout: the loop looks at the stop flag again.
+    for (std::size_t k : PollReadable(fds, std::chrono::milliseconds(250))) {
+      Worker& w = *polled[k];
+      if (!w.child->ReadLines([&](std::string_view line) { Handle(w, DecodeFields(line)); })) WorkerEnded(w);
+    }
+  }
+}
+
+ParallelRun::Worker* ParallelRun::AvailableWorker() {
+  int live = 0;
+  for (auto& w : workers_) {
+    if (w->Idle()) return w.get();
+    if (w->Live()) ++live;
+  }
+  if (live >= jobs_) return nullptr;
+  workers_.push_back(std::make_unique<Worker>());
+  return workers_.back().get();
+}
+
+std::optional<std::size_t> ParallelRun::NextTask() {
+  for (;;) {
+    if (const std::optional<std::size_t> task = queue_.Take()) return task;
+    if (StopRequested() || next_source_ >= sources_.size()) return std::nullopt;
+    PlanNextSource();
+  }
+}
+
+void ParallelRun::PlanNextSource() {
+  const std::size_t i = next_source_++;
+  Source& s = sources_[i];
+  s.planned = true;
+  if (!frame_.ReadListSource(i, engine_)) {
+    s.done = true;  // its status is set: stopped, or the source could not be read
+    return;
+  }
+  WorkerTask whole{s.path, s.server, inputs_.destination_root, inputs_.output_folder_name, {}};
+  for (const std::u16string& f : inputs_.folder_list)
+    if (!SkippedInListRun(inputs_, f)) whole.folders.push_back(f);
+  Plan(i, whole);
+  SourceMaybeDone(i);
+}
+
+void ParallelRun::Plan(std::size_t i, const WorkerTask& whole) {
+  std::vector<PlannedTask> tasks = PlanSource(i, whole);
+  OrderLargestFirst(tasks, [&](const std::u16string& folder) {
+    long entries = 0;
+    engine_.OpenFolderForList(folder, [&](LNViewFolder& f) { entries = static_cast<long>(f.GetEntryCount()); });
+    return entries;
+  });
+  Source& s = sources_[i];
+  s.planned = true;
+  s.tasks = tasks.size();
+  s.folders = static_cast<long>(whole.folders.size());
+  reports_.resize(reports_.size() + tasks.size());
+  queue_.Append(std::move(tasks));
+}
+
+bool ParallelRun::StartWorker(Worker& w, std::string* error) {
+  try {
+    // The worker's output comes through a named pipe in this run's private folder.
+    const std::string fifo = JoinPath(RunFolder(), "worker" + std::to_string(workers_.size()) + ".out");
+    if (std::optional<PipedChild> child = PipedChild::Start(worker_program_, {"--worker"}, fifo, error))
+      w.child.emplace(std::move(*child));
+  } catch (const PathError& e) {
+    *error = e.what();
+    return false;
+  }
+  if (!w.child) return false;
+  // A worker that has ended already tells so in its output.
+  w.child->Send(EncodeSettings({inputs_.saving_mode, engine_.ShowAllViews(), inputs_.pdf_settings}) + "\n");
+  return true;
+}
+
+void ParallelRun::Send(Worker& w, std::size_t task) {
+  w.task = task;
+  Source& s = sources_[queue_[task].source];
+  if (!s.started) {
+    s.started = true;
+    view_.SetCaption(kCaptionInitializingSource);
+  }
+  w.child->Send(EncodeTask(queue_[task].task) + "\n");
+}
+
+void ParallelRun::StopWorkers() {
+  stop_passed_on_ = true;
+  for (std::size_t task : queue_.TakeRest()) TaskEnded(task, kStatusCancelled, {});
+  for (std::size_t i = next_source_; i < sources_.size(); ++i) sources_[i].done = true;  // stay "Pending"
+  next_source_ = sources_.size();
+  for (auto& w : workers_) {
+    if (!w->Live()) continue;
+    w->child->CloseInput();
+    w->child->Terminate();
+  }
+}
+
+void ParallelRun::Handle(Worker& w, const std::vector<std::string>& f) {
+  if (!w.task || f.empty()) return;
+  const std::size_t task = *w.task;
+  Source& s = sources_[queue_[task].source];
+  TaskReport& report = reports_[task];
+  const auto text = [&](std::size_t i) { return i < f.size() ? W(f[i]) : std::u16string(); };
+  const auto bytes = [&](std::size_t i) { return i < f.size() ? f[i] : std::string(); };
+  const std::string& tag = f[0];
+  if (tag == kTagCaption) {
+    if (!FramesTheRun(text(1))) view_.SetCaption(text(1));
+  } else if (tag == kTagFolder) {
+    const long k = ++s.folders_started, n = s.folders > 0 ? s.folders : 1;
+    view_.Bar(RunBar::Folder).SetPos(static_cast<int>((100 * k) / n));
+    view_.Bar(RunBar::Folder).SetText(FolderBarText(k, n));
+  } else if (tag == kTagItem) {
+    view_.Bar(RunBar::Item).SetText(text(1));
+  } else if (tag == kTagTooLong) {
+    view_.AskPathTooLong(text(1));  // the worker has skipped the folder; this only shows it
+  } else if (tag == kTagConverted) {
+    report.converted = std::atol(bytes(1).c_str());
+  } else if (tag == kTagUnsaved) {
+    report.unsaved.push_back({text(1), text(2), bytes(3)});
+  } else if (tag == kTagSkipped) {
+    report.skipped.push_back({text(1), text(2), bytes(3)});
+  } else if (tag == kTagEnd) {
+    w.task.reset();
+    queue_.Finish(task);
+    TaskEnded(task, text(1), text(2));
+  }
+}
+
+void ParallelRun::WorkerEnded(Worker& w) {
+  const int code = w.child->Wait();
+  if (!w.task) return;
+  const std::size_t task = *w.task;
+  w.task.reset();
+  queue_.Finish(task);
+  TaskEnded(task, kStatusFailed,
+            u"the worker process ended before its task was done (exit status " + W(std::to_string(code)) + u")");
+}
+
+void ParallelRun::TaskEnded(std::size_t task, std::u16string_view status, std::u16string error) {
+  const std::size_t i = queue_[task].source;
+  Source& s = sources_[i];
+  ++s.tasks_ended;
+  if (status == kStatusFailed) {
+    if (!s.failed) s.error = std::move(error);
+    s.failed = true;
+  } else if (status != kStatusCompleted) {
+    s.cancelled = true;
+  }
+  SourceMaybeDone(i);
+}
+
+void ParallelRun::SourceMaybeDone(std::size_t i) {
+  Source& s = sources_[i];
+  if (!s.planned || s.done || s.tasks_ended < s.tasks) return;
+  s.done = true;
+  result_.sources[i].error = s.error;
+  frame_.SetSourceStatus(i, s.failed ? kStatusFailed : s.cancelled ? kStatusCancelled : kStatusCompleted);
+}
+
+void ParallelRun::MergeReports() {
+  for (const TaskReport& report : reports_) {
+    result_.items_converted += report.converted;
+    result_.unsaved_items.insert(result_.unsaved_items.end(), report.unsaved.begin(), report.unsaved.end());
+    result_.skipped_folders.insert(result_.skipped_folders.end(), report.skipped.begin(), report.skipped.end());
+  }
+}
+
+}  // namespace ostrel

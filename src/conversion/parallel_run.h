@@ -1,0 +1,91 @@
+// A conversion run spread over worker processes (`ostrelconv --convert ... --jobs N`). It takes
+// the same RunInputs as ConversionRun, shows the same captions, bars and source statuses on
+// the same RunView, and fills the same RunResult, so the front end's summary and exit status
+// are those of a one-worker run.
+//
+// The sources are read here one at a time, as workers need work, and each is divided into tasks
+// (see work_plan.h), the largest first; up to `jobs` worker processes, each with its own private run folder, take
+// the tasks in order. A list run's sources are so spread over the workers, and a single large
+// source is split by folders: a folder is always converted by one worker, in its order.
+//
+// What differs from one worker: each worker counts default names (EmailName0, ...) for itself,
+// so which unnamed item gets which number depends on the worker that converts it, and an item
+// whose name so comes to equal another's gets its uniqueness digits from that instead; the
+// lists of items without PDF and of skipped folders come in task order; the progress lines of
+// the workers interleave.
+//
+// Threads: RunConversion runs on the caller's thread. The stop flag may be set from any thread
+// or a signal handler: the run then stops handing out tasks and asks every worker to stop after
+// its current item.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "conversion/run_frame.h"
+#include "conversion/run_inputs.h"
+#include "conversion/run_result.h"
+#include "conversion/run_view.h"
+#include "conversion/work_plan.h"
+#include "notes/notes_engine.h"
+#include "platform/os/stop_flag.h"
+
+namespace ostrel {
+
+class ParallelRun {
+ public:
+  // engine (session started; it reads the sources of a list run), inputs, view and stop are
+  // not owned and must outlive the run. worker_program is the ostrelconv that is started as
+  // "worker_program --worker". jobs >= 1.
+  ParallelRun(NotesEngine& engine, RunInputs& inputs, RunView& view, const StopFlag& stop, int jobs,
+              std::string worker_program);
+  ~ParallelRun();
+  ParallelRun(const ParallelRun&) = delete;
+  ParallelRun& operator=(const ParallelRun&) = delete;
+
+  // Converts every source, shows the final caption and the completion dialog. Returns 1.
+  int RunConversion();
+
+  bool StopRequested() const noexcept { return stop_.Requested(); }
+
+  const RunResult& Result() const { return result_; }
+
+ private:
+  struct Worker;
+  struct Source;
+  struct TaskReport;
+
+  void Loop();
+  std::optional<std::size_t> NextTask();
+  void PlanNextSource();
+  void Plan(std::size_t source, const WorkerTask& whole);
+  Worker* AvailableWorker();
+  bool StartWorker(Worker& worker, std::string* error);
+  void Send(Worker& worker, std::size_t task);
+  void StopWorkers();
+  void Handle(Worker& worker, const std::vector<std::string>& fields);
+  void WorkerEnded(Worker& worker);
+  void TaskEnded(std::size_t task, std::u16string_view status, std::u16string error);
+  void SourceMaybeDone(std::size_t source);
+  void MergeReports();
+
+  NotesEngine& engine_;
+  RunInputs& inputs_;
+  RunView& view_;
+  const StopFlag& stop_;
+  int jobs_;
+  std::string worker_program_;
+  bool stop_passed_on_ = false;
+  std::string spawn_error_;
+  std::vector<Source> sources_;
+  std::size_t next_source_ = 0;  // list run: the next source to read
+  TaskQueue queue_{{}};
+  std::vector<TaskReport> reports_;
+  std::vector<std::unique_ptr<Worker>> workers_;
+  RunResult result_;
+  RunFrame frame_{inputs_, view_, result_, stop_};
+};
+
+}  // namespace ostrel

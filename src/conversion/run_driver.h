@@ -1,0 +1,32 @@
+// The entry of a conversion run for every front end: the wizard's run page and the command
+// line call ConvertSources the same way. It works in a private run folder of its own and
+// converts in this process (one worker) or spreads the sources over worker processes.
+#pragma once
+
+#include <string>
+
+#include "conversion/run_inputs.h"
+#include "conversion/run_result.h"
+#include "conversion/run_view.h"
+#include "notes/notes_engine.h"
+#include "platform/os/stop_flag.h"
+#include "platform/os/user_dialogs.h"
+
+namespace ostrel {
+
+struct RunOptions {
+  // Worker processes; 1 converts in this process, on the caller's thread.
+  int jobs = 1;
+  // The ostrelconv started as "worker_program --worker" when jobs > 1.
+  std::string worker_program;
+};
+
+// Converts the sources of inputs (see ConversionRun and ParallelRun) and returns what the run
+// did. The engine has its session started; a single-source run has the source open. view shows
+// the progress, dialogs the messages of the PDF hand-off (one worker; workers print theirs on
+// their standard error). stop is polled between units of work; whoever sets it sets the
+// engine's stop flag too. Throws PathError when the private run folder cannot be made.
+RunResult ConvertSources(NotesEngine& engine, RunInputs& inputs, RunView& view, UserDialogs& dialogs,
+                         const StopFlag& stop, const RunOptions& options);
+
+}  // namespace ostrel

@@ -1,0 +1,20 @@
+// Names for items whose document gives no name of its own.
+#pragma once
+
+#include <string>
+
+#include "naming/item_kind.h"
+
+namespace ostrel {
+
+// The default name of an item of the kind: "EmailName", "CalenderName", "TaskName",
+// "ContectName" or "JournalName" followed by the kind's counter in decimal. The counters are
+// process-wide, start at 0 and are never reset by a run: the e-mail, calendar, task and contact
+// counters advance by one with every name they give, the journal counter never advances (every
+// unnamed journal entry is "JournalName0"). Thread-safe. An unknown kind gives an empty name.
+std::u16string DefaultItemName(ItemKind kind);
+
+// Sets every counter back to 0. For tests only: a running program never resets them.
+void ResetDefaultNameCountersForTest();
+
+}  // namespace ostrel

@@ -1,0 +1,34 @@
+// One item handed to the PDF job: its body document, its header text and the name and
+// settings of its PDF.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pdf/finish/embedded_files.h"
+#include "pdf/jobfile/pdf_settings.h"
+
+namespace ostrel {
+
+// What the body document holds; the print helper gets it as the digit 1 or 0.
+enum class BodyKind { Text = 0, Rtf = 1 };
+
+// How the header text becomes the header document "Element.rtf": Fields builds the header
+// table from its labelled lines, Complete writes it as it is (the contact text).
+enum class HeaderForm { Fields, Complete };
+
+struct PdfRequest {
+  std::u16string document_path;  // the body document on disk
+  BodyKind body_kind = BodyKind::Rtf;
+  // A first line naming the item kind, then "Label: value" CR LF lines (Fields), or the
+  // complete header document (Complete).
+  std::u16string header_text;
+  HeaderForm header_form = HeaderForm::Fields;
+  std::u16string pdf_name;  // without ".pdf"
+  PdfSettings settings;     // the user's PDF settings, for the job settings file
+  // The item's attachments as detached beside its PDF; embedded in the PDF as well when the
+  // settings ask for it.
+  std::vector<EmbeddedFile> attachments;
+};
+
+}  // namespace ostrel

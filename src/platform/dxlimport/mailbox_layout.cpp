@@ -1,0 +1,118 @@
+#include "platform/dxlimport/mailbox_layout.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace ostrel::dxl {
+
+namespace {
+
+enum : std::uint8_t {
+  kMail = 1,           // a mail document
+  kKeptFolder = 2,     // listed in a folder other than the trash and the junk mail
+  kListedInAll = 4,    // listed in "($All)" by its export
+};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IsDiscard(const MailFolder& f) { return f.name == "($Trash)" || f.name == "($JunkMail)"; }
+
+}  // namespace
+
+std::optional<Unid> Unid::Parse(std::string_view text) {
+  if (text.size() != 32) return std::nullopt;
+  Unid u;
+  for (std::size_t i = 0; i < 32; ++i) {
+    const int d = HexDigit(text[i]);
+    if (d < 0) return std::nullopt;
+    std::uint64_t& half = i < 16 ? u.high : u.low;
+    half = (half << 4) | static_cast<std::uint64_t>(d);
+  }
+  return u;
+}
+
+bool IsMailForm(std::string_view form) {
+  for (const char* other : {"Person", "Group", "JournalEntry"})
+    if (form.size() == std::strlen(other) && ::strncasecmp(form.data(), other, form.size()) == 0)
+      return false;
+  return true;
+}
+
+int MailboxLayout::Folder(const MailFolder& folder) {
+  for (std::size_t i = 0; i < folders_.size(); ++i)
+    if (folders_[i].folder.name == folder.name) return static_cast<int>(i);
+  folders_.push_back({folder, {}});
+  return static_cast<int>(folders_.size() - 1);
+}
+
+LNNOTEID MailboxLayout::Known(const Unid& unid) const {
+  const auto it = unids_.find(unid);
+  return it == unids_.end() ? 0 : it->second;
+}
+
+void MailboxLayout::List(Note& note, const std::vector<int>& folders, bool again) {
+  for (int index : folders) {
+    Entry& entry = folders_[static_cast<std::size_t>(index)];
+    if (entry.folder.name == kAllDocumentsView) {
+      note.flags |= kListedInAll;
+      continue;
+    }
+    if (!IsDiscard(entry.folder)) note.flags |= kKeptFolder;
+    if (again && std::find(entry.notes.begin(), entry.notes.end(), note.id) != entry.notes.end())
+      continue;
+    entry.notes.push_back(note.id);
+  }
+}
+
+void MailboxLayout::AddDocument(LNNOTEID id, const std::optional<Unid>& unid, bool mailDocument,
+                                const std::vector<int>& folders) {
+  notes_.push_back({id, static_cast<std::uint8_t>(mailDocument ? kMail : 0)});
+  if (unid) unids_.emplace(*unid, id);
+  List(notes_.back(), folders, false);
+}
+
+void MailboxLayout::ListAgain(LNNOTEID id, const std::vector<int>& folders) {
+  const auto it = std::lower_bound(notes_.begin(), notes_.end(), id,
+                                   [](const Note& n, LNNOTEID v) { return n.id < v; });
+  if (it != notes_.end() && it->id == id) List(*it, folders, true);
+}
+
+std::size_t MailboxLayout::Write(NsfWriter& writer) const {
+  std::size_t written = 0;
+  auto find = [this](const std::string& name) -> const Entry* {
+    for (const Entry& e : folders_)
+      if (e.folder.name == name) return &e;
+    return nullptr;
+  };
+  for (const MailFolder& view : StandardViews()) {
+    if (view.name == kAllDocumentsView) {
+      std::vector<LNNOTEID> all;
+      for (const Note& n : notes_)
+        if ((n.flags & kListedInAll) || ((n.flags & kMail) && (n.flags & kKeptFolder))) all.push_back(n.id);
+      if (all.empty() && !find(view.name)) continue;
+      writer.AddView(view.name, view.isFolder, all);
+    } else if (const Entry* e = find(view.name)) {
+      writer.AddView(view.name, view.isFolder, e->notes);
+    } else {
+      continue;
+    }
+    ++written;
+  }
+  for (const Entry& e : folders_) {
+    bool standard = false;
+    for (const MailFolder& view : StandardViews()) standard = standard || view.name == e.folder.name;
+    if (standard) continue;
+    writer.AddView(e.folder.name, e.folder.isFolder, e.notes);
+    ++written;
+  }
+  return written;
+}
+
+}  // namespace ostrel::dxl

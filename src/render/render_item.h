@@ -1,0 +1,35 @@
+// Rendering one item for its PDF: from the open document of a known kind, the item's name, the
+// scratch summary, whether it has attachments and its header text. The save path
+// (render/save_item.h) takes it from there.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "naming/item_kind.h"
+#include "pdf/job/pdf_request.h"
+#include "platform/notesapi/lncppapi.h"
+
+namespace ostrel {
+
+// What the item's kind reads and builds from the document.
+struct RenderedItem {
+  ItemKind kind = ItemKind::Email;
+  std::u16string name;                            // as read; empty gets the kind's default name
+  std::optional<std::u16string> scratch_summary;  // written to "aasseedd1.eml"; none for contacts
+  bool has_attachments = false;
+  std::u16string header_text;
+  HeaderForm header_form = HeaderForm::Fields;    // Complete: the contact text
+};
+
+// The rules of each kind:
+//  - e-mail: name from "Subject" made single-line, scratch summary "Delivery-date:" + sending
+//    date, header EmailHeaderText;
+//  - calendar entry, task, journal entry: name from "Subject" as read, their own scratch
+//    summary and header text;
+//  - contact: name from "Subject", else "FullNameInput"; no scratch file; the contact text is
+//    the complete header document.
+// nullopt for a code of no known kind.
+std::optional<RenderedItem> RenderItem(ItemKind kind, const LNDocument& document);
+
+}  // namespace ostrel

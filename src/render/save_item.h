@@ -1,0 +1,20 @@
+// The one save path of every item kind: scratch file, item name, attachments, body work file,
+// and the hand-off of the header text and body to the PDF job, then the clean-up of the work
+// files.
+#pragma once
+
+#include "platform/notesapi/lncppapi.h"
+#include "render/item_body.h"
+#include "render/render_context.h"
+#include "render/render_item.h"
+#include "render/save_target.h"
+
+namespace ostrel {
+
+// Saves the open document, rendered as item, with the body the body export produced, and
+// reports the item's outcome to target.outcomes. Failures end the item (without a PDF) and
+// never escape.
+void SaveItem(const RenderContext& context, const LNDocument& document, const ItemBody& body,
+              RenderedItem item, SaveTarget& target);
+
+}  // namespace ostrel

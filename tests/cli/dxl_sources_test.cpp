@@ -1,0 +1,67 @@
+// DXL exports as sources of ostrelconv, in this process: imported into a temporary mailbox
+// that the command reads and removes. Conversions of exports through the real print chain are
+// in tests/e2e/dxl_e2e_test.cpp.
+#include "cli/run_command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "platform/os/paths.h"
+#include "support/test_env.h"
+
+namespace ostrel::cli {
+namespace {
+
+struct Outcome {
+  int exit_code = -1;
+  std::string out, err;
+};
+
+Outcome RunCli(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  Outcome o;
+  o.exit_code = RunCommandLine(args, out, err, [](const std::string&) { return std::nullopt; });
+  o.out = out.str();
+  o.err = err.str();
+  return o;
+}
+
+std::string Data(const std::string& relative) {
+  return std::string(OSTREL_SOURCE_DIR) + "/tests/platform/dxlimport/data/" + relative;
+}
+
+// The run folders left in the private runtime folder.
+int RunFoldersLeft() {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(RuntimeFolder()))
+    n += e.path().filename().string().starts_with("run-");
+  return n;
+}
+
+TEST(CliDxlSources, ExportsAreListedThroughTheirImportedMailbox) {
+  const Outcome o = RunCli({"--list-folders", Data("mailbox")});
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  EXPECT_EQ(o.out, "($Inbox)\n($All)\n($Meetings)\n($ToDo)\nMy Contacts\nProjects\\2009\n");
+  EXPECT_NE(o.err.find("Importing " + Data("mailbox") + "/Calendar.dxl (1 of 5)\n"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("Imported 6 documents from " + Data("mailbox") + ", 0 items marked damaged\n"),
+            std::string::npos)
+      << o.err;
+  EXPECT_EQ(RunFoldersLeft(), 0);
+}
+
+TEST(CliDxlSources, ExportsThatCannotBeImportedFailBeforeTheRun) {
+  const std::string work = test::MakeTempFolder("cli-dxl");
+  test::WriteFile(work + "/Inbox.dxl", "<database>\n<document>\n</database>");
+  const Outcome o = RunCli({"--convert", work + "/Inbox.dxl", "--dest", work + "/out"});
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_EQ(o.err, "Importing " + work + "/Inbox.dxl (1 of 1)\nostrelconv: cannot import " + work +
+                       "/Inbox.dxl: " + work + "/Inbox.dxl:3: not well-formed XML: mismatched tag\n");
+  EXPECT_EQ(o.out, "");
+  EXPECT_TRUE(std::filesystem::is_empty(work + "/out"));
+  EXPECT_EQ(RunFoldersLeft(), 0);
+}
+
+}  // namespace
+}  // namespace ostrel::cli

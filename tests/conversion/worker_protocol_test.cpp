@@ -1,0 +1,68 @@
+#include "conversion/worker_protocol.h"
+
+#include <gtest/gtest.h>
+
+namespace ostrel {
+namespace {
+
+TEST(WorkerProtocol, AnyTextSurvivesAsOneLine) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"caption"},
+      {"unsaved", "C:\\Out\\Inbox\\", "tab\there", "line\nfeed\r\n", "back\\slash\\t", ""},
+      {"item", "Проекты – 日本語 😀", "\\", "\t\t"},
+      {"", "", ""},
+  };
+  for (const auto& fields : cases) {
+    const std::string line = EncodeFields(fields);
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_EQ(DecodeFields(line), fields) << line;
+  }
+}
+
+TEST(WorkerProtocol, SettingsAndTasksRoundTrip) {
+  for (SavingMode mode : {SavingMode::Text, SavingMode::RtfLow, SavingMode::RtfBest}) {
+    WorkerSettings s;
+    s.saving_mode = mode;
+    s.show_all_views = mode == SavingMode::RtfLow;
+    s.pdf.encrypt = true;
+    s.pdf.open_password = u"open\tsesame\\n\n";
+    s.pdf.permission_password = u"Ünïcode 🔑";
+    s.pdf.allow_copy = false;
+    s.pdf.allow_annotate = false;
+    s.pdf.paper_size = u"A4";
+    const std::optional<WorkerSettings> back = DecodeSettings(EncodeSettings(s));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->saving_mode, mode);
+    EXPECT_EQ(back->show_all_views, s.show_all_views);
+    EXPECT_EQ(back->pdf.open_password, s.pdf.open_password);
+    EXPECT_EQ(back->pdf.permission_password, s.pdf.permission_password);
+    EXPECT_TRUE(back->pdf.encrypt && back->pdf.allow_print && back->pdf.allow_modify);
+    EXPECT_FALSE(back->pdf.allow_copy || back->pdf.allow_annotate);
+    EXPECT_EQ(back->pdf.paper_size, u"A4");
+  }
+  const WorkerTask task{u"/mail/jdoe.nsf", u"CN=Srv/O=Acme", u"/out", u"JDOE",
+                        {u"($Inbox)\\", u"Projects\\2009\\", u"Archive: 2010?\\"}};
+  const std::optional<WorkerTask> back = DecodeTask(EncodeTask(task));
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->source_path, task.source_path);
+  EXPECT_EQ(back->server_name, task.server_name);
+  EXPECT_EQ(back->destination_root, task.destination_root);
+  EXPECT_EQ(back->output_folder_name, task.output_folder_name);
+  EXPECT_EQ(back->folders, task.folders);
+}
+
+TEST(WorkerProtocol, LinesOfAnotherShapeAreRefused) {
+  const std::string good = EncodeSettings({});
+  EXPECT_TRUE(DecodeSettings(good).has_value());
+  for (const std::string& bad : {std::string(), std::string("hello"), "task\t" + good.substr(9),
+                                 std::string("settings\t7\t0\t0\t\t\t1\t1\t1\t1\tA4"),
+                                 std::string("settings\t12\t2\t0\t\t\t1\t1\t1\t1\tA4"),
+                                 std::string("settings\t12\t0\t0\t\t\t1\t1\t1\t1"), good + "\textra"})
+    EXPECT_FALSE(DecodeSettings(bad).has_value()) << bad;
+  EXPECT_FALSE(DecodeTask("task\t/a.nsf\t\t/out").has_value());
+  EXPECT_FALSE(DecodeTask(good).has_value());
+  EXPECT_TRUE(DecodeTask("task\t/a.nsf\t\t/out\tA").has_value());  // no folders: nothing to save
+}
+
+}  // namespace
+}  // namespace ostrel

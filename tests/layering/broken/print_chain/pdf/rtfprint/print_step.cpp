@@ -1,0 +1,2 @@
+// The print helper reading a mailbox.
+#include "notes/notes_engine.h"

@@ -1,0 +1,2 @@
+// Qt outside the wizard.
+#include <QString>

@@ -1,0 +1,148 @@
+// uishots: walks the wizard on the display it is given (scripts/screenshots.sh runs it under
+// Xvfb) and writes a PNG of each page and dialog into a folder.
+// Usage: uishots FOLDER [NAME,NAME,...]   (only the named pictures)
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <iostream>
+
+#include "platform/os/text.h"
+#include "shooter.h"
+#include "ui/about_box.h"
+#include "ui/advance_settings_dialog.h"
+#include "ui/completion_dialog.h"
+#include "ui/domino_dialog.h"
+#include "ui/ghostscript_dialog.h"
+#include "ui/long_path_dialog.h"
+#include "ui/main_frame.h"
+#include "ui/pdf_settings_dialog.h"
+#include "ui/saving_progress_window.h"
+#include "ui/text_progress_bar.h"
+#include "ui/wait_window.h"
+#include "ui/welcome_view.h"
+#include "ui/wizard_host.h"
+
+
+using namespace ostrel::ui;
+using ostrel::uishots::DialogStep;
+
+namespace {
+
+void ClickOk(QDialog& dialog) {
+  for (QPushButton* button : dialog.findChildren<QPushButton*>())
+    if (button->text().remove(QLatin1Char('&')) == QStringLiteral("OK")) return button->click();
+}
+
+void SelectRow(QTableWidget* list, int row) {
+  list->setCurrentCell(row, 0);
+  list->selectRow(row);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::cerr << "usage: uishots FOLDER [NAME,...]\n";
+    return 2;
+  }
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  QDir().mkpath(folder);
+  const QStringList only = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(QLatin1Char(','), Qt::SkipEmptyParts)
+                                    : QStringList();
+  ostrel::uishots::Shooter shooter(folder, only);
+  ostrel::uishots::ShotDialogs dialogs(shooter);
+  ostrel::uishots::ShotRunner runner(shooter);
+
+  std::unique_ptr<CMainFrame> frame = CMainFrame::Create({dialogs, runner, {}});
+  if (!frame) return 1;
+  frame->resize(1200, 760);
+  frame->show();
+  C1MeskWelcomeView* sources = frame->Host()->WelcomePage();
+  shooter.Shoot(*frame, QStringLiteral("page0-empty"));
+
+  dialogs.files = {u"/home/ann/Mail/jdoe.nsf", u"/home/ann/Mail/archive2009.nsf",
+                   u"/srv/share/Team Mailboxes/projects.nsf"};
+  sources->AddFiles();
+  frame->AddServerFiles(u"Hub/Acme", {u"mail/asmith.nsf", u"mail/bjones.nsf"});
+  SelectRow(sources->FileList(), 2);
+  shooter.Shoot(*frame, QStringLiteral("page0-files"));
+
+  dialogs.files = {u"/home/ann/Mail/jdoe.nsf"};
+  dialogs.box_names = {QStringLiteral("message-duplicate")};
+  sources->AddFiles();
+  for (int row = 0; row < sources->FileList()->rowCount(); ++row)
+    if (!sources->FileList()->item(row, 1)->text().isEmpty()) SelectRow(sources->FileList(), row);
+  dialogs.box_names = {QStringLiteral("message-preview-domino")};
+  sources->OnPreviewStep();
+
+  const QString out = QDir::homePath() + QStringLiteral("/PDF");
+  QDir().mkpath(out);
+  dialogs.folder = out.toStdU16String();
+  runner.steps = {
+      {[](QDialog& d) { d.findChild<QToolButton*>()->click(); }, QStringLiteral("destination"), ClickOk},
+      {[](QDialog& d) {
+         auto& settings = static_cast<CPdfSettingsDlg&>(d);
+         settings.YesButton()->click();
+         settings.OpenPassword()->setText(QStringLiteral("reader"));
+         settings.Print()->click();
+         settings.PermissionPassword()->setText(QStringLiteral("owner"));
+       },
+       QStringLiteral("pdf-settings"), ClickOk},
+      {{}, QStringLiteral("saving-mode"), {}},
+  };
+  sources->OnNextStep();
+  shooter.Shoot(*frame, QStringLiteral("page2-idle"));
+  frame->Host()->OnShowPage(1);
+  shooter.Shoot(*frame, QStringLiteral("page1"));
+  frame->ShowNextPage(-1);
+
+  runner.steps = {{[](QDialog& d) {
+                     auto& prompt = static_cast<CLongPathDlg&>(d);
+                     prompt.FolderField()->setText(QStringLiteral("/home/ann/PDF"));
+                     prompt.FileNameField()->setText(QStringLiteral("Mail2009"));
+                   },
+                   QStringLiteral("long-path"), {}}};
+  CLongPathDlg long_path(u"Projects\\2009\\", dialogs, frame.get());
+  runner.Exec(long_path);
+
+  const std::pair<QString, std::function<std::unique_ptr<QDialog>()>> windows[] = {
+      {QStringLiteral("completion"),
+       [&] {
+         return std::make_unique<CCompletionDlg>(QStringLiteral("Saving Complete"),
+                                                 QStringLiteral("/home/ann/PDF/ConvertedItems"), dialogs, frame.get());
+       }},
+      {QStringLiteral("ghostscript-missing"), [&] { return std::make_unique<CGhostscriptDlg>(dialogs, frame.get()); }},
+      {QStringLiteral("about"), [&] { return std::make_unique<CAboutDlg>(dialogs, frame.get()); }},
+      {QStringLiteral("advance-settings"), [&] { return std::make_unique<CDlgAdvanceSettings>(frame.get()); }},
+      {QStringLiteral("domino"), [&] { return std::make_unique<CDominoServerFileDlg>(frame.get()); }},
+  };
+  for (const auto& [name, make] : windows) {
+    const std::unique_ptr<QDialog> dialog = make();
+    runner.steps = {{{}, name, {}}};
+    runner.Exec(*dialog);
+  }
+
+  CWaitDlg* wait = frame->WaitWindow();
+  wait->ShowScanProgress(QStringLiteral("Scanning"));
+  wait->SetLineText(QStringLiteral("Getting folder 3 of 12 : Projects\\2009"));
+  wait->Bar()->SetPos(25);
+  shooter.Shoot(*wait, QStringLiteral("wait-window"));
+  wait->HideScanProgress();
+
+  CSavingProgressDlg saving(dialogs, frame.get());
+  saving.ShowProgress();
+  saving.SetPos(40);
+  shooter.Shoot(saving, QStringLiteral("saving-progress"));
+  saving.HideProgress();
+
+  dialogs.box_names = {QStringLiteral("question-close")};
+  dialogs.answers = {ostrel::Answer::No};
+  frame->close();
+  return 0;
+}
