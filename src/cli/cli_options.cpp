@@ -39,6 +39,16 @@ const char kUsageText[] =
     "  --permission-password-file F\n"
     "                      the permission password is the first line of F; without it a\n"
     "                      terminal asks for it\n"
+    "  --encryption rc4|aes256\n"
+    "                      how --encrypt encrypts: RC4 128-bit (default) or AES-256\n"
+    "  --embed-attachments also embed each attachment in its item's PDF (the\n"
+    "                      attachment folder is written as before)\n"
+    "  --engine chain|direct\n"
+    "                      what makes the PDFs: the print chain through the virtual\n"
+    "                      printer and Ghostscript (default), or the direct engine,\n"
+    "                      which lays out the same pages in ostrelconv itself, many\n"
+    "                      times faster, with document information and clickable\n"
+    "                      links, and needs no printer\n"
     "  --jobs N            convert with N worker processes at once (default: one per\n"
     "                      core); see below\n"
     "Passwords are never taken from the command line.\n"
@@ -86,6 +96,7 @@ bool Check(const CliOptions& o, std::string* error) {
     else if (!o.folders.empty() && o.sources.size() != 1) *error = "--folder works with exactly one source";
     else if (!o.encrypt && (denies || o.open_password_file || o.permission_password_file))
       *error = "--deny and the password files need --encrypt";
+    else if (!o.encrypt && o.encryption) *error = "--encryption needs --encrypt";
     else if (o.permission_password_file && !denies)
       *error = "--permission-password-file needs --deny (with every permission allowed there is none)";
     else return true;
@@ -93,6 +104,10 @@ bool Check(const CliOptions& o, std::string* error) {
   }
   if (o.jobs != 0) {
     *error = "--jobs works with --convert";
+    return false;
+  }
+  if (o.engine != PdfEngine::Chain || o.encryption || o.embed_attachments) {
+    *error = "--engine, --encryption and --embed-attachments work with --convert";
     return false;
   }
   if (o.command == Command::ListFolders && o.sources.size() != 1) {
@@ -176,6 +191,24 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
         return std::nullopt;
       }
       o.jobs = static_cast<int>(n);
+    } else if (a == "--engine") {
+      if (!value(v)) return std::nullopt;
+      if (v == "chain") o.engine = PdfEngine::Chain;
+      else if (v == "direct") o.engine = PdfEngine::Direct;
+      else {
+        *error = "--engine takes chain or direct, not \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--encryption") {
+      if (!value(v)) return std::nullopt;
+      if (v == "rc4") o.encryption = EncryptionMethod::Rc4;
+      else if (v == "aes256") o.encryption = EncryptionMethod::Aes256;
+      else {
+        *error = "--encryption takes rc4 or aes256, not \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--embed-attachments") {
+      o.embed_attachments = true;
     } else if (a == "--worker") {
       if (!set_command(Command::Worker)) return std::nullopt;
     } else if (a == "--show-views") {

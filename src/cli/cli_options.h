@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "notes/saving_mode.h"
+#include "pdf/jobfile/pdf_settings.h"
 
 namespace ostrel::cli {
 
@@ -26,6 +27,9 @@ struct CliOptions {
   bool deny_print = false, deny_copy = false, deny_modify = false, deny_annotate = false;
   std::string paper = "A4";
   int jobs = 0;                      // --jobs; 0: one worker per core
+  PdfEngine engine = PdfEngine::Chain;                     // --engine
+  std::optional<EncryptionMethod> encryption;              // --encryption (needs --encrypt)
+  bool embed_attachments = false;                          // --embed-attachments
 };
 
 // The most workers --jobs takes.

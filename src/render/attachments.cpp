@@ -16,15 +16,15 @@ std::u16string MakeAttachmentFolder(std::u16string_view output_folder,
   return folder;
 }
 
-int SaveAttachments(const RenderContext& context, const LNDocument& document,
-                    std::u16string_view folder) {
+std::vector<EmbeddedFile> SaveAttachments(const RenderContext& context, const LNDocument& document,
+                                          std::u16string_view folder) {
   LNItemArray attachments;
   try {
     Require(document.GetAttachments(&attachments));
   } catch (const LNException&) {
-    return 0;
+    return {};
   }
-  int saved = 0;
+  std::vector<EmbeddedFile> saved;
   for (LNINT i = 0; i < attachments.GetCount() && !context.StopRequested(); ++i) {
     try {
       const LNAttachment attachment(attachments[i]);
@@ -33,7 +33,9 @@ int SaveAttachments(const RenderContext& context, const LNDocument& document,
       // ANSI code page intact.
       const std::u16string name = FromLNString(attachment.GetAttachmentName());
       const std::u16string path = AttachmentFilePath(folder, name);
-      if (attachment.Detach(LNString(ToDiskPath(path))) == LNNOERROR) ++saved;
+      const std::string disk = ToDiskPath(path);
+      if (attachment.Detach(LNString(disk)) == LNNOERROR)
+        saved.push_back(EmbeddedFile{disk, path.substr(path.rfind(kBackslash) + 1)});
     } catch (const std::exception&) {
       // This attachment is lost; the others are still tried.
     }

@@ -3,7 +3,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "pdf/finish/embedded_files.h"
 #include "platform/notesapi/lncppapi.h"
 #include "render/render_context.h"
 
@@ -18,10 +20,10 @@ std::u16string MakeAttachmentFolder(std::u16string_view output_folder,
 
 // Detaches every attachment of the open document into folder (a backslash path without trailing
 // "\"), each under the name AttachmentFilePath gives it. The context's stop flag is tested
-// before each attachment; a failure ends the work on that attachment only. Returns the number
-// of attachments detached.
-int SaveAttachments(const RenderContext& context, const LNDocument& document,
-                    std::u16string_view folder);
+// before each attachment; a failure ends the work on that attachment only. Returns the files
+// detached (on disk, and under the name they got), for embedding in the item's PDF.
+std::vector<EmbeddedFile> SaveAttachments(const RenderContext& context, const LNDocument& document,
+                                          std::u16string_view folder);
 
 // The attachments of the document with the note ID in the context's open database, for the
 // preview's save commands: gets and opens the document, runs SaveAttachments when folder is

@@ -10,9 +10,10 @@
 #include "pdf/compose/item_document.h"
 #include "pdf/compose/page_loop.h"
 #include "pdf/compose/page_setup.h"
+#include "pdf/compose/pdf_move.h"
 #include "pdf/direct/pdf_pages.h"
 #include "pdf/finish/pdf_finishing.h"
-#include "pdf/compose/pdf_move.h"
+#include "platform/os/files.h"
 #include "platform/os/paths.h"
 
 namespace ostrel {
@@ -31,16 +32,6 @@ std::string NewTemporaryPdf(int& fd, std::string* error) {
   if (fd >= 0) return path;
   if (error) *error = "cannot create a temporary PDF in " + WorkFolder() + ": " + std::strerror(errno);
   return {};
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 // Writes the finished PDF to the temporary file at path.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/direct/pdf_metadata.h"
+#include "pdf/jobfile/pdf_metadata.h"
 #include "pdf/finish/embedded_files.h"
 #include "pdf/jobfile/pdf_settings.h"
 

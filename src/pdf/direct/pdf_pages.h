@@ -8,7 +8,7 @@
 
 #include "pdf/compose/page_loop.h"
 #include "pdf/compose/page_setup.h"
-#include "pdf/direct/pdf_metadata.h"
+#include "pdf/jobfile/pdf_metadata.h"
 
 namespace ostrel {
 

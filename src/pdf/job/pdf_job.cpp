@@ -7,11 +7,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "naming/name_rules.h"
 #include "pdf/compose/pdf_move.h"
+#include "pdf/direct/direct_engine.h"
 #include "pdf/job/chain_finishing.h"
 #include "pdf/job/ghostscript_check.h"
 #include "pdf/job/header_document.h"
 #include "pdf/job/print_command.h"
+#include "pdf/jobfile/document_info.h"
 #include "pdf/jobfile/job_settings.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
@@ -74,6 +77,24 @@ bool PdfJob::PrepareJob(const PdfSettings& settings) {
 }
 
 bool PdfJob::ProducePdf(const PdfRequest& request) {
+  return request.settings.engine == PdfEngine::Direct ? ProduceDirect(request) : ProduceThroughChain(request);
+}
+
+bool PdfJob::ProduceDirect(const PdfRequest& request) {
+  last_error_.clear();
+  DirectRequest direct;
+  direct.body = request.body;
+  direct.kind = static_cast<int>(request.body_kind);
+  direct.header = ComposeHeaderDocument(request.header_text, request.header_form);
+  direct.output_folder = output_folder_;
+  direct.pdf_name = PdfNameField(request.pdf_name);  // the name the print helper is given
+  direct.settings = request.settings;
+  direct.metadata = request.metadata;
+  direct.attachments = request.attachments;
+  return ProduceDirectPdf(direct, &last_error_).has_value();
+}
+
+bool PdfJob::ProduceThroughChain(const PdfRequest& request) {
   if (!PrepareJob(request.settings)) return false;
   bool done = false;
   const PdfFinishing finishing = ChainFinishing(request.settings, request.attachments);
@@ -92,6 +113,7 @@ bool PdfJob::ProducePdf(const PdfRequest& request) {
   }
   // The job settings file holds the PDF passwords: it goes as soon as the helper has ended.
   RemoveWorkFile(JobSettingsPath);
+  RemoveWorkFile(DocumentInfoPath);
   if (!staging.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(staging, ec);
@@ -106,6 +128,7 @@ bool PdfJob::RunHelper(const PdfRequest& request, const std::u16string& output_f
     last_error_ = "cannot create the header document " + header_path;
     return false;
   }
+  if (!WriteDocumentInfo(request.metadata, DocumentInfoPath(), &last_error_)) return false;
   const std::string error_path = TempFolder() + kHelperErrorName;
   ::unlink(error_path.c_str());
   SpawnOptions options;

@@ -1,5 +1,5 @@
 // The PDF settings a user chooses: encryption with its two passwords and four permissions,
-// and the paper size.
+// the paper size, and how the PDFs are made.
 #pragma once
 
 #include <string>
@@ -9,6 +9,11 @@ namespace ostrel {
 // How an encrypted PDF is encrypted: RC4 with a 128-bit key (security handler revision 3, what
 // the print chain's Ghostscript writes) or AES with a 256-bit key (revision 6).
 enum class EncryptionMethod { Rc4, Aes256 };
+
+// What makes the PDFs: the print chain (rtfprint, the virtual printer, psconv, Ghostscript),
+// or the direct engine, which draws the same pages onto cairo's PDF surface in the
+// converter's own process and needs no printer.
+enum class PdfEngine { Chain, Direct };
 
 struct PdfSettings {
   bool encrypt = false;
@@ -22,6 +27,7 @@ struct PdfSettings {
   EncryptionMethod encryption_method = EncryptionMethod::Rc4;
   // Each attachment of an item is also embedded in its PDF (the attachment folder stays).
   bool embed_attachments = false;
+  PdfEngine engine = PdfEngine::Chain;
 };
 
 }  // namespace ostrel

@@ -1,9 +1,7 @@
-// The two engines on the same items: the print chain (PdfJob, rtfprint, the virtual printer,
-// psconv, Ghostscript) and the direct engine give the same pages and the same text.
+// The two engines of the PDF job on the same items: the print chain (rtfprint, the virtual
+// printer, psconv, Ghostscript) and the direct engine give the same pages and the same text.
 #include <gtest/gtest.h>
 
-#include "pdf/direct/direct_engine.h"
-#include "pdf/job/header_document.h"
 #include "pdf/job/pdf_job.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
@@ -81,23 +79,24 @@ TEST_F(EngineEquivalence, SamePagesAndTextForEachItem) {
   const std::string direct_out = test::MakeTempFolder("direct") + "/";
   for (const Item& item : Items()) {
     SCOPED_TRACE(item.name);
-    PdfSettings settings;
-    settings.paper_size = W(item.paper);
+    PdfRequest request;
+    request.body_kind = item.kind;
+    request.header_text = item.header;
+    request.header_form = item.header_form;
+    request.pdf_name = W(item.name);
+    request.settings.paper_size = W(item.paper);
+    // The print chain reads the body from its work file, the direct engine takes its bytes.
     const std::string document = TempFolder() + (item.kind == BodyKind::Rtf ? "NewRtf1.rtf" : "NewTxt1.txt");
     test::WriteFile(document, item.body);
+    request.document_path = W(document);
     job.SetOutputFolder(W(chain_out));
-    ASSERT_TRUE(job.ProducePdf({W(document), item.kind, item.header, item.header_form, W(item.name), settings, {}}))
-        << job.LastError();
+    ASSERT_TRUE(job.ProducePdf(request)) << job.LastError();
 
-    DirectRequest request;
+    request.document_path.clear();
     request.body = item.body;
-    request.kind = static_cast<int>(item.kind);
-    request.header = ComposeHeaderDocument(item.header, item.header_form);
-    request.output_folder = W(direct_out);
-    request.pdf_name = W(item.name);
-    request.settings = settings;
-    std::string error;
-    ASSERT_TRUE(ProduceDirectPdf(request, &error)) << error;
+    request.settings.engine = PdfEngine::Direct;
+    job.SetOutputFolder(W(direct_out));
+    ASSERT_TRUE(job.ProducePdf(request)) << job.LastError();
 
     const std::string chain = chain_out + item.name + ".pdf", direct = direct_out + item.name + ".pdf";
     ASSERT_NE(Pages(chain).find("Page size:"), std::string::npos) << chain;

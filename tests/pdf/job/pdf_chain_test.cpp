@@ -70,8 +70,15 @@ class PdfChain : public ::testing::Test {
                std::u16string_view name, HeaderForm form = HeaderForm::Fields) {
     const std::string path = TempFolder() + (kind == BodyKind::Rtf ? "NewRtf1.rtf" : "NewTxt1.txt");
     test::WriteFile(path, document);
-    const bool done = job_.ProducePdf(
-        {W(path), kind, std::u16string(header), form, std::u16string(name), settings_, attachments_});
+    PdfRequest request;
+    request.document_path = W(path);
+    request.body_kind = kind;
+    request.header_text = header;
+    request.header_form = form;
+    request.pdf_name = name;
+    request.settings = settings_;
+    request.attachments = attachments_;
+    const bool done = job_.ProducePdf(request);
     ::unlink(path.c_str());
     return done;
   }

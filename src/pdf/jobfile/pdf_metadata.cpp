@@ -1,4 +1,4 @@
-#include "pdf/direct/pdf_metadata.h"
+#include "pdf/jobfile/pdf_metadata.h"
 
 namespace ostrel {
 
@@ -28,6 +28,17 @@ bool IsIsoDateTime(std::string_view d) {
   if (zone.empty() || zone == "Z") return true;
   return zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && zone[3] == ':' &&
          InRange(Number(zone, 1, 2), 0, 23) && InRange(Number(zone, 4, 2), 0, 59);
+}
+
+std::string PdfDateOf(std::string_view iso) {
+  if (!IsIsoDateTime(iso)) return {};
+  std::string date = "D:";
+  for (std::size_t i = 0; i < 19; ++i)
+    if (iso[i] >= '0' && iso[i] <= '9') date += iso[i];
+  const std::string_view zone = iso.substr(19);
+  if (zone == "Z") date += 'Z';
+  else if (!zone.empty()) date += std::string(zone.substr(0, 3)) + "'" + std::string(zone.substr(4, 2)) + "'";
+  return date;
 }
 
 }  // namespace ostrel

@@ -21,4 +21,8 @@ inline constexpr char kPdfCreator[] = "Ostrel";
 // True when date has the form PdfMetadata::creation_date asks for, with fields in range.
 bool IsIsoDateTime(std::string_view date);
 
+// The ISO date as a PDF date: "D:YYYYMMDDhhmmss", then "Z" or "+hh'mm'" / "-hh'mm'" when the
+// date names its zone. Empty when IsIsoDateTime does not hold.
+std::string PdfDateOf(std::string_view iso_date);
+
 }  // namespace ostrel
