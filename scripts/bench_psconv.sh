@@ -2,9 +2,10 @@
 # Cost of psconv per print job beside a bare gs on the same PostScript. The jobs are real: the
 # print chain's PostScript of a generated "bench" mailbox (N items, default 20, text mode), each
 # with the job settings file the converter wrote for it. Every job is then run through psconv
-# (Ghostscript through the library, with the job's own arguments), through the gs command with
-# those arguments, and through a bare gs (pdfwrite and nothing else), in turn, R rounds
-# (default 3). CPU time (user + system) is the steadier figure on a busy machine.
+# (Ghostscript through the library, with the job's own arguments), through psconv with the
+# item's document information mark as well, through the gs command with those arguments, and
+# through a bare gs (pdfwrite and nothing else), in turn, R rounds (default 3). CPU time
+# (user + system) is the steadier figure on a busy machine.
 # Usage: scripts/bench_psconv.sh [N] [R]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,12 +42,20 @@ job_args() { sed -n '3,$p' "$1" | tr -d '\r' | grep -v '^$'; }
 runs=0
 for ((round = 0; round < ROUNDS; round++)); do
   for ps in "${jobs[@]}"; do
-    # The job's own file, writing into this work folder (its run folder is gone).
-    sed "s|^-sOutputFile=.*\r\$|-sOutputFile=$otemp/TempPdfFile\r|" "$ps.txt" >"$otemp/pdfwrite.txt"
+    # The job's own file, writing into this work folder (its run folder is gone); psconv
+    # removes the job settings file and the document information once read.
+    sed "s|^-sOutputFile=.*\r\$|-sOutputFile=$otemp/TempPdfFile\r|" "$ps.txt" >"$work/settings"
+    cp "$work/settings" "$otemp/pdfwrite.txt"
     rm -f "$otemp/TempPdfFile"
     measure psconv "$bin/psconv" <"$ps"
     [ -s "$otemp/TempPdfFile" ] || { echo "psconv wrote no PDF from $ps" >&2; exit 1; }
-    mapfile -t args < <(job_args "$otemp/pdfwrite.txt" | sed '$d')  # all but "-": the file is named
+    cp "$work/settings" "$otemp/pdfwrite.txt"
+    cp "$ps.docinfo" "$otemp/docinfo.ps"
+    rm -f "$otemp/TempPdfFile"
+    measure psconv_docinfo "$bin/psconv" <"$ps"
+    [ ! -e "$otemp/docinfo.ps" ] && pdfinfo "$otemp/TempPdfFile" | grep -q '^Creator: *Ostrel$' ||
+      { echo "psconv did not put the document information of $ps into its PDF" >&2; exit 1; }
+    mapfile -t args < <(job_args "$work/settings" | sed '$d')  # all but "-": the file is named
     measure gs_same gs -q "${args[@]}" "$ps"
     measure gs_bare gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -sOutputFile="$otemp/bare.pdf" "$ps"
     [ -s "$otemp/bare.pdf" ] || { echo "gs wrote no PDF from $ps" >&2; exit 1; }
@@ -56,12 +65,13 @@ done
 
 printf 'psconv per job: %d jobs of the bench mailbox, %d rounds, %s cores, Ghostscript %s\n' \
   "${#jobs[@]}" "$ROUNDS" "$(nproc)" "$(gs --version)"
-for name in psconv gs_same gs_bare; do
+for name in psconv psconv_docinfo gs_same gs_bare; do
   case $name in
     psconv) label="psconv (job settings file)";;
+    psconv_docinfo) label="psconv, document information";;
     gs_same) label="gs command, same arguments";;
     gs_bare) label="bare gs (pdfwrite only)";;
   esac
   awk -v l="$label" -v c="${cpu[$name]}" -v w="${wall[$name]}" -v n="$runs" -v bc="${cpu[gs_bare]}" -v bw="${wall[gs_bare]}" \
-    'BEGIN { printf "%-28s %7.1f ms CPU %7.1f ms wall   %.2fx / %.2fx of bare gs\n", l, c / n / 1000, w / n / 1000, c / bc, w / bw }'
+    'BEGIN { printf "%-30s %7.1f ms CPU %7.1f ms wall   %.2fx / %.2fx of bare gs\n", l, c / n / 1000, w / n / 1000, c / bc, w / bw }'
 done

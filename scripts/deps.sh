@@ -12,7 +12,7 @@ PACKAGES=(
   libexpat1-dev
   fonts-liberation2 fonts-dejavu-core fonts-noto-cjk
   qt6-base-dev xvfb
-  poppler-utils qpdf libqpdf-dev
+  poppler-utils qpdf libqpdf-dev time
 )
 
 missing=()
