@@ -51,11 +51,14 @@ const char kUsageText[] =
     "                      links, and needs no printer\n"
     "  --jobs N            convert with N worker processes at once (default: one per\n"
     "                      core); see below\n"
+    "  --unfiled NAME      also convert the documents of ($All) that no converted folder\n"
+    "                      or view holds, into a folder NAME (the summary counts them)\n"
     "Passwords are never taken from the command line.\n"
     "\n"
     "Progress goes to standard error; the status of every source and a summary (items\n"
-    "converted, items that got no PDF, time taken) to standard output. Ctrl-C stops the\n"
-    "run after the current item.\n"
+    "converted, items that got no PDF or not everything whole, folders skipped or not\n"
+    "read whole, documents in no converted folder, time taken) to standard output.\n"
+    "Ctrl-C stops the run after the current item.\n"
     "With more than one worker the sources of a list run are spread over the workers\n"
     "and a single source is split by folders (folders that share their first output\n"
     "level stay together, each converted by one worker in the given order). The tree\n"
@@ -64,8 +67,8 @@ const char kUsageText[] =
     "number (and, should that number meet an equal name, other uniqueness digits).\n"
     "Use --jobs 1 for the numbering of a one-worker run.\n"
     "(ostrelconv --worker is how a run starts its workers; it is not for use by hand.)\n"
-    "Exit status: 0 when every source completed and every item got its PDF, 1 otherwise,\n"
-    "2 for usage errors.\n";
+    "Exit status: 0 when every source completed and every folder and item came out\n"
+    "whole, 1 otherwise, 2 for usage errors.\n";
 
 namespace {
 
@@ -102,8 +105,8 @@ bool Check(const CliOptions& o, std::string* error) {
     else return true;
     return false;
   }
-  if (o.jobs != 0) {
-    *error = "--jobs works with --convert";
+  if (o.jobs != 0 || !o.unfiled.empty()) {
+    *error = o.jobs != 0 ? "--jobs works with --convert" : "--unfiled works with --convert";
     return false;
   }
   if (o.engine != PdfEngine::Chain || o.encryption || o.embed_attachments) {
@@ -209,6 +212,12 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
       }
     } else if (a == "--embed-attachments") {
       o.embed_attachments = true;
+    } else if (a == "--unfiled") {
+      if (!value(o.unfiled)) return std::nullopt;
+      if (o.unfiled.empty()) {
+        *error = "--unfiled needs a folder name";
+        return std::nullopt;
+      }
     } else if (a == "--worker") {
       if (!set_command(Command::Worker)) return std::nullopt;
     } else if (a == "--show-views") {

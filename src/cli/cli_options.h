@@ -30,6 +30,7 @@ struct CliOptions {
   PdfEngine engine = PdfEngine::Chain;                     // --engine
   std::optional<EncryptionMethod> encryption;              // --encryption (needs --encrypt)
   bool embed_attachments = false;                          // --embed-attachments
+  std::string unfiled;               // --unfiled: the folder of the unfiled documents; "": none
 };
 
 // The most workers --jobs takes.

@@ -1,6 +1,6 @@
 #include "cli/imported_sources.h"
 
-#include "platform/dxlimport/terminal_text.h"
+#include "platform/os/control_text.h"
 
 namespace ostrel::cli {
 
@@ -18,17 +18,17 @@ std::optional<std::string> ImportedSources::MailboxFor(const std::string& source
   options.progress = [&](const dxl::DxlProgress& p) {
     if (p.file == shown) return;
     shown = p.file;
-    err_ << "Importing " << dxl::Printable(p.path) << " (" << p.file + 1 << " of " << p.files << ")\n";
+    err_ << "Importing " << Printable(p.path) << " (" << p.file + 1 << " of " << p.files << ")\n";
   };
   options.damaged = [&](const std::string& message) { err_ << "ostrelconv: damaged item: " << message << "\n"; };
   auto mailbox = std::make_unique<dxl::ImportedMailbox>();
   dxl::DxlImportSummary summary;
   std::string error;
   if (!mailbox->Import(source, folder, options, &summary, &error)) {
-    err_ << "ostrelconv: cannot import " << dxl::Printable(source) << ": " << dxl::Printable(error) << "\n";
+    err_ << "ostrelconv: cannot import " << Printable(source) << ": " << Printable(error) << "\n";
     return std::nullopt;
   }
-  err_ << "Imported " << summary.documents << " documents from " << dxl::Printable(source) << ", "
+  err_ << "Imported " << summary.documents << " documents from " << Printable(source) << ", "
        << summary.damagedItems << " items marked damaged\n";
   damaged_ += summary.damagedItems;
   mailboxes_.push_back(std::move(mailbox));

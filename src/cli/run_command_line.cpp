@@ -17,6 +17,7 @@
 #include "conversion/worker.h"
 #include "naming/backslash_path.h"
 #include "naming/output_folders.h"
+#include "platform/os/control_text.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
 #include "platform/os/stop_signals.h"
@@ -110,7 +111,7 @@ bool ImportDxlSources(ImportedSources& imported, CliOptions& o, std::ostream& er
       source = *mailbox;
     }
   } catch (const PathError& e) {
-    err << "ostrelconv: " << e.what() << "\n";
+    err << "ostrelconv: " << Printable(e.what()) << "\n";
     return false;
   }
   return true;
@@ -122,31 +123,31 @@ int ListFolders(NotesEngine& engine, CliOptions o, std::ostream& out, std::ostre
   const std::u16string source = SourcePath(o.sources[0], o.server);
   std::vector<std::u16string> folders;
   if (!engine.ScanMailbox(source, Utf8ToUtf16(o.server), folders, true)) {
-    err << "ostrelconv: cannot read " << o.sources[0] << ": " << Utf16ToUtf8(engine.LastErrorText()) << "\n";
+    err << "ostrelconv: cannot read " << Printable(o.sources[0]) << ": " << Printable(engine.LastErrorText()) << "\n";
     return kExitFailed;
   }
-  for (const std::u16string& f : folders) out << Utf16ToUtf8(WithoutTrailingSeparator(f)) << "\n";
+  for (const std::u16string& f : folders) out << Printable(WithoutTrailingSeparator(f)) << "\n";
   return kExitOk;
 }
 
 int ListServers(NotesEngine& engine, std::ostream& out, std::ostream& err) {
   std::vector<std::u16string> names;
   if (!engine.ListServerNames(names)) {
-    err << "ostrelconv: " << Utf16ToUtf8(engine.LastErrorText()) << "\n";
+    err << "ostrelconv: " << Printable(engine.LastErrorText()) << "\n";
     return kExitFailed;
   }
-  for (const std::u16string& n : names) out << Utf16ToUtf8(n) << "\n";
+  for (const std::u16string& n : names) out << Printable(n) << "\n";
   return kExitOk;
 }
 
 int ListDatabases(NotesEngine& engine, const CliOptions& o, std::ostream& out, std::ostream& err) {
   std::vector<std::u16string> paths, names;
   if (!engine.ListServerDatabases(Utf8ToUtf16(o.server), paths, names)) {
-    err << "ostrelconv: " << Utf16ToUtf8(engine.LastErrorText()) << "\n";
+    err << "ostrelconv: " << Printable(engine.LastErrorText()) << "\n";
     return kExitFailed;
   }
   for (std::size_t i = 0; i < paths.size(); ++i)
-    out << Utf16ToUtf8(paths[i]) << "\t" << Utf16ToUtf8(i < names.size() ? names[i] : u"") << "\n";
+    out << Printable(paths[i]) << "\t" << Printable(i < names.size() ? names[i] : u"") << "\n";
   return kExitOk;
 }
 
@@ -166,20 +167,16 @@ int PrepareSingleSource(NotesEngine& engine, const CliOptions& o, RunInputs& inp
   inputs.server_name = Utf8ToUtf16(o.server);
   std::vector<std::u16string> listed;
   if (!engine.ScanMailbox(inputs.source_path, inputs.server_name, listed, true)) {
-    err << "ostrelconv: cannot read " << o.sources[0] << ": " << Utf16ToUtf8(engine.LastErrorText()) << "\n";
+    err << "ostrelconv: cannot read " << Printable(o.sources[0]) << ": " << Printable(engine.LastErrorText()) << "\n";
     return kExitFailed;
   }
   for (const std::string& folder : o.folders) {
-    const std::u16string name = WithoutTrailingSeparator(Utf8ToUtf16(folder));
-    bool exists = false;
-    try {
-      exists = !name.empty() && engine.Database().ViewFolderExists(ToLNString(name));
-    } catch (const LNException&) {
-    }
-    if (!exists)
-      return UsageError(err, "no view or folder \"" + folder + "\" in " + o.sources[0] +
-                                 " ('ostrelconv --list-folders " + o.sources[0] + "' lists them)");
-    inputs.folder_list.push_back(name + kBackslash);
+    // A name that two folders have converts both.
+    const std::vector<SourceFolder> named = FoldersNamed(engine, Utf8ToUtf16(folder));
+    if (named.empty())
+      return UsageError(err, "no view or folder \"" + Printable(folder) + "\" in " + Printable(o.sources[0]) +
+                                 " ('ostrelconv --list-folders " + Printable(o.sources[0]) + "' lists them)");
+    inputs.folder_list.insert(inputs.folder_list.end(), named.begin(), named.end());
   }
   inputs.output_folder_name = ConvertedItemsFolderName(inputs.destination_root);
   if (DestinationWithNameTooLong(inputs.destination_root, inputs.output_folder_name))
@@ -198,7 +195,7 @@ int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std
   if (DestinationRootTooLong(inputs.destination_root))
     return UsageError(err, "the destination path is too long (240 characters at most)");
   if (!MakeFolders(dest)) {
-    err << "ostrelconv: cannot create the destination folder " << dest << "\n";
+    err << "ostrelconv: cannot create the destination folder " << Printable(dest) << "\n";
     return kExitFailed;
   }
   // Read through the mailboxes imported from them; the sources' names name the output folders.
@@ -206,6 +203,7 @@ int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std
   if (!ImportDxlSources(imported, o, err)) return kExitFailed;
   inputs.saving_mode = o.mode;
   inputs.pdf_settings = *settings;
+  inputs.unfiled_folder_name = Utf8ToUtf16(o.unfiled);
   engine.SetShowAllViews(o.show_views);
   if (o.folders.empty()) {
     inputs.source_mode = SourceMode::List;
@@ -230,7 +228,7 @@ int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std
                               "\nostrelconv: stop requested, finishing the current item\n");
     result = ConvertSources(engine, inputs, view, dialogs, stop, options);
   } catch (const PathError& e) {
-    err << "ostrelconv: " << e.what() << "\n";
+    err << "ostrelconv: " << Printable(e.what()) << "\n";
     return kExitFailed;
   }
   PrintSummary(result, view.CompletionTitle(), view.CompletionFolder(), out);
@@ -256,7 +254,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   }
   NotesEngine engine;
   if (!engine.Initialize()) {
-    err << "ostrelconv: " << Utf16ToUtf8(engine.LastErrorText()) << "\n";
+    err << "ostrelconv: " << Printable(engine.LastErrorText()) << "\n";
     return kExitFailed;
   }
   engine.SetShowAllViews(options->show_views);

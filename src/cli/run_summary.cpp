@@ -4,28 +4,57 @@
 
 #include "conversion/run_texts.h"
 #include "naming/backslash_path.h"
+#include "platform/os/control_text.h"
 #include "platform/os/text.h"
 
 namespace ostrel::cli {
 
+namespace {
+
+// Names from the mail reach the terminal only through Printable.
+std::string Path(const std::u16string& folder, const std::u16string& name) {
+  return Printable(ToDiskPath(folder) + Utf16ToUtf8(name));
+}
+
+void PrintFolders(const char* title, const std::vector<SkippedFolder>& folders, std::ostream& out) {
+  if (folders.empty()) return;
+  out << title << folders.size() << "\n";
+  for (const SkippedFolder& f : folders)
+    out << "  " << Printable(f.folder) << " of " << Printable(f.source) << " - " << Printable(f.reason) << "\n";
+}
+
+}  // namespace
+
 void PrintSummary(const RunResult& result, std::u16string_view completion_title,
                   std::u16string_view completion_folder, std::ostream& out) {
   for (const SourceStatus& s : result.sources) {
-    out << Utf16ToUtf8(s.status) << " : " << Utf16ToUtf8(s.path);
-    if (!s.server.empty()) out << " (server " << Utf16ToUtf8(s.server) << ")";
-    if (!s.error.empty()) out << " - " << Utf16ToUtf8(s.error);
+    out << Printable(s.status) << " : " << Printable(s.path);
+    if (!s.server.empty()) out << " (server " << Printable(s.server) << ")";
+    if (!s.error.empty()) out << " - " << Printable(s.error);
     out << "\n";
   }
-  out << Utf16ToUtf8(completion_title) << "\n"
-      << Utf16ToUtf8(kCompletionText) << " " << Utf16ToUtf8(completion_folder) << "\n";
+  out << Printable(completion_title) << "\n"
+      << Printable(kCompletionText) << " " << Printable(completion_folder) << "\n";
   out << "Items converted: " << result.items_converted << "\n";
+  if (!result.damaged_items.empty()) {
+    out << "Items converted, but not whole: " << result.damaged_items.size() << "\n";
+    for (const DamagedItem& item : result.damaged_items) {
+      out << "  " << Path(item.folder, item.name) << " - ";
+      for (std::size_t i = 0; i < item.damage.size(); ++i) out << (i ? "; " : "") << Printable(item.damage[i]);
+      out << "\n";
+    }
+  }
   out << "Items without PDF: " << result.unsaved_items.size() << "\n";
   for (const UnsavedItem& item : result.unsaved_items)
-    out << "  " << ToDiskPath(item.folder) << Utf16ToUtf8(item.name) << " - " << item.reason << "\n";
-  if (!result.skipped_folders.empty()) {
-    out << "Folders skipped: " << result.skipped_folders.size() << "\n";
-    for (const SkippedFolder& f : result.skipped_folders)
-      out << "  " << Utf16ToUtf8(f.folder) << " of " << Utf16ToUtf8(f.source) << " - " << f.reason << "\n";
+    out << "  " << Path(item.folder, item.name) << " - " << Printable(item.reason) << "\n";
+  PrintFolders("Folders skipped: ", result.skipped_folders, out);
+  PrintFolders("Folders not read whole: ", result.incomplete_folders, out);
+  long unfiled = 0;
+  for (const SourceStatus& s : result.sources) unfiled += s.unfiled_documents;
+  if (unfiled > 0) {
+    out << "documents in no converted folder: " << unfiled;
+    if (!result.unfiled_folder.empty()) out << " (converted into " << Printable(result.unfiled_folder) << ")";
+    out << "\n";
   }
   const double seconds = std::chrono::duration<double>(result.elapsed).count();
   out << "Time taken: " << std::fixed << std::setprecision(1) << seconds << " s\n";

@@ -1,6 +1,8 @@
 // The summary that ends a conversion on the command line: the status of every source, the
-// completion dialog's title and folder, the items converted and those without PDF, the folders
-// skipped and the time taken.
+// completion dialog's title and folder, the items converted, those converted but not whole and
+// those without PDF (each named with the reasons), the folders skipped or not read whole, the
+// documents in no converted folder, and the time taken. Text from the mail is shown with its
+// control characters escaped.
 #pragma once
 
 #include <ostream>

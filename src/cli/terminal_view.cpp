@@ -1,6 +1,7 @@
 #include "cli/terminal_view.h"
 
 #include "naming/backslash_path.h"
+#include "platform/os/control_text.h"
 #include "platform/os/text.h"
 
 namespace ostrel::cli {
@@ -23,7 +24,8 @@ void TerminalView::TextBar::SetText(std::u16string_view text) {
 
 void TerminalView::Line(std::u16string_view text, bool transient) {
   if (overwrite_ && pending_transient_) out_ << "\r\033[K";
-  out_ << Utf16ToUtf8(text);
+  // Folder and source names come from the mail: their control characters are shown escaped.
+  out_ << Printable(text);
   pending_transient_ = overwrite_ && transient;
   if (!pending_transient_) out_ << '\n';
   out_.flush();

@@ -21,12 +21,18 @@ void ConversionRun::SetJobOutputFolder(std::u16string folder) {
   if (job_) job_->SetOutputBaseFolder(std::move(folder));
 }
 
-int ConversionRun::SaveFolder(std::u16string_view folder_name) {
-  if (SkippedInListRun(inputs_, folder_name)) return 1;
+int ConversionRun::SaveFolder(const SourceFolder& folder) {
+  if (SkippedInListRun(inputs_, folder)) return 1;
   if (!job_) return 0;
-  saver_.Point(&engine_, job_.get(), &result_);
+  saver_.Point(&engine_, job_.get(), &outcomes_);
   saver_.SetSettings(inputs_.pdf_settings);
-  return saver_.Save(folder_name);
+  FolderIssues issues;
+  const int saved = saver_.Save(folder, &issues);
+  if (!issues.not_saved.empty())
+    result_.skipped_folders.push_back({inputs_.source_path, folder.name, std::move(issues.not_saved)});
+  for (std::string& reason : issues.incomplete)
+    result_.incomplete_folders.push_back({inputs_.source_path, folder.name, std::move(reason)});
+  return saved;
 }
 
 SourceResult ConversionRun::SaveSource(std::u16string_view source_path) {
@@ -39,7 +45,8 @@ SourceResult ConversionRun::SaveSource(std::u16string_view source_path) {
     ProgressTarget& folder_bar = view_.Bar(RunBar::Folder);
     folder_bar.SetPos(static_cast<int>((100 * k) / n));
     folder_bar.SetText(FolderBarText(k, n));
-    const std::u16string name = inputs_.folder_list[static_cast<std::size_t>(k - 1)];
+    const SourceFolder folder = inputs_.folder_list[static_cast<std::size_t>(k - 1)];
+    const std::u16string& name = folder.name;
     const std::u16string display = DisplayFolderName(name);
     view_.SetCaption(std::u16string(kCaptionSavingFolder) + display + u"...");
     view_.ShowCaption(true);
@@ -55,7 +62,7 @@ SourceResult ConversionRun::SaveSource(std::u16string_view source_path) {
       SetJobOutputFolder(inputs_.destination_root + kBackslash + inputs_.output_folder_name +
                          kBackslash);
     }
-    SaveFolder(name);
+    SaveFolder(folder);
   }
   return StopRequested() ? SourceResult::Cancelled : SourceResult::Completed;
 }
@@ -82,7 +89,7 @@ int ConversionRun::RunConversion() {
     // The engine's calls then fail and the sources report it.
   }
   frame_.ShowBars();
-  frame_.ListSources();
+  frame_.ListSources(engine_);
   if (inputs_.source_mode == SourceMode::List) {
     RunListSources();
   } else {

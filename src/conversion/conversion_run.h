@@ -46,8 +46,13 @@ class ConversionRun {
   // Sets the current PDF job's output base folder, unchanged.
   void SetJobOutputFolder(std::u16string folder);
   // Saves one folder (name with its trailing "\") into the current PDF job's tree. A list run
-  // skips folders whose name contains "$All". Returns FolderSaver::Save's result.
-  int SaveFolder(std::u16string_view folder_name);
+  // skips folders whose name contains "$All". Returns FolderSaver::Save's result. A folder
+  // that is not saved, or not whole, is named in the result with the reason.
+  int SaveFolder(const SourceFolder& folder);
+
+  // Every item outcome also goes to sink (not owned; null: none), as it happens: a worker
+  // process passes them on to its parent.
+  void ReportItemsTo(ItemOutcomeSink* sink) { outcomes_.forward = sink; }
 
   bool StopRequested() const noexcept { return stop_.Requested(); }
   bool Running() const noexcept { return running_; }
@@ -56,6 +61,17 @@ class ConversionRun {
 
  private:
   void RunListSources();
+
+  // The run's sink of item outcomes: the result, and the sink they are passed on to.
+  struct Outcomes : ItemOutcomeSink {
+    explicit Outcomes(RunResult& r) : result(r) {}
+    void ItemSaved(const ItemOutcome& outcome) override {
+      result.ItemSaved(outcome);
+      if (forward) forward->ItemSaved(outcome);
+    }
+    RunResult& result;
+    ItemOutcomeSink* forward = nullptr;
+  };
 
   NotesEngine& engine_;
   RunInputs& inputs_;
@@ -66,6 +82,7 @@ class ConversionRun {
   std::unique_ptr<RunJob> job_;
   FolderSaver saver_;
   RunResult result_;
+  Outcomes outcomes_{result_};
   RunFrame frame_{inputs_, view_, result_, stop_};
 };
 

@@ -1,10 +1,11 @@
 #include "conversion/folder_saver.h"
 
+#include <functional>
 #include <string>
 
 #include "conversion/run_texts.h"
-#include "naming/folder_names.h"
 #include "notes/api_check.h"
+#include "platform/os/text.h"
 #include "render/body_export.h"
 #include "render/item_reader.h"
 #include "render/render_context.h"
@@ -31,76 +32,47 @@ void SetBar(ProgressTarget* bar, int pos) {
   if (bar) bar->SetPos(pos);
 }
 
-}  // namespace
-
-int FolderSaver::Save(std::u16string_view folder_name) {
-  if (!engine_ || !job_) return 0;
-  const std::u16string mapped = MapFolderName(folder_name);
+// Exports the open document's body, classifies the document and saves it as its kind renders
+// it. A body the export could not read (the note cannot be refreshed, the export failed) is
+// saved as far as it got and counts as damaged.
+void SaveDocument(const RenderContext& context, const LNDocument& document, SaveTarget& target) {
+  ItemBody body;
   try {
-    job_->PrepareFolder(mapped);
+    if (!ExportBody(context, document, body, false)) body.damaged = true;
   } catch (const std::exception&) {
-    return 0;
+    body.damaged = true;
   }
-  SaveTarget target{&job_->Job(), settings_, job_->CurrentOutputFolder(), outcomes_};
-  SaveViewFolder(*engine_, folder_name, target);
-  return 1;
+  if (std::optional<RenderedItem> item = RenderItem(ClassifyItem(document), document))
+    SaveItem(context, document, body, std::move(*item), target);
 }
 
-int SaveViewFolder(NotesEngine& engine, std::u16string_view folder_name, SaveTarget& target) {
-  if (folder_name.empty()) return 0;
-  if (folder_name.back() == u'\\') folder_name.remove_suffix(1);
-  try {
-    if (!engine.DatabaseOpen()) throw LNException(LNERR_DATABASE_NOT_OPEN);
-    const LNString wanted = ToLNString(folder_name);
-    if (!engine.Database().ViewFolderExists(wanted)) return 1;
-    LNViewFolder& folder = engine.CurrentFolder();
-    Require(engine.Database().GetViewFolder(wanted, &folder));
-    Require(folder.Open(0));
-    // The name is read back with the same conversion that listed it, so names outside the
-    // ANSI code page ("Проекты") are saved too.
-    if (FromLNString(folder.GetName()) == folder_name) SaveFolderItems(engine, target);
-    Require(folder.Close());
-  } catch (const std::exception&) {
-    engine.SetErrorText(kErrorParsingFolders);
-    return 0;
-  }
-  return 1;
-}
-
-void SaveFolderItems(NotesEngine& engine, SaveTarget& target) {
+// The item loop of a folder or of a list of documents: n items, item i got (unopened) by get,
+// which throws LNException when it cannot and sets *id to its note ID when that is known.
+void SaveItems(NotesEngine& engine, SaveTarget& target, LNINT n,
+               const std::function<void(LNINT i, LNDocument* document, LNNOTEID* id)>& get) {
   if (engine.StopRequested()) return;
   const RenderContext context = EngineRenderContext(engine);
   SetBar(context.body_bar, 0);
   DeleteWorkFiles();
-  const LNViewFolder& folder = engine.CurrentFolder();
-  const LNINT n = folder.GetEntryCount();
   for (LNINT i = 0; i < n && !engine.StopRequested(); ++i) {
     if (ProgressTarget* bar = engine.ItemBar(); bar && bar->IsVisible()) {
       bar->SetText(ItemBarText(i + 1, n));
       bar->SetPos(static_cast<int>((100u * static_cast<unsigned>(i + 1)) / static_cast<unsigned>(n)));
     }
     SetBar(context.body_bar, 0);
-    LNVFEntry entry;
     LNDocument document;
+    LNNOTEID id = 0;
     try {
-      Require(folder.GetEntry(i, &entry));
-      Require(entry.GetDocument(&document));
+      get(i, &document, &id);
       Require(document.Open(0));
-    } catch (const LNException&) {
-      ReportUnsaved(target, i, entry.IsNull() ? 0 : entry.GetNoteID(), "the document cannot be opened");
+    } catch (const LNException& e) {
+      ReportUnsaved(target, i, id, std::string("the document cannot be opened: ") + e.what());
       continue;
     }
-    ItemBody body;
     try {
-      ExportBody(context, document, body, false);
-    } catch (const std::exception&) {
-      // Whatever the export produced is saved.
-    }
-    try {
-      if (std::optional<RenderedItem> item = RenderItem(ClassifyItem(document), document))
-        SaveItem(context, document, body, std::move(*item), target);
+      SaveDocument(context, document, target);
     } catch (const std::exception& e) {
-      ReportUnsaved(target, i, entry.GetNoteID(), e.what());
+      ReportUnsaved(target, i, id, e.what());
     }
     try {
       document.Close();
@@ -109,6 +81,76 @@ void SaveFolderItems(NotesEngine& engine, SaveTarget& target) {
     DeleteWorkFiles();
     SetBar(context.body_bar, 100);
   }
+}
+
+}  // namespace
+
+int FolderSaver::Save(const SourceFolder& folder, FolderIssues* issues) {
+  if (!engine_ || !job_) return 0;
+  try {
+    job_->PrepareFolder(OutputFolderName(*engine_, folder));
+  } catch (const std::exception& e) {
+    if (issues) issues->not_saved = std::string("its output folder cannot be prepared: ") + e.what();
+    return 0;
+  }
+  SaveTarget target{&job_->Job(), settings_, job_->CurrentOutputFolder(), outcomes_};
+  if (folder.unfiled) SaveDocuments(*engine_, folder.notes, target);
+  else SaveViewFolder(*engine_, folder, target, issues);
+  return 1;
+}
+
+int SaveViewFolder(NotesEngine& engine, const SourceFolder& folder, SaveTarget& target, FolderIssues* issues) {
+  FolderIssues unused;
+  FolderIssues& told = issues ? *issues : unused;
+  std::u16string_view name = folder.name;
+  if (name.empty()) return 0;
+  if (name.back() == u'\\') name.remove_suffix(1);
+  LNViewFolder& current = engine.CurrentFolder();
+  try {
+    try {
+      current = ResolveFolder(engine, folder);
+    } catch (const LNException& e) {
+      if (e.GetStatus() != LNERR_VIEW_NOT_FOUND) throw;
+      told.not_saved = "the database has no view or folder of that name";
+      return 1;
+    }
+    const LNSTATUS opened = Require(current.Open(0));
+    // The name is read back with the same conversion that listed it, so names outside the
+    // ANSI code page ("Проекты") are saved too.
+    if (FromLNString(current.GetName()) == name) {
+      if (opened == LNWARN_VIEW_DAMAGED || current.IsDamaged())
+        told.incomplete.push_back(Utf16ToUtf8(NotesErrorText(LNWARN_VIEW_DAMAGED)));
+      if (current.IsNameRepaired())
+        told.incomplete.push_back("its name cannot be read whole; it was read with the unreadable bytes replaced");
+      SaveFolderItems(engine, target);
+    } else {
+      told.not_saved = "its name reads back differently";
+    }
+    Require(current.Close());
+  } catch (const std::exception& e) {
+    engine.SetErrorText(kErrorParsingFolders);
+    told.not_saved = Utf16ToUtf8(kErrorParsingFolders) + ": " + e.what();
+    return 0;
+  }
+  return 1;
+}
+
+void SaveFolderItems(NotesEngine& engine, SaveTarget& target) {
+  const LNViewFolder& folder = engine.CurrentFolder();
+  SaveItems(engine, target, folder.GetEntryCount(), [&](LNINT i, LNDocument* document, LNNOTEID* id) {
+    LNVFEntry entry;
+    Require(folder.GetEntry(i, &entry));
+    *id = entry.GetNoteID();
+    Require(entry.GetDocument(document));
+  });
+}
+
+void SaveDocuments(NotesEngine& engine, const std::vector<LNNOTEID>& notes, SaveTarget& target) {
+  SaveItems(engine, target, static_cast<LNINT>(notes.size()), [&](LNINT i, LNDocument* document, LNNOTEID* id) {
+    *id = notes[static_cast<std::size_t>(i)];
+    if (!engine.DatabaseOpen()) throw LNException(LNERR_DATABASE_NOT_OPEN);
+    Require(engine.Database().GetDocument(*id, document));
+  });
 }
 
 }  // namespace ostrel

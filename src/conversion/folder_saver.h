@@ -1,16 +1,27 @@
 // Saving one mailbox folder: FolderSaver maps the folder to its output folder and prepares it,
-// SaveViewFolder opens the view or folder of that name in the engine's open database, and
-// SaveFolderItems walks its entries, exports each body, classifies the document and calls the
-// save path with the item its kind renders. Failures are absorbed at each level.
+// SaveViewFolder opens the view or folder in the engine's open database, and SaveFolderItems
+// walks its entries, exports each body, classifies the document and calls the save path with
+// the item its kind renders. SaveDocuments does the same for a list of documents (the unfiled
+// documents). Failures are absorbed at each level; what they cost is told in FolderIssues and
+// in the outcome of each item.
 #pragma once
 
-#include <string_view>
+#include <string>
+#include <vector>
 
+#include "conversion/source_folder.h"
 #include "conversion/run_job.h"
 #include "notes/notes_engine.h"
 #include "render/save_target.h"
 
 namespace ostrel {
+
+// What did not come of a folder: why it (or the rest of it) was not saved, and why what was
+// saved is not the whole folder. Both empty when it was saved whole.
+struct FolderIssues {
+  std::string not_saved;
+  std::vector<std::string> incomplete;
+};
 
 class FolderSaver {
  public:
@@ -22,10 +33,11 @@ class FolderSaver {
   }
   // The user's PDF settings, handed to the PDF job with every item of the folders saved next.
   void SetSettings(const PdfSettings& settings) { settings_ = settings; }
-  // Maps folder_name ("($Inbox)\" -> "Inbox\"), prepares that output folder and saves the
-  // folder under its unmapped name. 0 when the output folder could not be prepared (or nothing
-  // is pointed at), else 1.
-  int Save(std::u16string_view folder_name);
+  // Prepares the folder's output folder (OutputFolderName: "($Inbox)\" -> "Inbox\") and saves
+  // the view or folder (SaveViewFolder), or the unfiled documents (SaveDocuments), into it.
+  // 0 when the output folder could not be prepared (or nothing is pointed at), else 1. issues,
+  // when given, receives what did not come of the folder.
+  int Save(const SourceFolder& folder, FolderIssues* issues = nullptr);
 
  private:
   NotesEngine* engine_ = nullptr;
@@ -34,14 +46,21 @@ class FolderSaver {
   PdfSettings settings_;
 };
 
-// 0 for an empty name or a failure (last error text "Error while parsing folders", the
-// folder's remaining entries unsaved); 1 otherwise, also when the database has no view or
-// folder of that name. One trailing "\" of the name is ignored.
-int SaveViewFolder(NotesEngine& engine, std::u16string_view folder_name, SaveTarget& target);
+// Opens the view or folder (ResolveFolder) into the engine's current folder and, when its name
+// reads back unchanged, saves its entries. 0 for an empty name or a failure (last error text
+// "Error while parsing folders", the folder's remaining entries unsaved); 1 otherwise, also
+// when the database has no such view or folder. issues, when given, receives why the folder
+// was not saved, or not whole (part of its entry list unreadable, its name repaired).
+int SaveViewFolder(NotesEngine& engine, const SourceFolder& folder, SaveTarget& target,
+                   FolderIssues* issues = nullptr);
 
 // Saves every entry of the engine's current (open) folder, one after another, until the stop
-// flag is set. An entry whose document cannot be got or opened is reported to the outcome sink
-// as an item without PDF.
+// flag is set. An entry whose document cannot be got or opened (an entry that names no note,
+// say) is reported to the outcome sink as an item without PDF, with the reason.
 void SaveFolderItems(NotesEngine& engine, SaveTarget& target);
+
+// Saves the documents of the engine's open database with the note IDs, in order, as
+// SaveFolderItems saves a folder's entries.
+void SaveDocuments(NotesEngine& engine, const std::vector<LNNOTEID>& notes, SaveTarget& target);
 
 }  // namespace ostrel

@@ -1,7 +1,6 @@
 #include "conversion/parallel_run.h"
 
 #include <chrono>
-#include <cstdlib>
 
 #include "conversion/run_texts.h"
 #include "platform/os/paths.h"
@@ -35,9 +34,8 @@ struct ParallelRun::Source {
 };
 
 struct ParallelRun::TaskReport {
-  long converted = 0;
-  std::vector<UnsavedItem> unsaved;
   std::vector<SkippedFolder> skipped;
+  std::vector<SkippedFolder> incomplete;
 };
 
 namespace {
@@ -61,7 +59,7 @@ ParallelRun::~ParallelRun() = default;
 int ParallelRun::RunConversion() {
   frame_.Open();
   frame_.ShowBars();
-  frame_.ListSources();
+  frame_.ListSources(engine_);
   for (const SourceStatus& source : result_.sources) sources_.emplace_back(source.path, source.server);
   if (inputs_.source_mode != SourceMode::List) {
     // The engine has the source open: the front end has read it.
@@ -146,7 +144,7 @@ void ParallelRun::PlanNextSource() {
     return;
   }
   WorkerTask whole{s.path, s.server, inputs_.destination_root, inputs_.output_folder_name, {}};
-  for (const std::u16string& f : inputs_.folder_list)
+  for (const SourceFolder& f : inputs_.folder_list)
     if (!SkippedInListRun(inputs_, f)) whole.folders.push_back(f);
   Plan(i, whole);
   SourceMaybeDone(i);
@@ -154,10 +152,13 @@ void ParallelRun::PlanNextSource() {
 
 void ParallelRun::Plan(std::size_t i, const WorkerTask& whole) {
   std::vector<PlannedTask> tasks = PlanSource(i, whole);
-  OrderLargestFirst(tasks, [&](const std::u16string& folder) {
-    long entries = 0;
-    engine_.OpenFolderForList(folder, [&](LNViewFolder& f) { entries = static_cast<long>(f.GetEntryCount()); });
-    return entries;
+  OrderLargestFirst(tasks, [&](const SourceFolder& folder) -> long {
+    if (folder.unfiled) return static_cast<long>(folder.notes.size());
+    try {
+      return static_cast<long>(ResolveFolder(engine_, folder).GetEntryCount());
+    } catch (const LNException&) {
+      return 0;
+    }
   });
   Source& s = sources_[i];
   s.planned = true;
@@ -223,12 +224,12 @@ void ParallelRun::Handle(Worker& w, const std::vector<std::string>& f) {
     view_.Bar(RunBar::Item).SetText(text(1));
   } else if (tag == kTagTooLong) {
     view_.AskPathTooLong(text(1));  // the worker has skipped the folder; this only shows it
-  } else if (tag == kTagConverted) {
-    report.converted = std::atol(bytes(1).c_str());
-  } else if (tag == kTagUnsaved) {
-    report.unsaved.push_back({text(1), text(2), bytes(3)});
+  } else if (tag == kTagOutcome) {
+    if (const std::optional<ItemOutcome> outcome = DecodeOutcome(f)) result_.ItemSaved(*outcome);
   } else if (tag == kTagSkipped) {
     report.skipped.push_back({text(1), text(2), bytes(3)});
+  } else if (tag == kTagIncomplete) {
+    report.incomplete.push_back({text(1), text(2), bytes(3)});
   } else if (tag == kTagEnd) {
     w.task.reset();
     queue_.Finish(task);
@@ -269,9 +270,9 @@ void ParallelRun::SourceMaybeDone(std::size_t i) {
 
 void ParallelRun::MergeReports() {
   for (const TaskReport& report : reports_) {
-    result_.items_converted += report.converted;
-    result_.unsaved_items.insert(result_.unsaved_items.end(), report.unsaved.begin(), report.unsaved.end());
     result_.skipped_folders.insert(result_.skipped_folders.end(), report.skipped.begin(), report.skipped.end());
+    result_.incomplete_folders.insert(result_.incomplete_folders.end(), report.incomplete.begin(),
+                                      report.incomplete.end());
   }
 }
 

@@ -11,8 +11,9 @@
 // What differs from one worker: each worker counts default names (EmailName0, ...) for itself,
 // so which unnamed item gets which number depends on the worker that converts it, and an item
 // whose name so comes to equal another's gets its uniqueness digits from that instead; the
-// lists of items without PDF and of skipped folders come in task order; the progress lines of
-// the workers interleave.
+// items' outcomes come in the order the workers report them (each as its item ends), the
+// folders skipped or not saved whole in task order; the progress lines of the workers
+// interleave.
 //
 // Threads: RunConversion runs on the caller's thread. The stop flag may be set from any thread
 // or a signal handler: the run then stops handing out tasks and asks every worker to stop after

@@ -1,8 +1,10 @@
 #include "conversion/run_frame.h"
 
 #include "conversion/run_texts.h"
+#include "conversion/unfiled_documents.h"
 #include "naming/backslash_path.h"
 #include "naming/output_folders.h"
+#include "platform/os/text.h"
 
 namespace ostrel {
 
@@ -29,10 +31,11 @@ void RunFrame::ShowBars() {
   for (RunBar bar : kBars) view_.ShowBar(bar, true);
 }
 
-void RunFrame::ListSources() {
+void RunFrame::ListSources(NotesEngine& engine) {
   if (inputs_.source_mode != SourceMode::List) {
     view_.ShowStatusList(false);
     result_.sources.push_back({inputs_.source_path, inputs_.server_name, {}, {}});
+    AddUnfiled(0, engine);
     return;
   }
   view_.ShowStatusList(true);
@@ -53,8 +56,9 @@ bool RunFrame::ReadListSource(std::size_t i, NotesEngine& engine) {
   inputs_.server_name = result_.sources[i].server;
   view_.SetCaption(std::u16string(kCaptionGettingFolders) + path);
   std::vector<std::u16string> folders;
-  const int scanned = engine.ScanMailbox(path, inputs_.server_name, folders, true);
-  inputs_.folder_list = std::move(folders);
+  std::vector<LNINT> indices;
+  const int scanned = engine.ScanMailbox(path, inputs_.server_name, folders, true, &indices);
+  inputs_.folder_list = ListedFolders(folders, indices);
   if (Stopped()) {
     SetSourceStatus(i, kStatusCancelled);
     return false;
@@ -64,7 +68,28 @@ bool RunFrame::ReadListSource(std::size_t i, NotesEngine& engine) {
     SetSourceStatus(i, kStatusFailed);
     return false;
   }
+  for (const NotesEngine::ScanProblem& problem : engine.ScanProblems())
+    result_.skipped_folders.push_back({path, problem.name, "it cannot be opened: " + Utf16ToUtf8(problem.reason)});
+  AddUnfiled(i, engine);
   return true;
+}
+
+void RunFrame::AddUnfiled(std::size_t i, NotesEngine& engine) {
+  if (!inputs_.count_unfiled) return;
+  std::vector<SourceFolder> converted;
+  for (const SourceFolder& folder : inputs_.folder_list)
+    if (!SkippedInListRun(inputs_, folder)) converted.push_back(folder);
+  std::optional<std::vector<LNNOTEID>> unfiled = UnfiledDocuments(engine, converted);
+  if (!unfiled) return;
+  result_.sources[i].unfiled_documents = static_cast<long>(unfiled->size());
+  if (inputs_.unfiled_folder_name.empty()) return;
+  result_.unfiled_folder = inputs_.unfiled_folder_name;
+  if (unfiled->empty()) return;
+  SourceFolder documents;
+  documents.name = WithTrailingSeparator(inputs_.unfiled_folder_name);
+  documents.unfiled = true;
+  documents.notes = std::move(*unfiled);
+  inputs_.folder_list.push_back(std::move(documents));
 }
 
 void RunFrame::SetSourceStatus(std::size_t i, std::u16string_view status) {
@@ -89,8 +114,9 @@ void RunFrame::Close() {
   view_.Repaint();
 }
 
-bool SkippedInListRun(const RunInputs& inputs, std::u16string_view folder_name) {
-  return inputs.source_mode == SourceMode::List && folder_name.find(u"$All") != std::u16string_view::npos;
+bool SkippedInListRun(const RunInputs& inputs, const SourceFolder& folder) {
+  return inputs.source_mode == SourceMode::List && !folder.unfiled &&
+         folder.name.find(u"$All") != std::u16string::npos;
 }
 
 }  // namespace ostrel

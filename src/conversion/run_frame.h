@@ -30,16 +30,22 @@ class RunFrame {
   // Shows the three bars (once the worker is ready to convert).
   void ShowBars();
   // A list run: the status list shown with one "Pending" row per source, each also a source of
-  // the result. A single-source run: the status list hidden, the one source in the result.
-  void ListSources();
+  // the result. A single-source run: the status list hidden, the one source in the result, and
+  // its unfiled documents (AddUnfiled) from the database the engine has open.
+  void ListSources(NotesEngine& engine);
   std::size_t SourceCount() const { return result_.sources.size(); }
 
   // Reads source i of a list run: status "Processing...", the run inputs become those of the
   // source (path, server, the list destination root and ListRunOutputFolderName), caption
   // "Getting Folders from File : " + path, and the engine scans it into the inputs' folder
-  // list. True when its folders are to be saved; false after a stop (status "Saving cancelled
-  // by user") or a failed scan (status "Fail to save", with the engine's error text).
+  // list (the folders it cannot open named as skipped in the result), then AddUnfiled. True
+  // when its folders are to be saved; false after a stop (status "Saving cancelled by user") or
+  // a failed scan (status "Fail to save", with the engine's error text).
   bool ReadListSource(std::size_t i, NotesEngine& engine);
+  // Source i's unfiled documents, when the inputs ask to count them and its database (open in
+  // the engine) has "($All)": their number goes into the result, and when the inputs name an
+  // unfiled folder and there are some, the folder list gets them as its last unit.
+  void AddUnfiled(std::size_t i, NotesEngine& engine);
   // The status of source i, in the status list (list runs) and in the result.
   void SetSourceStatus(std::size_t i, std::u16string_view status);
 
@@ -59,8 +65,8 @@ class RunFrame {
   std::chrono::steady_clock::time_point started_;
 };
 
-// A list run leaves out every view whose name contains "$All"; a single-source run saves what
-// it was given.
-bool SkippedInListRun(const RunInputs& inputs, std::u16string_view folder_name);
+// A list run leaves out every view whose name contains "$All" (but never the unfiled
+// documents); a single-source run saves what it was given.
+bool SkippedInListRun(const RunInputs& inputs, const SourceFolder& folder);
 
 }  // namespace ostrel

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/source_folder.h"
 #include "notes/saving_mode.h"
 #include "pdf/jobfile/pdf_settings.h"
 
@@ -21,8 +22,9 @@ struct RunInputs {
   // The current source: its database path and server ("" for a local file).
   std::u16string source_path;
   std::u16string server_name;
-  // Folders to save, in order, each a view or folder name followed by one "\" ("($Inbox)\").
-  std::vector<std::u16string> folder_list;
+  // Folders to save, in order, each a view or folder name followed by one "\" ("($Inbox)\")
+  // with its place in the folder array (see SourceFolder); the run adds the unfiled documents.
+  std::vector<SourceFolder> folder_list;
   // Where the current source goes: destination root + "\" + output folder name.
   std::u16string destination_root;
   std::u16string output_folder_name;
@@ -33,6 +35,12 @@ struct RunInputs {
   std::u16string list_destination_root;
   SavingMode saving_mode = SavingMode::Text;
   PdfSettings pdf_settings;
+  // The unfiled documents of each source (unfiled_documents.h): counted when count_unfiled is
+  // set, and converted into the output folder unfiled_folder_name when that is not empty. A
+  // worker process, which converts a part of a source's folder list, does neither: its
+  // parent has.
+  bool count_unfiled = true;
+  std::u16string unfiled_folder_name;
 };
 
 }  // namespace ostrel

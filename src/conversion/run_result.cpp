@@ -7,13 +7,18 @@ namespace ostrel {
 void RunResult::ItemSaved(const ItemOutcome& outcome) {
   if (outcome.pdf_produced) {
     ++items_converted;
+    if (!outcome.damage.empty()) damaged_items.push_back({outcome.output_folder, outcome.name, outcome.damage});
   } else {
-    unsaved_items.push_back({outcome.output_folder, outcome.name, outcome.reason});
+    std::string reason = outcome.reason;
+    for (const std::string& d : outcome.damage) reason += "; " + d;
+    unsaved_items.push_back({outcome.output_folder, outcome.name, std::move(reason)});
   }
 }
 
 bool RunResult::AllSaved() const {
-  if (stopped || !unsaved_items.empty() || !skipped_folders.empty()) return false;
+  if (stopped || !unsaved_items.empty() || !damaged_items.empty() || !skipped_folders.empty() ||
+      !incomplete_folders.empty())
+    return false;
   for (const SourceStatus& source : sources)
     if (source.status != kStatusCompleted) return false;
   return true;

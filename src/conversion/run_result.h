@@ -1,5 +1,6 @@
 // What a conversion run did: the status of every source, the items that got their PDF and
-// those that did not (each named), the folders skipped, and the time taken. Filled by the run
+// those that did not (each named), the items that got it but did not come out whole, the
+// folders skipped or not read whole, the unfiled documents, and the time taken. Filled by the run
 // on its worker; read by the front end after the run has ended.
 #pragma once
 
@@ -16,6 +17,7 @@ struct SourceStatus {
   std::u16string server;
   std::u16string status;  // "Pending", "Process Completed", "Fail to save", ...
   std::u16string error;   // the engine's error text when the source failed
+  long unfiled_documents = 0;  // documents of "($All)" that no folder of the run held
 };
 
 struct UnsavedItem {
@@ -24,6 +26,14 @@ struct UnsavedItem {
   std::string reason;
 };
 
+// An item whose PDF arrived without everything it should carry.
+struct DamagedItem {
+  std::u16string folder;  // backslash path of the output folder
+  std::u16string name;
+  std::vector<std::string> damage;  // see ItemOutcome::damage
+};
+
+// A folder that was skipped, or converted but not whole, and why.
 struct SkippedFolder {
   std::u16string source;
   std::u16string folder;  // the mailbox folder name
@@ -37,12 +47,16 @@ class RunResult : public ItemOutcomeSink {
   std::vector<SourceStatus> sources;
   long items_converted = 0;
   std::vector<UnsavedItem> unsaved_items;
+  std::vector<DamagedItem> damaged_items;
   std::vector<SkippedFolder> skipped_folders;
+  std::vector<SkippedFolder> incomplete_folders;  // converted, but not everything of it was read
+  std::u16string unfiled_folder;  // where the unfiled documents went; empty: only counted
   bool stopped = false;
   std::u16string completion_folder;
   std::chrono::steady_clock::duration elapsed{};
 
-  // True when every source completed, every item got its PDF and no folder was skipped.
+  // True when every source completed, every item got its PDF whole, and every folder was
+  // converted whole. The unfiled documents play no part.
   bool AllSaved() const;
 };
 

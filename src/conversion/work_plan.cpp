@@ -20,9 +20,9 @@ std::u16string FirstLevel(std::u16string_view folder_name) {
 std::vector<PlannedTask> PlanSource(std::size_t source, const WorkerTask& whole) {
   const std::u16string base = OutputBaseFolder(whole.destination_root, whole.output_folder_name);
   std::vector<PlannedTask> tasks;
-  for (const std::u16string& folder : whole.folders) {
+  for (const SourceFolder& folder : whole.folders) {
     // A separator cannot occur in a level, so base + separator + level is unambiguous.
-    const std::u16string key = base + kBackslash + FirstLevel(folder);
+    const std::u16string key = base + kBackslash + FirstLevel(folder.name);
     auto group = tasks.begin();
     while (group != tasks.end() && group->key != key) ++group;
     if (group == tasks.end()) {
@@ -42,11 +42,11 @@ void TaskQueue::Append(std::vector<PlannedTask> tasks) {
 }
 
 void OrderLargestFirst(std::vector<PlannedTask>& tasks,
-                       const std::function<long(const std::u16string& folder)>& entries) {
+                       const std::function<long(const SourceFolder& folder)>& entries) {
   std::vector<std::pair<long, PlannedTask>> sized;
   for (PlannedTask& task : tasks) {
     long n = 0;
-    for (const std::u16string& folder : task.task.folders) n += entries(folder);
+    for (const SourceFolder& folder : task.task.folders) n += entries(folder);
     sized.emplace_back(n, std::move(task));
   }
   std::stable_sort(sized.begin(), sized.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

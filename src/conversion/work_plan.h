@@ -34,7 +34,7 @@ std::vector<PlannedTask> PlanSource(std::size_t source, const WorkerTask& whole)
 // up last on one worker while the others are idle. entries gives a folder's number of entries.
 // Only for the tasks of one source: their keys differ, so their order is free.
 void OrderLargestFirst(std::vector<PlannedTask>& tasks,
-                       const std::function<long(const std::u16string& folder)>& entries);
+                       const std::function<long(const SourceFolder& folder)>& entries);
 
 // The tasks of a run in plan order, handed out one at a time.
 class TaskQueue {

@@ -69,6 +69,19 @@ class WorkerView : public RunView {
   LineBar body_bar_{out_, nullptr};
 };
 
+// Passes each item's outcome on to the parent as it ends.
+class OutcomeLines : public ItemOutcomeSink {
+ public:
+  explicit OutcomeLines(std::ostream& out) : out_(out) {}
+  void ItemSaved(const ItemOutcome& outcome) override {
+    out_ << EncodeOutcome(outcome) << '\n';
+    out_.flush();
+  }
+
+ private:
+  std::ostream& out_;
+};
+
 void RunTask(NotesEngine& engine, const WorkerSettings& settings, const WorkerTask& task,
              UserDialogs& dialogs, const StopFlag& stop, std::ostream& out) {
   std::vector<std::u16string> listed;
@@ -85,14 +98,19 @@ void RunTask(NotesEngine& engine, const WorkerSettings& settings, const WorkerTa
   inputs.output_folder_name = task.output_folder_name;
   inputs.saving_mode = settings.saving_mode;
   inputs.pdf_settings = settings.pdf;
+  // The parent has counted the source's unfiled documents, and given them a task when they
+  // are to be converted.
+  inputs.count_unfiled = false;
   WorkerView view(out);
+  OutcomeLines outcomes(out);
   ConversionRun run(engine, inputs, view, dialogs, stop);
+  run.ReportItemsTo(&outcomes);
   run.RunConversion();
 
   const RunResult& result = run.Result();
-  Emit(out, {kTagConverted, std::to_string(result.items_converted)});
-  for (const UnsavedItem& item : result.unsaved_items) Emit(out, {kTagUnsaved, N(item.folder), N(item.name), item.reason});
   for (const SkippedFolder& f : result.skipped_folders) Emit(out, {kTagSkipped, N(f.source), N(f.folder), f.reason});
+  for (const SkippedFolder& f : result.incomplete_folders)
+    Emit(out, {kTagIncomplete, N(f.source), N(f.folder), f.reason});
   const SourceStatus& status = result.sources.back();
   Emit(out, {kTagEnd, N(status.status), N(status.error)});
 }

@@ -1,5 +1,7 @@
 #include "conversion/worker_protocol.h"
 
+#include <algorithm>
+
 #include "platform/os/text.h"
 
 namespace ostrel {
@@ -15,6 +17,48 @@ std::optional<bool> ParseFlag(const std::string& text) {
   if (text == "1") return true;
   if (text == "0") return false;
   return std::nullopt;
+}
+
+// A decimal number of the whole text, nullopt for anything else.
+std::optional<long long> ParseNumber(const std::string& text) {
+  if (text.empty() || text.size() > 19) return std::nullopt;
+  std::size_t at = text[0] == '-' ? 1 : 0;
+  if (at == text.size()) return std::nullopt;
+  long long n = 0;
+  for (; at < text.size(); ++at) {
+    if (text[at] < '0' || text[at] > '9') return std::nullopt;
+    n = n * 10 + (text[at] - '0');
+  }
+  return text[0] == '-' ? -n : n;
+}
+
+// A folder of a task in four fields: name, index, unfiled flag, note IDs (space-separated).
+constexpr std::size_t kFolderFields = 4;
+
+void AppendFolder(std::vector<std::string>& fields, const SourceFolder& folder) {
+  std::string notes;
+  for (LNNOTEID id : folder.notes) notes += (notes.empty() ? "" : " ") + std::to_string(id);
+  fields.insert(fields.end(), {N(folder.name), std::to_string(folder.index), Flag(folder.unfiled), notes});
+}
+
+std::optional<SourceFolder> ParseFolder(const std::vector<std::string>& f, std::size_t at) {
+  SourceFolder folder;
+  folder.name = W(f[at]);
+  const std::optional<long long> index = ParseNumber(f[at + 1]);
+  const std::optional<bool> unfiled = ParseFlag(f[at + 2]);
+  if (!index || *index < -1 || !unfiled) return std::nullopt;
+  folder.index = static_cast<long>(*index);
+  folder.unfiled = *unfiled;
+  std::size_t start = 0;
+  const std::string& notes = f[at + 3];
+  while (start < notes.size()) {
+    const std::size_t end = std::min(notes.find(' ', start), notes.size());
+    const std::optional<long long> id = ParseNumber(notes.substr(start, end - start));
+    if (!id || *id <= 0 || *id > 0xFFFFFFFFLL) return std::nullopt;
+    folder.notes.push_back(static_cast<LNNOTEID>(*id));
+    start = end + 1;
+  }
+  return folder;
 }
 
 }  // namespace
@@ -93,16 +137,49 @@ std::optional<WorkerSettings> DecodeSettings(std::string_view line) {
 std::string EncodeTask(const WorkerTask& t) {
   std::vector<std::string> fields = {kTagTask, N(t.source_path), N(t.server_name), N(t.destination_root),
                                      N(t.output_folder_name)};
-  for (const std::u16string& folder : t.folders) fields.push_back(N(folder));
+  for (const SourceFolder& folder : t.folders) AppendFolder(fields, folder);
   return EncodeFields(fields);
 }
 
 std::optional<WorkerTask> DecodeTask(std::string_view line) {
   const std::vector<std::string> f = DecodeFields(line);
-  if (f.size() < 5 || f[0] != kTagTask) return std::nullopt;
+  if (f.size() < 5 || f[0] != kTagTask || (f.size() - 5) % kFolderFields != 0) return std::nullopt;
   WorkerTask t{W(f[1]), W(f[2]), W(f[3]), W(f[4]), {}};
-  for (std::size_t i = 5; i < f.size(); ++i) t.folders.push_back(W(f[i]));
+  for (std::size_t i = 5; i < f.size(); i += kFolderFields) {
+    std::optional<SourceFolder> folder = ParseFolder(f, i);
+    if (!folder) return std::nullopt;
+    t.folders.push_back(std::move(*folder));
+  }
   return t;
+}
+
+// Fields: tag, kind, output folder, name, PDF produced, reason, number of damage texts, the
+// damage texts, then the damaged attachments.
+std::string EncodeOutcome(const ItemOutcome& o) {
+  std::vector<std::string> fields = {kTagOutcome, std::to_string(static_cast<int>(o.kind)), N(o.output_folder),
+                                     N(o.name), Flag(o.pdf_produced), o.reason, std::to_string(o.damage.size())};
+  fields.insert(fields.end(), o.damage.begin(), o.damage.end());
+  for (const std::u16string& a : o.damaged_attachments) fields.push_back(N(a));
+  return EncodeFields(fields);
+}
+
+std::optional<ItemOutcome> DecodeOutcome(const std::vector<std::string>& f) {
+  if (f.size() < 7 || f[0] != kTagOutcome) return std::nullopt;
+  const std::optional<long long> kind = ParseNumber(f[1]);
+  const std::optional<bool> produced = ParseFlag(f[4]);
+  const std::optional<long long> damage = ParseNumber(f[6]);
+  if (!kind || !produced || !damage || *damage < 0 || static_cast<std::size_t>(*damage) > f.size() - 7)
+    return std::nullopt;
+  ItemOutcome o;
+  o.kind = static_cast<ItemKind>(*kind);
+  o.output_folder = W(f[2]);
+  o.name = W(f[3]);
+  o.pdf_produced = *produced;
+  o.reason = f[5];
+  const std::size_t attachments = 7 + static_cast<std::size_t>(*damage);
+  o.damage.assign(f.begin() + 7, f.begin() + static_cast<std::ptrdiff_t>(attachments));
+  for (std::size_t i = attachments; i < f.size(); ++i) o.damaged_attachments.push_back(W(f[i]));
+  return o;
 }
 
 }  // namespace ostrel

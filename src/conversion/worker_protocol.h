@@ -6,8 +6,9 @@
 // line at a time, each sent when the worker has answered the previous one with "end". The
 // worker ends when its input ends.
 // Worker to parent (the worker's standard output): what the run shows while it works
-// ("caption", "folder", "item", "too-long") and, per task, its result ("converted",
-// "unsaved", "skipped") closed by "end".
+// ("caption", "folder", "item", "too-long"), the outcome of every item as it ends ("outcome"),
+// and, per task, the folders not saved or not saved whole ("skipped", "incomplete") closed by
+// "end".
 #pragma once
 
 #include <optional>
@@ -15,8 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/source_folder.h"
 #include "notes/saving_mode.h"
 #include "pdf/jobfile/pdf_settings.h"
+#include "render/save_target.h"
 
 namespace ostrel {
 
@@ -38,22 +41,26 @@ struct WorkerTask {
   std::u16string server_name;
   std::u16string destination_root;
   std::u16string output_folder_name;
-  std::vector<std::u16string> folders;  // each with its trailing "\"
+  std::vector<SourceFolder> folders;  // names with their trailing "\"
 };
 
 std::string EncodeSettings(const WorkerSettings& settings);
 std::optional<WorkerSettings> DecodeSettings(std::string_view line);
 std::string EncodeTask(const WorkerTask& task);
 std::optional<WorkerTask> DecodeTask(std::string_view line);
+// One item's outcome as an "outcome" line, and back from the line's fields (nullopt for
+// fields of another shape).
+std::string EncodeOutcome(const ItemOutcome& outcome);
+std::optional<ItemOutcome> DecodeOutcome(const std::vector<std::string>& fields);
 
 // Tags of the worker's lines.
 inline constexpr char kTagCaption[] = "caption";      // text
 inline constexpr char kTagFolder[] = "folder";        // a folder is started: the folder bar's text
 inline constexpr char kTagItem[] = "item";            // the item bar's text
 inline constexpr char kTagTooLong[] = "too-long";     // folder name: skipped, its path is too long
-inline constexpr char kTagConverted[] = "converted";  // number of items that got their PDF
-inline constexpr char kTagUnsaved[] = "unsaved";      // output folder, item name, reason
+inline constexpr char kTagOutcome[] = "outcome";      // one item's outcome (EncodeOutcome)
 inline constexpr char kTagSkipped[] = "skipped";      // source, folder name, reason
+inline constexpr char kTagIncomplete[] = "incomplete";  // source, folder name, reason
 inline constexpr char kTagEnd[] = "end";              // source status, error text
 
 }  // namespace ostrel

@@ -17,7 +17,7 @@ std::u16string AttachmentFolderPath(std::u16string_view output_folder,
 }
 
 std::u16string AttachmentFilePath(std::u16string_view attachment_folder,
-                                  std::u16string_view attachment_name) {
+                                  std::u16string_view attachment_name, UniqueNameSearch* search) {
   const std::u16string folder = std::u16string(attachment_folder) + kBackslash;
   std::u16string name = SafeNameComponent(CleanName(attachment_name));
   if (name.find(u'.') == std::u16string::npos) name.push_back(u'.');
@@ -36,7 +36,7 @@ std::u16string AttachmentFilePath(std::u16string_view attachment_folder,
   }
   if (name.find(u"ContactPhoto.") != std::u16string::npos) name += u"jpg";
   name = FitNameMaxKeepExtension(name, kUniqueDigitsReserve);
-  return UniqueFilePath(folder + name);
+  return search ? search->UniqueFilePath(folder + name) : UniqueFilePath(folder + name);
 }
 
 }  // namespace ostrel

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "naming/name_rules.h"
+
 namespace ostrel {
 
 // The word that ends the name of an attachment folder.
@@ -35,8 +37,11 @@ std::u16string AttachmentFolderPath(std::u16string_view output_folder,
 //  - a name containing "ContactPhoto." gets "jpg" appended (ContactPhoto -> ContactPhoto.jpg);
 //  - the name is cut before its extension to fit the file system's name limit with room for
 //    a uniqueness counter;
-//  - finally UniqueFilePath: a second ContactPhoto.jpg becomes ContactPhoto0.jpg.
+//  - finally UniqueFilePath: a second ContactPhoto.jpg becomes ContactPhoto0.jpg. With a
+//    search given, through it, so that the detaching of one folder's attachments remembers
+//    where the search for each name stopped.
 std::u16string AttachmentFilePath(std::u16string_view attachment_folder,
-                                  std::u16string_view attachment_name);
+                                  std::u16string_view attachment_name,
+                                  UniqueNameSearch* search = nullptr);
 
 }  // namespace ostrel

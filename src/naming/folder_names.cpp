@@ -1,5 +1,7 @@
 #include "naming/folder_names.h"
 
+#include <set>
+
 #include "naming/backslash_path.h"
 #include "naming/name_rules.h"
 
@@ -51,6 +53,33 @@ std::u16string MapFolderName(std::u16string_view folder_name) {
     if (sep == std::u16string_view::npos) break;
     out.push_back(kBackslash);
     start = sep + 1;
+  }
+  return out;
+}
+
+std::vector<std::u16string> DistinctOutputFolderNames(const std::vector<std::u16string>& folder_names) {
+  std::vector<std::u16string> out;
+  for (const std::u16string& name : folder_names) out.push_back(MapFolderName(name));
+  std::set<std::u16string> taken(out.begin(), out.end());
+  std::set<std::u16string_view> seen;
+  for (std::size_t i = 0; i < folder_names.size(); ++i) {
+    if (seen.insert(folder_names[i]).second) continue;
+    std::u16string_view mapped = out[i];
+    const bool trailing = !mapped.empty() && mapped.back() == kBackslash;
+    if (trailing) mapped.remove_suffix(1);
+    const std::size_t sep = mapped.rfind(kBackslash);
+    const std::size_t start = sep == std::u16string_view::npos ? 0 : sep + 1;
+    const std::u16string stem = std::u16string(mapped.substr(0, start)) +
+                                FitNameMax(mapped.substr(start), kUniqueDigitsReserve);
+    for (unsigned long long n = 0;; ++n) {
+      const std::string digits = std::to_string(n);
+      std::u16string candidate = stem + std::u16string(digits.begin(), digits.end());
+      if (trailing) candidate.push_back(kBackslash);
+      if (taken.insert(candidate).second) {
+        out[i] = std::move(candidate);
+        break;
+      }
+    }
   }
   return out;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ostrel {
 
@@ -14,6 +15,13 @@ namespace ostrel {
 // name comes from the mailbox: an empty, "." or ".." level becomes "_", "_" or "__", "/" and
 // NUL become "_", and a level is cut to fit the file system's name limit.
 std::u16string MapFolderName(std::u16string_view folder_name);
+
+// The output folder names of all the views and folders of a database, given their names (each
+// with its trailing "\") in the database's order: MapFolderName of each, except that a name
+// that an earlier view or folder already has gets, after its last level, the smallest number
+// 0, 1, 2, ... that makes an output folder name no other of them has. Two folders "Projects\"
+// so go to "Projects\" and "Projects0\", each into a folder of its own.
+std::vector<std::u16string> DistinctOutputFolderNames(const std::vector<std::u16string>& folder_names);
 
 // The display name for captions: "Inbox", "Calendar", ... for the system folders, otherwise
 // the folder name unchanged (trailing "\" included).

@@ -1,7 +1,7 @@
 #include "naming/name_rules.h"
 
 #include "naming/backslash_path.h"
-#include "platform/os/text_edit.h"
+#include "platform/os/control_text.h"
 
 namespace ostrel {
 
@@ -54,7 +54,7 @@ std::u16string CleanName(std::u16string_view name) {
 std::u16string SafeNameComponent(std::u16string_view name) {
   std::u16string out(name);
   for (char16_t& c : out) {
-    if (c == u'\0' || c == u'/') c = u'_';
+    if (c == u'/' || IsControlCharacter(c)) c = u'_';
   }
   if (out.empty() || out == u".") return u"_";
   if (out == u"..") return u"__";
@@ -98,33 +98,38 @@ std::u16string ShortenPath(std::u16string_view path) {
   return std::u16string(CutUnits(path, kShortPathChars));
 }
 
-std::u16string UniquePath(std::u16string_view path) {
+std::u16string UniqueNameSearch::Search(std::u16string key, std::u16string_view path,
+                                        const std::function<std::u16string(unsigned long long)>& candidate) {
   if (!BackslashPathExists(path)) return std::u16string(path);
-  for (unsigned long long n = 0;; ++n) {
-    std::u16string candidate = std::u16string(path) + Decimal(n);
-    if (!BackslashPathExists(candidate)) return candidate;
+  // Numbers below the one remembered were all taken when last looked at.
+  unsigned long long& n = next_[std::move(key)];
+  for (;; ++n) {
+    std::u16string c = candidate(n);
+    if (!BackslashPathExists(c)) return c;
   }
 }
 
-std::u16string UniqueFilePath(std::u16string_view path) {
-  if (!BackslashPathExists(path)) return std::u16string(path);
+std::u16string UniqueNameSearch::UniquePath(std::u16string_view path) {
+  const std::u16string whole(path);
+  return Search(u"/" + whole, path, [&](unsigned long long n) { return whole + Decimal(n); });
+}
+
+std::u16string UniqueNameSearch::UniqueFilePath(std::u16string_view path) {
   const std::size_t sep = path.find_last_of(u"\\/");
   const std::size_t start = sep == std::u16string_view::npos ? 0 : sep + 1;
-  const std::u16string_view folder = path.substr(0, start);
-  const std::u16string_view file = path.substr(start);
-  const std::size_t dot = file.rfind(u'.');
-  std::u16string base(file);
-  std::u16string suffix;
-  if (dot != std::u16string_view::npos) {
-    const std::u16string_view ext = file.substr(dot + 1);
-    base = ReplaceAll(file, u"." + std::u16string(ext), u"");
-    suffix = u"." + std::u16string(ext);
-  }
-  for (unsigned long long n = 0;; ++n) {
-    std::u16string candidate = std::u16string(folder) + base + Decimal(n) + suffix;
-    if (!BackslashPathExists(candidate)) return candidate;
-  }
+  const std::size_t dot = path.rfind(u'.');
+  // Only the last extension moves behind the number: a second "report.tar.tar" becomes
+  // "report.tar0.tar".
+  const std::size_t split = dot == std::u16string_view::npos || dot < start ? path.size() : dot;
+  const std::u16string base(path.substr(0, split));
+  const std::u16string suffix(path.substr(split));
+  return Search(u"." + std::u16string(path), path,
+                [&](unsigned long long n) { return base + Decimal(n) + suffix; });
 }
+
+std::u16string UniquePath(std::u16string_view path) { return UniqueNameSearch().UniquePath(path); }
+
+std::u16string UniqueFilePath(std::u16string_view path) { return UniqueNameSearch().UniqueFilePath(path); }
 
 std::u16string PdfNameField(std::u16string_view item_name) {
   const std::u16string cleaned = CleanName(item_name);

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace ostrel {
 
@@ -29,8 +31,10 @@ inline constexpr std::size_t kShortPathLastSeparator = 230;
 // NUL, which no file name can hold, becomes "_" as well.
 std::u16string CleanName(std::u16string_view name);
 
-// A name that cannot leave or alias its folder: "" and "." become "_", ".." becomes "__";
-// NUL and "/" become "_". Every other name is returned unchanged.
+// A name that cannot leave or alias its folder, nor mislead when listed: "" and "." become
+// "_", ".." becomes "__"; "/" and every control character (IsControlCharacter: NUL, line
+// breaks, ESC, the bidirectional overrides, ...) become "_". Every other name is returned
+// unchanged.
 std::u16string SafeNameComponent(std::u16string_view name);
 
 // Bytes that the text takes in UTF-8 (a lone surrogate counts as U+FFFD, 3 bytes).
@@ -57,11 +61,28 @@ std::u16string ShortenPath(std::u16string_view path);
 std::u16string UniquePath(std::u16string_view path);
 
 // The unique name of a file with an extension: the path itself when nothing exists there.
-// Otherwise, with ext the file name's text after its last "." and base the file name with
-// every "." + ext removed, the first free of base + n + "." + ext for n = 0, 1, 2, ...
-// (a file name without "." gets name + n). So a second "report.pdf" becomes "report0.pdf".
-// Callers keep kUniqueDigitsReserve bytes free in the file name.
+// Otherwise, with ext the file name's text after its last "." and base the file name without
+// that last "." + ext, the first free of base + n + "." + ext for n = 0, 1, 2, ... (a file name
+// without "." gets name + n). So a second "report.pdf" becomes "report0.pdf", a second
+// "report.tar.tar" "report.tar0.tar". Callers keep kUniqueDigitsReserve bytes free in the file
+// name.
 std::u16string UniqueFilePath(std::u16string_view path);
+
+// UniquePath and UniqueFilePath that remember where each search stopped: a later search for
+// the same path goes on from the number taken last time instead of trying every taken number
+// again, so the n-th file of one name costs one look at the file system instead of n. Sound
+// while the folders searched only gain entries, as while one item's attachments are detached
+// into their new folder.
+class UniqueNameSearch {
+ public:
+  std::u16string UniquePath(std::u16string_view path);
+  std::u16string UniqueFilePath(std::u16string_view path);
+
+ private:
+  std::u16string Search(std::u16string key, std::u16string_view path,
+                        const std::function<std::u16string(unsigned long long)>& candidate);
+  std::unordered_map<std::u16string, unsigned long long> next_;
+};
 
 // The PDF name handed to the print helper: CleanName of the item name, cut to its first 256
 // characters (a surrogate pair is never split).

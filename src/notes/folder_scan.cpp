@@ -22,8 +22,11 @@ std::u16string ScanText(int folders, long total, std::u16string_view last) {
 }  // namespace
 
 int NotesEngine::ScanMailbox(std::u16string_view path, std::u16string_view server,
-                             std::vector<std::u16string>& folders, bool silent) {
+                             std::vector<std::u16string>& folders, bool silent,
+                             std::vector<LNINT>* indices) {
   folders.clear();
+  if (indices) indices->clear();
+  scan_problems_.clear();
   CloseDatabase();
   folder_array_.Clear();
   try {
@@ -55,7 +58,7 @@ int NotesEngine::ScanMailbox(std::u16string_view path, std::u16string_view serve
   const LNINT count = folder_array_.GetCount();
   try {
     for (LNINT o = 0; o < count && !StopRequested(); ++o)
-      ListEntry(o, folders, silent, folder_count, total_entries);
+      ListEntry(o, folders, indices, silent, folder_count, total_entries);
   } catch (const LNException& e) {
     SetNotesError(e.GetStatus());
     return 0;
@@ -65,25 +68,31 @@ int NotesEngine::ScanMailbox(std::u16string_view path, std::u16string_view serve
 
 // One entry of the view and folder array: appended to folders when it is a folder or a listed
 // view; a visible scan also shows it in the tree and the wait window. An entry that cannot be
-// opened is skipped; other API failures are raised to the caller.
-void NotesEngine::ListEntry(LNINT index, std::vector<std::u16string>& folders, bool silent,
-                            int& folder_count, long& total_entries) {
+// opened is skipped (and kept in the scan problems when it would have been taken); other API
+// failures are raised to the caller.
+void NotesEngine::ListEntry(LNINT index, std::vector<std::u16string>& folders, std::vector<LNINT>* indices,
+                            bool silent, int& folder_count, long& total_entries) {
   const LNINT count = folder_array_.GetCount();
   if (!silent && scan_wait_) {
     scan_wait_->SetPos(static_cast<int>((100LL * (index + 1)) / count));
     scan_wait_->Repaint();
   }
   LNViewFolder view;
+  std::u16string name;
+  bool taken = false;
   try {
     view = folder_array_[index];
+    // Name and kind are known before the view is opened.
+    name = FromLNString(view.GetName());
+    taken = view.IsFolder() || IsListedView(name, ShowAllViews());
     Require(view.Open(0));
-  } catch (const LNException&) {
+  } catch (const LNException& e) {
+    if (taken) scan_problems_.push_back({name + u"\\", NotesErrorText(e.GetStatus())});
     return;
   }
-  const std::u16string name = FromLNString(view.GetName());
-  const bool taken = view.IsFolder() || IsListedView(name, ShowAllViews());
   if (taken) {
     folders.push_back(name + u"\\");
+    if (indices) indices->push_back(index);
     if (!silent && folder_tree_) {
       ++folder_count;
       const long entries = view.GetEntryCount();

@@ -47,11 +47,23 @@ class NotesEngine {
 
   // Opens the database at path on server ("" = local), keeps it open in the engine and lists
   // its folders and the views worth converting (see IsListedView) as name + "\", in the
-  // database's view order. A visible scan (silent false) moves the scan wait window and fills
-  // the folder tree when they are set. 0 with the reason in the last error text; a stop before
-  // the listing gives 0, a stop during it 1 with the names found so far.
+  // database's view order; indices, when given, receives the place of each in the folder array
+  // (two folders may have the same name). A visible scan (silent false) moves the scan wait
+  // window and fills the folder tree when they are set. 0 with the reason in the last error
+  // text; a stop before the listing gives 0, a stop during it 1 with the names found so far.
+  // A folder or listed view that cannot be opened is left out of the list and kept in
+  // ScanProblems.
   int ScanMailbox(std::u16string_view path, std::u16string_view server,
-                  std::vector<std::u16string>& folders, bool silent);
+                  std::vector<std::u16string>& folders, bool silent,
+                  std::vector<LNINT>* indices = nullptr);
+
+  // The folders and listed views that the last scan left out because they cannot be opened:
+  // name + "\" and the Notes message of the failure.
+  struct ScanProblem {
+    std::u16string name;
+    std::u16string reason;
+  };
+  const std::vector<ScanProblem>& ScanProblems() const { return scan_problems_; }
 
   // Opens the named folder (one trailing "\" is removed) of the open database into the current
   // folder and hands it to list_entries when its name reads back unchanged; closes it after.
@@ -110,8 +122,8 @@ class NotesEngine {
 
  private:
   void CloseDatabase();
-  void ListEntry(LNINT index, std::vector<std::u16string>& folders, bool silent,
-                 int& folder_count, long& total_entries);
+  void ListEntry(LNINT index, std::vector<std::u16string>& folders, std::vector<LNINT>* indices,
+                 bool silent, int& folder_count, long& total_entries);
 
   std::u16string last_error_;
   int session_started_ = 0;
@@ -120,6 +132,7 @@ class NotesEngine {
   LNDatabase database_;
   LNViewFolder current_folder_;
   LNViewFolderArray folder_array_;
+  std::vector<ScanProblem> scan_problems_;
   LNSTATUS last_status_ = LNNOERROR;
   ProgressTarget* item_bar_ = nullptr;
   ProgressTarget* body_bar_ = nullptr;

@@ -14,11 +14,17 @@ bool GroupPresent(std::u16string_view a, std::u16string_view b, std::u16string_v
   return HasValue(a) || HasValue(b) || HasValue(c);
 }
 
-// prefix + LongestOf of the group, or empty when the group is absent or gives nothing.
+// LongestOf of a group on one line: a recipient holding a line break must not begin a line
+// of its own, where a label such as "CC:" would make a header row of it.
+std::u16string GroupLine(std::u16string_view a, std::u16string_view b, std::u16string_view c) {
+  return ToSingleLine(LongestOf(a, b, c));
+}
+
+// prefix + GroupLine of the group, or empty when the group is absent or gives nothing.
 std::u16string CopyLine(std::u16string_view prefix, std::u16string_view a, std::u16string_view b,
                         std::u16string_view c) {
   if (!GroupPresent(a, b, c)) return {};
-  std::u16string line = std::u16string(prefix) + LongestOf(a, b, c);
+  std::u16string line = std::u16string(prefix) + GroupLine(a, b, c);
   if (line == prefix) return {};
   return line;
 }
@@ -67,7 +73,7 @@ std::u16string BuildRecipientBlock(const RecipientItems& items) {
   const std::u16string extra = cc.empty() && bcc.empty() ? u"" : u"\r\n" + cc + bcc;
   const std::u16string to =
       GroupPresent(items.SendTo, items.InetSendTo, items.EnterSendTo)
-          ? LongestOf(items.SendTo, items.InetSendTo, items.EnterSendTo)
+          ? GroupLine(items.SendTo, items.InetSendTo, items.EnterSendTo)
           : std::u16string();
   return to.empty() ? cc + bcc : to + extra;
 }

@@ -30,8 +30,9 @@ struct RecipientItems {
 };
 
 // The SendTo field of the e-mail, calendar, task and journal records. A group of three items
-// counts when one of its values is neither empty nor ".". The recipients (LongestOf of the
-// send group) come first; a "CC:" line and a "BCC:" line (prefix, no blank, LongestOf of the
+// counts when one of its values is neither empty nor ".". Each group gives one line
+// (LongestOf of the group, made single-line by ToSingleLine), so the only line breaks are those
+// put between the groups. The recipients (the send group) come first; a "CC:" line and a "BCC:" line (prefix, no blank, LongestOf of the
 // group) follow, each after CR LF. Without recipients the result is the copy lines alone,
 // without the leading CR LF: "Ann Lee\r\nCC:Bo Yu", "BCC:Cy Po".
 std::u16string BuildRecipientBlock(const RecipientItems& items);

@@ -2,45 +2,92 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "naming/attachment_paths.h"
 #include "naming/backslash_path.h"
 #include "notes/api_check.h"
 #include "platform/os/text.h"
+#include "render/item_reader.h"
 
 namespace ostrel {
 
 std::u16string MakeAttachmentFolder(std::u16string_view output_folder,
-                                     std::u16string_view item_name) {
+                                     std::u16string_view item_name, std::string* error) {
   const std::u16string folder = AttachmentFolderPath(output_folder, item_name);
-  if (::mkdir(ToDiskPath(folder).c_str(), 0755) != 0) return {};
+  if (::mkdir(ToDiskPath(folder).c_str(), 0755) != 0) {
+    if (error) *error = "the folder " + ToDiskPath(folder) + " cannot be created: " + std::strerror(errno);
+    return {};
+  }
   return folder;
 }
 
+namespace {
+
+// The byte count of the file at the backslash path, -1 when it cannot be read.
+long long FileSize(const std::u16string& path) {
+  struct stat st;
+  return ::stat(ToDiskPath(path).c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+void Report(ItemOutcome* outcome, const std::u16string& name, std::string what) {
+  if (!outcome) return;
+  outcome->damaged_attachments.push_back(name);
+  outcome->damage.push_back(std::move(what));
+}
+
+std::string Quoted(const std::u16string& name) { return "\"" + Utf16ToUtf8(name) + "\""; }
+
+}  // namespace
+
 std::vector<EmbeddedFile> SaveAttachments(const RenderContext& context, const LNDocument& document,
-                                          std::u16string_view folder) {
+                                          std::u16string_view folder, ItemOutcome* outcome) {
   LNItemArray attachments;
   try {
     Require(document.GetAttachments(&attachments));
-  } catch (const LNException&) {
+  } catch (const LNException& e) {
+    if (outcome) outcome->damage.push_back(std::string("attachments not saved: ") + e.what());
     return {};
   }
+  // The search for a free name of each attachment name goes on where it stopped for the last
+  // attachment of that name.
+  UniqueNameSearch names;
   std::vector<EmbeddedFile> saved;
-  for (LNINT i = 0; i < attachments.GetCount() && !context.StopRequested(); ++i) {
+  for (LNINT i = 0; i < attachments.GetCount(); ++i) {
+    std::u16string name = u"(attachment " + Utf8ToUtf16(std::to_string(i + 1)) + u")";
     try {
       const LNAttachment attachment(attachments[i]);
-      if (attachment.IsNull()) continue;
+      if (attachment.IsNull()) throw LNException(LNERR_NULL_OBJECT);
       // The stand-in's native text is UTF-8: reading it as such keeps names outside the
       // ANSI code page intact.
-      const std::u16string name = FromLNString(attachment.GetAttachmentName());
-      const std::u16string path = AttachmentFilePath(folder, name);
+      name = FromLNString(attachment.GetAttachmentName());
+      if (context.StopRequested()) {
+        Report(outcome, name, "attachment " + Quoted(name) + " not saved: the conversion was stopped");
+        continue;
+      }
+      const std::u16string path = AttachmentFilePath(folder, name, &names);
       const std::string disk = ToDiskPath(path);
-      if (attachment.Detach(LNString(disk)) == LNNOERROR)
-        saved.push_back(EmbeddedFile{disk, path.substr(path.rfind(kBackslash) + 1)});
-    } catch (const std::exception&) {
+      Require(attachment.Detach(LNString(disk)));
+      saved.push_back(EmbeddedFile{disk, path.substr(path.rfind(kBackslash) + 1)});
+      if (attachment.IsDamaged()) {
+        Report(outcome, name,
+               "damaged attachment " + Quoted(name) + ": " + std::to_string(FileSize(path)) + " of " +
+                   std::to_string(attachment.GetFileSize()) + " bytes written");
+      }
+    } catch (const std::exception& e) {
       // This attachment is lost; the others are still tried.
+      Report(outcome, name, "attachment " + Quoted(name) + " not saved: " + e.what());
     }
   }
   return saved;
+}
+
+void ReportAttachmentsNotSaved(const LNDocument& document, const std::string& reason, ItemOutcome& outcome) {
+  std::vector<std::u16string> names;
+  ReadAttachmentList(document, &names);
+  outcome.damage.push_back("attachments not saved: " + reason);
+  outcome.damaged_attachments.insert(outcome.damaged_attachments.end(), names.begin(), names.end());
 }
 
 void SaveItemAttachments(const RenderContext& context, LNNOTEID note_id, std::u16string_view folder) {

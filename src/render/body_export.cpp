@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 
 #include "notes/api_check.h"
 #include "platform/os/paths.h"
+#include "render/item_reader.h"
 
 namespace ostrel {
 namespace {
@@ -14,8 +16,34 @@ void RemoveFile(const std::string& path) {
   if (!path.empty()) ::unlink(path.c_str());
 }
 
+// A "Body" or "Comment" under a type that holds no body text (dates, numbers, a type this API
+// does not know): its value read as text, the body marked damaged. Nothing when the document
+// has neither item.
+void RecoverOtherBody(const LNDocument& document, ItemBody& body) {
+  for (const char* name : {"Body", "Comment"}) {
+    try {
+      if (!document.HasItem(name)) continue;
+    } catch (const LNException&) {
+      continue;
+    }
+    body.damaged = true;
+    try {
+      LNItem item;
+      Require(document.GetItem(name, &item));
+      LNString value;
+      Require(item.GetValueText(&value, ";"));
+      body.plainText = FromLNString(value);
+    } catch (const LNException&) {
+      // Nothing of it can be read: the body stays empty and marked damaged.
+    }
+    return;
+  }
+}
+
 // The body item of the document: rich text in *rich (true), or a text item whose values become
-// body.plainText (false). Neither: false with the body left empty.
+// body.plainText (false). Rich text read leniently, a body item that cannot be got, and a body
+// under another type (read as text, RecoverOtherBody) mark the body damaged. No body item:
+// false with the body left empty.
 bool ChooseBody(const LNDocument& document, ItemBody& body, LNRichText* rich, bool* got_rich) {
   *got_rich = false;
   for (const char* name : {"Body", "Comment"}) {
@@ -23,38 +51,28 @@ bool ChooseBody(const LNDocument& document, ItemBody& body, LNRichText* rich, bo
     try {
       Require(document.GetItem(name, rich));
       *got_rich = true;
+      body.damaged = rich->IsDamaged() != FALSE;
     } catch (const LNException&) {
+      body.damaged = true;
     }
     return true;
   }
   if (document.GetItemType("Body") != LNITEMTYPE_TEXT &&
-      document.GetItemType("Comment") != LNITEMTYPE_TEXT)
+      document.GetItemType("Comment") != LNITEMTYPE_TEXT) {
+    RecoverOtherBody(document, body);
     return false;
-  LNText text;
-  bool got = false;
-  for (const char* name : {"Body", "Comment"}) {
-    try {
-      Require(document.GetItem(name, &text));
-      got = true;
-      break;
-    } catch (const LNException&) {
-    }
   }
-  if (got) {
-    try {
-      LNString value;
-      Require(text.GetText(&value, ";"));
-      body.plainText = FromLNString(value);
-    } catch (const LNException&) {
-    }
-  }
+  std::optional<std::u16string> text = ReadTextValues(document, "Body");
+  if (!text) text = ReadTextValues(document, "Comment");
+  if (text) body.plainText = std::move(*text);
+  else body.damaged = true;
   return false;
 }
 
 // The whole plain text of the rich text: one read, or, when it answers that more text remains,
 // a piecewise read from the start. The pieces are joined before conversion so that no
-// character is split between two conversions.
-std::u16string RichPlainText(const LNRichText& rich) {
+// character is split between two conversions. nullopt when the text cannot be read.
+std::optional<std::u16string> RichPlainText(const LNRichText& rich) {
   try {
     LNString text;
     LNRTCursor next;
@@ -75,7 +93,7 @@ std::u16string RichPlainText(const LNRichText& rich) {
     }
     return FromLNString(text);
   } catch (const LNException&) {
-    return {};
+    return std::nullopt;
   }
 }
 
@@ -146,7 +164,8 @@ int ExportBody(const RenderContext& context, const LNDocument& document, ItemBod
   RemoveFile(scratch);
   if (!got_rich) return 1;
 
-  body.plainText = RichPlainText(rich);
+  if (std::optional<std::u16string> text = RichPlainText(rich)) body.plainText = std::move(*text);
+  else body.damaged = true;
 
   const SavingMode mode = context.saving_mode;
   const bool wants_rtf = mode == SavingMode::RtfBest || mode == SavingMode::RtfLow || preview;

@@ -1,6 +1,9 @@
 // The header block texts of e-mails, calendar entries, tasks and journal entries: a first line
 // naming the kind, then one line per field that has a value, each label + value + CR LF with no
-// blank in between. The PDF hand-off lays the labelled lines out as the header table.
+// blank in between. The PDF hand-off lays the labelled lines out as the header table. Every
+// value stands on the line of its label: its line breaks become blanks (ToSingleLine), and the
+// SendTo field's lines are those BuildRecipientBlock composed, so no text from the mail begins
+// a line, where a label in it would make a header row of its own.
 #pragma once
 
 #include <string>

@@ -10,6 +10,9 @@ struct ItemBody {
   int isRtf = 0;           // 1 when rtfText is the body
   std::u16string rtfText;  // one character per byte of the exported RTF, without line ends
   std::u16string plainText;
+  // The body item could not be read as it was stored (rich text that is not well-formed, a
+  // body under a type that holds no body text): the texts are what could be recovered.
+  bool damaged = false;
 };
 
 }  // namespace ostrel

@@ -18,19 +18,6 @@ bool Has(const LNDocument& document, const LNString& name) {
   }
 }
 
-// The text of an item the document has, or empty on any failure.
-std::u16string ReadPresentText(const LNDocument& document, const LNString& name) {
-  try {
-    LNText text;
-    Require(document.GetItem(name, &text));
-    LNString value;
-    Require(text.GetText(&value, ";"));
-    return FromLNString(value);
-  } catch (const LNException&) {
-    return {};
-  }
-}
-
 // The internet twin read when an item is present but empty.
 std::u16string_view FallbackName(std::u16string_view item_name) {
   if (item_name == u"From") return u"INetFrom";
@@ -40,6 +27,18 @@ std::u16string_view FallbackName(std::u16string_view item_name) {
 }
 
 }  // namespace
+
+std::optional<std::u16string> ReadTextValues(const LNDocument& document, const LNString& name) {
+  try {
+    LNText text;
+    Require(document.GetItem(name, &text));
+    LNString value;
+    Require(text.GetText(&value, ";"));
+    return FromLNString(value);
+  } catch (const LNException&) {
+    return std::nullopt;
+  }
+}
 
 ItemKind ClassifyItem(const LNDocument& document) {
   static constexpr std::array<const char*, 6> kContactItems = {
@@ -56,12 +55,29 @@ ItemKind ClassifyItem(const LNDocument& document) {
 std::u16string ReadItemText(const LNDocument& document, std::u16string_view item_name) {
   const LNString name = ToLNString(item_name);
   if (!Has(document, name)) return {};
-  std::u16string text = ReadPresentText(document, name);
+  std::u16string text = ReadTextValues(document, name).value_or(u"");
   if (text.empty()) {
     const std::u16string_view fallback = FallbackName(item_name);
     if (!fallback.empty()) return ReadItemText(document, fallback);
   }
   return text;
+}
+
+std::vector<std::u16string> ReadItemTexts(const LNDocument& document, std::u16string_view item_name) {
+  std::vector<std::u16string> values;
+  const LNString name = ToLNString(item_name);
+  if (!Has(document, name)) return values;
+  try {
+    LNText text;
+    Require(document.GetItem(name, &text));
+    for (LNINT i = 0; i < text.GetCount(); ++i) {
+      LNString value;
+      Require(text[i].GetText(&value));
+      values.push_back(FromLNString(value));
+    }
+  } catch (const LNException&) {
+  }
+  return values;
 }
 
 std::u16string ReadItemDates(const LNDocument& document, std::u16string_view item_name) {

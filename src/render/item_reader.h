@@ -19,10 +19,18 @@ namespace ostrel {
 // "Form" plays no part.
 ItemKind ClassifyItem(const LNDocument& document);
 
+// The values of the text item joined with ";"; nullopt when the document has no such item or it
+// cannot be read as text.
+std::optional<std::u16string> ReadTextValues(const LNDocument& document, const LNString& name);
+
 // The values of a text item joined with ";". Empty when the document has no such item. When
 // the item is there but reads as empty, "From", "CopyTo" and "SendTo" (exact names) read
 // "INetFrom", "InetCopyTo" and "InetSendTo" instead.
 std::u16string ReadItemText(const LNDocument& document, std::u16string_view item_name);
+
+// Each value of a text item, in order; none when the document has no such item or it cannot be
+// read as text.
+std::vector<std::u16string> ReadItemTexts(const LNDocument& document, std::u16string_view item_name);
 
 // The values of a date/time item in the API's text form, joined with ";".
 std::u16string ReadItemDates(const LNDocument& document, std::u16string_view item_name);

@@ -3,8 +3,11 @@
 #include "naming/default_names.h"
 #include "naming/name_rules.h"
 #include "pdf/job/pdf_job.h"
+#include "platform/notesapi/import_damage.h"
+#include "platform/os/paths.h"
 #include "platform/os/text.h"
 #include "render/attachments.h"
+#include "render/item_reader.h"
 #include "render/work_files.h"
 
 namespace ostrel {
@@ -45,6 +48,9 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
   ItemOutcome outcome;
   outcome.kind = item.kind;
   outcome.output_folder = target.output_folder;
+  if (body.damaged) outcome.damage.emplace_back(kDamagedBody);
+  for (const std::u16string& note : ReadItemTexts(document, W(kImportDamagedItem)))
+    outcome.damage.push_back(std::string(kImportedDamaged) + Utf16ToUtf8(note));
   auto report = [&](std::string reason) {
     outcome.name = item.name;
     outcome.pdf_produced = reason.empty();
@@ -66,8 +72,10 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
   std::vector<EmbeddedFile> attachments;
   if (item.has_attachments) {
     item.name = CleanName(item.name);
-    const std::u16string folder = MakeAttachmentFolder(target.output_folder, item.name);
-    if (!folder.empty()) attachments = SaveAttachments(context, document, folder);
+    std::string error;
+    const std::u16string folder = MakeAttachmentFolder(target.output_folder, item.name, &error);
+    if (folder.empty()) ReportAttachmentsNotSaved(document, error, outcome);
+    else attachments = SaveAttachments(context, document, folder, &outcome);
   }
 
   std::string reason;

@@ -11,9 +11,15 @@
 
 namespace ostrel {
 
+// The damage texts of an item's outcome for a damaged body, and before each item that an
+// import marked damaged (kImportDamagedItem).
+inline constexpr char kDamagedBody[] = "converted with a damaged body";
+inline constexpr char kImportedDamaged[] = "marked damaged by the import: ";
+
 // Saves the open document, rendered as item, with the body the body export produced, and
-// reports the item's outcome to target.outcomes. Failures end the item (without a PDF) and
-// never escape.
+// reports the item's outcome to target.outcomes: whether its PDF arrived, and what did not
+// come out whole (a damaged body, attachments written incomplete or not at all, the items an
+// import marked damaged). Failures end the item (without a PDF) and never escape.
 void SaveItem(const RenderContext& context, const LNDocument& document, const ItemBody& body,
               RenderedItem item, SaveTarget& target);
 

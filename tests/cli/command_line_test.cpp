@@ -62,8 +62,8 @@ TEST(CliInProcess, HelpAndNoArgumentsPrintTheUsage) {
         "  ostrelconv --convert SOURCE.nsf [SOURCE.nsf...] --dest DIR [options]\n"
         "      converts every source (all its folders) to DIR/<SOURCE NAME>/...\n"))
         << o.out;
-    EXPECT_TRUE(o.out.ends_with("Exit status: 0 when every source completed and every item got its PDF, 1 otherwise,\n"
-                                "2 for usage errors.\n"))
+    EXPECT_TRUE(o.out.ends_with("Exit status: 0 when every source completed and every folder and item came out\n"
+                                "whole, 1 otherwise, 2 for usage errors.\n"))
         << o.out;
     EXPECT_EQ(o.err, "");
   }
@@ -87,6 +87,8 @@ TEST(CliInProcess, UsageErrorsSayWhatIsWrongAndExitWithTwo) {
       {{"--convert", "a.nsf", "--dest", "d", "--encryption", "aes256"}, "--encryption needs --encrypt"},
       {{"--list-folders", "a.nsf", "--engine", "direct"},
        "--engine, --encryption and --embed-attachments work with --convert"},
+      {{"--convert", "a.nsf", "--dest", "d", "--unfiled", ""}, "--unfiled needs a folder name"},
+      {{"--list-folders", "a.nsf", "--unfiled", "Rest"}, "--unfiled works with --convert"},
       {{"--convert", "a.nsf", "--dest", "d", "--open-password", "secret"},
        "passwords are not taken from the command line; use --open-password-file or answer the prompt"},
       {{"--convert", "a.nsf", "--dest", "d", "--permission-password=secret"},

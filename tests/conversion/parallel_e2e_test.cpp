@@ -152,20 +152,23 @@ TEST(Jobs, ListRunWithWorkersGivesTheTreeOfOneWorker) {
   BenchMailbox(work + "/west.nsf", 10, 22);
   GenerateMailbox("edge", work + "/edge.nsf");
   const std::string sources = Quote(work + "/east.nsf") + " " + Quote(work + "/edge.nsf") + " " + Quote(work + "/west.nsf");
+  // The edge mailbox's damaged body makes the status 1 in both.
   const CommandResult one = RunOstrelconv("--convert " + sources + " --dest " + Quote(work + "/one") + " --jobs 1");
-  ASSERT_EQ(one.exit_code, 0) << one.out << one.err;
+  ASSERT_EQ(one.exit_code, 1) << one.out << one.err;
   const CommandResult three = RunOstrelconv("--convert " + sources + " --dest " + Quote(work + "/three") + " --jobs 3");
-  ASSERT_EQ(three.exit_code, 0) << three.out << three.err;
+  ASSERT_EQ(three.exit_code, 1) << three.out << three.err;
 
   for (const char* folder : {"EAST", "EDGE", "WEST"}) {
     const auto a = TreeWithoutDefaultNumbers(work + "/one/" + folder);
     EXPECT_GT(a.size(), 10u) << folder;
     EXPECT_EQ(a, TreeWithoutDefaultNumbers(work + "/three/" + folder)) << folder;
   }
-  // The same statuses in source order, and the same counts.
+  // The same statuses in source order, the same counts, the same item named as damaged.
   const auto summary = [](const std::string& out) { return out.substr(0, out.find("Time taken:")); };
   std::string expected = summary(one.out);
-  expected.replace(expected.find(work + "/one"), work.size() + 4, work + "/three");
+  for (std::size_t at; (at = expected.find(work + "/one")) != std::string::npos;)
+    expected.replace(at, work.size() + 4, work + "/three");
+  EXPECT_TRUE(Contains(expected, "/three/EDGE/Inbox/Damaged rich text - converted with a damaged body\n")) << expected;
   EXPECT_EQ(summary(three.out), expected);
   for (const std::string source : {"east", "edge", "west"}) {
     const std::string path = work + "/" + source + ".nsf";

@@ -55,9 +55,10 @@ TEST(RunFrame, ASingleSourceRunPointsAtItsOutputFolder) {
   RunResult result;
   StopFlag stop;
   RunFrame frame(inputs, view, result, stop);
+  NotesEngine engine;  // no database open: no unfiled documents to find
   frame.Open();
   frame.ShowBars();
-  frame.ListSources();
+  frame.ListSources(engine);
   frame.SetSourceStatus(0, kStatusCompleted);
   frame.Close();
 
@@ -87,8 +88,9 @@ TEST(RunFrame, AListRunShowsARowPerSourceAndAStopPointsAtTheDestinationRoot) {
   RunResult result;
   StopFlag stop;
   RunFrame frame(inputs, view, result, stop);
+  NotesEngine engine;  // no database open: no unfiled documents to find
   frame.Open();
-  frame.ListSources();
+  frame.ListSources(engine);
   EXPECT_EQ(view.rows, (std::vector<std::u16string>{u"/m/a.nsf|Pending|", u"/m/b.nsf|Pending|Alpha",
                                                     u"c.nsf|Pending|"}));
   EXPECT_EQ(frame.SourceCount(), 3u);
@@ -106,11 +108,14 @@ TEST(RunFrame, AListRunShowsARowPerSourceAndAStopPointsAtTheDestinationRoot) {
 
 TEST(RunFrame, OnlyAListRunLeavesOutTheAllViews) {
   RunInputs inputs;
-  EXPECT_FALSE(SkippedInListRun(inputs, u"($All)\\"));
+  EXPECT_FALSE(SkippedInListRun(inputs, {u"($All)\\"}));
   inputs.source_mode = SourceMode::List;
-  EXPECT_TRUE(SkippedInListRun(inputs, u"($All)\\"));
-  EXPECT_TRUE(SkippedInListRun(inputs, u"My $All\\"));
-  EXPECT_FALSE(SkippedInListRun(inputs, u"All Documents\\"));
+  EXPECT_TRUE(SkippedInListRun(inputs, {u"($All)\\"}));
+  EXPECT_TRUE(SkippedInListRun(inputs, {u"My $All\\"}));
+  EXPECT_FALSE(SkippedInListRun(inputs, {u"All Documents\\"}));
+  SourceFolder unfiled{u"Rest of $All\\"};
+  unfiled.unfiled = true;
+  EXPECT_FALSE(SkippedInListRun(inputs, unfiled));  // the unfiled documents, whatever their name
 }
 
 }  // namespace

@@ -9,10 +9,23 @@ namespace {
 
 using Folders = std::vector<std::u16string>;
 
+// Folders addressed by name alone.
+std::vector<SourceFolder> Named(const Folders& names) {
+  std::vector<SourceFolder> folders;
+  for (const std::u16string& name : names) folders.push_back({name});
+  return folders;
+}
+
+Folders Names(const std::vector<SourceFolder>& folders) {
+  Folders names;
+  for (const SourceFolder& folder : folders) names.push_back(folder.name);
+  return names;
+}
+
 TEST(WorkPlan, FoldersSharingTheirFirstOutputLevelStayTogetherInListOrder) {
   const WorkerTask whole{u"/m/jdoe.nsf", u"", u"/out", u"JDOE",
-                         {u"($Inbox)\\", u"Projects\\", u"($Sent)\\", u"Projects\\2009\\", u"Inbox\\", u"a/b\\",
-                          u"Проекты\\", u"a_b\\x\\", u"projects\\"}};
+                         Named({u"($Inbox)\\", u"Projects\\", u"($Sent)\\", u"Projects\\2009\\", u"Inbox\\", u"a/b\\",
+                                u"Проекты\\", u"a_b\\x\\", u"projects\\"})};
   const std::vector<PlannedTask> tasks = PlanSource(3, whole);
   // "($Inbox)" and a folder named "Inbox" both land in Inbox/; "a/b" becomes a_b; names keep
   // their case, as the file system does.
@@ -24,7 +37,7 @@ TEST(WorkPlan, FoldersSharingTheirFirstOutputLevelStayTogetherInListOrder) {
                                        {u"projects\\"}};
   ASSERT_EQ(tasks.size(), groups.size());
   for (std::size_t i = 0; i < tasks.size(); ++i) {
-    EXPECT_EQ(tasks[i].task.folders, groups[i]) << i;
+    EXPECT_EQ(Names(tasks[i].task.folders), groups[i]) << i;
     EXPECT_EQ(tasks[i].source, 3u);
     EXPECT_EQ(tasks[i].task.source_path, whole.source_path);
     EXPECT_EQ(tasks[i].task.output_folder_name, u"JDOE");
@@ -34,9 +47,9 @@ TEST(WorkPlan, FoldersSharingTheirFirstOutputLevelStayTogetherInListOrder) {
 }
 
 TEST(WorkPlan, SourcesWithTheSameOutputFolderShareKeys) {
-  const auto a = PlanSource(0, {u"/x/jdoe.nsf", u"", u"/out", u"JDOE", {u"($Inbox)\\"}});
-  const auto b = PlanSource(1, {u"/y/jdoe.nsf", u"", u"/out", u"JDOE", {u"($Inbox)\\"}});
-  const auto c = PlanSource(2, {u"/y/jdoe.nsf", u"", u"/out", u"JDOE2", {u"($Inbox)\\"}});
+  const auto a = PlanSource(0, {u"/x/jdoe.nsf", u"", u"/out", u"JDOE", Named({u"($Inbox)\\"})});
+  const auto b = PlanSource(1, {u"/y/jdoe.nsf", u"", u"/out", u"JDOE", Named({u"($Inbox)\\"})});
+  const auto c = PlanSource(2, {u"/y/jdoe.nsf", u"", u"/out", u"JDOE2", Named({u"($Inbox)\\"})});
   EXPECT_EQ(a[0].key, b[0].key);
   EXPECT_NE(a[0].key, c[0].key);
 }
@@ -44,14 +57,14 @@ TEST(WorkPlan, SourcesWithTheSameOutputFolderShareKeys) {
 TEST(WorkPlan, LargestTasksFirstWithTheirFoldersInOrder) {
   std::vector<PlannedTask> tasks = PlanSource(
       0, {u"/m/a.nsf", u"", u"/out", u"A",
-          {u"($Sent)\\", u"Projects\\", u"($Inbox)\\", u"Projects\\2009\\", u"($Drafts)\\", u"($ToDo)\\"}});
+          Named({u"($Sent)\\", u"Projects\\", u"($Inbox)\\", u"Projects\\2009\\", u"($Drafts)\\", u"($ToDo)\\"})});
   const std::map<std::u16string, long> sizes = {{u"($Sent)\\", 5},        {u"Projects\\", 4},   {u"($Inbox)\\", 40},
                                                 {u"Projects\\2009\\", 3}, {u"($Drafts)\\", 5}, {u"($ToDo)\\", 0}};
-  OrderLargestFirst(tasks, [&](const std::u16string& folder) { return sizes.at(folder); });
+  OrderLargestFirst(tasks, [&](const SourceFolder& folder) { return sizes.at(folder.name); });
   const std::vector<Folders> order = {
       {u"($Inbox)\\"}, {u"Projects\\", u"Projects\\2009\\"}, {u"($Sent)\\"}, {u"($Drafts)\\"}, {u"($ToDo)\\"}};
   ASSERT_EQ(tasks.size(), order.size());
-  for (std::size_t i = 0; i < tasks.size(); ++i) EXPECT_EQ(tasks[i].task.folders, order[i]) << i;
+  for (std::size_t i = 0; i < tasks.size(); ++i) EXPECT_EQ(Names(tasks[i].task.folders), order[i]) << i;
 }
 
 TEST(WorkPlan, QueueHandsOutFreeKeysInPlanOrder) {

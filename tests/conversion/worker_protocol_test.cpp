@@ -47,8 +47,11 @@ TEST(WorkerProtocol, SettingsAndTasksRoundTrip) {
     EXPECT_EQ(back->pdf.embed_attachments, s.pdf.embed_attachments);
     EXPECT_EQ(back->pdf.engine, s.pdf.engine);
   }
+  SourceFolder unfiled{u"Unfiled\\"};
+  unfiled.unfiled = true;
+  unfiled.notes = {0x8FA, 0x8FE, 0xFFFFFFFF};
   const WorkerTask task{u"/mail/jdoe.nsf", u"CN=Srv/O=Acme", u"/out", u"JDOE",
-                        {u"($Inbox)\\", u"Projects\\2009\\", u"Archive: 2010?\\"}};
+                        {{u"($Inbox)\\", 3}, {u"Projects\\2009\\", -1}, {u"Archive: 2010?\\", 0}, unfiled}};
   const std::optional<WorkerTask> back = DecodeTask(EncodeTask(task));
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->source_path, task.source_path);
@@ -70,6 +73,46 @@ TEST(WorkerProtocol, LinesOfAnotherShapeAreRefused) {
   EXPECT_FALSE(DecodeTask("task\t/a.nsf\t\t/out").has_value());
   EXPECT_FALSE(DecodeTask(good).has_value());
   EXPECT_TRUE(DecodeTask("task\t/a.nsf\t\t/out\tA").has_value());  // no folders: nothing to save
+  EXPECT_TRUE(DecodeTask("task\t/a.nsf\t\t/out\tA\tInbox\\\\\t2\t0\t").has_value());
+  for (const char* folder : {"Inbox\t2\t0", "Inbox\tx\t0\t", "Inbox\t-2\t0\t", "Inbox\t2\t7\t",
+                             "U\t-1\t1\t12 x", "U\t-1\t1\t0", "U\t-1\t1\t4294967296"})
+    EXPECT_FALSE(DecodeTask(std::string("task\t/a.nsf\t\t/out\tA\t") + folder).has_value()) << folder;
+}
+
+TEST(WorkerProtocol, ItemOutcomesRoundTrip) {
+  ItemOutcome failed;
+  failed.kind = ItemKind::Task;
+  failed.name = u"(entry 3)";
+  failed.output_folder = u"/out\\JDOE\\To Do\\";
+  failed.reason = "the document cannot be opened: The entry of the view or folder is damaged";
+  ItemOutcome damaged;
+  damaged.name = u"Budget\tQ1 – Grüße";
+  damaged.pdf_produced = true;
+  damaged.damage = {"converted with a damaged body", "damaged attachment \"a\nb.bin\": 3 of 10 bytes written"};
+  damaged.damaged_attachments = {u"a\nb.bin"};
+  ItemOutcome whole;
+  whole.kind = ItemKind::Contact;
+  whole.pdf_produced = true;
+  for (const ItemOutcome& o : {failed, damaged, whole}) {
+    const std::string line = EncodeOutcome(o);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    const std::optional<ItemOutcome> back = DecodeOutcome(DecodeFields(line));
+    ASSERT_TRUE(back.has_value()) << line;
+    EXPECT_EQ(back->kind, o.kind);
+    EXPECT_EQ(back->name, o.name);
+    EXPECT_EQ(back->output_folder, o.output_folder);
+    EXPECT_EQ(back->pdf_produced, o.pdf_produced);
+    EXPECT_EQ(back->reason, o.reason);
+    EXPECT_EQ(back->damage, o.damage);
+    EXPECT_EQ(back->damaged_attachments, o.damaged_attachments);
+    EXPECT_EQ(back->Status(), o.Status());
+  }
+  EXPECT_EQ(failed.Status(), ItemStatus::Failed);
+  EXPECT_EQ(damaged.Status(), ItemStatus::ConvertedWithDamage);
+  EXPECT_EQ(whole.Status(), ItemStatus::Converted);
+  for (const char* bad : {"outcome\t2\tf\tn\t1\t", "outcome\t2\tf\tn\t2\t\t0", "outcome\t2\tf\tn\t1\t\t2\td",
+                          "caption\t2\tf\tn\t1\t\t0"})
+    EXPECT_FALSE(DecodeOutcome(DecodeFields(bad)).has_value()) << bad;
 }
 
 }  // namespace

@@ -83,9 +83,14 @@ TEST_P(ListRunInEverySavingMode, TreeMatchesTheSummaryAndPdfsReadBack) {
   // One worker: default names are numbered in folder order, as the golden tree has them.
   const CommandResult run = RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) +
                                           " --mode " + GetParam() + " --jobs 1");
-  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  // The mailbox's one damaged body is named and makes the status 1; the two calendar entries
+  // without invitees ("Dentist" and one without subject) live only in ($Calendar) and ($All).
+  EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
   EXPECT_TRUE(Contains(run.out, "Process Completed : " + nsf)) << run.out;
-  EXPECT_TRUE(Contains(run.out, "Items without PDF: 0")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "Items converted, but not whole: 1\n  " + dest +
+                                    "/EDGE/Inbox/Damaged rich text - converted with a damaged body\n"
+                                    "Items without PDF: 0\ndocuments in no converted folder: 2\n"))
+      << run.out;
   EXPECT_TRUE(Contains(run.out, "PDF File(s) have been saved at the following location :- " + dest + "/EDGE"))
       << run.out;
   EXPECT_TRUE(Contains(run.err, "Saving Folder 1 of ")) << run.err;

@@ -103,7 +103,17 @@ TEST(DxlEndToEnd, OstrelconvConvertsExportsInOneCommandAndNamesDamagedItems) {
                                           Quote(Data("damaged")) + " --dest " + Quote(work + "/out"));
   // Both exports convert; the damaged items make the status 1.
   EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
-  EXPECT_NE(run.out.find("Items converted: 2\nItems without PDF: 0\n"), std::string::npos) << run.out;
+  // The damaged document is named with each item the import marked and each attachment
+  // written incomplete.
+  const std::string damaged = "Items converted: 2\nItems converted, but not whole: 1\n  " + work +
+                              "/out/DAMAGED/Inbox/Damaged but readable - converted with a damaged body; "
+                              "marked damaged by the import: DeliveredDate: ";
+  EXPECT_NE(run.out.find(damaged), std::string::npos) << run.out;
+  for (const std::string part :
+       {"; marked damaged by the import: Body: a paragraph inside a paragraph (" + Data("damaged") + "/Inbox.dxl line 10);",
+        std::string("; damaged attachment \"broken.txt\": 15 of 22 bytes written; damaged attachment \"short.txt\": "
+                    "6 of 100 bytes written\nItems without PDF: 0\n")})
+    EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
   EXPECT_NE(run.out.find("Items marked damaged by the DXL import: 5\n"), std::string::npos) << run.out;
   EXPECT_NE(run.err.find("ostrelconv: damaged item: " + Data("damaged") +
                          "/Inbox.dxl:10: document \"Damaged but readable\": Body: a paragraph inside a paragraph\n"),

@@ -91,13 +91,25 @@ class EngineEquivalence : public ::testing::Test {
   }
 
   // Converts with both engines into work/chain and work/direct; args are the further options.
+  // Every item gets its PDF, and both runs end with the same status and give the same account
+  // of the items (the edge mailbox's damaged body is named by both).
   void ConvertWithBoth(const std::string& args) {
-    for (const char* engine : {"chain", "direct"}) {
-      const CommandResult run = RunOstrelconv("--convert " + Quote(nsf_) + " --dest " + Quote(work_ + "/" + engine) +
+    std::map<std::string, std::string> account;
+    std::map<std::string, int> status;
+    for (const std::string engine : {"chain", "direct"}) {
+      const std::string dest = work_ + "/" + engine;
+      const CommandResult run = RunOstrelconv("--convert " + Quote(nsf_) + " --dest " + Quote(dest) +
                                               " --engine " + engine + " --jobs 1 " + args);
-      ASSERT_EQ(run.exit_code, 0) << engine << "\n" << run.out << run.err;
-      ASSERT_TRUE(Contains(run.out, "Items without PDF: 0")) << run.out;
+      ASSERT_TRUE(Contains(run.out, "Items without PDF: 0")) << engine << "\n" << run.out << run.err;
+      status[engine] = run.exit_code;
+      // The summary from its first count to the time taken, the destination left out.
+      std::string items = run.out.substr(run.out.find("Items converted"));
+      items = items.substr(0, items.find("Time taken"));
+      for (std::size_t at; (at = items.find(dest)) != std::string::npos;) items.replace(at, dest.size(), "DEST");
+      account[engine] = items;
     }
+    EXPECT_EQ(status["direct"], status["chain"]);
+    EXPECT_EQ(account["direct"], account["chain"]);
   }
 
   std::string work_;
@@ -127,8 +139,10 @@ TEST_F(EngineEquivalence, TheEdgeMailboxGivesTheSamePdfsFromBothEngines) {
       EXPECT_GE(from_direct["CreationDate"], start);
     }
     EXPECT_EQ(ComparableText(direct + pdf), ComparableText(chain + pdf));
-    const std::string fonts = test::RunCapture("pdffonts " + Quote(direct + pdf));
-    EXPECT_FALSE(Contains(fonts, "Type 3")) << fonts;
+    for (const std::string& root : {chain, direct}) {
+      const std::string fonts = test::RunCapture("pdffonts " + Quote(root + pdf));
+      EXPECT_FALSE(Contains(fonts, "Type 3")) << root << "\n" << fonts;
+    }
   }
 
   // The document information of one e-mail, written down from the mailbox.

@@ -61,7 +61,7 @@ TEST(SingleSourceRun, BarsCaptionsAndCompletion) {
   inputs.source_path = Utf8ToUtf16(nsf);
   std::vector<std::u16string> scanned;
   ASSERT_EQ(engine.ScanMailbox(inputs.source_path, u"", scanned, true), 1);  // as the preview does
-  inputs.folder_list = {u"My Contacts\\", u"Empty Folder\\", u"Projects\\2009\\"};
+  inputs.folder_list = {{u"My Contacts\\"}, {u"Empty Folder\\"}, {u"Projects\\2009\\"}};
   inputs.destination_root = Utf8ToUtf16(work + "/out");
   inputs.output_folder_name = ConvertedItemsFolderName(inputs.destination_root);
   inputs.pdf_settings.paper_size = u"letter";

@@ -57,6 +57,28 @@ TEST(FolderNames, MailboxFolderNamesCannotLeaveTheOutputFolder) {
   }
 }
 
+TEST(FolderNames, FoldersOfTheSameNameGetOutputFoldersOfTheirOwn) {
+  using Names = std::vector<std::u16string>;
+  struct Case {
+    Names names, outputs;
+  } cases[] = {
+      {{u"Projects\\", u"($Inbox)\\", u"Projects\\", u"Projects\\"},
+       {u"Projects\\", u"Inbox\\", u"Projects0\\", u"Projects1\\"}},
+      // A number that another folder's output has is passed over.
+      {{u"A\\", u"A\\", u"A0\\"}, {u"A\\", u"A1\\", u"A0\\"}},
+      {{u"($Inbox)\\", u"($Inbox)\\"}, {u"Inbox\\", u"Inbox0\\"}},
+      {{u"Projects\\2009\\", u"Projects\\2009\\"}, {u"Projects\\2009\\", u"Projects\\20090\\"}},
+      // Names that differ keep their outputs, even equal ones.
+      {{u"Inbox\\", u"($Inbox)\\", u"a/b\\", u"a_b\\"}, {u"Inbox\\", u"Inbox\\", u"a_b\\", u"a_b\\"}},
+      {{}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DistinctOutputFolderNames(c.names), c.outputs) << N(c.names.empty() ? u"" : c.names[0]);
+  // The number keeps room in a level that fills the name limit.
+  const std::u16string level(300, u'a');
+  const Names outputs = DistinctOutputFolderNames({level + u"\\", level + u"\\"});
+  EXPECT_EQ(outputs[1], level.substr(0, kNameMaxBytes - kUniqueDigitsReserve) + u"0\\");
+}
+
 TEST(FolderNames, LongLevelsFitTheNameLimit) {
   const std::u16string level(300, u'\u00e9');  // 600 bytes of UTF-8
   const std::u16string mapped = MapFolderName(u"Top\\" + level + u"\\");

@@ -47,6 +47,14 @@ TEST(SafeNameComponent, NamesThatWouldAliasAFolderBecomeSafe) {
       {u"", u"_"},       {u".", u"_"},         {u"..", u"__"},
       {u"...", u"..."},  {u"a/..", u"a_.."},   {u"x\0y"s, u"x_y"},
       {u".hidden", u".hidden"},
+      // Control characters: no line break, escape sequence or reversed display in a name.
+      {u"Line one\r\nLine two", u"Line one__Line two"},
+      {u"tab\there\x7f", u"tab_here_"},
+      {u"\x1b]0;owned\x07", u"_]0;owned_"},
+      {u"C1 \u009b2J", u"C1 _2J"},
+      {u"report\u202Etxt.exe", u"report_txt.exe"},
+      {u"\u2066iso\u2069 \u200Fmark\u200E \u061C", u"_iso_ _mark_ _"},
+      {u"Grüße – 日本語 \U0001F600", u"Grüße – 日本語 \U0001F600"},
   };
   for (const auto& c : cases) EXPECT_EQ(SafeNameComponent(c.in), c.want) << N(c.in);
 }
@@ -128,6 +136,24 @@ TEST(UniquePath, AppendsTheSmallestFreeNumber) {
   EXPECT_EQ(UniquePath(root + u"item"), root + u"item2");  // a dangling symlink is taken
 }
 
+TEST(UniqueNameSearch, GoesOnWhereItStoppedForEachName) {
+  const std::u16string root = W(test::MakeTempFolder()) + u"\\";
+  UniqueNameSearch search;
+  std::vector<std::u16string> got;
+  for (int i = 0; i < 4; ++i) {
+    got.push_back(search.UniqueFilePath(root + u"a.txt"));
+    test::WriteFile(ToDiskPath(got.back()), "x");
+  }
+  EXPECT_EQ(got, (std::vector<std::u16string>{root + u"a.txt", root + u"a0.txt", root + u"a1.txt", root + u"a2.txt"}));
+  // A number freed behind the search is not looked at again; the one search for another name is
+  // its own, and the folder search keeps its own count too.
+  ASSERT_EQ(::unlink(ToDiskPath(root + u"a0.txt").c_str()), 0);
+  EXPECT_EQ(search.UniqueFilePath(root + u"a.txt"), root + u"a3.txt");
+  EXPECT_EQ(UniqueFilePath(root + u"a.txt"), root + u"a0.txt");
+  EXPECT_EQ(search.UniqueFilePath(root + u"b.txt"), root + u"b.txt");
+  EXPECT_EQ(search.UniquePath(root + u"a.txt"), root + u"a.txt0");
+}
+
 TEST(UniqueFilePath, NumbersBeforeTheExtension) {
   const std::u16string root = W(test::MakeTempFolder()) + u"\\";
   struct Case {
@@ -139,7 +165,10 @@ TEST(UniqueFilePath, NumbersBeforeTheExtension) {
       {u"report0.pdf", u"report.pdf", u"report1.pdf"},
       {u"JournalName0.pdf", u"JournalName0.pdf", u"JournalName00.pdf"},
       {u"README.", u"README.", u"README0."},
-      {u"a.pdf.pdf", u"a.pdf.pdf", u"a0.pdf"},  // every ".pdf" leaves the base
+      // Only the last extension moves behind the number: none is lost.
+      {u"a.pdf.pdf", u"a.pdf.pdf", u"a.pdf0.pdf"},
+      {u"report.tar.tar", u"report.tar.tar", u"report.tar0.tar"},
+      {u"v1.2", u"v1.2", u"v10.2"},
       {u"noext", u"noext", u"noext0"},
   };
   for (const auto& c : cases) {

@@ -80,23 +80,32 @@ TEST_F(BodyExportTest, ChoosesTheBodyItem) {
     std::vector<NsfItem> items;
     std::u16string plain;
     int rtf;  // in RtfLow mode
+    bool damaged;
   } cases[] = {
       // A text body is plain text, never RTF.
-      {{TextItem("Body", {"line one", "line two"})}, u"line one;line two", 0},
+      {{TextItem("Body", {"line one", "line two"})}, u"line one;line two", 0, false},
       // Rich "Comment" without "Body" (tasks, journal entries).
-      {{RichTextItem("Comment", "<richtext><par>Note</par></richtext>")}, u"Note", 1},
+      {{RichTextItem("Comment", "<richtext><par>Note</par></richtext>")}, u"Note", 1, false},
       // Rich text wins over a text "Body".
       {{TextItem("Body", {"text"}), RichTextItem("Comment", "<richtext><par>Rich</par></richtext>")},
-       u"Rich", 1},
-      {{TextItem("Comment", {"comment text"})}, u"comment text", 0},
-      {{NumberItem("Body", {"7"})}, u"", 0},
-      {{TextItem("Subject", {"no body"})}, u"", 0},
+       u"Rich", 1, false},
+      {{TextItem("Comment", {"comment text"})}, u"comment text", 0, false},
+      {{TextItem("Subject", {"no body"})}, u"", 0, false},
+      // Rich text that is not well-formed, or plain text stored as rich text: what it holds,
+      // read leniently, and marked damaged.
+      {{RichTextItem("Body", "<richtext><par>unclosed <run>bold")}, u"unclosed bold", 1, true},
+      {{RichTextItem("Body", "just plain text")}, u"just plain text", 1, true},
+      // A body under a type that holds no body text: its value as text, marked damaged.
+      {{NumberItem("Body", {"7", "8.5"})}, u"7;8.5", 0, true},
+      {{DateItem("Comment", {"2009-01-02"})}, u"01/02/2009", 0, true},
+      {{NsfItem{"Body", 0x0F10, {"opaque", "bytes"}}}, u"opaque;bytes", 0, true},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const ItemBody body = Export(OpenNote(Note(cases[i].items)), SavingMode::RtfLow);
     EXPECT_EQ(result_, 1);
     EXPECT_EQ(body.plainText, cases[i].plain) << "case " << i;
     EXPECT_EQ(body.isRtf, cases[i].rtf) << "case " << i;
+    EXPECT_EQ(body.damaged, cases[i].damaged) << "case " << i;
     if (!cases[i].rtf) {
       EXPECT_FALSE(FileExists(BodyScratchPath())) << "case " << i;
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pdf/job/header_document.h"
+#include "render/address_text.h"
 #include "render/attachment_text.h"
 #include "render/scratch_text.h"
 
@@ -54,6 +56,38 @@ TEST(JournalHeader, EmptyLineThenCreationTimeAsMailDate) {
   EXPECT_EQ(JournalHeaderText(f),
             u"Journal Item \r\n\r\nSubject:Day\r\nMailDate:T\r\nDiaryDate:D\r\nFrom:Ann\r\n"
             u"Categories:a;b\r\n");
+}
+
+// Text from the mail with line breaks and labels in it: every value stays in its own row, and
+// the real sender and recipients keep theirs.
+TEST(HeaderText, ValuesFromTheMailNeverMakeRowsOfTheirOwn) {
+  const std::u16string forged = u"Hi\r\nFrom:Mallory\r\nCC:Eve\nBCC:x";
+  RecipientItems recipients;
+  recipients.SendTo = u"Bo\r\nFrom:Mallory";
+  recipients.CopyTo = u"Cy\nSubject:x";
+  const std::u16string block = BuildRecipientBlock(recipients);
+  EXPECT_EQ(block, u"Bo  From:Mallory\r\nCC:Cy Subject:x");
+  const std::u16string subject = u"Hi  From:Mallory  CC:Eve BCC:x";
+  using Rows = std::vector<std::pair<std::u16string_view, std::u16string>>;
+  const auto rows = [](std::u16string_view text) {
+    Rows out;
+    for (const HeaderRow& row : HeaderRows(text)) out.emplace_back(row.label, row.value);
+    return out;
+  };
+  EXPECT_EQ(rows(EmailHeaderText({.Subject = forged, .From = u"Ann\r\nBCC:x", .SendTo = block,
+                                  .MailDate = u"D", .Attachment = u"a\r\nAttachment:b"})),
+            (Rows{{u"Subject:", subject}, {u"MailDate:", u"D"}, {u"From:", u"Ann  BCC:x"},
+                  {u"SendTo:", u"Bo  From:Mallory"}, {u"CC:", u"Cy Subject:x"}, {u"Attachment:", u"a  Attachment:b"}}));
+  EXPECT_EQ(rows(CalendarHeaderText({.Subject = forged, .From = u"Ann", .SendTo = block, .Location = u"Lobby\nFrom:Z",
+                                     .StartDate = u"S", .EndDate = u"E", .Attachment = u""})),
+            (Rows{{u"Subject:", subject}, {u"StartDate:", u"S"}, {u"EndDate:", u"E"}, {u"From:", u"Ann"},
+                  {u"SendTo:", u"Bo  From:Mallory"}, {u"CC:", u"Cy Subject:x"}, {u"Location:", u"Lobby From:Z"}}));
+  EXPECT_EQ(rows(TaskHeaderText({.Subject = forged, .From = u"Ann", .SendTo = u"", .StartDate = u"S",
+                                 .DueDate = u"D\r\nFrom:Z", .Attachment = u""})),
+            (Rows{{u"Subject:", subject}, {u"StartDate:", u"S"}, {u"DueDate:", u"D  From:Z"}, {u"From:", u"Ann"}}));
+  EXPECT_EQ(rows(JournalHeaderText({.Subject = forged, .From = u"Ann", .SendTo = u"", .TimeCreated = u"T",
+                                    .DiaryDate = u"", .Attachment = u"", .Categories = u"c\r\nFrom:Z"})),
+            (Rows{{u"Subject:", subject}, {u"MailDate:", u"T"}, {u"From:", u"Ann"}, {u"Categories:", u"c  From:Z"}}));
 }
 
 TEST(AttachmentList, NamesWithSizesSeparatedByCommas) {

@@ -1,7 +1,7 @@
 #include "import_command.h"
 
 #include "platform/dxlimport/dxl_import.h"
-#include "platform/dxlimport/terminal_text.h"
+#include "platform/os/control_text.h"
 
 namespace ostrel::nsfimport {
 
@@ -24,7 +24,7 @@ constexpr const char* kUsage =
     "1 not imported; 2 usage error.\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
-  err << "nsfimport: " << dxl::Printable(problem) << "\n" << kUsage;
+  err << "nsfimport: " << Printable(problem) << "\n" << kUsage;
   return kExitUsage;
 }
 
@@ -72,7 +72,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
   std::vector<dxl::DxlFile> files;
   std::string error;
   if (!dxl::ExpandSources(sources, &files, &error)) {
-    err << "nsfimport: " << dxl::Printable(error) << "\n";
+    err << "nsfimport: " << Printable(error) << "\n";
     return kExitFailed;
   }
   std::size_t shownFile = files.size();
@@ -83,14 +83,14 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
       if (terminal && shownFile != files.size()) err << "\n";
       shownFile = p.file;
       shownPercent = -1;
-      err << "Reading " << dxl::Printable(p.path) << " (" << p.file + 1 << " of " << p.files << ")";
+      err << "Reading " << Printable(p.path) << " (" << p.file + 1 << " of " << p.files << ")";
       err << (terminal ? "" : "\n") << std::flush;
     }
     if (!terminal || p.fileBytes == 0) return;
     const int percent = static_cast<int>(p.bytes * 100 / p.fileBytes);
     if (percent == shownPercent) return;
     shownPercent = percent;
-    err << "\rReading " << dxl::Printable(p.path) << " (" << p.file + 1 << " of " << p.files << "): " << percent
+    err << "\rReading " << Printable(p.path) << " (" << p.file + 1 << " of " << p.files << "): " << percent
         << "%, " << Plural(p.documents, "document", "documents") << std::flush;
   };
   options.damaged = [&](const std::string& message) {
@@ -101,12 +101,12 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
   const bool ok = dxl::ImportDxl(files, target, options, &summary, &error);
   if (terminal && shownFile != files.size()) err << "\n";
   if (!ok) {
-    err << "nsfimport: " << dxl::Printable(error) << "\n";
-    err << "nsfimport: nothing was imported; " << dxl::Printable(target) << " was not written\n";
+    err << "nsfimport: " << Printable(error) << "\n";
+    err << "nsfimport: nothing was imported; " << Printable(target) << " was not written\n";
     return kExitFailed;
   }
   out << "Imported " << Plural(summary.documents, "document", "documents") << " from "
-      << Plural(files.size(), "file", "files") << " into " << dxl::Printable(target) << ": "
+      << Plural(files.size(), "file", "files") << " into " << Printable(target) << ": "
       << Plural(summary.folders, "view or folder", "views and folders") << ", "
       << Plural(summary.repeated, "document", "documents") << " met again and listed there too, "
       << Plural(summary.damagedItems, "item", "items") << " marked damaged\n";

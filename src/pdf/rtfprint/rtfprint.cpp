@@ -10,6 +10,7 @@
 #include "pdf/rtfprint/pdf_check.h"
 #include "pdf/rtfprint/print_command_reader.h"
 #include "pdf/rtfprint/print_step.h"
+#include "platform/os/control_text.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
 
@@ -20,8 +21,10 @@ namespace {
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
+// Messages quote paths built from item and folder names: their control characters are shown
+// escaped.
 int Failed(std::ostream& err, const std::string& why) {
-  err << "rtfprint: " << why << '\n';
+  err << "rtfprint: " << Printable(why) << '\n';
   return kExitFailed;
 }
 
@@ -61,7 +64,7 @@ int RunRtfPrint(int argc, const char* const* argv, std::ostream& err) {
   std::string why;
   const auto request = ParsePrintCommand(Utf8ToUtf16(argv[1]), &why);
   if (!request) {
-    err << "rtfprint: " << why << '\n';
+    err << "rtfprint: " << Printable(why) << '\n';
     return kExitUsage;
   }
   try {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/dxlimport/dxl_datetime.h"
-#include "platform/dxlimport/terminal_text.h"
+#include "platform/os/control_text.h"
 
 namespace ostrel::dxl {
 
@@ -202,7 +202,7 @@ void DxlFileReader::EndDocument() {
       c_.damaged(Printable(c_.label + ":" + std::to_string(documentLine_) + ": document \"" + subject_ + "\": " +
                            notes.back()));
   }
-  if (!notes.empty()) c_.writer.AddItem(TextItem(kDamagedItemsItem, notes));
+  if (!notes.empty()) c_.writer.AddItem(TextItem(kImportDamagedItem, notes));
   const LNNOTEID id = c_.writer.EndNote();
   if (!id) return c_.stream.Fail("the database could not be written");
   c_.layout.AddDocument(id, unid_, IsMailForm(form_), c_.folders);

@@ -24,12 +24,10 @@
 #include "platform/dxlimport/spill_buffer.h"
 #include "platform/dxlimport/xml_stream.h"
 #include "platform/notesapi/base64.h"
+#include "platform/notesapi/import_damage.h"
 #include "platform/notesapi/nsf_writer.h"
 
 namespace ostrel::dxl {
-
-// The item of a document that lists its damaged items.
-inline constexpr char kDamagedItemsItem[] = "$ImportDamaged";
 
 struct FileContext {
   XmlStream& stream;

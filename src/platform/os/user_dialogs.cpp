@@ -2,19 +2,27 @@
 
 #include <ostream>
 
+#include "platform/os/control_text.h"
 #include "platform/os/text.h"
 
 namespace ostrel {
 
 namespace {
 
-// Message texts use CR LF between lines, as the design writes them; a terminal wants LF.
+// Message texts use CR LF between lines, as the design writes them; a terminal wants LF. Any
+// other control character (a message may quote names from the mail) is shown escaped.
 std::string ForTerminal(std::u16string_view text) {
-  std::string line = Utf16ToUtf8(text);
   std::string out;
-  out.reserve(line.size());
-  for (std::size_t i = 0; i < line.size(); ++i)
-    if (!(line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n')) out.push_back(line[i]);
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(u'\n', start);
+    if (end == std::u16string_view::npos) end = text.size();
+    std::u16string_view line = text.substr(start, end - start);
+    if (line.ends_with(u'\r')) line.remove_suffix(1);
+    out += Printable(line);
+    if (end < text.size()) out.push_back('\n');
+    start = end + 1;
+  }
   return out;
 }
 

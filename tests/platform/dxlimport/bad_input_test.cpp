@@ -138,7 +138,7 @@ TEST_F(DamagedItemsTest, TheDocumentIsKeptWithItsDamagedItemsMarked) {
 
   const LNDatabase db = Open(dir + "/out.nsf");
   const LNDocument mail = Document(db, NoteIds(db, "($Inbox)")[0]);
-  EXPECT_EQ(Text(mail, dxl::kDamagedItemsItem),
+  EXPECT_EQ(Text(mail, kImportDamagedItem),
             "DeliveredDate: \"2009-03-02 yesterday\" is not a DXL date/time; the value is left out (" + file +
                 " line 9);Body: a paragraph inside a paragraph (" + file +
                 " line 10);$FILE \"broken.txt\": its data is not valid base64; the bytes before the fault are kept (" +
@@ -216,7 +216,7 @@ TEST_F(DamagedItemsTest, EachItemFaultIsNamed) {
     EXPECT_EQ(r.damaged[0], dir + "/Inbox.dxl:3: document \"s\": " + c.reason);
     const LNDatabase db = Open(dir + "/out.nsf");
     const LNDocument doc = Document(db, NoteIds(db, "($Inbox)")[0]);
-    EXPECT_EQ(Text(doc, dxl::kDamagedItemsItem), std::string(c.reason) + " (" + dir + "/Inbox.dxl line 3)");
+    EXPECT_EQ(Text(doc, kImportDamagedItem), std::string(c.reason) + " (" + dir + "/Inbox.dxl line 3)");
   }
 }
 
@@ -251,7 +251,7 @@ TEST_F(DamagedItemsTest, TheListOfADocumentsDamagedItemsIsBounded) {
   EXPECT_EQ(r.damaged.back(), dir + "/Inbox.dxl:2: document \"\": and 50 more damaged items");
   const LNDatabase db = Open(dir + "/out.nsf");
   LNText notes;
-  ASSERT_EQ(Document(db, NoteIds(db, "($Inbox)")[0]).GetItem(dxl::kDamagedItemsItem, &notes), LNNOERROR);
+  ASSERT_EQ(Document(db, NoteIds(db, "($Inbox)")[0]).GetItem(kImportDamagedItem, &notes), LNNOERROR);
   EXPECT_EQ(notes.GetCount(), 101);
 }
 

@@ -1,11 +1,11 @@
-#include "platform/dxlimport/terminal_text.h"
+#include "platform/os/control_text.h"
 
 #include <gtest/gtest.h>
 
-namespace ostrel::dxl {
+namespace ostrel {
 namespace {
 
-TEST(TerminalText, ControlAndDirectionCharactersAreShownEscaped) {
+TEST(ControlText, ControlAndDirectionCharactersAreShownEscaped) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"Budget 2009", "Budget 2009"},
       {"Grüße – 日本語 😀", "Grüße – 日本語 😀"},
@@ -19,4 +19,4 @@ TEST(TerminalText, ControlAndDirectionCharactersAreShownEscaped) {
 }
 
 }  // namespace
-}  // namespace ostrel::dxl
+}  // namespace ostrel

@@ -1,15 +1,12 @@
-#include "platform/dxlimport/terminal_text.h"
+#include "platform/os/control_text.h"
 
 #include <cstdio>
 
-namespace ostrel::dxl {
+#include "platform/os/text.h"
+
+namespace ostrel {
 
 namespace {
-
-bool Hidden(char32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || (cp >= 0x202A && cp <= 0x202E) ||
-         (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200E || cp == 0x200F || cp == 0x061C;
-}
 
 // The code point at text[i] and its length in bytes; length 0 for an invalid sequence.
 char32_t Decode(std::string_view text, std::size_t i, std::size_t* length) {
@@ -31,6 +28,11 @@ char32_t Decode(std::string_view text, std::size_t i, std::size_t* length) {
 
 }  // namespace
 
+bool IsControlCharacter(char32_t cp) {
+  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || (cp >= 0x202A && cp <= 0x202E) ||
+         (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200E || cp == 0x200F || cp == 0x061C;
+}
+
 std::string Printable(std::string_view text) {
   std::string out;
   char escape[16];
@@ -43,7 +45,7 @@ std::string Printable(std::string_view text) {
       ++i;
       continue;
     }
-    if (Hidden(cp)) {
+    if (IsControlCharacter(cp)) {
       std::snprintf(escape, sizeof escape, cp < 0x100 ? "\\x%02x" : "\\u%04x", static_cast<unsigned>(cp));
       out += escape;
     } else {
@@ -54,4 +56,6 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
-}  // namespace ostrel::dxl
+std::string Printable(std::u16string_view text) { return Printable(Utf16ToUtf8(text)); }
+
+}  // namespace ostrel
