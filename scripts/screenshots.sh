@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the wizard: starts it under Xvfb (a real X server without a screen) on a
-# private, throw-away machine side, walks through page 0, every dialog and the pages, and
-# writes PNGs to docs/ui/ (or the folder given). A second pass at twice the scale writes a few
-# of them to docs/ui/x2/, to check the high-DPI layout.
+# private, throw-away machine side with the printer installed, walks through page 0, every
+# dialog and the pages, converts two generated mailboxes (page 2 during and after the run),
+# and writes PNGs to docs/ui/ (or the folder given). A second pass at twice the scale writes a
+# few of them to docs/ui/x2/, to check the high-DPI layout.
 # Usage: scripts/screenshots.sh [FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,10 +19,15 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$OSTREL
 chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-shots="$PWD/$BUILD_DIR/bin/uishots"
+bin="$PWD/$BUILD_DIR/bin"
+OSTREL_PRNINST_PAUSE_MS=0 OSTREL_BIN_DIR="$bin" scripts/install-printer.sh >/dev/null
+mkdir -p "$HOME/Mail"
+"$bin/nsfgen" --profile sample "$HOME/Mail/jdoe.nsf"
+"$bin/nsfgen" --profile bench --items 40 "$HOME/Mail/archive2009.nsf"
+
 mkdir -p "$out" "$out/x2"
-xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$shots" "$out"
+xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$bin/uishots" "$out" "$HOME/Mail/jdoe.nsf" "$HOME/Mail/archive2009.nsf"
 QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2560x1600x24 -dpi 96" \
-  "$shots" "$out/x2" page0-files,pdf-settings,destination
+  "$bin/uishots" "$out/x2" --only page0-files,pdf-settings,destination,page2-running "$HOME/Mail/jdoe.nsf"
 echo "Screenshots in $out:"
 ls "$out" "$out/x2"

@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directory(out);
     const ostrel::RenderContext context;
     const auto start = Clock::now();
-    const int saved = ostrel::SaveAttachments(context, doc, ostrel::W(out));
+    const auto saved = static_cast<int>(ostrel::SaveAttachments(context, doc, ostrel::W(out)).size());
     const double seconds = Seconds(start);
     const double per_item = seconds / n;
     if (k == 0) first_per_item = per_item;

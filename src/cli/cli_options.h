@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/job_count.h"
 #include "notes/saving_mode.h"
 #include "pdf/jobfile/pdf_settings.h"
 
@@ -32,9 +33,6 @@ struct CliOptions {
   bool embed_attachments = false;                          // --embed-attachments
   std::string unfiled;               // --unfiled: the folder of the unfiled documents; "": none
 };
-
-// The most workers --jobs takes.
-inline constexpr int kMaxJobs = 64;
 
 // Parses argv[1..]. On a usage error returns nullopt with *error saying what is wrong.
 std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args, std::string* error);

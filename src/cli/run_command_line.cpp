@@ -1,18 +1,17 @@
 #include "cli/run_command_line.h"
 
-#include <sched.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <iostream>
-#include <thread>
 
 #include "cli/cli_options.h"
-#include "cli/imported_sources.h"
+#include "cli/import_report.h"
 #include "cli/password_input.h"
 #include "cli/run_summary.h"
 #include "cli/terminal_view.h"
+#include "conversion/imported_sources.h"
+#include "conversion/job_count.h"
 #include "conversion/run_driver.h"
 #include "conversion/worker.h"
 #include "naming/backslash_path.h"
@@ -118,7 +117,7 @@ bool ImportDxlSources(ImportedSources& imported, CliOptions& o, std::ostream& er
 }
 
 int ListFolders(NotesEngine& engine, CliOptions o, std::ostream& out, std::ostream& err) {
-  ImportedSources imported(err);
+  ImportedSources imported(TerminalImportReport(err));
   if (!ImportDxlSources(imported, o, err)) return kExitFailed;
   const std::u16string source = SourcePath(o.sources[0], o.server);
   std::vector<std::u16string> folders;
@@ -149,14 +148,6 @@ int ListDatabases(NotesEngine& engine, const CliOptions& o, std::ostream& out, s
   for (std::size_t i = 0; i < paths.size(); ++i)
     out << Printable(paths[i]) << "\t" << Printable(i < names.size() ? names[i] : u"") << "\n";
   return kExitOk;
-}
-
-// One worker per core this process may run on.
-int DefaultJobs() {
-  cpu_set_t set;
-  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
 // Fills the single-source inputs: the source is scanned (which opens it in the engine, as the
@@ -199,7 +190,7 @@ int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std
     return kExitFailed;
   }
   // Read through the mailboxes imported from them; the sources' names name the output folders.
-  ImportedSources imported(err);
+  ImportedSources imported(TerminalImportReport(err));
   if (!ImportDxlSources(imported, o, err)) return kExitFailed;
   inputs.saving_mode = o.mode;
   inputs.pdf_settings = *settings;
@@ -219,7 +210,7 @@ int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std
   TerminalView view(err, ::isatty(2) == 1);
   StreamDialogs dialogs(err);
   RunOptions options;
-  options.jobs = o.jobs > 0 ? o.jobs : std::min(DefaultJobs(), kMaxJobs);
+  options.jobs = o.jobs > 0 ? o.jobs : DefaultJobCount();
   options.worker_program = JoinPath(ExecutableFolder(), "ostrelconv");
   StopFlag stop;
   RunResult result;
@@ -248,9 +239,14 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   std::string error;
   const std::optional<CliOptions> options = ParseCommandLine(args, &error);
   if (!options) return UsageError(err, error);
-  if (options->command == Command::Usage || options->command == Command::Help) {
+  if (options->command == Command::Help) {
     out << kUsageText;
     return kExitOk;
+  }
+  // Nothing to do: without a display for the wizard, the program says how it is used.
+  if (options->command == Command::Usage) {
+    err << kUsageText;
+    return kExitUsage;
   }
   NotesEngine engine;
   if (!engine.Initialize()) {

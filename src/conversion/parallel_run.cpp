@@ -222,6 +222,7 @@ void ParallelRun::Handle(Worker& w, const std::vector<std::string>& f) {
     view_.Bar(RunBar::Folder).SetText(FolderBarText(k, n));
   } else if (tag == kTagItem) {
     view_.Bar(RunBar::Item).SetText(text(1));
+    if (f.size() > 2) view_.Bar(RunBar::Item).SetPos(std::atoi(bytes(2).c_str()));
   } else if (tag == kTagTooLong) {
     view_.AskPathTooLong(text(1));  // the worker has skipped the folder; this only shows it
   } else if (tag == kTagOutcome) {

@@ -9,6 +9,7 @@
 #include "conversion/run_result.h"
 #include "conversion/run_view.h"
 #include "notes/notes_engine.h"
+#include "platform/os/paths.h"
 #include "platform/os/stop_flag.h"
 #include "platform/os/user_dialogs.h"
 
@@ -19,6 +20,10 @@ struct RunOptions {
   int jobs = 1;
   // The ostrelconv started as "worker_program --worker" when jobs > 1.
   std::string worker_program;
+  // The run folder the caller holds for this run, or null for one of the run's own. A caller
+  // that runs ConvertSources on a worker thread makes the folder on its main thread first,
+  // because making and removing one changes the process's environment.
+  const PrivateRunFolder* run_folder = nullptr;
 };
 
 // Converts the sources of inputs (see ConversionRun and ParallelRun) and returns what the run

@@ -49,23 +49,34 @@ class WorkerView : public RunView {
   void ShowCompletion(std::u16string_view, std::u16string_view) override {}
 
  private:
+  // A bar as protocol lines under tag (none: the bar is not reported). The folder bar's text
+  // marks the start of a folder. The item bar reports its text with each position, which the
+  // engine sets after the text of an item.
   class LineBar : public ProgressTarget {
    public:
-    LineBar(std::ostream& out, const char* tag) : out_(out), tag_(tag) {}
-    void SetPos(int) override {}
+    LineBar(std::ostream& out, const char* tag, bool with_pos = false) : out_(out), tag_(tag), with_pos_(with_pos) {}
+    void SetPos(int pos) override {
+      if (tag_ && with_pos_ && !text_.empty()) Emit(out_, {tag_, N(text_), std::to_string(pos)});
+    }
     void SetText(std::u16string_view text) override {
-      if (tag_) Emit(out_, {tag_, N(text)});
+      if (with_pos_) {
+        text_ = text;
+      } else if (tag_) {
+        Emit(out_, {tag_, N(text)});
+      }
     }
     bool IsVisible() const override { return true; }
 
    private:
     std::ostream& out_;
     const char* tag_;
+    bool with_pos_;
+    std::u16string text_;
   };
 
   std::ostream& out_;
   LineBar folder_bar_{out_, kTagFolder};
-  LineBar item_bar_{out_, kTagItem};
+  LineBar item_bar_{out_, kTagItem, true};
   LineBar body_bar_{out_, nullptr};
 };
 

@@ -56,7 +56,7 @@ std::optional<ItemOutcome> DecodeOutcome(const std::vector<std::string>& fields)
 // Tags of the worker's lines.
 inline constexpr char kTagCaption[] = "caption";      // text
 inline constexpr char kTagFolder[] = "folder";        // a folder is started: the folder bar's text
-inline constexpr char kTagItem[] = "item";            // the item bar's text
+inline constexpr char kTagItem[] = "item";            // the item bar's text and position
 inline constexpr char kTagTooLong[] = "too-long";     // folder name: skipped, its path is too long
 inline constexpr char kTagOutcome[] = "outcome";      // one item's outcome (EncodeOutcome)
 inline constexpr char kTagSkipped[] = "skipped";      // source, folder name, reason

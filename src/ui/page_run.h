@@ -1,11 +1,14 @@
-// The conversion run as the saving page drives it: made for one start of the page with the
-// page's RunView, run on the page's worker thread, stopped from the GUI thread.
+// The conversion run as the saving page drives it: made for one start of the page, run on the
+// page's worker thread, stopped from the GUI thread.
 #pragma once
 
 #include <functional>
 #include <memory>
 
+#include "conversion/run_inputs.h"
 #include "conversion/run_view.h"
+#include "notes/notes_engine.h"
+#include "platform/os/user_dialogs.h"
 
 namespace ostrel::ui {
 
@@ -20,7 +23,18 @@ class PageRun {
   virtual void RequestStop() = 0;
 };
 
-// Makes the run of one start of the saving page.
-using RunFactory = std::function<std::unique_ptr<PageRun>(RunView& view)>;
+// What the run of one start of the saving page works with. The engine and the run inputs are
+// the main frame's; view and dialogs may be called from the worker, which they hold at the
+// page's pause gate and whose calls they carry to the GUI thread.
+struct PageRunParts {
+  NotesEngine& engine;
+  RunInputs& inputs;
+  RunView& view;
+  UserDialogs& dialogs;
+};
+
+// Makes the run of one start of the saving page, on the GUI thread. Throws PathError when the
+// run's private folder cannot be made.
+using RunFactory = std::function<std::unique_ptr<PageRun>(const PageRunParts& parts)>;
 
 }  // namespace ostrel::ui

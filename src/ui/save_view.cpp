@@ -9,7 +9,10 @@
 
 #include "naming/backslash_path.h"
 #include "ui/completion_dialog.h"
+#include "platform/os/paths.h"
+#include "platform/os/text.h"
 #include "ui/dialog_runner.h"
+#include "ui/forwarded_dialogs.h"
 #include "ui/long_path_dialog.h"
 #include "ui/main_frame.h"
 #include "ui/page_run.h"
@@ -53,6 +56,7 @@ C3MeskSaveNsfToPst::C3MeskSaveNsfToPst(CMainFrame& frame, QWidget* parent) : CMe
   item_bar_ = new CTextProgressCtrl(this);
   folder_bar_ = new CTextProgressCtrl(this);
   view_ = std::make_unique<PageRunView>(*this, forwarder_, gate_);
+  worker_dialogs_ = std::make_unique<ForwardedDialogs>(frame.Dialogs(), forwarder_, gate_);
   SetCurrentStep(2);
 }
 
@@ -145,20 +149,28 @@ int C3MeskSaveNsfToPst::OnPageActivated() {
   QTimer::singleShot(kEngineQuietMs, this, [this] {
     Frame().Engine().ClearStop();
     page_stop_flag_.store(0);
-    StartWorker();
-    caption_->show();
+    if (StartWorker()) caption_->show();
   });
   return 1;
 }
 
-void C3MeskSaveNsfToPst::StartWorker() {
+bool C3MeskSaveNsfToPst::StartWorker() {
   if (worker_.joinable()) worker_.join();  // the last run's worker, already past its end
-  run_ = Frame().MakeRun()(*view_);
+  try {
+    if (Frame().MakeRun()) run_ = Frame().MakeRun()({Frame().Engine(), Frame().Inputs(), *view_, *worker_dialogs_});
+  } catch (const PathError& e) {
+    Frame().Dialogs().ShowMessage(u"The conversion cannot start :\r\n" + Utf8ToUtf16(e.what()), MessageIcon::Error);
+  }
+  if (!run_) {
+    ShowRunButtons(false);
+    return false;
+  }
   Frame().SetRunning(true);
   worker_ = std::thread([this] {
     run_->Run();
     forwarder_.Post([this] { WorkerEnded(); });
   });
+  return true;
 }
 
 void C3MeskSaveNsfToPst::WorkerEnded() {

@@ -22,6 +22,7 @@ class QTreeWidget;
 namespace ostrel::ui {
 
 class CTextProgressCtrl;
+class ForwardedDialogs;
 class PageRun;
 class PageRunView;
 
@@ -67,7 +68,8 @@ class C3MeskSaveNsfToPst : public CMeskCommonBaseView {
   void LayoutPage(const QSize& size) override;
 
  private:
-  void StartWorker();
+  // Makes the run and starts its worker; false (after telling the user) when it cannot start.
+  bool StartWorker();
   void WorkerEnded();
   void RequestStop();
 
@@ -79,6 +81,7 @@ class C3MeskSaveNsfToPst : public CMeskCommonBaseView {
   GuiForwarder forwarder_{this};
   PauseGate gate_;
   std::unique_ptr<PageRunView> view_;
+  std::unique_ptr<ForwardedDialogs> worker_dialogs_;
   std::unique_ptr<PageRun> run_;
   std::thread worker_;
   std::atomic<int> page_stop_flag_{0};

@@ -19,14 +19,18 @@ constexpr long kNetworkFileSystems[] = {
     0x5346414F,            // AFS
 };
 
-}  // namespace
-
-bool HasNsfName(std::u16string_view path) {
-  std::u16string upper(path);
+std::u16string AsciiUpper(std::u16string_view text) {
+  std::u16string upper(text);
   for (char16_t& c : upper)
     if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-  return upper.find(u".NSF") != std::u16string::npos;
+  return upper;
 }
+
+}  // namespace
+
+bool HasNsfName(std::u16string_view path) { return AsciiUpper(path).find(u".NSF") != std::u16string::npos; }
+
+bool HasDxlName(std::u16string_view path) { return AsciiUpper(path).ends_with(u".DXL"); }
 
 bool IsNetworkPath(std::u16string_view path) {
   if (!path.empty() && path.front() == u'\\') return true;
@@ -50,7 +54,7 @@ AddFilesOutcome AddFiles(const std::vector<SourceRow>& rows, const std::vector<s
     }
   }
   for (const SourceRow& row : collected) {
-    if (!HasNsfName(row.path)) continue;
+    if (!HasNsfName(row.path) && !HasDxlName(row.path)) continue;
     outcome.rows.insert(outcome.rows.begin(), row);
     if (IsNetworkPath(row.path)) outcome.network = true;
   }

@@ -42,6 +42,9 @@ std::size_t SideSlot(SideButton id) {
   return 0;
 }
 
+// The NSF files of the design, and the Domino DXL exports that the run imports first.
+constexpr std::u16string_view kSourceFilter = u"NSF File(*.nsf)|*.nsf|DXL Export(*.dxl)|*.dxl||";
+
 constexpr std::u16string_view kNoFilesToRemove = u"There are no NSF File(s) in the list to remove.";
 
 bool IsInput(const QEvent* event) {
@@ -154,7 +157,7 @@ void C1MeskWelcomeView::ShowRows(const std::vector<SourceRow>& rows) {
 
 void C1MeskWelcomeView::AddFiles() {
   const std::vector<std::u16string> chosen =
-      Frame().Dialogs().ChooseFiles({u"Select NSF File", u"NSF File(*.nsf)|*.nsf||", true});
+      Frame().Dialogs().ChooseFiles({u"Select NSF File", std::u16string(kSourceFilter), true});
   if (chosen.empty()) return;
   const AddFilesOutcome outcome = ui::AddFiles(Rows(), chosen);
   for (const std::u16string& path : outcome.duplicates) Inform(path + u" already exist in the list");
@@ -203,7 +206,8 @@ void C1MeskWelcomeView::OnPreviewStep() {
   if (!row.server.empty())
     return Inform(u"The preview is not available for Domino server files,\r\n Please select any other file which "
                   u"does not belong to Domino Server and click Preview button");
-  if (!HasNsfName(row.path)) return Inform(u"Please enter .NSF file");
+  // The preview reads an NSF file; a DXL export becomes one only in a run.
+  if (!HasNsfName(row.path) || HasDxlName(row.path)) return Inform(u"Please enter .NSF file");
   RunInputs& inputs = Frame().Inputs();
   inputs.source_mode = SourceMode::Single;
   inputs.source_path = row.path;

@@ -1,6 +1,7 @@
 // C1MeskWelcomeView: page 0 of the wizard, the list of NSF databases to convert: local or
-// network files added through the file chooser and databases on Domino servers. From here the
-// user previews one local file (page 1) or exports the whole list (page 2).
+// network files added through the file chooser (NSF files, or DXL exports that the run
+// imports) and databases on Domino servers. From here the user previews one local file
+// (page 1) or exports the whole list (page 2).
 #pragma once
 
 #include <array>

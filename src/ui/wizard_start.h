@@ -1,5 +1,6 @@
 // The wizard's start: refuses a second instance ("Another Instance of Ostrel is running."),
-// then builds the main frame and shows it maximised.
+// removes the run folders that killed runs left behind, then builds the main frame and shows
+// it maximised.
 #pragma once
 
 #include <memory>

@@ -53,10 +53,14 @@ std::string UsageError(const std::string& message) {
   return "ostrelconv: " + message + "\nTry 'ostrelconv --help'.\n";
 }
 
+// --help asks for the usage (standard output, status 0); no arguments at all reach the command line
+// only when there is no display for the wizard, which is a usage error (standard error, status 2).
 TEST(CliInProcess, HelpAndNoArgumentsPrintTheUsage) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--help"}, {"-h"}}) {
-    const Outcome o = RunCli(args);
-    EXPECT_EQ(o.exit_code, 0);
+    Outcome o = RunCli(args);
+    const bool asked = !args.empty();
+    EXPECT_EQ(o.exit_code, asked ? 0 : 2);
+    if (!asked) std::swap(o.out, o.err);
     EXPECT_TRUE(o.out.starts_with(
         "usage:\n"
         "  ostrelconv --convert SOURCE.nsf [SOURCE.nsf...] --dest DIR [options]\n"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "conversion/run_texts.h"
+#include "conversion/source_names_view.h"
 
 namespace ostrel {
 namespace {
@@ -116,6 +117,22 @@ TEST(RunFrame, OnlyAListRunLeavesOutTheAllViews) {
   SourceFolder unfiled{u"Rest of $All\\"};
   unfiled.unfiled = true;
   EXPECT_FALSE(SkippedInListRun(inputs, unfiled));  // the unfiled documents, whatever their name
+}
+
+TEST(SourceNamesView, ShowsEveryReportedPathUnderItsName) {
+  LoggingView view;
+  SourceNamesView named(view, {{u"/run/import0/Inbox.nsf", u"/home/ann/Inbox.dxl"}, {u"/run/import1/x.nsf", u"/x.dxl"}});
+  named.AddStatusRow(u"/run/import0/Inbox.nsf", u"Pending", u"");
+  named.AddStatusRow(u"/mail/jdoe.nsf", u"Pending", u"");
+  named.SetCaption(u"Getting Folders from File : /run/import1/x.nsf");
+  named.SetCaption(u"/run/import0/Inbox.nsf and /run/import0/Inbox.nsf");
+  named.SetCaption(u"Saving Folder Inbox...");
+  named.ShowCompletion(u"Saving Complete", u"/out");
+  EXPECT_EQ(view.rows, (std::vector<std::u16string>{u"/home/ann/Inbox.dxl|Pending|", u"/mail/jdoe.nsf|Pending|"}));
+  EXPECT_EQ(view.captions, (std::vector<std::u16string>{u"Getting Folders from File : /x.dxl",
+                                                        u"/home/ann/Inbox.dxl and /home/ann/Inbox.dxl",
+                                                        u"Saving Folder Inbox..."}));
+  EXPECT_EQ(view.completion, u"Saving Complete -> /out");
 }
 
 }  // namespace

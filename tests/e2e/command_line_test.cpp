@@ -29,7 +29,7 @@ TEST(CommandLine, UsageErrorsAreClearAndExitWithTwo) {
   const std::string d = " --dest " + Quote(work + "/out");
   const std::string tiny = Quote(nsf);
   const std::vector<UsageCase> cases = {
-      {"", 0, "usage:"},
+      {"", 2, "usage:"},
       {"--help", 0, "--list-databases SERVER"},
       {"--convert", 2, "--convert needs a value"},
       {"--convert a.nsf", 2, "--convert needs --dest DIR"},

@@ -1,10 +1,13 @@
 // What a single-source run shows: the folder bar before each folder, the item bar before each
-// item, the captions, and the completion dialog pointing at the "ConvertedItems" folder.
+// item, the captions, and the completion dialog pointing at the "ConvertedItems" folder; with
+// worker processes, the item bar as well.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "conversion/conversion_run.h"
+#include "conversion/run_driver.h"
 #include "conversion/run_texts.h"
 #include "e2e_support.h"
 #include "naming/output_folders.h"
@@ -99,6 +102,38 @@ TEST(SingleSourceRun, BarsCaptionsAndCompletion) {
   const std::string info = test::RunCapture("pdfinfo " + Quote(work + "/out/ConvertedItems/Projects/2009/Project archive 2009.pdf"));
   EXPECT_NE(info.find("612 x 792"), std::string::npos) << info;  // letter
   EXPECT_EQ(messages.str(), "");
+}
+
+TEST(SingleSourceRun, WorkerProcessesMoveTheItemBarAsOneWorkerDoes) {
+  InstallPrinter();
+  const std::string work = test::MakeTempFolder("progress-jobs");
+  const std::string nsf = work + "/sample.nsf";
+  GenerateMailbox("sample", nsf);
+  NotesEngine engine;
+  ASSERT_EQ(engine.Initialize(), 1);
+  RunInputs inputs;
+  inputs.source_mode = SourceMode::Single;
+  inputs.source_path = Utf8ToUtf16(nsf);
+  std::vector<std::u16string> scanned;
+  ASSERT_EQ(engine.ScanMailbox(inputs.source_path, u"", scanned, true), 1);
+  inputs.folder_list = {{u"My Contacts\\"}, {u"Projects\\2009\\"}};
+  inputs.destination_root = Utf8ToUtf16(work + "/out");
+  inputs.output_folder_name = ConvertedItemsFolderName(inputs.destination_root);
+
+  RecordingView view;
+  std::ostringstream messages;
+  StreamDialogs dialogs(messages);
+  const StopFlag stop;
+  const RunResult result = ConvertSources(engine, inputs, view, dialogs, stop, {2, test::BinPath("ostrelconv")});
+  EXPECT_EQ(result.items_converted, 4);
+  // The two folders go to two workers, whose items may come in any order.
+  std::vector<int> positions = view.item.positions;
+  std::sort(positions.begin(), positions.end());
+  EXPECT_EQ(positions, (std::vector<int>{0, 33, 66, 100, 100}));
+  std::vector<std::u16string> texts = view.item.texts;
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"Saving Item 1 of 1 ...", u"Saving Item 1 of 3 ...",
+                                                u"Saving Item 2 of 3 ...", u"Saving Item 3 of 3 ..."}));
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 
+#include "conversion/job_count.h"
 #include "ui/advance_settings_dialog.h"
 #include "ui/app_profile.h"
 #include "ui/pdf_settings_dialog.h"
@@ -189,6 +191,34 @@ TEST(AdvanceSettingsDialog, OkWritesTheProfileValueAndCancelDoesNot) {
     EXPECT_EQ(runner.Exec(dialog), QDialog::Rejected);
   }
   EXPECT_TRUE(ReadShowViewsSetting());
+}
+
+TEST(AdvanceSettingsDialog, TheNumberOfWorkersDefaultsToTheCoresAndIsWrittenOnlyWhenChanged) {
+  ScriptedDialogRunner runner;
+  const auto run = [&](const std::function<void(CDlgAdvanceSettings&)>& action) {
+    CDlgAdvanceSettings dialog;
+    runner.actions.push_back([&](QDialog&) { action(dialog); });
+    return runner.Exec(dialog);
+  };
+  EXPECT_EQ(run([](CDlgAdvanceSettings& d) {
+              EXPECT_EQ(d.Workers()->value(), DefaultJobCount());
+              EXPECT_EQ(d.Workers()->maximum(), kMaxJobs);
+              test::ClickOk()(d);
+            }),
+            QDialog::Accepted);
+  EXPECT_EQ(GetProfileInt(u"CDlgAdvancesETTINGS", u"Workers", 0), 0u) << "an untouched default follows the machine";
+  run([](CDlgAdvanceSettings& d) { d.Workers()->setValue(kMaxJobs + 5); });  // cancelled
+  EXPECT_EQ(ReadWorkersSetting(), DefaultJobCount());
+  run([](CDlgAdvanceSettings& d) {
+    d.Workers()->setValue(kMaxJobs + 5);  // the box holds it to its range
+    test::ClickOk()(d);
+  });
+  EXPECT_EQ(ReadWorkersSetting(), kMaxJobs);
+  // A value out of range in the profile (written by hand) counts as unset.
+  ASSERT_TRUE(WriteProfileInt(u"CDlgAdvancesETTINGS", u"Workers", 0));
+  EXPECT_EQ(ReadWorkersSetting(), DefaultJobCount());
+  ASSERT_TRUE(WriteProfileInt(u"CDlgAdvancesETTINGS", u"Workers", 1000));
+  EXPECT_EQ(ReadWorkersSetting(), DefaultJobCount());
 }
 
 }  // namespace

@@ -32,10 +32,12 @@ TEST(SourceList, DuplicatesAreReportedInOrderAndComparedExactly) {
   EXPECT_EQ(outcome.rows, (Rows{{u"/data/b.nsf", u""}, {u"/data/A.nsf", u""}, {u"/data/a.nsf", u""}}));
 }
 
-TEST(SourceList, PathsWithoutNsfAreDroppedAndUncPathsAreNetwork) {
+TEST(SourceList, PathsNeitherNsfNorDxlAreDroppedAndUncPathsAreNetwork) {
   const AddFilesOutcome outcome =
-      AddFiles({}, {u"/data/notes.txt", u"/data/archive.nsf.bak", u"\\\\server\\share\\jdoe.nsf"});
-  EXPECT_EQ(outcome.rows, (Rows{{u"\\\\server\\share\\jdoe.nsf", u""}, {u"/data/archive.nsf.bak", u""}}));
+      AddFiles({}, {u"/data/notes.txt", u"/data/archive.nsf.bak", u"/data/Inbox.DXL", u"/data/dxl.txt",
+                    u"\\\\server\\share\\jdoe.nsf"});
+  EXPECT_EQ(outcome.rows, (Rows{{u"\\\\server\\share\\jdoe.nsf", u""}, {u"/data/Inbox.DXL", u""},
+                                {u"/data/archive.nsf.bak", u""}}));
   EXPECT_TRUE(outcome.network);
   EXPECT_TRUE(HasNsfName(u"C:\\Mail\\JDOE.Nsf"));
   EXPECT_FALSE(HasNsfName(u"/data/nsf"));

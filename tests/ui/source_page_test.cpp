@@ -51,24 +51,25 @@ class SourcePageTest : public ::testing::Test {
 };
 
 TEST_F(SourcePageTest, AddsChosenFilesNewestFirstAndRefusesDuplicates) {
-  wizard.dialogs.file_choices = {{u"/mail/a.nsf", u"/mail/b.nsf"}, {u"/mail/c.nsf", u"/mail/a.nsf", u"/mail/notes.txt"}};
+  wizard.dialogs.file_choices = {{u"/mail/a.nsf", u"/mail/b.nsf"},
+                                 {u"/mail/c.nsf", u"/mail/a.nsf", u"/mail/notes.txt", u"/mail/Inbox.dxl"}};
   page->Side(SideButton::Add)->click();
   ASSERT_EQ(wizard.dialogs.file_requests.size(), 1u);
   const FileChoice& request = wizard.dialogs.file_requests[0];
   EXPECT_EQ(request.title, u"Select NSF File");
-  EXPECT_EQ(request.filter, u"NSF File(*.nsf)|*.nsf||");
+  EXPECT_EQ(request.filter, u"NSF File(*.nsf)|*.nsf|DXL Export(*.dxl)|*.dxl||");
   EXPECT_TRUE(request.multiple);
   EXPECT_EQ(Paths(), (std::vector<std::u16string>{u"/mail/b.nsf", u"/mail/a.nsf"}));
 
   frame->OnAddFiles();  // the menu command
   EXPECT_EQ(MessageTexts(wizard.dialogs), std::vector<std::u16string>{u"/mail/a.nsf already exist in the list"});
-  EXPECT_EQ(Paths(), (std::vector<std::u16string>{u"/mail/c.nsf", u"/mail/a.nsf", u"/mail/b.nsf"}));
+  EXPECT_EQ(Paths(), (std::vector<std::u16string>{u"/mail/Inbox.dxl", u"/mail/c.nsf", u"/mail/a.nsf", u"/mail/b.nsf"}));
   EXPECT_EQ(page->FileList()->horizontalHeaderItem(0)->text(), QStringLiteral("File Path"));
   EXPECT_EQ(page->FileList()->horizontalHeaderItem(1)->text(), QStringLiteral("Server"));
   EXPECT_FALSE(page->FileList()->item(0, 0)->icon().isNull());
 
   frame->OnAddFiles();  // cancelled chooser: nothing changes
-  EXPECT_EQ(Paths().size(), 3u);
+  EXPECT_EQ(Paths().size(), 4u);
 }
 
 TEST_F(SourcePageTest, ANetworkFileBringsTheAdvice) {
@@ -100,20 +101,23 @@ TEST_F(SourcePageTest, RemovesSelectedRowsOrAllWithTheirMessages) {
 TEST_F(SourcePageTest, PreviewChecksTheSelectedRowThenShowsPageOne) {
   page->OnPreviewStep();
   page->AddServerFiles(u"Hub", {u"mail/srv.nsf"});
-  wizard.dialogs.file_choices = {{u"/m/local.nsf"}};
-  page->AddFiles();  // rows: /m/local.nsf, mail/srv.nsf (Hub)
+  wizard.dialogs.file_choices = {{u"/m/local.nsf", u"/m/export.nsf.dxl"}};
+  page->AddFiles();  // rows: /m/export.nsf.dxl, /m/local.nsf, mail/srv.nsf (Hub)
   page->OnPreviewStep();
-  Select({1});
+  Select({2});
   page->Button(StepButton::Preview)->click();
+  Select({0});
+  page->OnPreviewStep();
   EXPECT_EQ(MessageTexts(wizard.dialogs),
             (std::vector<std::u16string>{
                 u"There are no NSF file in the list to see preview.",
                 u"Please select NSF file from list to see preview",
                 u"The preview is not available for Domino server files,\r\n Please select any other file which does "
-                u"not belong to Domino Server and click Preview button"}));
+                u"not belong to Domino Server and click Preview button",
+                u"Please enter .NSF file"}));
   EXPECT_EQ(frame->Host()->CurrentIndex(), 0);
 
-  Select({0});
+  Select({1});
   page->OnPreviewStep();
   EXPECT_EQ(frame->Host()->CurrentIndex(), 1);
   EXPECT_EQ(frame->Inputs().source_mode, SourceMode::Single);
@@ -124,7 +128,7 @@ TEST_F(SourcePageTest, PreviewChecksTheSelectedRowThenShowsPageOne) {
 
   frame->Host()->Page(1)->Button(StepButton::Back)->click();
   EXPECT_EQ(frame->Host()->CurrentIndex(), 0);
-  EXPECT_EQ(Paths().size(), 2u) << "the list survives the way there and back";
+  EXPECT_EQ(Paths().size(), 3u) << "the list survives the way there and back";
 }
 
 TEST_F(SourcePageTest, ExportWithoutGhostscriptShowsTheGhostscriptDialogFirst) {

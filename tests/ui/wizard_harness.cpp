@@ -33,11 +33,11 @@ WizardHarness::WizardHarness() = default;
 WizardHarness::~WizardHarness() = default;
 
 CMainFrame* WizardHarness::Start() {
-  RunFactory factory = [this](RunView& view) {
+  RunFactory scripted = [this](const PageRunParts& parts) {
     ++runs_made;
-    return std::make_unique<ScriptedRun>(run_body, view);
+    return std::make_unique<ScriptedRun>(run_body, parts.view);
   };
-  frame = CMainFrame::Create({dialogs, runner, factory});
+  frame = CMainFrame::Create({dialogs, runner, factory ? factory : scripted});
   if (frame) {
     frame->show();
     frame->activateWindow();

@@ -1,6 +1,6 @@
 // The wizard as GUI tests drive it: the real main frame with scripted dialogs (message boxes,
 // questions and choosers answer from queues, the wizard's own dialogs run scripted actions)
-// and a run whose body the test writes.
+// and a run whose body the test writes, or the program's own run.
 #pragma once
 
 #include <atomic>
@@ -39,6 +39,8 @@ class WizardHarness {
   HarnessDialogs dialogs;
   ScriptedDialogRunner runner;
   RunBody run_body;
+  // The run factory; empty: runs of run_body.
+  RunFactory factory;
   int runs_made = 0;
   std::unique_ptr<CMainFrame> frame;
 };

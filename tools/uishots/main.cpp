@@ -1,8 +1,12 @@
 // uishots: walks the wizard on the display it is given (scripts/screenshots.sh runs it under
-// Xvfb) and writes a PNG of each page and dialog into a folder.
-// Usage: uishots FOLDER [NAME,NAME,...]   (only the named pictures)
+// Xvfb) and writes a PNG of each page and dialog into a folder. Given mailboxes, it converts
+// them at the end on the real print chain and photographs page 2 during and after the run.
+// Usage: uishots FOLDER [--only NAME,NAME,...] [MAILBOX.nsf ...]
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTreeWidget>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +15,8 @@
 #include <QToolButton>
 #include <iostream>
 
+#include "platform/os/paths.h"
+#include "platform/os/process.h"
 #include "platform/os/text.h"
 #include "shooter.h"
 #include "ui/about_box.h"
@@ -21,11 +27,13 @@
 #include "ui/long_path_dialog.h"
 #include "ui/main_frame.h"
 #include "ui/pdf_settings_dialog.h"
+#include "ui/save_view.h"
 #include "ui/saving_progress_window.h"
 #include "ui/text_progress_bar.h"
 #include "ui/wait_window.h"
 #include "ui/welcome_view.h"
 #include "ui/wizard_host.h"
+#include "ui/wizard_run.h"
 
 
 using namespace ostrel::ui;
@@ -43,6 +51,44 @@ void SelectRow(QTableWidget* list, int row) {
   list->selectRow(row);
 }
 
+// Processes events until done() holds (or three minutes have passed); returns done().
+bool WaitFor(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < 180000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(10);
+  }
+  return done();
+}
+
+// Converts the mailboxes from page 0 into ~/PDF and photographs page 2 while the run works
+// and after it.
+bool ShootRun(CMainFrame& frame, const std::vector<std::u16string>& mailboxes, ostrel::uishots::ShotDialogs& dialogs,
+              ostrel::uishots::ShotRunner& runner, ostrel::uishots::Shooter& shooter) {
+  C1MeskWelcomeView* sources = frame.Host()->WelcomePage();
+  C3MeskSaveNsfToPst* saving = frame.Host()->SavePage();
+  sources->RemoveAll();
+  dialogs.files = mailboxes;
+  sources->AddFiles();
+  runner.steps = {{[](QDialog& d) { d.findChild<QToolButton*>()->click(); }, {}, ClickOk},
+                  {{}, {}, ClickOk},
+                  {{}, {}, ClickOk},
+                  {{}, {}, ClickOk}};
+  sources->OnNextStep();
+  QTreeWidget* statuses = saving->StatusList();
+  if (!WaitFor([&] {
+        return statuses->topLevelItemCount() > 0 &&
+               statuses->topLevelItem(0)->text(1) == QStringLiteral("Processing...") &&
+               !saving->BarOf(ostrel::RunBar::Item)->Text().isEmpty();
+      }))
+    return false;
+  shooter.Shoot(frame, QStringLiteral("page2-running"));
+  if (!WaitFor([&] { return !saving->WorkerRunning() && !frame.Running(); })) return false;
+  shooter.Shoot(frame, QStringLiteral("page2-done"));
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,13 +99,21 @@ int main(int argc, char** argv) {
   }
   const QString folder = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(folder);
-  const QStringList only = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(QLatin1Char(','), Qt::SkipEmptyParts)
-                                    : QStringList();
+  QStringList only;
+  std::vector<std::u16string> mailboxes;
+  for (int i = 2; i < argc; ++i) {
+    if (std::string(argv[i]) == "--only" && i + 1 < argc) {
+      only = QString::fromLocal8Bit(argv[++i]).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    } else {
+      mailboxes.push_back(ostrel::Utf8ToUtf16(argv[i]));
+    }
+  }
   ostrel::uishots::Shooter shooter(folder, only);
   ostrel::uishots::ShotDialogs dialogs(shooter);
   ostrel::uishots::ShotRunner runner(shooter);
 
-  std::unique_ptr<CMainFrame> frame = CMainFrame::Create({dialogs, runner, {}});
+  std::unique_ptr<CMainFrame> frame = CMainFrame::Create(
+      {dialogs, runner, ConversionRunFactory(ostrel::JoinPath(ostrel::ExecutableFolder(), "ostrelconv"))});
   if (!frame) return 1;
   frame->resize(1200, 760);
   frame->show();
@@ -140,6 +194,14 @@ int main(int argc, char** argv) {
   saving.SetPos(40);
   shooter.Shoot(saving, QStringLiteral("saving-progress"));
   saving.HideProgress();
+
+  if (!mailboxes.empty()) {
+    frame->ShowNextPage(-1);
+    if (!ShootRun(*frame, mailboxes, dialogs, runner, shooter)) {
+      std::cerr << "uishots: the run did not come to its end\n";
+      return 1;
+    }
+  }
 
   dialogs.box_names = {QStringLiteral("question-close")};
   dialogs.answers = {ostrel::Answer::No};

@@ -57,7 +57,7 @@ int ShotRunner::Exec(QDialog& dialog) {
   DialogStep step = std::move(steps.front());
   steps.pop_front();
   if (step.before) step.before(dialog);
-  shooter_.Shoot(dialog, step.name);
+  if (!step.name.isEmpty()) shooter_.Shoot(dialog, step.name);
   if (step.after) step.after(dialog);
   if (dialog.isVisible()) {
     dialog.hide();

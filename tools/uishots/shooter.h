@@ -27,8 +27,8 @@ class Shooter {
   QStringList only_;
 };
 
-// A step of the walk through one dialog: what to do before the picture, its name, and what
-// to do after it (clicking OK, for example). The dialog counts as accepted when it is no
+// A step of the walk through one dialog: what to do before the picture, its name (none: no
+// picture), and what to do after it (clicking OK, for example). The dialog counts as accepted when it is no
 // longer shown after the step.
 struct DialogStep {
   std::function<void(QDialog&)> before;

@@ -1,0 +1,14 @@
+// The terminal's account of DXL imports (see conversion/imported_sources.h): each export file
+// as it is started, each item stored marked damaged, each source imported or refused, on the
+// error stream, with the control characters of export text escaped.
+#pragma once
+
+#include <ostream>
+
+#include "conversion/imported_sources.h"
+
+namespace ostrel::cli {
+
+ImportReport TerminalImportReport(std::ostream& err);
+
+}  // namespace ostrel::cli

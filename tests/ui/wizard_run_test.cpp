@@ -1,0 +1,275 @@
+// The wizard's run on the real print chain: files added on page 0 through the file-dialog hook,
+// exported through the destination and PDF settings dialogs, converted by the program's own
+// run (in this process, or by worker processes as Advance Settings asks), the statuses and the
+// completion dialog on page 2, and the PDFs read back with qpdf and pdftotext.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <filesystem>
+#include <set>
+
+#include "e2e_support.h"
+#include "platform/os/text.h"
+#include "support/test_env.h"
+#include "ui/advance_settings_dialog.h"
+#include "ui/pdf_settings_dialog.h"
+#include "ui/save_view.h"
+#include "ui/text_progress_bar.h"
+#include "ui/welcome_view.h"
+#include "ui/wizard_host.h"
+#include "ui/wizard_run.h"
+#include "wizard_harness.h"
+
+namespace ostrel::ui {
+namespace {
+
+using e2e::Quote;
+using e2e::TreeBelow;
+using test::MessageTexts;
+
+// The output tree of the bench mailbox of 3 items (seed 1), read off its folders by hand: two
+// items in Projects, one in Sent with its attachment, every other folder empty.
+const std::set<std::string> kBenchTree = {
+    "By Diary Date/", "Calendar/", "Drafts/", "Empty Folder/", "Follow Up/", "Inbox/", "Journals/", "Junk Mails/",
+    "Mail By Category/", "My Contacts/", "Projects/", "Projects/2009/",
+    "Projects/A client draft client notes invoice..pdf", "Projects/Next schedule see..pdf", "Sent/",
+    "Sent/Please client meeting..pdf", "Sent/Please client meeting.Attachments/",
+    "Sent/Please client meeting.Attachments/file0.bin", "To Do/", "Trash/"};
+
+const QString kComplete = QStringLiteral("Process Completed");
+const QString kCancelled = QStringLiteral("Saving cancelled by user");
+const QString kPending = QStringLiteral("Pending");
+const QString kFailed = QStringLiteral("Fail to save");
+
+class WizardRunTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { e2e::InstallPrinter(); }
+
+  void SetUp() override {
+    // A run in this process finds the print helper there; worker processes find it beside them.
+    ::setenv("OSTREL_RTFPRINT", ostrel::test::BinPath("rtfprint").c_str(), 1);
+    work = ostrel::test::MakeTempFolder("wizard-run");
+    out = work + "/out";
+    std::filesystem::create_directory(out);
+    wizard.factory = ConversionRunFactory(ostrel::test::BinPath("ostrelconv"));
+    frame = wizard.Start();
+    ASSERT_NE(frame, nullptr);
+    frame->resize(1000, 700);
+    sources = frame->Host()->WelcomePage();
+    saving = frame->Host()->SavePage();
+  }
+  void TearDown() override { ::unsetenv("OSTREL_RTFPRINT"); }
+
+  std::string Mailbox(const std::string& name, int items) {
+    const std::string path = work + "/" + name;
+    e2e::GenerateMailbox("bench", path, items);
+    return path;
+  }
+
+  // The number of conversion processes, chosen in Advance Settings.
+  void ChooseWorkers(int workers) {
+    wizard.runner.actions.push_back([workers](QDialog& d) {
+      static_cast<CDlgAdvanceSettings&>(d).Workers()->setValue(workers);
+      test::ClickOk()(d);
+    });
+    frame->CommandAction(ID_ADVANCE_SETTINGS)->trigger();
+    ASSERT_EQ(ReadWorkersSetting(), workers);
+  }
+
+  void AddFiles(const std::vector<std::string>& files) {
+    std::vector<std::u16string> chosen;
+    for (const std::string& f : files) chosen.push_back(Utf8ToUtf16(f));
+    wizard.dialogs.file_choices.push_back(chosen);
+    sources->Side(SideButton::Add)->click();
+  }
+
+  // Export with the destination out and encrypted PDFs (open password "reader", printing
+  // withdrawn, permission password "owner"), text mode; waits for the worker to start. The
+  // completion dialog's title and link text are kept and the dialog is closed with OK.
+  void Export() {
+    wizard.dialogs.folder_choices.push_back(Utf8ToUtf16(out));
+    wizard.runner.actions = {
+        [](QDialog& d) {
+          d.findChild<QToolButton*>()->click();
+          test::ClickOk()(d);
+        },
+        [](QDialog& d) {
+          auto& settings = static_cast<CPdfSettingsDlg&>(d);
+          settings.YesButton()->click();
+          settings.OpenPassword()->setText(QStringLiteral("reader"));
+          settings.Print()->click();
+          settings.PermissionPassword()->setText(QStringLiteral("owner"));
+          test::ClickOk()(d);
+        },
+        test::ClickOk(),  // Saving Mode Selection: text
+        [this](QDialog& d) {
+          completion_title = d.windowTitle();
+          completion_link = d.findChildren<QLabel*>().back()->text().remove(QChar(0x200b));
+          test::ClickOk()(d);
+        },
+    };
+    sources->Button(StepButton::Next)->click();
+    ASSERT_EQ(frame->Host()->CurrentIndex(), 2);
+    ASSERT_TRUE(test::WaitUntil([&] { return saving->WorkerRunning(); }));
+  }
+
+  bool WaitForEnd() {
+    return test::WaitUntil([&] { return !saving->WorkerRunning() && !frame->Running(); }, 300000);
+  }
+
+  QStringList Statuses() const {
+    QStringList statuses;
+    for (int i = 0; i < saving->StatusList()->topLevelItemCount(); ++i)
+      statuses << saving->StatusList()->topLevelItem(i)->text(1);
+    return statuses;
+  }
+
+  // The names directly below folder.
+  static std::set<std::string> Entries(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+  }
+
+  QString Link(const std::string& folder) const { return QStringLiteral("<a href=\"link\">%1</a>").arg(QString::fromStdString(folder)); }
+
+  test::WizardHarness wizard;
+  CMainFrame* frame = nullptr;
+  C1MeskWelcomeView* sources = nullptr;
+  C3MeskSaveNsfToPst* saving = nullptr;
+  std::string work, out;
+  QString completion_title, completion_link;
+};
+
+class WizardExportTest : public WizardRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WizardExportTest, ATwoFileListRunsToCompletionWithEncryptedPdfs) {
+  ChooseWorkers(GetParam());
+  const std::string first = Mailbox("first.nsf", 3);
+  const std::string second = work + "/Second.Nsf";
+  std::filesystem::copy_file(first, second);
+  AddFiles({first, second});
+  Export();
+  EXPECT_EQ(frame->CurrentStepNumber(), 3);
+  EXPECT_TRUE(saving->Button(StepButton::Stop)->isVisibleTo(saving));
+  ASSERT_TRUE(WaitForEnd());
+
+  // Rows in list order (the newest addition on top), each source converted into its own folder.
+  const QTreeWidget* list = saving->StatusList();
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  EXPECT_EQ(list->topLevelItem(0)->text(0), QString::fromStdString(second));
+  EXPECT_EQ(list->topLevelItem(1)->text(0), QString::fromStdString(first));
+  EXPECT_EQ(Statuses(), (QStringList{kComplete, kComplete}));
+  EXPECT_EQ(saving->CaptionLine()->text(), QStringLiteral("Saving Complete , Click Next button to convert another file "
+                                                          "or click Exit button to close the software"));
+  EXPECT_EQ(completion_title, QStringLiteral("Saving Complete"));
+  EXPECT_EQ(completion_link, Link(out));
+  EXPECT_TRUE(wizard.dialogs.messages.empty()) << Utf16ToUtf8(wizard.dialogs.messages.front().text);
+  for (StepButton id : {StepButton::Next, StepButton::Back, StepButton::Exit})
+    EXPECT_TRUE(saving->Button(id)->isVisibleTo(saving));
+  EXPECT_EQ(Entries(out), (std::set<std::string>{"FIRST", "SECOND"}));
+  for (const char* source : {"/FIRST", "/SECOND"}) {
+    SCOPED_TRACE(source);
+    EXPECT_EQ(TreeBelow(out + source), kBenchTree);
+    const std::string pdf = out + source + "/Sent/Please client meeting..pdf";
+    int rc = -1;
+    ostrel::test::RunCapture("qpdf --requires-password " + Quote(pdf), &rc);
+    EXPECT_EQ(rc, 0) << "an open password is needed";
+    const std::string as_user = ostrel::test::RunCapture("qpdf --show-encryption --password=reader " + Quote(pdf));
+    for (const char* t : {"Supplied password is user password", "print high resolution: not allowed",
+                          "extract for any purpose: allowed"})
+      EXPECT_NE(as_user.find(t), std::string::npos) << t << "\n" << as_user;
+    EXPECT_NE(e2e::PdfText(pdf, "reader").find("Please client meeting"), std::string::npos);
+  }
+}
+
+TEST_F(WizardRunTest, StopAsksAndNoGoesOnWhileYesStopsAfterTheCurrentItem) {
+  ChooseWorkers(1);
+  const std::string small = Mailbox("one.nsf", 3);
+  const std::string large = Mailbox("two.nsf", 40);
+  const std::string again = work + "/three.nsf";
+  std::filesystem::copy_file(small, again);
+  AddFiles({small, large, again});  // listed newest first: three, two, one
+  Export();
+
+  ASSERT_TRUE(test::WaitUntil([&] { return Statuses().value(0) == QStringLiteral("Processing..."); }));
+  wizard.dialogs.answers = {Answer::No};
+  saving->Button(StepButton::Stop)->click();
+  EXPECT_FALSE(saving->PageStopFlag());
+  EXPECT_FALSE(frame->close()) << "closing is refused while the run works";
+  EXPECT_EQ(MessageTexts(wizard.dialogs), std::vector<std::u16string>{u"Please stop the current saving process and then exit."});
+
+  ASSERT_TRUE(test::WaitUntil([&] { return Statuses().value(1) == QStringLiteral("Processing..."); }, 120000));
+  EXPECT_EQ(Statuses().value(0), kComplete) << "No went on";
+  wizard.dialogs.answers = {Answer::Yes};
+  QTest::keyClick(frame, Qt::Key_T);
+  EXPECT_TRUE(saving->PageStopFlag());
+  ASSERT_TRUE(WaitForEnd());
+
+  EXPECT_EQ(wizard.dialogs.questions, (std::vector<std::u16string>{u"Are you sure you want to stop the saving process ?",
+                                                                  u"Are you sure you want to stop the saving process ?"}));
+  EXPECT_EQ(Statuses(), (QStringList{kComplete, kCancelled, kPending}));
+  EXPECT_EQ(saving->CaptionLine()->text(), QStringLiteral("Process aborted by user , Click Next button to convert another "
+                                                          "file or click Exit button to close the software"));
+  EXPECT_EQ(completion_title, QStringLiteral("Process aborted by user"));
+  EXPECT_EQ(completion_link, Link(out));
+  EXPECT_EQ(TreeBelow(out + "/THREE"), kBenchTree);
+  EXPECT_FALSE(ostrel::test::FileExists(out + "/ONE")) << "a source not reached is not converted";
+  int pdfs = 0;
+  for (const std::string& entry : TreeBelow(out + "/TWO")) pdfs += entry.ends_with(".pdf") ? 1 : 0;
+  EXPECT_LT(pdfs, 40) << "the stop ends the source after the item in hand";
+  EXPECT_FALSE(frame->close());  // idle again: the close guard asks, and No keeps the window
+  EXPECT_EQ(wizard.dialogs.questions.back(), u"Are you sure , you want to close the application?");
+}
+
+TEST_F(WizardRunTest, DxlExportsAreImportedAndSourcesThatCannotBeReadFailAlone) {
+  ChooseWorkers(1);
+  const std::string exports = work + "/exports";
+  int rc = -1;
+  ostrel::test::RunCapture(Quote(ostrel::test::BinPath("nsfgen")) + " --dxl --profile bench --items 3 " + Quote(exports),
+                           &rc);
+  ASSERT_EQ(rc, 0);
+  const std::string projects = exports + "/Projects.dxl";
+  const std::string not_mail = work + "/notes.nsf";
+  ostrel::test::WriteFile(not_mail, "These are notes, not a mailbox.\n");
+  const std::string broken = work + "/broken.dxl";
+  ostrel::test::WriteFile(broken, "<?xml version='1.0'?>\n<database><document form='Memo'><item name='Subject'>");
+  const std::string gone = work + "/gone.nsf";
+  ostrel::test::WriteFile(gone, "");
+  AddFiles({projects, not_mail, broken, gone});  // listed: gone, broken, notes, Projects
+  std::filesystem::remove(gone);
+  Export();
+  ASSERT_TRUE(WaitForEnd());
+
+  ASSERT_EQ(saving->StatusList()->topLevelItemCount(), 4);
+  EXPECT_EQ(saving->StatusList()->topLevelItem(3)->text(0), QString::fromStdString(projects))
+      << "an imported export is shown under its own path";
+  EXPECT_EQ(Statuses(), (QStringList{kFailed, kFailed, kFailed, kComplete}));
+  ASSERT_EQ(wizard.dialogs.messages.size(), 1u);
+  EXPECT_TRUE(wizard.dialogs.messages[0].text.starts_with(u"Cannot import " + Utf8ToUtf16(broken) + u" :\r\n"))
+      << Utf16ToUtf8(wizard.dialogs.messages[0].text);
+  EXPECT_EQ(completion_title, QStringLiteral("Saving Complete"));
+  // Only the export gave PDFs, in the folder named after it.
+  EXPECT_EQ(Entries(out), std::set<std::string>{"PROJECTS"});
+  EXPECT_EQ(TreeBelow(out + "/PROJECTS"),
+            (std::set<std::string>{"Projects/", "Projects/A client draft client notes invoice..pdf",
+                                   "Projects/Next schedule see..pdf"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, WizardExportTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 1 ? std::string("InThisProcess") : std::string("TwoWorkerProcesses");
+                         });
+
+}  // namespace
+}  // namespace ostrel::ui
