@@ -12,6 +12,7 @@
 #include "ui/domino_dialog.h"
 #include "ui/icons.h"
 #include "ui/main_frame.h"
+#include "ui/advance_settings_dialog.h"
 #include "ui/pdf_settings_dialog.h"
 #include "ui/qt_text.h"
 
@@ -218,7 +219,8 @@ void C1MeskWelcomeView::OnPreviewStep() {
 void C1MeskWelcomeView::OnNextStep() { Export(); }
 
 void C1MeskWelcomeView::Export() {
-  if (!Frame().CheckGhostscript()) return;
+  // The direct engine makes PDFs without Ghostscript.
+  if (ReadEngineSetting() == PdfEngine::Chain && !Frame().CheckGhostscript()) return;
   const std::vector<SourceRow> rows = Rows();
   if (rows.empty()) return Inform(u"Please add NSF file(s) to export.");
   // A list run asks for its destination and PDF settings with the dialogs of the preview's
