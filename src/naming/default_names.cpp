@@ -11,6 +11,7 @@ std::atomic<unsigned long long> calendar_counter{0};
 std::atomic<unsigned long long> task_counter{0};
 std::atomic<unsigned long long> contact_counter{0};
 std::atomic<unsigned long long> journal_counter{0};
+std::atomic<unsigned long long> preview_counter{0};
 
 std::u16string Numbered(std::u16string_view prefix, unsigned long long n) {
   const std::string digits = std::to_string(n);
@@ -35,9 +36,23 @@ std::u16string DefaultItemName(ItemKind kind) {
   return {};
 }
 
+std::u16string PreviewDefaultItemName(std::optional<ItemKind> kind) {
+  std::u16string_view prefix = u"NsfItemName";
+  if (kind) {
+    switch (*kind) {
+      case ItemKind::Email: prefix = u"EmailName"; break;
+      case ItemKind::Calendar: prefix = u"CalenderName"; break;
+      case ItemKind::Task: prefix = u"TaskName"; break;
+      case ItemKind::Contact: prefix = u"ContectName"; break;
+      case ItemKind::Journal: prefix = u"JournalName"; break;
+    }
+  }
+  return Numbered(prefix, preview_counter.fetch_add(1));
+}
+
 void ResetDefaultNameCountersForTest() {
-  for (auto* counter :
-       {&email_counter, &calendar_counter, &task_counter, &contact_counter, &journal_counter}) {
+  for (auto* counter : {&email_counter, &calendar_counter, &task_counter, &contact_counter,
+                        &journal_counter, &preview_counter}) {
     counter->store(0);
   }
 }

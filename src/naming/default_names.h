@@ -1,6 +1,7 @@
 // Names for items whose document gives no name of its own.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "naming/item_kind.h"
@@ -13,6 +14,12 @@ namespace ostrel {
 // counters advance by one with every name they give, the journal counter never advances (every
 // unnamed journal entry is "JournalName0"). Thread-safe. An unknown kind gives an empty name.
 std::u16string DefaultItemName(ItemKind kind);
+
+// The default name of an item saved from the preview: "EmailName", "CalenderName", "TaskName",
+// "ContectName", "JournalName" by kind, "NsfItemName" for an item of no known kind (nullopt),
+// followed by the preview's own counter in decimal. That one counter is process-wide, shared by
+// every kind, starts at 0 and advances by one with every name it gives. Thread-safe.
+std::u16string PreviewDefaultItemName(std::optional<ItemKind> kind);
 
 // Sets every counter back to 0. For tests only: a running program never resets them.
 void ResetDefaultNameCountersForTest();

@@ -76,7 +76,9 @@ class NotesEngine {
   int ListServerNames(std::vector<std::u16string>& names);
   // The databases of a server ("" = local) that can be opened: file paths and file names in
   // parallel lists. 0: "Unable to find database from server, please try after some time",
-  // "No file found in selected server", or the Notes message of a raised status.
+  // "No file found in selected server", or the Notes message of a raised status. When the
+  // server has databases but none of them opens, the result is 1 with empty lists and the last
+  // error text is the Notes message of the last failure (unless a stop cut the listing short).
   int ListServerDatabases(std::u16string_view server, std::vector<std::u16string>& paths,
                           std::vector<std::u16string>& names);
 

@@ -43,6 +43,7 @@ int NotesEngine::ListServerDatabases(std::u16string_view server,
       return 0;
     }
     const LNINT count = databases.GetCount();
+    LNSTATUS skipped = LNNOERROR;
     for (LNINT b = 0; b < count && !StopRequested(); ++b) {
       try {
         LNDatabase db = databases[b];
@@ -52,10 +53,14 @@ int NotesEngine::ListServerDatabases(std::u16string_view server,
         paths.push_back(file_path);
         names.push_back(file_name);
         Require(db.Close());
-      } catch (const LNException&) {
+      } catch (const LNException& e) {
         // A database that cannot be opened or read is left out of both lists.
+        skipped = e.GetStatus();
       }
     }
+    // When no database at all could be opened the caller shows the last error text: it then
+    // says why (a database that admits no one, say) rather than what an earlier call left.
+    if (paths.empty() && skipped != LNNOERROR && !StopRequested()) SetNotesError(skipped);
     if (count == 0) {
       last_error_ = u"No file found in selected server";
       return 0;

@@ -10,15 +10,7 @@
 #include "render/item_reader.h"
 
 namespace ostrel {
-namespace {
 
-void RemoveFile(const std::string& path) {
-  if (!path.empty()) ::unlink(path.c_str());
-}
-
-// A "Body" or "Comment" under a type that holds no body text (dates, numbers, a type this API
-// does not know): its value read as text, the body marked damaged. Nothing when the document
-// has neither item.
 void RecoverOtherBody(const LNDocument& document, ItemBody& body) {
   for (const char* name : {"Body", "Comment"}) {
     try {
@@ -38,6 +30,37 @@ void RecoverOtherBody(const LNDocument& document, ItemBody& body) {
     }
     return;
   }
+}
+
+std::optional<std::u16string> RichPlainText(const LNRichText& rich) {
+  try {
+    LNString text;
+    LNRTCursor next;
+    if (Require(rich.GetText(&text, &next)) == LNWARN_TOO_MUCH_TEXT) {
+      const LNRichText copy = rich;
+      LNRTCursor start, end;
+      Require(copy.GetCursor(&start));
+      Require(copy.GetEndCursor(&end));
+      text = LNString();
+      LNSTATUS status;
+      do {
+        LNString piece;
+        const LNINT before = start.GetPosition();
+        status = Require(copy.GetText(start, end, &piece, &start));
+        text += piece;
+        if (start.GetPosition() == before) break;  // no progress: stop rather than spin
+      } while (status == LNWARN_TOO_MUCH_TEXT);
+    }
+    return FromLNString(text);
+  } catch (const LNException&) {
+    return std::nullopt;
+  }
+}
+
+namespace {
+
+void RemoveFile(const std::string& path) {
+  if (!path.empty()) ::unlink(path.c_str());
 }
 
 // The body item of the document: rich text in *rich (true), or a text item whose values become
@@ -67,34 +90,6 @@ bool ChooseBody(const LNDocument& document, ItemBody& body, LNRichText* rich, bo
   if (text) body.plainText = std::move(*text);
   else body.damaged = true;
   return false;
-}
-
-// The whole plain text of the rich text: one read, or, when it answers that more text remains,
-// a piecewise read from the start. The pieces are joined before conversion so that no
-// character is split between two conversions. nullopt when the text cannot be read.
-std::optional<std::u16string> RichPlainText(const LNRichText& rich) {
-  try {
-    LNString text;
-    LNRTCursor next;
-    if (Require(rich.GetText(&text, &next)) == LNWARN_TOO_MUCH_TEXT) {
-      const LNRichText copy = rich;
-      LNRTCursor start, end;
-      Require(copy.GetCursor(&start));
-      Require(copy.GetEndCursor(&end));
-      text = LNString();
-      LNSTATUS status;
-      do {
-        LNString piece;
-        const LNINT before = start.GetPosition();
-        status = Require(copy.GetText(start, end, &piece, &start));
-        text += piece;
-        if (start.GetPosition() == before) break;  // no progress: stop rather than spin
-      } while (status == LNWARN_TOO_MUCH_TEXT);
-    }
-    return FromLNString(text);
-  } catch (const LNException&) {
-    return std::nullopt;
-  }
 }
 
 // Exports the rich text to path; 0 on success. The best mode names the Notes client's filter

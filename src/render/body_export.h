@@ -4,6 +4,7 @@
 // and left in place afterwards.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/notesapi/lncppapi.h"
@@ -11,6 +12,16 @@
 #include "render/render_context.h"
 
 namespace ostrel {
+
+// The whole plain text of the rich text: one read, or, when it answers that more text remains,
+// a piecewise read from the start (the pieces are joined before conversion so that no
+// character is split between two conversions). nullopt when the text cannot be read.
+std::optional<std::u16string> RichPlainText(const LNRichText& rich);
+
+// A "Body" or "Comment" under a type that holds no body text (dates, numbers, a type this API
+// does not know): its value read as text into body.plainText, the body marked damaged. Nothing
+// when the document has neither item.
+void RecoverOtherBody(const LNDocument& document, ItemBody& body);
 
 // The path of the scratch file "ch1111.rtf" in the user's temporary folder.
 std::string BodyScratchPath();

@@ -38,11 +38,9 @@ constexpr ContactLine kLinesBeforePhones[] = {
     {u"\nPhone Numbers \n", nullptr},
 };
 
-// The office phone comes between these two tables (it depends on primaryAddress).
-constexpr ContactLine kLinesAfterOfficePhone[] = {
-    {u"Home : ", &F::PhoneNumber},
-    {u"Mobile : ", &F::CellPhoneNumber},
-    {u"FAX :", &F::OfficeFAXPhoneNumber},
+// The phone lines of the "Phone Numbers" group, whose labels differ between the two texts,
+// come between these two tables; the office phone depends on primaryAddress.
+constexpr ContactLine kLinesAfterPhones[] = {
     {u"Pager: ", &F::PhoneNumber_6},
     {u"Phone Number 8: ", &F::PhoneNumber_8},
     {u"Home FAX Phone Number: ", &F::HomeFAXPhoneNumber},
@@ -77,7 +75,10 @@ constexpr ContactLine kLinesAfterOfficePhone[] = {
     {u"Other State: ", &F::OtherState},
     {u"Other Zip: ", &F::OtherZip},
     {u"Other Country: ", &F::OtherCountry},
-    {u"Full Name: ", &F::FullName},
+};
+
+// The saved text ends the addresses with the FullName line; the preview's header leaves it out.
+constexpr ContactLine kLastLines[] = {
     {u"\n", nullptr},
     {u"Short Name: ", &F::ShortName},
     {u"Alt FullNameSort: ", &F::AltFullNameSort},
@@ -90,6 +91,15 @@ constexpr ContactLine kLinesAfterOfficePhone[] = {
     {u"Attachment:", &F::Attachment},
 };
 
+// What sets the two texts apart: the phone labels and the FullName line.
+struct ContactLabels {
+  std::u16string_view office, home, mobile, fax;
+  bool full_name_line;
+};
+
+constexpr ContactLabels kSavedLabels{u"Business : ", u"Home : ", u"Mobile : ", u"FAX :", true};
+constexpr ContactLabels kPreviewLabels{u"Business: ", u"Home: ", u"Mobile: ", u"Fax:", false};
+
 template <std::size_t N>
 void AppendLines(std::u16string& out, const ContactFields& fields, const ContactLine (&lines)[N]) {
   for (const ContactLine& line : lines) {
@@ -97,14 +107,28 @@ void AppendLines(std::u16string& out, const ContactFields& fields, const Contact
   }
 }
 
+std::u16string ContactLines(const ContactFields& fields, std::u16string_view form,
+                            const ContactLabels& labels) {
+  std::u16string out = FieldLine(u"Form: ", form);
+  AppendLines(out, fields, kLinesBeforePhones);
+  if (fields.primaryAddress.empty()) out += FieldLine(labels.office, fields.OfficePhoneNumber);
+  out += FieldLine(labels.home, fields.PhoneNumber);
+  out += FieldLine(labels.mobile, fields.CellPhoneNumber);
+  out += FieldLine(labels.fax, fields.OfficeFAXPhoneNumber);
+  AppendLines(out, fields, kLinesAfterPhones);
+  if (labels.full_name_line) out += FieldLine(u"Full Name: ", fields.FullName);
+  AppendLines(out, fields, kLastLines);
+  return out;
+}
+
 }  // namespace
 
 std::u16string ContactText(const ContactFields& fields, std::u16string_view form) {
-  std::u16string out = FieldLine(u"Form: ", form);
-  AppendLines(out, fields, kLinesBeforePhones);
-  if (fields.primaryAddress.empty()) out += FieldLine(u"Business : ", fields.OfficePhoneNumber);
-  AppendLines(out, fields, kLinesAfterOfficePhone);
-  return out;
+  return ContactLines(fields, form, kSavedLabels);
+}
+
+std::u16string ContactHeaderText(const ContactFields& fields) {
+  return u"Contact Item \n" + ContactLines(fields, fields.From, kPreviewLabels);
 }
 
 }  // namespace ostrel

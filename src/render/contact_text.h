@@ -1,5 +1,6 @@
-// The contact text: the complete header document of a contact (handed to the PDF job with
-// header mode 3, which writes it unchanged), listing the person fields in groups.
+// The contact texts: the complete header document of a saved contact (handed to the PDF job
+// with header mode 3, which writes it unchanged), listing the person fields in groups, and the
+// preview's form of it.
 #pragma once
 
 #include <string>
@@ -16,5 +17,11 @@ namespace ostrel {
 // are written even when no line of the group follows. The "Business : " phone line is left out
 // whenever primaryAddress has a value.
 std::u16string ContactText(const ContactFields& fields, std::u16string_view form);
+
+// The preview's header text of a contact: "Contact Item \n", then the lines of ContactText with
+// these differences: the "Form: " line holds field From (the sender's common name), the phone
+// labels are "Business: ", "Home: ", "Mobile: " and "Fax:", and the "Full Name: " line of
+// field FullName after "Other Country: " is left out.
+std::u16string ContactHeaderText(const ContactFields& fields);
 
 }  // namespace ostrel

@@ -50,6 +50,12 @@ EncryptionMethod ReadEncryptionSetting() {
   return ReadChoice(kEncryptionEntry, 2) == 1 ? EncryptionMethod::Aes256 : EncryptionMethod::Rc4;
 }
 
+PdfSettings WithAdvanceSettings(PdfSettings settings) {
+  settings.engine = ReadEngineSetting();
+  settings.encryption_method = ReadEncryptionSetting();
+  return settings;
+}
+
 CDlgAdvanceSettings::CDlgAdvanceSettings(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Advance Settings"));
   show_views_ = new QCheckBox(QStringLiteral("Show \"View Folders\""), this);

@@ -31,6 +31,9 @@ int ReadWorkersSetting();
 PdfEngine ReadEngineSetting();
 EncryptionMethod ReadEncryptionSetting();
 
+// settings with the engine and the encryption method of the profile, for a run or a saving.
+PdfSettings WithAdvanceSettings(PdfSettings settings);
+
 class CDlgAdvanceSettings : public QDialog {
   Q_OBJECT
 

@@ -12,7 +12,6 @@
 #include "ui/domino_dialog.h"
 #include "ui/icons.h"
 #include "ui/main_frame.h"
-#include "ui/advance_settings_dialog.h"
 #include "ui/pdf_settings_dialog.h"
 #include "ui/qt_text.h"
 
@@ -169,7 +168,7 @@ void C1MeskWelcomeView::AddFiles() {
 }
 
 void C1MeskWelcomeView::AddDominoFiles() {
-  CDominoServerFileDlg dialog(this);
+  CDominoServerFileDlg dialog(Frame(), this);
   Frame().Runner().Exec(dialog);
 }
 
@@ -219,8 +218,7 @@ void C1MeskWelcomeView::OnPreviewStep() {
 void C1MeskWelcomeView::OnNextStep() { Export(); }
 
 void C1MeskWelcomeView::Export() {
-  // The direct engine makes PDFs without Ghostscript.
-  if (ReadEngineSetting() == PdfEngine::Chain && !Frame().CheckGhostscript()) return;
+  if (!Frame().CheckGhostscript()) return;
   const std::vector<SourceRow> rows = Rows();
   if (rows.empty()) return Inform(u"Please add NSF file(s) to export.");
   // A list run asks for its destination and PDF settings with the dialogs of the preview's

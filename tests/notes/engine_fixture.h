@@ -13,6 +13,13 @@
 
 namespace ostrel::test {
 
+// A note of the given items.
+inline NsfNote Note(std::vector<NsfItem> items) {
+  NsfNote note;
+  note.items = std::move(items);
+  return note;
+}
+
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override;

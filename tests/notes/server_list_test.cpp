@@ -59,6 +59,15 @@ TEST_F(ServerListTest, ListsTheDatabasesThatOpenAndLeavesOutTheOthers) {
   EXPECT_EQ(names, (Names{u"a.nsf", u"b.nsf"}));
 }
 
+TEST_F(ServerListTest, ADatabaseThatAdmitsNoOneIsSaidWhenItIsTheOnlyOne) {
+  AddDatabase("locked.nsf", false);
+  engine_.SetErrorText(u"left by an earlier call");
+  Names paths, names;
+  ASSERT_EQ(engine_.ListServerDatabases(u"Alpha/Org", paths, names), 1);
+  EXPECT_TRUE(paths.empty());
+  EXPECT_EQ(engine_.LastErrorText(), NotesErrorText(LNERR_NO_ACCESS));
+}
+
 TEST_F(ServerListTest, AnEmptyServerNameListsTheLocalDatabases) {
   const std::string data = JoinPath(MachineRoot(), "notes/data");
   NsfNote note;

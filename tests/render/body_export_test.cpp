@@ -15,12 +15,6 @@ const char kRich[] =
     "<richtext><par>Hello <font style='bold' color='red'>world</font></par>"
     "<par>Second line</par></richtext>";
 
-NsfNote Note(std::vector<NsfItem> items) {
-  NsfNote n;
-  n.items = std::move(items);
-  return n;
-}
-
 std::string WithoutLineEnds(std::string s) {
   std::erase(s, '\r');
   std::erase(s, '\n');

@@ -40,6 +40,25 @@ TEST(ContactText, LinesInGroupsWithExactLabels) {
             u"\nBusiness Address: 1 Road\r\nAttachment:ContactPhoto Size :10 \r\n");
 }
 
+TEST(ContactHeaderText, ThePreviewsLabelsFormLineAndNoSecondFullName) {
+  ContactFields f;
+  f.From = u"Ann Lee";
+  f.FullNameInput = u"Bob Ray";
+  f.OfficePhoneNumber = u"111";
+  f.PhoneNumber = u"222";
+  f.CellPhoneNumber = u"333";
+  f.OfficeFAXPhoneNumber = u"444";
+  f.OtherCountry = u"NZ";
+  f.FullName = u"Bob Ray/Org";
+  f.ShortName = u"bray";
+  EXPECT_EQ(ContactHeaderText(f),
+            u"Contact Item \nForm: Ann Lee\r\nFull Name: Bob Ray\r\n\nE-mail\n"
+            u"\nPhone Numbers \nBusiness: 111\r\nHome: 222\r\nMobile: 333\r\nFax:444\r\n"
+            u"\nOther Information\n\nAddresses\nOther Country: NZ\r\n\nShort Name: bray\r\n");
+  f.primaryAddress = u"1";
+  EXPECT_EQ(ContactHeaderText(f).find(u"Business: "), std::u16string::npos);
+}
+
 TEST(ContactText, PrimaryAddressSuppressesTheBusinessPhone) {
   ContactFields f;
   f.primaryAddress = u"Home";

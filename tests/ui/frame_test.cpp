@@ -237,6 +237,10 @@ TEST(WizardHost, ShowsClampedPagesAndDropsMessagesForPagesNotShown) {
   EXPECT_EQ(host->CurrentIndex(), 0);
   host->OnShowPage(1);
   EXPECT_EQ(frame->CurrentStepNumber(), 2);
+  // Page 1 scans the chosen file; with none chosen the scan says why it failed.
+  ASSERT_TRUE(test::WaitUntil([&] { return !host->FolderPage()->WorkerRunning(); }));
+  ASSERT_EQ(wizard.dialogs.messages.size(), 1u);
+  wizard.dialogs.messages.clear();
 
   frame->OnAddFiles();
   frame->OnAddDominoFiles();
@@ -275,6 +279,8 @@ TEST(WizardHost, ButtonsFollowTheVisibilityTable) {
   EXPECT_EQ(shown(host->Page(0)), (std::vector<bool>{true, false, false, false, true}));
   EXPECT_EQ(host->Page(0)->Button(StepButton::Next)->text(), QStringLiteral("&Export"));
   host->OnShowPage(1);
+  EXPECT_EQ(shown(host->Page(1)), (std::vector<bool>{false, false, false, false, false})) << "while the folders are enumerated";
+  ASSERT_TRUE(test::WaitUntil([&] { return !host->FolderPage()->WorkerRunning(); }));
   EXPECT_EQ(shown(host->Page(1)), (std::vector<bool>{true, true, false, false, false}));
   EXPECT_EQ(host->Page(1)->Button(StepButton::Next)->text(), QStringLiteral("&Export"));
   host->OnShowPage(2);  // saving mode cancelled

@@ -13,6 +13,7 @@
 #include "platform/os/text.h"
 #include "support/test_env.h"
 #include "ui/app_profile.h"
+#include "ui/folder_tree_view.h"
 #include "ui/pdf_settings_dialog.h"
 #include "ui/save_view.h"
 #include "ui/welcome_view.h"
@@ -127,6 +128,7 @@ TEST_F(SourcePageTest, PreviewChecksTheSelectedRowThenShowsPageOne) {
   EXPECT_EQ(frame->CurrentStepNumber(), 2);
   EXPECT_FALSE(frame->FileListActive());
 
+  ASSERT_TRUE(test::WaitUntil([&] { return !frame->Host()->FolderPage()->WorkerRunning(); }));
   frame->Host()->Page(1)->Button(StepButton::Back)->click();
   EXPECT_EQ(frame->Host()->CurrentIndex(), 0);
   EXPECT_EQ(Paths().size(), 3u) << "the list survives the way there and back";

@@ -18,11 +18,11 @@
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
 #include "platform/os/text.h"
+#include "preview_shots.h"
 #include "shooter.h"
 #include "ui/about_box.h"
 #include "ui/advance_settings_dialog.h"
 #include "ui/completion_dialog.h"
-#include "ui/domino_dialog.h"
 #include "ui/ghostscript_dialog.h"
 #include "ui/long_path_dialog.h"
 #include "ui/main_frame.h"
@@ -152,8 +152,7 @@ int main(int argc, char** argv) {
   };
   sources->OnNextStep();
   shooter.Shoot(*frame, QStringLiteral("page2-idle"));
-  frame->Host()->OnShowPage(1);
-  shooter.Shoot(*frame, QStringLiteral("page1"));
+  ostrel::uishots::ShootPreviewPage(*frame, shooter);
   frame->ShowNextPage(-1);
 
   runner.steps = {{[](QDialog& d) {
@@ -174,13 +173,14 @@ int main(int argc, char** argv) {
       {QStringLiteral("ghostscript-missing"), [&] { return std::make_unique<CGhostscriptDlg>(dialogs, frame.get()); }},
       {QStringLiteral("about"), [&] { return std::make_unique<CAboutDlg>(dialogs, frame.get()); }},
       {QStringLiteral("advance-settings"), [&] { return std::make_unique<CDlgAdvanceSettings>(frame.get()); }},
-      {QStringLiteral("domino"), [&] { return std::make_unique<CDominoServerFileDlg>(frame.get()); }},
   };
   for (const auto& [name, make] : windows) {
     const std::unique_ptr<QDialog> dialog = make();
     runner.steps = {{{}, name, {}}};
     runner.Exec(*dialog);
   }
+
+  ostrel::uishots::ShootDominoDialog(*frame, runner, dialogs);
 
   CWaitDlg* wait = frame->WaitWindow();
   wait->ShowScanProgress(QStringLiteral("Scanning"));
