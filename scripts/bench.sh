@@ -6,7 +6,8 @@
 # per-item cost in text mode and in best-quality RTF mode: the converter (engine and
 # rendering), rtfprint (layout, printing, spooling) and psconv (Ghostscript), beside the bare
 # gs command on the same PostScript, the floor of this chain. Last, the peak memory of the
-# direct engine on mailboxes of 1,000 and 10,000 items.
+# direct engine on mailboxes of 1,000 and 10,000 items, and the mailbox with two workers and a
+# report, then resumed from that report when all is converted.
 # Runs on a private, throw-away machine side. Usage: scripts/bench.sh [N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,15 +53,16 @@ awk -v d="${rate[direct2]}" 'BEGIN { printf "direct --jobs 2: %.0f items/s (goal
 "$BUILD_DIR/tests/bench_port_wrap" "$work"
 
 now() { date +%s%N; }
-# Runs one conversion (one worker unless a third argument says how many); prints
-# "<milliseconds> <items converted>".
+# Runs one conversion (one worker unless a third argument says how many; further arguments go to
+# ostrelconv); prints "<milliseconds> <items converted>".
 convert() {
   local mode="$1" dest="$2" jobs="${3:-1}" start end items
+  shift 3 || shift $#
   start="$(now)"
-  "$bin/ostrelconv" --convert "$work/bench.nsf" --dest "$dest" --mode "$mode" --jobs "$jobs" \
+  "$bin/ostrelconv" --convert "$work/bench.nsf" --dest "$dest" --mode "$mode" --jobs "$jobs" "$@" \
     >"$work/summary" 2>/dev/null || true
   end="$(now)"
-  items="$(sed -n 's/^Items converted: //p' "$work/summary")"
+  items="$(sed -n 's/^Items \(already \)\?converted: //p' "$work/summary" | paste -sd+ | bc)"
   echo "$(( (end - start) / 1000000 )) ${items:-0}"
 }
 mean_ms() { awk '{ s += $1; n++ } END { if (n) printf "%.1f", s / n / 1e6; else printf "0" }' "$1"; }
@@ -94,3 +96,9 @@ for n in 1000 10000; do
   awk -v n="$items" -v s="$s" -v k="$kb" 'BEGIN { printf "%-7d %9.2f %8.1f\n", n, (s > 0 ? n / s : 0), k / 1024 }'
   rm -rf "$work/mem-$n" "$work/mem-$n.nsf"
 done
+
+printf '\nreport (text mode, --jobs 2)\n%-24s %7s %9s\n' run items "items/s"
+read -r ms items < <(convert text "$work/report" 2 --report "$work/report.jsonl")
+awk -v ms="$ms" -v n="$items" 'BEGIN { printf "%-24s %7d %9.2f\n", "--report", n, ms ? n / (ms / 1000) : 0 }'
+read -r ms items < <(convert text "$work/report" 2 --resume "$work/report.jsonl")
+awk -v ms="$ms" -v n="$items" 'BEGIN { printf "%-24s %7d %9.2f   (all already converted)\n", "--resume", n, ms ? n / (ms / 1000) : 0 }'

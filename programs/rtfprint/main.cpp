@@ -4,4 +4,4 @@
 
 #include "pdf/rtfprint/rtfprint.h"
 
-int main(int argc, char** argv) { return ostrel::RunRtfPrint(argc, argv, std::cerr); }
+int main(int argc, char** argv) { return ostrel::RunRtfPrint(argc, argv, std::cout, std::cerr); }

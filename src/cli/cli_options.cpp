@@ -1,64 +1,98 @@
 #include "cli/cli_options.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdlib>
+#include <regex>
 #include <sstream>
 
 namespace ostrel::cli {
 
 const char kUsageText[] =
-    "usage:\n"
-    "  ostrelconv --convert SOURCE.nsf [SOURCE.nsf...] --dest DIR [options]\n"
-    "      converts every source (all its folders) to DIR/<SOURCE NAME>/...\n"
-    "  ostrelconv --convert SOURCE.nsf --folder NAME [--folder NAME...] --dest DIR [options]\n"
-    "      converts the named folders of one source, in the given order, to\n"
-    "      DIR/ConvertedItems (or ConvertedItems0, 1, ... when that exists)\n"
-    "  ostrelconv --list-folders SOURCE.nsf [--server NAME] [--show-views]\n"
-    "      prints the folders (and the views worth converting) of a source\n"
-    "  ostrelconv --list-servers\n"
-    "  ostrelconv --list-databases SERVER     (\"\" for the local data directory)\n"
-    "  ostrelconv --help\n"
-    "A SOURCE may also be Domino DXL exports: a .dxl or .xml file, or a folder of them\n"
-    "(Inbox.dxl fills the Inbox, Projects/2009.dxl the folder Projects\\2009). They are\n"
-    "imported into a temporary mailbox named after them, which is converted and removed;\n"
-    "items the import marks damaged are named and make the exit status 1. nsfimport\n"
-    "keeps such a mailbox (docs/dxl-import.md).\n"
+    "Usage: ostrelconv --convert SOURCE... --dest DIR [OPTION]...\n"
+    "  or:  ostrelconv --convert SOURCE --folder NAME [--folder NAME]... --dest DIR [OPTION]...\n"
+    "  or:  ostrelconv --list-folders SOURCE [--server NAME] [--show-views]\n"
+    "  or:  ostrelconv --list-servers\n"
+    "  or:  ostrelconv --list-databases SERVER\n"
+    "Converts the items of Notes mail databases (e-mails, calendar entries, tasks, journal\n"
+    "entries, contacts) into one PDF per item: the item's fields in a header block above its\n"
+    "body, its attachments in a folder beside the PDF, one folder per source and mailbox\n"
+    "folder below DIR.\n"
     "\n"
-    "options:\n"
-    "  --server NAME       the sources are databases on this Domino server\n"
+    "Commands:\n"
+    "  --convert             convert every SOURCE, all its folders, to DIR/<SOURCE NAME>/...;\n"
+    "                        with --folder, the named folders of one SOURCE, in the given\n"
+    "                        order, to DIR/ConvertedItems (or ConvertedItems0, 1, ... when\n"
+    "                        that exists)\n"
+    "  --list-folders        print the folders (and the views worth converting) of SOURCE\n"
+    "  --list-servers        print the Domino servers the Notes client knows\n"
+    "  --list-databases SERVER\n"
+    "                        print the databases of SERVER (\"\" for the local data directory)\n"
+    "  -h, --help            print this help\n"
+    "  --version             print the version\n"
+    "\n"
+    "A SOURCE is a mailbox (.nsf), or Domino DXL exports: a .dxl or .xml file, or a folder\n"
+    "of them (Inbox.dxl fills the Inbox, Projects/2009.dxl the folder Projects\\2009). They\n"
+    "are imported into a temporary mailbox named after them, which is converted and removed;\n"
+    "items the import marks damaged are named and make the exit status 1. nsfimport keeps\n"
+    "such a mailbox.\n"
+    "\n"
+    "Options:\n"
+    "  --dest DIR            where the PDFs go\n"
+    "  --folder NAME         a folder or view of the one SOURCE to convert ('($Inbox)',\n"
+    "                        'Projects\\2009'); repeat it for more, in their order\n"
+    "  --server NAME         the sources are databases on this Domino server\n"
     "  --mode text|rtf|rtf-best\n"
-    "                      body saved as plain text (default, fastest), as RTF through\n"
-    "                      the API's export, or as RTF through the best-quality filter\n"
-    "  --show-views        also convert/list every view, not only folders and mail views\n"
-    "  --paper A4|letter   paper size of the PDFs (default A4)\n"
-    "  --encrypt           encrypt the PDFs\n"
+    "                        body saved as plain text (default, fastest), as RTF through\n"
+    "                        the API's export, or as RTF through the best-quality filter\n"
+    "  --show-views          also convert/list every view, not only folders and mail views\n"
+    "  --paper A4|letter     paper size of the PDFs (default A4)\n"
+    "  --encrypt             encrypt the PDFs\n"
     "  --open-password-file F\n"
-    "                      the open password is the first line of F; without it a\n"
-    "                      terminal asks for one (empty for none)\n"
+    "                        the open password is the first line of F; without it a\n"
+    "                        terminal asks for one (empty for none)\n"
     "  --deny print,copy,modify,annotate\n"
-    "                      withdraw these permissions (needs a permission password)\n"
+    "                        withdraw these permissions (needs a permission password)\n"
     "  --permission-password-file F\n"
-    "                      the permission password is the first line of F; without it a\n"
-    "                      terminal asks for it\n"
+    "                        the permission password is the first line of F; without it a\n"
+    "                        terminal asks for it\n"
     "  --encryption rc4|aes256\n"
-    "                      how --encrypt encrypts: RC4 128-bit (default) or AES-256\n"
-    "  --embed-attachments also embed each attachment in its item's PDF (the\n"
-    "                      attachment folder is written as before)\n"
+    "                        how --encrypt encrypts: RC4 128-bit (default) or AES-256\n"
+    "  --embed-attachments   also embed each attachment in its item's PDF (the attachment\n"
+    "                        folder is written as before)\n"
     "  --engine chain|direct\n"
-    "                      what makes the PDFs: the print chain through the virtual\n"
-    "                      printer and Ghostscript (default), or the direct engine,\n"
-    "                      which lays out the same pages in ostrelconv itself, many\n"
-    "                      times faster, with document information and clickable\n"
-    "                      links, and needs no printer\n"
-    "  --jobs N            convert with N worker processes at once (default: one per\n"
-    "                      core); see below\n"
-    "  --unfiled NAME      also convert the documents of ($All) that no converted folder\n"
-    "                      or view holds, into a folder NAME (the summary counts them)\n"
+    "                        what makes the PDFs: the print chain through the virtual\n"
+    "                        printer and Ghostscript (default), or the direct engine, which\n"
+    "                        lays out the same pages in ostrelconv itself, many times\n"
+    "                        faster, with document information and clickable links, and\n"
+    "                        needs no printer\n"
+    "  --jobs N              convert with N worker processes at once (default: one per\n"
+    "                        core); see below\n"
+    "  --unfiled NAME        also convert the documents of ($All) that no converted folder\n"
+    "                        or view holds, into a folder NAME (the summary counts them)\n"
+    "  --report FILE         write one record per item to FILE as the item ends: source,\n"
+    "                        folder, note ID, kind, subject, sender, date, the PDF (path\n"
+    "                        below DIR, size, pages, SHA-256), the attachments written and\n"
+    "                        the status (converted, failed with the reason, or not reached\n"
+    "                        when the run was stopped); CSV when FILE ends in .csv, JSON\n"
+    "                        Lines otherwise\n"
+    "  --resume FILE         continue the run whose report FILE is: items recorded as\n"
+    "                        converted whose PDF is still there unchanged are skipped\n"
+    "                        (\"already converted\"), all others are converted; the report\n"
+    "                        goes on in FILE (or in the --report FILE)\n"
+    "  -q, --quiet           show only errors and the summary\n"
+    "  -v, --verbose         show every step of the run instead of one progress line\n"
     "Passwords are never taken from the command line.\n"
     "\n"
-    "Progress goes to standard error; the status of every source and a summary (items\n"
-    "converted, items that got no PDF or not everything whole, folders skipped or not\n"
-    "read whole, documents in no converted folder, time taken) to standard output.\n"
-    "Ctrl-C stops the run after the current item.\n"
+    "Progress goes to standard error: on a terminal one line, updated in place (items done\n"
+    "of all, items per second, time left, the source and folder being converted); otherwise\n"
+    "one line per folder and source. The status of every source and a summary (items\n"
+    "converted, items already converted, items that got no PDF or not everything whole,\n"
+    "folders skipped or not read whole, documents in no converted folder, time taken) go to\n"
+    "standard output. Ctrl-C stops the run after the current item (the report then names the items\n"
+    "not reached); a second Ctrl-C ends it at once. A run ended any way at all, even by\n"
+    "kill -9, continues with --resume.\n"
+    "\n"
     "With more than one worker the sources of a list run are spread over the workers\n"
     "and a single source is split by folders (folders that share their first output\n"
     "level stay together, each converted by one worker in the given order). The tree\n"
@@ -67,8 +101,11 @@ const char kUsageText[] =
     "number (and, should that number meet an equal name, other uniqueness digits).\n"
     "Use --jobs 1 for the numbering of a one-worker run.\n"
     "(ostrelconv --worker is how a run starts its workers; it is not for use by hand.)\n"
+    "\n"
     "Exit status: 0 when every source completed and every folder and item came out\n"
     "whole, 1 otherwise, 2 for usage errors.\n";
+
+const char kVersionText[] = "ostrelconv (Ostrel) " OSTREL_VERSION "\n";
 
 namespace {
 
@@ -91,8 +128,85 @@ bool TakeDeny(const std::string& list, CliOptions& o, std::string* error) {
   return any;
 }
 
-bool Check(const CliOptions& o, std::string* error) {
+bool TakeMode(const std::string& v, CliOptions& o, std::string* error) {
+  if (v == "text") o.mode = SavingMode::Text;
+  else if (v == "rtf") o.mode = SavingMode::RtfLow;
+  else if (v == "rtf-best") o.mode = SavingMode::RtfBest;
+  else {
+    *error = "--mode takes text, rtf or rtf-best, not \"" + v + "\"";
+    return false;
+  }
+  return true;
+}
+
+bool TakeEngine(const std::string& v, CliOptions& o, std::string* error) {
+  if (v == "chain") o.engine = PdfEngine::Chain;
+  else if (v == "direct") o.engine = PdfEngine::Direct;
+  else {
+    *error = "--engine takes chain or direct, not \"" + v + "\"";
+    return false;
+  }
+  return true;
+}
+
+bool TakeEncryption(const std::string& v, CliOptions& o, std::string* error) {
+  if (v == "rc4") o.encryption = EncryptionMethod::Rc4;
+  else if (v == "aes256") o.encryption = EncryptionMethod::Aes256;
+  else {
+    *error = "--encryption takes rc4 or aes256, not \"" + v + "\"";
+    return false;
+  }
+  return true;
+}
+
+bool TakeJobs(const std::string& v, CliOptions& o, std::string* error) {
+  char* end = nullptr;
+  const long n = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end != '\0' || n < 1 || n > kMaxJobs) {
+    *error = "--jobs takes a whole number from 1 to " + std::to_string(kMaxJobs) + ", not \"" + v + "\"";
+    return false;
+  }
+  o.jobs = static_cast<int>(n);
+  return true;
+}
+
+// A password given on the command line is refused before anything else: every user of the
+// machine could read it there.
+bool RefusePasswordArguments(const std::vector<std::string>& args, std::string* error) {
+  for (const std::string& a : args) {
+    if (a == "--") break;
+    const std::string name = a.substr(0, a.find('='));
+    if (name == "--open-password-file" || name == "--permission-password-file") continue;
+    const bool open = name.rfind("--open-password", 0) == 0;
+    if (open || name.rfind("--permission-password", 0) == 0 || name == "--password") {
+      *error = std::string("passwords are not taken from the command line; use ") +
+               (open || name == "--password" ? "--open-password-file" : "--permission-password-file") +
+               " or answer the prompt";
+      return false;
+    }
+  }
+  return true;
+}
+
+// CLI11's message for an option without its value ("--dest: 1 required TEXT missing") in the
+// words of this program.
+std::string ParseErrorText(const CLI::ParseError& e) {
+  static const std::regex missing("^(-[-A-Za-z]+): .*(required|missing).*");
+  std::smatch m;
+  const std::string what = e.what();
+  if (std::regex_match(what, m, missing)) return m[1].str() + " needs a value";
+  return what;
+}
+
+bool Check(const CliOptions& o, bool list_databases, std::string* error) {
   const bool denies = o.deny_print || o.deny_copy || o.deny_modify || o.deny_annotate;
+  const bool takes_sources = o.command == Command::Convert || o.command == Command::ListFolders;
+  if (!takes_sources && !o.sources.empty()) {
+    *error = o.command == Command::Usage || list_databases
+                 ? "unknown argument \"" + o.sources[0] + "\""
+                 : "\"" + o.sources[0] + "\": only --convert and --list-folders take a SOURCE";
+    return false;
+  }
   if (o.command == Command::Convert) {
     if (o.sources.empty()) *error = "--convert needs at least one SOURCE.nsf";
     else if (o.dest.empty()) *error = "--convert needs --dest DIR";
@@ -109,6 +223,10 @@ bool Check(const CliOptions& o, std::string* error) {
     *error = o.jobs != 0 ? "--jobs works with --convert" : "--unfiled works with --convert";
     return false;
   }
+  if (o.report || o.resume) {
+    *error = std::string(o.report ? "--report" : "--resume") + " works with --convert";
+    return false;
+  }
   if (o.engine != PdfEngine::Chain || o.encryption || o.embed_attachments) {
     *error = "--engine, --encryption and --embed-attachments work with --convert";
     return false;
@@ -123,125 +241,100 @@ bool Check(const CliOptions& o, std::string* error) {
 }  // namespace
 
 std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
+  if (!RefusePasswordArguments(args, error)) return std::nullopt;
   CliOptions o;
-  auto set_command = [&](Command c) {
-    if (o.command != Command::Usage && o.command != c) {
-      *error = "give only one of --convert, --list-folders, --list-servers, --list-databases, --help";
-      return false;
-    }
-    o.command = c;
-    return true;
-  };
-  bool collecting_sources = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) {
-        *error = a + " needs a value";
-        return false;
-      }
-      into = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--help" || a == "-h") {
-      if (!set_command(Command::Help)) return std::nullopt;
-      continue;
-    }
-    if (!a.empty() && a[0] != '-' && collecting_sources) {
-      o.sources.push_back(a);
-      continue;
-    }
-    collecting_sources = false;
-    if (a == "--convert" || a == "--list-folders") {
-      if (!set_command(a == "--convert" ? Command::Convert : Command::ListFolders) || !value(v))
-        return std::nullopt;
-      o.sources.push_back(v);
-      collecting_sources = true;
-    } else if (a == "--list-servers") {
-      if (!set_command(Command::ListServers)) return std::nullopt;
-    } else if (a == "--list-databases") {
-      if (!set_command(Command::ListDatabases) || !value(o.server)) return std::nullopt;
-    } else if (a == "--folder") {
-      if (!value(v)) return std::nullopt;
-      o.folders.push_back(v);
-    } else if (a == "--dest") {
-      if (!value(o.dest)) return std::nullopt;
-    } else if (a == "--server") {
-      if (!value(o.server)) return std::nullopt;
-    } else if (a == "--mode") {
-      if (!value(v)) return std::nullopt;
-      if (v == "text") o.mode = SavingMode::Text;
-      else if (v == "rtf") o.mode = SavingMode::RtfLow;
-      else if (v == "rtf-best") o.mode = SavingMode::RtfBest;
-      else {
-        *error = "--mode takes text, rtf or rtf-best, not \"" + v + "\"";
-        return std::nullopt;
-      }
-    } else if (a == "--paper") {
-      if (!value(v)) return std::nullopt;
-      if (v != "A4" && v != "letter") {
-        *error = "--paper takes A4 or letter, not \"" + v + "\"";
-        return std::nullopt;
-      }
-      o.paper = v;
-    } else if (a == "--jobs") {
-      if (!value(v)) return std::nullopt;
-      char* end = nullptr;
-      const long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end != '\0' || n < 1 || n > kMaxJobs) {
-        *error = "--jobs takes a whole number from 1 to " + std::to_string(kMaxJobs) + ", not \"" + v + "\"";
-        return std::nullopt;
-      }
-      o.jobs = static_cast<int>(n);
-    } else if (a == "--engine") {
-      if (!value(v)) return std::nullopt;
-      if (v == "chain") o.engine = PdfEngine::Chain;
-      else if (v == "direct") o.engine = PdfEngine::Direct;
-      else {
-        *error = "--engine takes chain or direct, not \"" + v + "\"";
-        return std::nullopt;
-      }
-    } else if (a == "--encryption") {
-      if (!value(v)) return std::nullopt;
-      if (v == "rc4") o.encryption = EncryptionMethod::Rc4;
-      else if (v == "aes256") o.encryption = EncryptionMethod::Aes256;
-      else {
-        *error = "--encryption takes rc4 or aes256, not \"" + v + "\"";
-        return std::nullopt;
-      }
-    } else if (a == "--embed-attachments") {
-      o.embed_attachments = true;
-    } else if (a == "--unfiled") {
-      if (!value(o.unfiled)) return std::nullopt;
-      if (o.unfiled.empty()) {
-        *error = "--unfiled needs a folder name";
-        return std::nullopt;
-      }
-    } else if (a == "--worker") {
-      if (!set_command(Command::Worker)) return std::nullopt;
-    } else if (a == "--show-views") {
-      o.show_views = true;
-    } else if (a == "--encrypt") {
-      o.encrypt = true;
-    } else if (a == "--open-password-file" || a == "--permission-password-file") {
-      if (!value(v)) return std::nullopt;
-      (a == "--open-password-file" ? o.open_password_file : o.permission_password_file) = v;
-    } else if (a == "--deny") {
-      if (!value(v) || !TakeDeny(v, o, error)) return std::nullopt;
-    } else if (a.rfind("--open-password", 0) == 0 || a.rfind("--permission-password", 0) == 0 ||
-               a == "--password") {
-      *error = "passwords are not taken from the command line; use " +
-               std::string(a.find("permission") != std::string::npos ? "--permission-password-file"
-                                                                    : "--open-password-file") +
-               " or answer the prompt";
-      return std::nullopt;
-    } else {
-      *error = "unknown argument \"" + a + "\"";
-      return std::nullopt;
-    }
+  CLI::App app("ostrelconv");
+  app.set_help_flag();
+  app.allow_extras();  // named by our own message below
+
+  bool help = false, version = false, convert = false, list_folders = false, list_servers = false,
+       worker = false, quiet = false, verbose = false;
+  std::string mode, paper, jobs, deny, report, resume, open_file, permission_file, unfiled, engine, encryption;
+  app.add_flag("-h,--help", help);
+  app.add_flag("--version", version);
+  app.add_flag("--convert", convert);
+  app.add_flag("--list-folders", list_folders);
+  app.add_flag("--list-servers", list_servers);
+  CLI::Option* list_databases = app.add_option("--list-databases", o.server);
+  app.add_flag("--worker", worker);
+  app.add_option("--folder", o.folders)->allow_extra_args(false);
+  app.add_option("--dest", o.dest);
+  app.add_option("--server", o.server);
+  CLI::Option* mode_option = app.add_option("--mode", mode);
+  app.add_flag("--show-views", o.show_views);
+  CLI::Option* paper_option = app.add_option("--paper", paper);
+  app.add_flag("--encrypt", o.encrypt);
+  CLI::Option* open_option = app.add_option("--open-password-file", open_file);
+  CLI::Option* deny_option = app.add_option("--deny", deny);
+  CLI::Option* permission_option = app.add_option("--permission-password-file", permission_file);
+  CLI::Option* jobs_option = app.add_option("--jobs", jobs);
+  CLI::Option* unfiled_option = app.add_option("--unfiled", unfiled);
+  CLI::Option* engine_option = app.add_option("--engine", engine);
+  CLI::Option* encryption_option = app.add_option("--encryption", encryption);
+  app.add_flag("--embed-attachments", o.embed_attachments);
+  CLI::Option* report_option = app.add_option("--report", report);
+  CLI::Option* resume_option = app.add_option("--resume", resume);
+  app.add_flag("-q,--quiet", quiet);
+  app.add_flag("-v,--verbose", verbose);
+  app.add_option("operands", o.sources);
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& e) {
+    *error = ParseErrorText(e);
+    return std::nullopt;
   }
-  if (!Check(o, error)) return std::nullopt;
+  for (const std::string& extra : app.remaining()) {
+    if (extra == "--") continue;
+    *error = "unknown argument \"" + extra + "\"";
+    return std::nullopt;
+  }
+
+  const std::pair<bool, Command> commands[] = {
+      {help, Command::Help},          {version, Command::Version},
+      {convert, Command::Convert},    {list_folders, Command::ListFolders},
+      {list_servers, Command::ListServers}, {list_databases->count() > 0, Command::ListDatabases},
+      {worker, Command::Worker}};
+  for (const auto& [given, command] : commands) {
+    if (!given) continue;
+    if (o.command != Command::Usage) {
+      *error = "give only one of --convert, --list-folders, --list-servers, --list-databases, --help, --version";
+      return std::nullopt;
+    }
+    o.command = command;
+  }
+  if (o.command == Command::Help || o.command == Command::Version) return o;
+
+  if (mode_option->count() && !TakeMode(mode, o, error)) return std::nullopt;
+  if (paper_option->count()) {
+    if (paper != "A4" && paper != "letter") {
+      *error = "--paper takes A4 or letter, not \"" + paper + "\"";
+      return std::nullopt;
+    }
+    o.paper = paper;
+  }
+  if (jobs_option->count() && !TakeJobs(jobs, o, error)) return std::nullopt;
+  if (unfiled_option->count()) {
+    if (unfiled.empty()) {
+      *error = "--unfiled needs a folder name";
+      return std::nullopt;
+    }
+    o.unfiled = unfiled;
+  }
+  if (engine_option->count() && !TakeEngine(engine, o, error)) return std::nullopt;
+  if (encryption_option->count() && !TakeEncryption(encryption, o, error)) return std::nullopt;
+  if (deny_option->count() && !TakeDeny(deny, o, error)) return std::nullopt;
+  if (open_option->count()) o.open_password_file = open_file;
+  if (permission_option->count()) o.permission_password_file = permission_file;
+  if (report_option->count()) o.report = report;
+  if (resume_option->count()) o.resume = resume;
+  if (quiet && verbose) {
+    *error = "give only one of --quiet and --verbose";
+    return std::nullopt;
+  }
+  o.verbosity = quiet ? Verbosity::Quiet : verbose ? Verbosity::Verbose : Verbosity::Normal;
+  if (!Check(o, list_databases->count() > 0, error)) return std::nullopt;
   return o;
 }
 

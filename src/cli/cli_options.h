@@ -1,5 +1,9 @@
 // The command line of ostrelconv: what to do and with which inputs. Parsing only; nothing is
-// opened or read here (password files are read by the caller).
+// opened or read here (password files and reports are read by the caller).
+//
+// Options may stand before or after the operands (the SOURCEs), take their value as the next
+// argument or after "=" (--dest=DIR), and "--" ends the options: what follows is a SOURCE even
+// when it starts with "-".
 #pragma once
 
 #include <optional>
@@ -12,11 +16,16 @@
 
 namespace ostrel::cli {
 
-enum class Command { Usage, Help, Convert, ListFolders, ListServers, ListDatabases, Worker };
+enum class Command { Usage, Help, Version, Convert, ListFolders, ListServers, ListDatabases, Worker };
+
+// How much a conversion shows on standard error: Quiet only errors, Normal one progress line
+// (or one line per folder and source when standard error is not a terminal), Verbose every
+// caption and bar text of the run.
+enum class Verbosity { Quiet, Normal, Verbose };
 
 struct CliOptions {
   Command command = Command::Usage;
-  std::vector<std::string> sources;  // --convert / --list-folders
+  std::vector<std::string> sources;  // operands of --convert / --list-folders
   std::vector<std::string> folders;  // --folder, in order: a single-source run
   std::string dest;
   std::string server;                // --server, or the SERVER of --list-databases
@@ -31,13 +40,19 @@ struct CliOptions {
   PdfEngine engine = PdfEngine::Chain;                     // --engine
   std::optional<EncryptionMethod> encryption;              // --encryption (needs --encrypt)
   bool embed_attachments = false;                          // --embed-attachments
+  Verbosity verbosity = Verbosity::Normal;
+  std::optional<std::string> report;  // --report FILE
+  std::optional<std::string> resume;  // --resume FILE
   std::string unfiled;               // --unfiled: the folder of the unfiled documents; "": none
 };
 
 // Parses argv[1..]. On a usage error returns nullopt with *error saying what is wrong.
 std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args, std::string* error);
 
-// The text of --help.
+// The text of --help (also the source of the manual page).
 extern const char kUsageText[];
+
+// The text of --version.
+extern const char kVersionText[];
 
 }  // namespace ostrel::cli

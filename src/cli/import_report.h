@@ -1,6 +1,7 @@
 // The terminal's account of DXL imports (see conversion/imported_sources.h): each export file
-// as it is started, each item stored marked damaged, each source imported or refused, on the
-// error stream, with the control characters of export text escaped.
+// as it is started and each source imported (both left out when quiet), each item stored marked
+// damaged and each source refused, on the error stream, with the control characters of export
+// text escaped.
 #pragma once
 
 #include <ostream>
@@ -9,6 +10,6 @@
 
 namespace ostrel::cli {
 
-ImportReport TerminalImportReport(std::ostream& err);
+ImportReport TerminalImportReport(std::ostream& err, bool quiet);
 
 }  // namespace ostrel::cli

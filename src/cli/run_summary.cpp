@@ -2,6 +2,7 @@
 
 #include <iomanip>
 
+#include "cli/command_line_view.h"
 #include "conversion/run_texts.h"
 #include "naming/backslash_path.h"
 #include "platform/os/control_text.h"
@@ -16,19 +17,21 @@ std::string Path(const std::u16string& folder, const std::u16string& name) {
   return Printable(ToDiskPath(folder) + Utf16ToUtf8(name));
 }
 
-void PrintFolders(const char* title, const std::vector<SkippedFolder>& folders, std::ostream& out) {
+void PrintFolders(const char* title, const std::vector<SkippedFolder>& folders, const SourceNames& names,
+                  std::ostream& out) {
   if (folders.empty()) return;
   out << title << folders.size() << "\n";
   for (const SkippedFolder& f : folders)
-    out << "  " << Printable(f.folder) << " of " << Printable(f.source) << " - " << Printable(f.reason) << "\n";
+    out << "  " << Printable(f.folder) << " of " << Printable(names(f.source)) << " - " << Printable(f.reason) << "\n";
 }
 
 }  // namespace
 
 void PrintSummary(const RunResult& result, std::u16string_view completion_title,
-                  std::u16string_view completion_folder, std::ostream& out) {
+                  std::u16string_view completion_folder, const SourceNames& names, long not_reached,
+                  std::ostream& out) {
   for (const SourceStatus& s : result.sources) {
-    out << Printable(s.status) << " : " << Printable(s.path);
+    out << Printable(s.status) << " : " << Printable(names(s.path));
     if (!s.server.empty()) out << " (server " << Printable(s.server) << ")";
     if (!s.error.empty()) out << " - " << Printable(s.error);
     out << "\n";
@@ -36,6 +39,8 @@ void PrintSummary(const RunResult& result, std::u16string_view completion_title,
   out << Printable(completion_title) << "\n"
       << Printable(kCompletionText) << " " << Printable(completion_folder) << "\n";
   out << "Items converted: " << result.items_converted << "\n";
+  if (result.items_already_converted > 0)
+    out << "Items already converted: " << result.items_already_converted << "\n";
   if (!result.damaged_items.empty()) {
     out << "Items converted, but not whole: " << result.damaged_items.size() << "\n";
     for (const DamagedItem& item : result.damaged_items) {
@@ -47,8 +52,9 @@ void PrintSummary(const RunResult& result, std::u16string_view completion_title,
   out << "Items without PDF: " << result.unsaved_items.size() << "\n";
   for (const UnsavedItem& item : result.unsaved_items)
     out << "  " << Path(item.folder, item.name) << " - " << Printable(item.reason) << "\n";
-  PrintFolders("Folders skipped: ", result.skipped_folders, out);
-  PrintFolders("Folders not read whole: ", result.incomplete_folders, out);
+  if (not_reached > 0) out << "Items not reached: " << not_reached << "\n";
+  PrintFolders("Folders skipped: ", result.skipped_folders, names, out);
+  PrintFolders("Folders not read whole: ", result.incomplete_folders, names, out);
   long unfiled = 0;
   for (const SourceStatus& s : result.sources) unfiled += s.unfiled_documents;
   if (unfiled > 0) {

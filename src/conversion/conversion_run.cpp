@@ -21,11 +21,24 @@ void ConversionRun::SetJobOutputFolder(std::u16string folder) {
   if (job_) job_->SetOutputBaseFolder(std::move(folder));
 }
 
+void ConversionRun::ItemLog::ItemStarting(const ItemOutcome& planned) {
+  // A note that cannot be written costs only the protection against twins after a kill; the
+  // item is converted all the same.
+  if (journal) journal->Note({planned.pdf_path, planned.attachment_folder});
+}
+
+void ConversionRun::ItemLog::ItemSaved(const ItemOutcome& outcome) {
+  result.ItemSaved(outcome);
+  view.ItemEnded(outcome);
+}
+
 int ConversionRun::SaveFolder(const SourceFolder& folder) {
   if (SkippedInListRun(inputs_, folder)) return 1;
   if (!job_) return 0;
-  saver_.Point(&engine_, job_.get(), &outcomes_);
+  view_.FolderStarted(inputs_.source_path, folder.name);
+  saver_.Point(&engine_, job_.get(), &log_);
   saver_.SetSettings(inputs_.pdf_settings);
+  saver_.SetSource(inputs_.source_path, inputs_.server_name);
   FolderIssues issues;
   const int saved = saver_.Save(folder, &issues);
   if (!issues.not_saved.empty())

@@ -22,6 +22,8 @@
 #include "notes/notes_engine.h"
 #include "platform/os/stop_flag.h"
 #include "platform/os/user_dialogs.h"
+#include "report/item_journal.h"
+#include "report/resume.h"
 
 namespace ostrel {
 
@@ -50,9 +52,11 @@ class ConversionRun {
   // that is not saved, or not whole, is named in the result with the reason.
   int SaveFolder(const SourceFolder& folder);
 
-  // Every item outcome also goes to sink (not owned; null: none), as it happens: a worker
-  // process passes them on to its parent.
-  void ReportItemsTo(ItemOutcomeSink* sink) { outcomes_.forward = sink; }
+  // A resumed run: the items of resume are skipped. Not owned; set before RunConversion.
+  void SetResume(const ResumeIndex* resume) { saver_.SetResume(resume); }
+  // Where every item's files will go is noted in journal before they are made (see
+  // report/item_journal.h). Not owned; null: nothing is noted.
+  void SetJournal(ItemJournal* journal) { log_.journal = journal; }
 
   bool StopRequested() const noexcept { return stop_.Requested(); }
   bool Running() const noexcept { return running_; }
@@ -60,18 +64,18 @@ class ConversionRun {
   const RunResult& Result() const { return result_; }
 
  private:
+  // Every item's end goes to the result and the view; its start to the journal.
+  struct ItemLog : ItemOutcomeSink {
+    ItemLog(RunResult& r, RunView& v) : result(r), view(v) {}
+    void ItemStarting(const ItemOutcome& planned) override;
+    void ItemSaved(const ItemOutcome& outcome) override;
+    RunResult& result;
+    RunView& view;
+    ItemJournal* journal = nullptr;
+  };
+
   void RunListSources();
 
-  // The run's sink of item outcomes: the result, and the sink they are passed on to.
-  struct Outcomes : ItemOutcomeSink {
-    explicit Outcomes(RunResult& r) : result(r) {}
-    void ItemSaved(const ItemOutcome& outcome) override {
-      result.ItemSaved(outcome);
-      if (forward) forward->ItemSaved(outcome);
-    }
-    RunResult& result;
-    ItemOutcomeSink* forward = nullptr;
-  };
 
   NotesEngine& engine_;
   RunInputs& inputs_;
@@ -82,7 +86,7 @@ class ConversionRun {
   std::unique_ptr<RunJob> job_;
   FolderSaver saver_;
   RunResult result_;
-  Outcomes outcomes_{result_};
+  ItemLog log_{result_, view_};
   RunFrame frame_{inputs_, view_, result_, stop_};
 };
 

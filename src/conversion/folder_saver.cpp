@@ -4,6 +4,7 @@
 #include <string>
 
 #include "conversion/run_texts.h"
+#include "naming/default_names.h"
 #include "notes/api_check.h"
 #include "platform/os/text.h"
 #include "render/body_export.h"
@@ -12,19 +13,36 @@
 #include "render/render_item.h"
 #include "render/save_item.h"
 #include "render/work_files.h"
+#include "report/outcome_record.h"
 
 namespace ostrel {
 
 namespace {
 
-void ReportUnsaved(SaveTarget& target, LNINT index, LNNOTEID id, std::string reason) {
+void ReportUnsaved(SaveTarget& target, std::string reason) {
   if (!target.outcomes) return;
   ItemOutcome outcome;
-  const std::string label = "(entry " + std::to_string(index + 1) +
-                            (id ? ", note ID " + std::to_string(id) : std::string()) + ")";
+  const std::string label = "(entry " + std::to_string(target.origin.entry) +
+                            (target.origin.note_id ? ", note ID " + std::to_string(target.origin.note_id) : std::string()) +
+                            ")";
   outcome.name = std::u16string(label.begin(), label.end());
   outcome.output_folder = target.output_folder;
+  outcome.origin = target.origin;
   outcome.reason = std::move(reason);
+  target.outcomes->ItemSaved(outcome);
+}
+
+// An item converted by an earlier run: reported, and its default name counted again.
+void ReportAlreadyConverted(SaveTarget& target, const ResumeSkip& skip) {
+  if (skip.default_name) DefaultItemName(skip.kind);
+  if (!target.outcomes) return;
+  ItemOutcome outcome;
+  outcome.kind = skip.kind;
+  outcome.output_folder = target.output_folder;
+  outcome.origin = target.origin;
+  outcome.default_name = skip.default_name;
+  outcome.already_converted = true;
+  outcome.pdf_produced = true;
   target.outcomes->ItemSaved(outcome);
 }
 
@@ -47,8 +65,9 @@ void SaveDocument(const RenderContext& context, const LNDocument& document, Save
 }
 
 // The item loop of a folder or of a list of documents: n items, item i got (unopened) by get,
-// which throws LNException when it cannot and sets *id to its note ID when that is known.
-void SaveItems(NotesEngine& engine, SaveTarget& target, LNINT n,
+// which throws LNException when it cannot and sets *id to its note ID when that is known. An
+// item resume holds is reported as already converted and not opened.
+void SaveItems(NotesEngine& engine, SaveTarget& target, LNINT n, const ResumeIndex* resume,
                const std::function<void(LNINT i, LNDocument* document, LNNOTEID* id)>& get) {
   if (engine.StopRequested()) return;
   const RenderContext context = EngineRenderContext(engine);
@@ -62,17 +81,24 @@ void SaveItems(NotesEngine& engine, SaveTarget& target, LNINT n,
     SetBar(context.body_bar, 0);
     LNDocument document;
     LNNOTEID id = 0;
+    target.origin.entry = static_cast<long>(i + 1);
     try {
       get(i, &document, &id);
+      target.origin.note_id = id;
+      if (const ResumeSkip* skip = resume ? resume->Find(KeyOfOrigin(target.origin)) : nullptr) {
+        ReportAlreadyConverted(target, *skip);
+        continue;
+      }
       Require(document.Open(0));
     } catch (const LNException& e) {
-      ReportUnsaved(target, i, id, std::string("the document cannot be opened: ") + e.what());
+      target.origin.note_id = id;
+      ReportUnsaved(target, std::string("the document cannot be opened: ") + e.what());
       continue;
     }
     try {
       SaveDocument(context, document, target);
     } catch (const std::exception& e) {
-      ReportUnsaved(target, i, id, e.what());
+      ReportUnsaved(target, e.what());
     }
     try {
       document.Close();
@@ -93,13 +119,15 @@ int FolderSaver::Save(const SourceFolder& folder, FolderIssues* issues) {
     if (issues) issues->not_saved = std::string("its output folder cannot be prepared: ") + e.what();
     return 0;
   }
-  SaveTarget target{&job_->Job(), settings_, job_->CurrentOutputFolder(), outcomes_};
-  if (folder.unfiled) SaveDocuments(*engine_, folder.notes, target);
-  else SaveViewFolder(*engine_, folder, target, issues);
+  SaveTarget target{&job_->Job(), settings_, job_->CurrentOutputFolder(), outcomes_,
+                    ItemOrigin{source_, server_, folder.name, 0, 0}};
+  if (folder.unfiled) SaveDocuments(*engine_, folder.notes, target, resume_);
+  else SaveViewFolder(*engine_, folder, target, issues, resume_);
   return 1;
 }
 
-int SaveViewFolder(NotesEngine& engine, const SourceFolder& folder, SaveTarget& target, FolderIssues* issues) {
+int SaveViewFolder(NotesEngine& engine, const SourceFolder& folder, SaveTarget& target, FolderIssues* issues,
+                   const ResumeIndex* resume) {
   FolderIssues unused;
   FolderIssues& told = issues ? *issues : unused;
   std::u16string_view name = folder.name;
@@ -122,7 +150,7 @@ int SaveViewFolder(NotesEngine& engine, const SourceFolder& folder, SaveTarget& 
         told.incomplete.push_back(Utf16ToUtf8(NotesErrorText(LNWARN_VIEW_DAMAGED)));
       if (current.IsNameRepaired())
         told.incomplete.push_back("its name cannot be read whole; it was read with the unreadable bytes replaced");
-      SaveFolderItems(engine, target);
+      SaveFolderItems(engine, target, resume);
     } else {
       told.not_saved = "its name reads back differently";
     }
@@ -135,9 +163,9 @@ int SaveViewFolder(NotesEngine& engine, const SourceFolder& folder, SaveTarget& 
   return 1;
 }
 
-void SaveFolderItems(NotesEngine& engine, SaveTarget& target) {
+void SaveFolderItems(NotesEngine& engine, SaveTarget& target, const ResumeIndex* resume) {
   const LNViewFolder& folder = engine.CurrentFolder();
-  SaveItems(engine, target, folder.GetEntryCount(), [&](LNINT i, LNDocument* document, LNNOTEID* id) {
+  SaveItems(engine, target, folder.GetEntryCount(), resume, [&](LNINT i, LNDocument* document, LNNOTEID* id) {
     LNVFEntry entry;
     Require(folder.GetEntry(i, &entry));
     *id = entry.GetNoteID();
@@ -145,8 +173,9 @@ void SaveFolderItems(NotesEngine& engine, SaveTarget& target) {
   });
 }
 
-void SaveDocuments(NotesEngine& engine, const std::vector<LNNOTEID>& notes, SaveTarget& target) {
-  SaveItems(engine, target, static_cast<LNINT>(notes.size()), [&](LNINT i, LNDocument* document, LNNOTEID* id) {
+void SaveDocuments(NotesEngine& engine, const std::vector<LNNOTEID>& notes, SaveTarget& target,
+                   const ResumeIndex* resume) {
+  SaveItems(engine, target, static_cast<LNINT>(notes.size()), resume, [&](LNINT i, LNDocument* document, LNNOTEID* id) {
     *id = notes[static_cast<std::size_t>(i)];
     if (!engine.DatabaseOpen()) throw LNException(LNERR_DATABASE_NOT_OPEN);
     Require(engine.Database().GetDocument(*id, document));

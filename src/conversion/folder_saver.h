@@ -13,6 +13,7 @@
 #include "conversion/run_job.h"
 #include "notes/notes_engine.h"
 #include "render/save_target.h"
+#include "report/resume.h"
 
 namespace ostrel {
 
@@ -33,6 +34,13 @@ class FolderSaver {
   }
   // The user's PDF settings, handed to the PDF job with every item of the folders saved next.
   void SetSettings(const PdfSettings& settings) { settings_ = settings; }
+  // The source the folders saved next belong to (as the run holds it), for the items' origin.
+  void SetSource(std::u16string source, std::u16string server) {
+    source_ = std::move(source);
+    server_ = std::move(server);
+  }
+  // Items to skip as converted by an earlier run; null: none. Not owned.
+  void SetResume(const ResumeIndex* resume) { resume_ = resume; }
   // Prepares the folder's output folder (OutputFolderName: "($Inbox)\" -> "Inbox\") and saves
   // the view or folder (SaveViewFolder), or the unfiled documents (SaveDocuments), into it.
   // 0 when the output folder could not be prepared (or nothing is pointed at), else 1. issues,
@@ -44,23 +52,31 @@ class FolderSaver {
   RunJob* job_ = nullptr;
   ItemOutcomeSink* outcomes_ = nullptr;
   PdfSettings settings_;
+  std::u16string source_;
+  std::u16string server_;
+  const ResumeIndex* resume_ = nullptr;
 };
 
 // Opens the view or folder (ResolveFolder) into the engine's current folder and, when its name
 // reads back unchanged, saves its entries. 0 for an empty name or a failure (last error text
 // "Error while parsing folders", the folder's remaining entries unsaved); 1 otherwise, also
 // when the database has no such view or folder. issues, when given, receives why the folder
-// was not saved, or not whole (part of its entry list unreadable, its name repaired).
+// was not saved, or not whole (part of its entry list unreadable, its name repaired). resume
+// (may be null) as for SaveFolderItems.
 int SaveViewFolder(NotesEngine& engine, const SourceFolder& folder, SaveTarget& target,
-                   FolderIssues* issues = nullptr);
+                   FolderIssues* issues = nullptr, const ResumeIndex* resume = nullptr);
 
 // Saves every entry of the engine's current (open) folder, one after another, until the stop
-// flag is set. An entry whose document cannot be got or opened (an entry that names no note,
-// say) is reported to the outcome sink as an item without PDF, with the reason.
-void SaveFolderItems(NotesEngine& engine, SaveTarget& target);
+// flag is set; target.origin names the source and folder, the loop sets entry and note ID. An
+// entry whose document cannot be got or opened (an entry that names no note, say) is reported
+// to the outcome sink as an item without PDF, with the reason. An entry that resume holds is
+// not saved again: it is reported as already converted, and a default name it had is counted
+// again, so that later default names come out as in an uninterrupted run.
+void SaveFolderItems(NotesEngine& engine, SaveTarget& target, const ResumeIndex* resume = nullptr);
 
 // Saves the documents of the engine's open database with the note IDs, in order, as
 // SaveFolderItems saves a folder's entries.
-void SaveDocuments(NotesEngine& engine, const std::vector<LNNOTEID>& notes, SaveTarget& target);
+void SaveDocuments(NotesEngine& engine, const std::vector<LNNOTEID>& notes, SaveTarget& target,
+                   const ResumeIndex* resume = nullptr);
 
 }  // namespace ostrel

@@ -180,7 +180,8 @@ bool ParallelRun::StartWorker(Worker& w, std::string* error) {
   }
   if (!w.child) return false;
   // A worker that has ended already tells so in its output.
-  w.child->Send(EncodeSettings({inputs_.saving_mode, engine_.ShowAllViews(), inputs_.pdf_settings}) + "\n");
+  w.child->Send(EncodeSettings({inputs_.saving_mode, engine_.ShowAllViews(), inputs_.pdf_settings, journal_path_}) +
+                "\n");
   return true;
 }
 
@@ -191,7 +192,15 @@ void ParallelRun::Send(Worker& w, std::size_t task) {
     s.started = true;
     view_.SetCaption(kCaptionInitializingSource);
   }
-  w.child->Send(EncodeTask(queue_[task].task) + "\n");
+  const WorkerTask& t = queue_[task].task;
+  std::string lines;
+  if (resume_) {
+    std::vector<std::string> folders;
+    for (const SourceFolder& f : t.folders) folders.push_back(N(f.name));
+    for (const auto& [key, skip] : resume_->Of(N(t.source_path), N(t.server_name), folders))
+      lines += EncodeSkip(key, skip) + "\n";
+  }
+  w.child->Send(lines + EncodeTask(t) + "\n");
 }
 
 void ParallelRun::StopWorkers() {
@@ -225,8 +234,13 @@ void ParallelRun::Handle(Worker& w, const std::vector<std::string>& f) {
     if (f.size() > 2) view_.Bar(RunBar::Item).SetPos(std::atoi(bytes(2).c_str()));
   } else if (tag == kTagTooLong) {
     view_.AskPathTooLong(text(1));  // the worker has skipped the folder; this only shows it
+  } else if (tag == kTagFolderStarted) {
+    view_.FolderStarted(text(1), text(2));
   } else if (tag == kTagOutcome) {
-    if (const std::optional<ItemOutcome> outcome = DecodeOutcome(f)) result_.ItemSaved(*outcome);
+    if (const std::optional<ItemOutcome> outcome = DecodeOutcome(f)) {
+      result_.ItemSaved(*outcome);
+      view_.ItemEnded(*outcome);
+    }
   } else if (tag == kTagSkipped) {
     report.skipped.push_back({text(1), text(2), bytes(3)});
   } else if (tag == kTagIncomplete) {

@@ -10,10 +10,9 @@
 //
 // What differs from one worker: each worker counts default names (EmailName0, ...) for itself,
 // so which unnamed item gets which number depends on the worker that converts it, and an item
-// whose name so comes to equal another's gets its uniqueness digits from that instead; the
-// items' outcomes come in the order the workers report them (each as its item ends), the
-// folders skipped or not saved whole in task order; the progress lines of the workers
-// interleave.
+// whose name so comes to equal another's gets its uniqueness digits from that instead; items
+// end (and are listed without PDF) in the order the workers finish them, the folders skipped
+// or not saved whole in task order; the bar texts and captions of the workers interleave.
 //
 // Threads: RunConversion runs on the caller's thread. The stop flag may be set from any thread
 // or a signal handler: the run then stops handing out tasks and asks every worker to stop after
@@ -32,6 +31,7 @@
 #include "conversion/work_plan.h"
 #include "notes/notes_engine.h"
 #include "platform/os/stop_flag.h"
+#include "report/resume.h"
 
 namespace ostrel {
 
@@ -45,6 +45,12 @@ class ParallelRun {
   ~ParallelRun();
   ParallelRun(const ParallelRun&) = delete;
   ParallelRun& operator=(const ParallelRun&) = delete;
+
+  // A resumed run: the items of resume are skipped (each worker learns those of its task). Not
+  // owned; set before RunConversion.
+  void SetResume(const ResumeIndex* resume) { resume_ = resume; }
+  // The item journal the workers note every item's files in (report/item_journal.h); "" none.
+  void SetJournalPath(std::string path) { journal_path_ = std::move(path); }
 
   // Converts every source, shows the final caption and the completion dialog. Returns 1.
   int RunConversion();
@@ -78,6 +84,8 @@ class ParallelRun {
   const StopFlag& stop_;
   int jobs_;
   std::string worker_program_;
+  const ResumeIndex* resume_ = nullptr;
+  std::string journal_path_;
   bool stop_passed_on_ = false;
   std::string spawn_error_;
   std::vector<Source> sources_;

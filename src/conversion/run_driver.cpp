@@ -15,10 +15,18 @@ RunResult ConvertSources(NotesEngine& engine, RunInputs& inputs, RunView& view, 
   if (!options.run_folder) own_folder.emplace();
   if (options.jobs > 1) {
     ParallelRun run(engine, inputs, view, stop, options.jobs, options.worker_program);
+    run.SetResume(options.resume);
+    run.SetJournalPath(options.journal_path);
     run.RunConversion();
     return run.Result();
   }
+  std::string error;
+  std::optional<ItemJournal> journal =
+      options.journal_path.empty() ? std::nullopt : ItemJournal::Open(options.journal_path, &error);
+  if (!error.empty()) throw JournalError(error);
   ConversionRun run(engine, inputs, view, dialogs, stop);
+  run.SetResume(options.resume);
+  run.SetJournal(journal ? &*journal : nullptr);
   run.RunConversion();
   return run.Result();
 }

@@ -3,6 +3,7 @@
 // converts in this process (one worker) or spreads the sources over worker processes.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "conversion/run_inputs.h"
@@ -12,6 +13,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/stop_flag.h"
 #include "platform/os/user_dialogs.h"
+#include "report/resume.h"
 
 namespace ostrel {
 
@@ -20,6 +22,10 @@ struct RunOptions {
   int jobs = 1;
   // The ostrelconv started as "worker_program --worker" when jobs > 1.
   std::string worker_program;
+  // A resumed run: the items to skip, as converted by an earlier run. Not owned; may be null.
+  const ResumeIndex* resume = nullptr;
+  // Where every item's files are noted before they are made (report/item_journal.h); "" none.
+  std::string journal_path;
   // The run folder the caller holds for this run, or null for one of the run's own. A caller
   // that runs ConvertSources on a worker thread makes the folder on its main thread first,
   // because making and removing one changes the process's environment.
@@ -30,7 +36,12 @@ struct RunOptions {
 // did. The engine has its session started; a single-source run has the source open. view shows
 // the progress, dialogs the messages of the PDF hand-off (one worker; workers print theirs on
 // their standard error). stop is polled between units of work; whoever sets it sets the
-// engine's stop flag too. Throws PathError when the private run folder cannot be made.
+// engine's stop flag too. Throws PathError when the private run folder cannot be made, and
+// JournalError when the journal cannot be opened.
+struct JournalError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 RunResult ConvertSources(NotesEngine& engine, RunInputs& inputs, RunView& view, UserDialogs& dialogs,
                          const StopFlag& stop, const RunOptions& options);
 

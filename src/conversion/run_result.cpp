@@ -5,7 +5,9 @@
 namespace ostrel {
 
 void RunResult::ItemSaved(const ItemOutcome& outcome) {
-  if (outcome.pdf_produced) {
+  if (outcome.already_converted) {
+    ++items_already_converted;
+  } else if (outcome.pdf_produced) {
     ++items_converted;
     if (!outcome.damage.empty()) damaged_items.push_back({outcome.output_folder, outcome.name, outcome.damage});
   } else {

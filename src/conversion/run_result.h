@@ -46,6 +46,7 @@ class RunResult : public ItemOutcomeSink {
 
   std::vector<SourceStatus> sources;
   long items_converted = 0;
+  long items_already_converted = 0;  // skipped by a resumed run
   std::vector<UnsavedItem> unsaved_items;
   std::vector<DamagedItem> damaged_items;
   std::vector<SkippedFolder> skipped_folders;

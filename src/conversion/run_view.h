@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "notes/progress.h"
+#include "render/save_target.h"
 
 namespace ostrel {
 
@@ -50,6 +51,17 @@ class RunView {
   virtual std::optional<NewDestination> AskPathTooLong(std::u16string_view folder_name) = 0;
   // The completion dialog, modal: its title and the output folder it points at.
   virtual void ShowCompletion(std::u16string_view title, std::u16string_view folder) = 0;
+
+  // Beyond the wizard's surface, for front ends that follow the run item by item (the command
+  // line's progress line and report): a folder of a source is started (its name with the
+  // trailing "\"), and an item has ended, whatever became of it (skipped as already converted
+  // included). In a run with worker processes these come from every worker, in the order the
+  // parent reads them.
+  virtual void FolderStarted(std::u16string_view source, std::u16string_view folder) {
+    (void)source;
+    (void)folder;
+  }
+  virtual void ItemEnded(const ItemOutcome& outcome) { (void)outcome; }
 };
 
 }  // namespace ostrel

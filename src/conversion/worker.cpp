@@ -47,6 +47,13 @@ class WorkerView : public RunView {
     return std::nullopt;
   }
   void ShowCompletion(std::u16string_view, std::u16string_view) override {}
+  void FolderStarted(std::u16string_view source, std::u16string_view folder) override {
+    Emit(out_, {kTagFolderStarted, N(source), N(folder)});
+  }
+  void ItemEnded(const ItemOutcome& outcome) override {
+    out_ << EncodeOutcome(outcome) << '\n';
+    out_.flush();
+  }
 
  private:
   // A bar as protocol lines under tag (none: the bar is not reported). The folder bar's text
@@ -80,21 +87,8 @@ class WorkerView : public RunView {
   LineBar body_bar_{out_, nullptr};
 };
 
-// Passes each item's outcome on to the parent as it ends.
-class OutcomeLines : public ItemOutcomeSink {
- public:
-  explicit OutcomeLines(std::ostream& out) : out_(out) {}
-  void ItemSaved(const ItemOutcome& outcome) override {
-    out_ << EncodeOutcome(outcome) << '\n';
-    out_.flush();
-  }
-
- private:
-  std::ostream& out_;
-};
-
-void RunTask(NotesEngine& engine, const WorkerSettings& settings, const WorkerTask& task,
-             UserDialogs& dialogs, const StopFlag& stop, std::ostream& out) {
+void RunTask(NotesEngine& engine, const WorkerSettings& settings, const WorkerTask& task, const ResumeIndex& resume,
+             ItemJournal* journal, UserDialogs& dialogs, const StopFlag& stop, std::ostream& out) {
   std::vector<std::u16string> listed;
   if (!engine.ScanMailbox(task.source_path, task.server_name, listed, true)) {
     Emit(out, {kTagEnd, N(kStatusFailed), N(engine.LastErrorText())});
@@ -113,9 +107,9 @@ void RunTask(NotesEngine& engine, const WorkerSettings& settings, const WorkerTa
   // are to be converted.
   inputs.count_unfiled = false;
   WorkerView view(out);
-  OutcomeLines outcomes(out);
   ConversionRun run(engine, inputs, view, dialogs, stop);
-  run.ReportItemsTo(&outcomes);
+  run.SetResume(&resume);
+  run.SetJournal(journal);
   run.RunConversion();
 
   const RunResult& result = run.Result();
@@ -148,17 +142,27 @@ int RunWorker(NotesEngine& engine, std::istream& in, std::ostream& out, std::ost
     return 2;
   }
   engine.SetShowAllViews(settings->show_all_views);
+  std::string journal_error;
+  std::optional<ItemJournal> journal =
+      settings->journal_path.empty() ? std::nullopt : ItemJournal::Open(settings->journal_path, &journal_error);
+  if (!journal_error.empty()) err << "ostrelconv: " << journal_error << "\n";
   StreamDialogs dialogs(err);
   // One stop for the whole worker: every task after it sees it at once.
   StopFlag stop;
   const StopSignals signals({&stop, &engine.Stop()}, {SIGTERM}, nullptr);  // the parent has said it
+  ResumeIndex resume;
   while (!stop.Requested() && std::getline(in, line)) {
+    if (const auto skip = DecodeSkip(line)) {
+      resume.Add(skip->first, skip->second);
+      continue;
+    }
     const std::optional<WorkerTask> task = DecodeTask(line);
     if (!task) {
       err << "ostrelconv: the worker got a task it cannot read\n";
       return 2;
     }
-    RunTask(engine, *settings, *task, dialogs, stop, out);
+    RunTask(engine, *settings, *task, resume, journal ? &*journal : nullptr, dialogs, stop, out);
+    resume = ResumeIndex();
   }
   return 0;
 }

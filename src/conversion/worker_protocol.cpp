@@ -2,14 +2,19 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/os/text.h"
 
 namespace ostrel {
+
+using nlohmann::json;
 
 namespace {
 
 constexpr char kTagSettings[] = "settings";
 constexpr char kTagTask[] = "task";
+constexpr char kTagSkip[] = "skip";
 
 std::string Flag(bool on) { return on ? "1" : "0"; }
 
@@ -102,12 +107,12 @@ std::string EncodeSettings(const WorkerSettings& s) {
                        Flag(s.pdf.allow_print), Flag(s.pdf.allow_copy), Flag(s.pdf.allow_modify),
                        Flag(s.pdf.allow_annotate), N(s.pdf.paper_size),
                        Flag(s.pdf.encryption_method == EncryptionMethod::Aes256), Flag(s.pdf.embed_attachments),
-                       Flag(s.pdf.engine == PdfEngine::Direct)});
+                       Flag(s.pdf.engine == PdfEngine::Direct), s.journal_path});
 }
 
 std::optional<WorkerSettings> DecodeSettings(std::string_view line) {
   const std::vector<std::string> f = DecodeFields(line);
-  if (f.size() != 14 || f[0] != kTagSettings) return std::nullopt;
+  if (f.size() != 15 || f[0] != kTagSettings) return std::nullopt;
   WorkerSettings s;
   const std::string& mode = f[1];
   if (mode == std::to_string(static_cast<int>(SavingMode::Text))) s.saving_mode = SavingMode::Text;
@@ -131,6 +136,7 @@ std::optional<WorkerSettings> DecodeSettings(std::string_view line) {
   s.pdf.encryption_method = *aes256 ? EncryptionMethod::Aes256 : EncryptionMethod::Rc4;
   s.pdf.embed_attachments = *embed;
   s.pdf.engine = *direct ? PdfEngine::Direct : PdfEngine::Chain;
+  s.journal_path = f[14];
   return s;
 }
 
@@ -153,33 +159,80 @@ std::optional<WorkerTask> DecodeTask(std::string_view line) {
   return t;
 }
 
-// Fields: tag, kind, output folder, name, PDF produced, reason, number of damage texts, the
-// damage texts, then the damaged attachments.
-std::string EncodeOutcome(const ItemOutcome& o) {
-  std::vector<std::string> fields = {kTagOutcome, std::to_string(static_cast<int>(o.kind)), N(o.output_folder),
-                                     N(o.name), Flag(o.pdf_produced), o.reason, std::to_string(o.damage.size())};
-  fields.insert(fields.end(), o.damage.begin(), o.damage.end());
-  for (const std::u16string& a : o.damaged_attachments) fields.push_back(N(a));
-  return EncodeFields(fields);
+std::string EncodeSkip(const ItemKey& key, const ResumeSkip& skip) {
+  return EncodeFields({kTagSkip, key.source, key.server, key.folder, std::to_string(key.entry),
+                       std::to_string(key.note_id), std::to_string(static_cast<int>(skip.kind)),
+                       Flag(skip.default_name)});
 }
 
-std::optional<ItemOutcome> DecodeOutcome(const std::vector<std::string>& f) {
-  if (f.size() < 7 || f[0] != kTagOutcome) return std::nullopt;
-  const std::optional<long long> kind = ParseNumber(f[1]);
-  const std::optional<bool> produced = ParseFlag(f[4]);
-  const std::optional<long long> damage = ParseNumber(f[6]);
-  if (!kind || !produced || !damage || *damage < 0 || static_cast<std::size_t>(*damage) > f.size() - 7)
+std::optional<std::pair<ItemKey, ResumeSkip>> DecodeSkip(std::string_view line) {
+  const std::vector<std::string> f = DecodeFields(line);
+  if (f.size() != 8 || f[0] != kTagSkip) return std::nullopt;
+  const std::optional<long long> entry = ParseNumber(f[4]);
+  const std::optional<long long> note_id = ParseNumber(f[5]);
+  const std::optional<long long> kind = ParseNumber(f[6]);
+  const std::optional<bool> named = ParseFlag(f[7]);
+  if (!entry || !note_id || *note_id < 0 || *note_id > 0xFFFFFFFFll || !kind || !named) return std::nullopt;
+  const ItemKey key{f[1], f[2], f[3], static_cast<long>(*entry), static_cast<std::uint32_t>(*note_id)};
+  return std::make_pair(key, ResumeSkip{static_cast<ItemKind>(*kind), *named});
+}
+
+std::string EncodeOutcome(const ItemOutcome& o) {
+  json attachments = json::array();
+  for (const WrittenAttachment& a : o.attachments) attachments.push_back({{"name", N(a.name)}, {"path", a.path}});
+  json damaged = json::array();
+  for (const std::u16string& a : o.damaged_attachments) damaged.push_back(N(a));
+  const json j = {{"kind", static_cast<int>(o.kind)},
+                  {"name", N(o.name)},
+                  {"output_folder", N(o.output_folder)},
+                  {"pdf_produced", o.pdf_produced},
+                  {"reason", o.reason},
+                  {"source", N(o.origin.source)},
+                  {"server", N(o.origin.server)},
+                  {"folder", N(o.origin.folder)},
+                  {"entry", o.origin.entry},
+                  {"note_id", o.origin.note_id},
+                  {"subject", N(o.subject)},
+                  {"sender", N(o.sender)},
+                  {"date", N(o.date)},
+                  {"default_name", o.default_name},
+                  {"already_converted", o.already_converted},
+                  {"pdf_path", o.pdf_path},
+                  {"attachment_folder", o.attachment_folder},
+                  {"attachments", attachments},
+                  {"damage", o.damage},
+                  {"damaged_attachments", damaged}};
+  return EncodeFields({kTagOutcome, j.dump(-1, ' ', false, json::error_handler_t::replace)});
+}
+
+std::optional<ItemOutcome> DecodeOutcome(const std::vector<std::string>& fields) {
+  if (fields.size() != 2 || fields[0] != kTagOutcome) return std::nullopt;
+  const json j = json::parse(fields[1], nullptr, false);
+  if (!j.is_object()) return std::nullopt;
+  try {
+    ItemOutcome o;
+    o.kind = static_cast<ItemKind>(j.at("kind").get<int>());
+    o.name = W(j.at("name").get<std::string>());
+    o.output_folder = W(j.at("output_folder").get<std::string>());
+    o.pdf_produced = j.at("pdf_produced").get<bool>();
+    o.reason = j.at("reason").get<std::string>();
+    o.origin = {W(j.at("source").get<std::string>()), W(j.at("server").get<std::string>()),
+                W(j.at("folder").get<std::string>()), j.at("entry").get<long>(), j.at("note_id").get<LNNOTEID>()};
+    o.subject = W(j.at("subject").get<std::string>());
+    o.sender = W(j.at("sender").get<std::string>());
+    o.date = W(j.at("date").get<std::string>());
+    o.default_name = j.at("default_name").get<bool>();
+    o.already_converted = j.at("already_converted").get<bool>();
+    o.pdf_path = j.at("pdf_path").get<std::string>();
+    o.attachment_folder = j.at("attachment_folder").get<std::string>();
+    for (const json& a : j.at("attachments"))
+      o.attachments.push_back({W(a.at("name").get<std::string>()), a.at("path").get<std::string>()});
+    o.damage = j.at("damage").get<std::vector<std::string>>();
+    for (const json& a : j.at("damaged_attachments")) o.damaged_attachments.push_back(W(a.get<std::string>()));
+    return o;
+  } catch (const json::exception&) {
     return std::nullopt;
-  ItemOutcome o;
-  o.kind = static_cast<ItemKind>(*kind);
-  o.output_folder = W(f[2]);
-  o.name = W(f[3]);
-  o.pdf_produced = *produced;
-  o.reason = f[5];
-  const std::size_t attachments = 7 + static_cast<std::size_t>(*damage);
-  o.damage.assign(f.begin() + 7, f.begin() + static_cast<std::ptrdiff_t>(attachments));
-  for (std::size_t i = attachments; i < f.size(); ++i) o.damaged_attachments.push_back(W(f[i]));
-  return o;
+  }
 }
 
 }  // namespace ostrel

@@ -13,14 +13,10 @@
 
 namespace ostrel {
 
-std::u16string MakeAttachmentFolder(std::u16string_view output_folder,
-                                     std::u16string_view item_name, std::string* error) {
-  const std::u16string folder = AttachmentFolderPath(output_folder, item_name);
-  if (::mkdir(ToDiskPath(folder).c_str(), 0755) != 0) {
-    if (error) *error = "the folder " + ToDiskPath(folder) + " cannot be created: " + std::strerror(errno);
-    return {};
-  }
-  return folder;
+bool MakeAttachmentFolder(std::u16string_view folder, std::string* error) {
+  if (::mkdir(ToDiskPath(folder).c_str(), 0755) == 0) return true;
+  if (error) *error = "the folder " + ToDiskPath(folder) + " cannot be created: " + std::strerror(errno);
+  return false;
 }
 
 namespace {
@@ -41,19 +37,19 @@ std::string Quoted(const std::u16string& name) { return "\"" + Utf16ToUtf8(name)
 
 }  // namespace
 
-std::vector<EmbeddedFile> SaveAttachments(const RenderContext& context, const LNDocument& document,
-                                          std::u16string_view folder, ItemOutcome* outcome) {
+std::vector<WrittenAttachment> SaveAttachments(const RenderContext& context, const LNDocument& document,
+                                               std::u16string_view folder, ItemOutcome* outcome) {
+  std::vector<WrittenAttachment> saved;
   LNItemArray attachments;
   try {
     Require(document.GetAttachments(&attachments));
   } catch (const LNException& e) {
     if (outcome) outcome->damage.push_back(std::string("attachments not saved: ") + e.what());
-    return {};
+    return saved;
   }
   // The search for a free name of each attachment name goes on where it stopped for the last
   // attachment of that name.
   UniqueNameSearch names;
-  std::vector<EmbeddedFile> saved;
   for (LNINT i = 0; i < attachments.GetCount(); ++i) {
     std::u16string name = u"(attachment " + Utf8ToUtf16(std::to_string(i + 1)) + u")";
     try {
@@ -67,9 +63,8 @@ std::vector<EmbeddedFile> SaveAttachments(const RenderContext& context, const LN
         continue;
       }
       const std::u16string path = AttachmentFilePath(folder, name, &names);
-      const std::string disk = ToDiskPath(path);
-      Require(attachment.Detach(LNString(disk)));
-      saved.push_back(EmbeddedFile{disk, path.substr(path.rfind(kBackslash) + 1)});
+      Require(attachment.Detach(LNString(ToDiskPath(path))));
+      saved.push_back({name, ToDiskPath(path)});
       if (attachment.IsDamaged()) {
         Report(outcome, name,
                "damaged attachment " + Quoted(name) + ": " + std::to_string(FileSize(path)) + " of " +

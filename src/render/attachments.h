@@ -12,21 +12,20 @@
 
 namespace ostrel {
 
-// Makes the attachment folder of an item (AttachmentFolderPath: output folder + cleaned item
-// name, shortened, + "Attachments", made unique) as one new directory. Returns its design
-// path, or an empty text when the directory could not be created (the item is then converted
-// without its attachments; *error, when given, says why).
-std::u16string MakeAttachmentFolder(std::u16string_view output_folder,
-                                     std::u16string_view item_name, std::string* error = nullptr);
+// Makes the attachment folder of an item (its AttachmentFolderPath, a backslash path: output
+// folder + cleaned item name, shortened, + "Attachments", made unique) as one new directory.
+// False when it could not be created (the item is then converted without its attachments;
+// *error, when given, says why).
+bool MakeAttachmentFolder(std::u16string_view folder, std::string* error = nullptr);
 
 // Detaches every attachment of the open document into folder (a backslash path without trailing
 // "\"), each under the name AttachmentFilePath gives it. The context's stop flag is tested
-// before each attachment; a failure ends the work on that attachment only. Returns the files
-// detached (on disk, and under the name they got), for embedding in the item's PDF. Each
-// attachment that is written incomplete (stored damaged: the bytes there are) or not at all (a
-// failure, or a stop) is named in outcome's damage and damaged_attachments when outcome is given.
-std::vector<EmbeddedFile> SaveAttachments(const RenderContext& context, const LNDocument& document,
-                                          std::u16string_view folder, ItemOutcome* outcome = nullptr);
+// before each attachment; a failure ends the work on that attachment only. Returns the
+// attachments detached. Each attachment that is written incomplete (stored damaged: the bytes
+// there are) or not at all (a failure, or a stop) is named in outcome's damage and
+// damaged_attachments when outcome is given.
+std::vector<WrittenAttachment> SaveAttachments(const RenderContext& context, const LNDocument& document,
+                                               std::u16string_view folder, ItemOutcome* outcome = nullptr);
 
 // Names every attachment of the document in outcome as not saved, for reason (the attachment
 // folder could not be made, say).

@@ -13,17 +13,21 @@ namespace ostrel {
 namespace {
 
 // The parts every kind but a contact fills the same way from its record; date is the item's
-// date for its PDF's document information.
+// date as its header shows it (for the run's report), iso_date the same date for its PDF's
+// document information.
 template <typename Fields>
 RenderedItem FromRecord(ItemKind kind, const Fields& fields, std::u16string name,
-                        std::u16string scratch_summary, std::u16string header_text, std::string date) {
+                        std::u16string scratch_summary, std::u16string header_text, std::u16string date,
+                        std::string iso_date) {
   RenderedItem item;
   item.kind = kind;
   item.name = std::move(name);
   item.scratch_summary = std::move(scratch_summary);
   item.has_attachments = !fields.Attachment.empty();
   item.header_text = std::move(header_text);
-  item.metadata = ItemMetadata(kind, fields.Subject, fields.From, std::move(date));
+  item.metadata = ItemMetadata(kind, fields.Subject, fields.From, std::move(iso_date));
+  item.sender = fields.From;
+  item.date = std::move(date);
   return item;
 }
 
@@ -48,25 +52,25 @@ std::optional<RenderedItem> RenderItem(ItemKind kind, const LNDocument& document
     case ItemKind::Email: {
       const EmailFields fields = ReadEmailFields(document);
       return FromRecord(kind, fields, ToSingleLine(ReadItemText(document, u"Subject")),
-                        EmailScratchSummary(ReadMailDate(document)), EmailHeaderText(fields),
+                        EmailScratchSummary(ReadMailDate(document)), EmailHeaderText(fields), fields.MailDate,
                         IsoDateOf(ReadSentDate(document)));
     }
     case ItemKind::Calendar: {
       const CalendarFields fields = ReadCalendarFields(document);
       return FromRecord(kind, fields, ReadItemText(document, u"Subject"),
-                        CalendarScratchSummary(fields), CalendarHeaderText(fields),
+                        CalendarScratchSummary(fields), CalendarHeaderText(fields), fields.StartDate,
                         IsoDateOf(ReadFirstDate(document, u"STARTDATETIME")));
     }
     case ItemKind::Task: {
       const TaskFields fields = ReadTaskFields(document);
       return FromRecord(kind, fields, ReadItemText(document, u"Subject"),
-                        TaskScratchSummary(fields), TaskHeaderText(fields),
+                        TaskScratchSummary(fields), TaskHeaderText(fields), fields.StartDate,
                         FirstIsoDate(document, u"STARTDATETIME", u"DueDate"));
     }
     case ItemKind::Journal: {
       const JournalFields fields = ReadJournalFields(document);
       return FromRecord(kind, fields, ReadItemText(document, u"Subject"),
-                        JournalScratchSummary(fields), JournalHeaderText(fields),
+                        JournalScratchSummary(fields), JournalHeaderText(fields), fields.DiaryDate,
                         FirstIsoDate(document, u"DiaryDate", u"TimeCreated"));
     }
     case ItemKind::Contact: {

@@ -21,6 +21,11 @@ struct RenderedItem {
   std::u16string header_text;
   HeaderForm header_form = HeaderForm::Fields;    // Complete: the contact text
   PdfMetadata metadata;                           // an empty title gets the item's default name
+  // For the run's report: who the item is from and its date, as the header shows them (the
+  // e-mail's From and MailDate; the From and start date of a calendar entry or task; the From
+  // and diary date of a journal entry; none for a contact).
+  std::u16string sender;
+  std::u16string date;
 };
 
 // The rules of each kind:

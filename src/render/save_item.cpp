@@ -1,5 +1,9 @@
 #include "render/save_item.h"
 
+#include <unistd.h>
+
+#include "naming/attachment_paths.h"
+#include "naming/backslash_path.h"
 #include "naming/default_names.h"
 #include "naming/name_rules.h"
 #include "pdf/job/pdf_job.h"
@@ -13,6 +17,14 @@
 namespace ostrel {
 
 namespace {
+
+// The attachments written beside the PDF, to be embedded in it under the names they got there.
+std::vector<EmbeddedFile> EmbeddedFiles(const std::vector<WrittenAttachment>& written) {
+  std::vector<EmbeddedFile> files;
+  for (const WrittenAttachment& a : written)
+    files.push_back(EmbeddedFile{a.path, Utf8ToUtf16(a.path.substr(a.path.rfind('/') + 1))});
+  return files;
+}
 
 // Whatever the engine, the body bytes are encoded the same way: through the print chain they
 // go to the work file the print helper reads, to the direct engine in the request itself.
@@ -48,6 +60,10 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
   ItemOutcome outcome;
   outcome.kind = item.kind;
   outcome.output_folder = target.output_folder;
+  outcome.origin = target.origin;
+  outcome.subject = item.name;
+  outcome.sender = item.sender;
+  outcome.date = item.date;
   if (body.damaged) outcome.damage.emplace_back(kDamagedBody);
   for (const std::u16string& note : ReadItemTexts(document, W(kImportDamagedItem)))
     outcome.damage.push_back(std::string(kImportedDamaged) + Utf16ToUtf8(note));
@@ -55,6 +71,10 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
     outcome.name = item.name;
     outcome.pdf_produced = reason.empty();
     outcome.reason = std::move(reason);
+    // The PDF is where rtfprint says it put it (the name planned, unless the folder changed
+    // meanwhile); an item without PDF has none.
+    if (!outcome.pdf_produced) outcome.pdf_path.clear();
+    else if (!target.job->PdfPath().empty()) outcome.pdf_path = target.job->PdfPath();
     if (target.outcomes) target.outcomes->ItemSaved(outcome);
   };
 
@@ -64,23 +84,38 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
     report("the temporary folder cannot be written");
     return;
   }
-  if (item.name.empty()) item.name = DefaultItemName(item.kind);
+  if (item.name.empty()) {
+    item.name = DefaultItemName(item.kind);
+    outcome.default_name = true;
+  }
   if (item.metadata.title.empty()) item.metadata.title = item.name;
   // A name of "." or ".." would give a hidden or odd file: it gets a safe one.
   item.name = SafeNameComponent(item.name);
 
-  std::vector<EmbeddedFile> attachments;
+  std::u16string attachment_folder;
   if (item.has_attachments) {
     item.name = CleanName(item.name);
+    attachment_folder = AttachmentFolderPath(target.output_folder, item.name);
+    outcome.attachment_folder = ToDiskPath(attachment_folder);
+  }
+  // Where the files will go is told before any of them is made.
+  outcome.name = item.name;
+  if (target.job) outcome.pdf_path = target.job->PdfPathFor(item.name);
+  if (target.outcomes) target.outcomes->ItemStarting(outcome);
+
+  if (!attachment_folder.empty()) {
     std::string error;
-    const std::u16string folder = MakeAttachmentFolder(target.output_folder, item.name, &error);
-    if (folder.empty()) ReportAttachmentsNotSaved(document, error, outcome);
-    else attachments = SaveAttachments(context, document, folder, &outcome);
+    if (MakeAttachmentFolder(attachment_folder, &error)) {
+      outcome.attachments = SaveAttachments(context, document, attachment_folder, &outcome);
+    } else {
+      outcome.attachment_folder.clear();
+      ReportAttachmentsNotSaved(document, error, outcome);
+    }
   }
 
   std::string reason;
   try {
-    reason = HandOff(target, body, item, std::move(attachments));
+    reason = HandOff(target, body, item, EmbeddedFiles(outcome.attachments));
   } catch (const std::exception& e) {
     reason = e.what();
   }

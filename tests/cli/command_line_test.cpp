@@ -62,9 +62,8 @@ TEST(CliInProcess, HelpAndNoArgumentsPrintTheUsage) {
     EXPECT_EQ(o.exit_code, asked ? 0 : 2);
     if (!asked) std::swap(o.out, o.err);
     EXPECT_TRUE(o.out.starts_with(
-        "usage:\n"
-        "  ostrelconv --convert SOURCE.nsf [SOURCE.nsf...] --dest DIR [options]\n"
-        "      converts every source (all its folders) to DIR/<SOURCE NAME>/...\n"))
+        "Usage: ostrelconv --convert SOURCE... --dest DIR [OPTION]...\n"
+        "  or:  ostrelconv --convert SOURCE --folder NAME [--folder NAME]... --dest DIR [OPTION]...\n"))
         << o.out;
     EXPECT_TRUE(o.out.ends_with("Exit status: 0 when every source completed and every folder and item came out\n"
                                 "whole, 1 otherwise, 2 for usage errors.\n"))
@@ -73,12 +72,20 @@ TEST(CliInProcess, HelpAndNoArgumentsPrintTheUsage) {
   }
 }
 
+TEST(CliInProcess, VersionNamesTheProgramAndItsVersion) {
+  const Outcome o = RunCli({"--version"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.out, "ostrelconv (Ostrel) " OSTREL_VERSION "\n");
+  EXPECT_EQ(o.err, "");
+}
+
 TEST(CliInProcess, UsageErrorsSayWhatIsWrongAndExitWithTwo) {
   const struct {
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
-      {{"--convert"}, "--convert needs a value"},
+      {{"--convert"}, "--convert needs at least one SOURCE.nsf"},
+      {{"--convert", "a.nsf", "--dest"}, "--dest needs a value"},
       {{"--convert", "a.nsf"}, "--convert needs --dest DIR"},
       {{"--convert", "a.nsf", "--dest", "d", "--mode", "pdf"}, "--mode takes text, rtf or rtf-best, not \"pdf\""},
       {{"--convert", "a.nsf", "--dest", "d", "--paper", "A3"}, "--paper takes A4 or letter, not \"A3\""},
@@ -106,7 +113,13 @@ TEST(CliInProcess, UsageErrorsSayWhatIsWrongAndExitWithTwo) {
        "--permission-password-file needs --deny (with every permission allowed there is none)"},
       {{"--convert", "a.nsf", "b.nsf", "--folder", "X", "--dest", "d"}, "--folder works with exactly one source"},
       {{"--convert", "a.nsf", "--dest", "d", "--list-servers"},
-       "give only one of --convert, --list-folders, --list-servers, --list-databases, --help"},
+       "give only one of --convert, --list-folders, --list-servers, --list-databases, --help, --version"},
+      {{"--list-servers", "a.nsf"}, "\"a.nsf\": only --convert and --list-folders take a SOURCE"},
+      {{"a.nsf"}, "unknown argument \"a.nsf\""},
+      {{"--list-servers", "--report", "r.jsonl"}, "--report works with --convert"},
+      {{"--convert", "a.nsf", "--dest", "d", "-q", "--verbose"}, "give only one of --quiet and --verbose"},
+      {{"--convert", "a.nsf", "--dest", "d", "--resume", "r.jsonl", "--report", "other.jsonl"},
+       "a resumed run goes on in its report: give --report the FILE of --resume, or leave it out"},
       {{"--list-folders", "a.nsf", "b.nsf"}, "--list-folders needs exactly one SOURCE.nsf"},
       {{"--list-databases"}, "--list-databases needs a value"},
       {{"--bogus"}, "unknown argument \"--bogus\""},
@@ -233,6 +246,46 @@ TEST_F(CliWithMailbox, PasswordFilesAreReadAndNeverAskedFor) {
                                          "--permission-password-file", work_ + "/perm.txt"}),
                            &prompt);
   EXPECT_EQ(same.err, UsageError("Open Password and Permissions Password should not be the same."));
+}
+
+TEST_F(CliWithMailbox, AReportThatCannotBeResumedIsRefusedBeforeAnythingIsDone) {
+  const std::string dest = work_ + "/out";
+  const std::string run = "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,\"destination\":\"" + dest +
+                          "\",\"output_folder\":\"\"}\n";
+  const std::string item = "{\"record\":\"item\",\"source\":\"" + nsf_ + "\",\"folder\":\"($Inbox)\",\"entry\":1,"
+                           "\"status\":\"converted\",\"pdf\":\"TINY/Inbox/a.pdf\"}\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> more;
+    std::string why;
+  } cases[] = {
+      {"notours.jsonl", "Items converted: 3\n", {}, work_ + "/notours.jsonl is not a report of ostrelconv"},
+      {"damaged.jsonl", run + item + "{\"record\":\"item\",\"entry\":\n" + item, {},
+       work_ + "/damaged.jsonl is damaged: the record on line 3 cannot be read"},
+      {"elsewhere.jsonl", run.substr(0, run.find(dest)) + "/somewhere/else" + run.substr(run.find(dest) + dest.size()), {},
+       "the report is of a run into /somewhere/else, not into " + dest},
+      {"outside.jsonl", run + item.substr(0, item.find("TINY")) + "../../etc/x.pdf\"}\n", {},
+       "the report is damaged: the record of entry 1 of ($Inbox) names a path outside " + dest},
+      {"list.jsonl", run, {"--folder", "($Inbox)"},
+       work_ + "/list.jsonl is the report of a run of whole sources (without --folder); resume it as it was started"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string report = work_ + "/" + c.name;
+    test::WriteFile(report, c.text);
+    std::vector<std::string> args = {"--convert", nsf_, "--dest", dest, "--resume", report};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const Outcome o = RunCli(args);
+    EXPECT_EQ(o.exit_code, 2);
+    EXPECT_EQ(o.err, UsageError("cannot resume: " + c.why));
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(test::ReadFile(report), c.text);  // left as it was
+    EXPECT_FALSE(std::filesystem::exists(dest));
+  }
+  const Outcome missing = RunCli({"--convert", nsf_, "--dest", dest, "--resume", work_ + "/none.jsonl"});
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_EQ(missing.err, UsageError("cannot resume: cannot read the report " + work_ + "/none.jsonl"));
 }
 
 }  // namespace

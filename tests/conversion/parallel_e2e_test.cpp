@@ -155,7 +155,8 @@ TEST(Jobs, ListRunWithWorkersGivesTheTreeOfOneWorker) {
   // The edge mailbox's damaged body makes the status 1 in both.
   const CommandResult one = RunOstrelconv("--convert " + sources + " --dest " + Quote(work + "/one") + " --jobs 1");
   ASSERT_EQ(one.exit_code, 1) << one.out << one.err;
-  const CommandResult three = RunOstrelconv("--convert " + sources + " --dest " + Quote(work + "/three") + " --jobs 3");
+  const CommandResult three =
+      RunOstrelconv("--convert " + sources + " --dest " + Quote(work + "/three") + " --jobs 3 --verbose");
   ASSERT_EQ(three.exit_code, 1) << three.out << three.err;
 
   for (const char* folder : {"EAST", "EDGE", "WEST"}) {
@@ -187,7 +188,8 @@ TEST(Jobs, SingleSourceIsSplitByFoldersThatKeepTheirOrder) {
                               " --folder Projects --folder 'Archive: 2010?' --folder '($Meetings)'";
   const CommandResult one = RunOstrelconv("--convert " + Quote(nsf) + folders + " --dest " + Quote(work + "/one") + " --jobs 1");
   ASSERT_EQ(one.exit_code, 0) << one.out << one.err;
-  const CommandResult two = RunOstrelconv("--convert " + Quote(nsf) + folders + " --dest " + Quote(work + "/two") + " --jobs 2");
+  const CommandResult two =
+      RunOstrelconv("--convert " + Quote(nsf) + folders + " --dest " + Quote(work + "/two") + " --jobs 2 --verbose");
   ASSERT_EQ(two.exit_code, 0) << two.out << two.err;
   EXPECT_EQ(TreeWithoutDefaultNumbers(work + "/one/ConvertedItems"), TreeWithoutDefaultNumbers(work + "/two/ConvertedItems"));
   EXPECT_TRUE(Contains(two.out, "PDF File(s) have been saved at the following location :- " + work + "/two/ConvertedItems\n"))
@@ -202,7 +204,7 @@ TEST(Jobs, StopEndsEveryWorkerAfterItsItem) {
   InstallPrinter();
   const std::string work = test::MakeTempFolder("stop");
   BenchMailbox(work + "/big.nsf", 80, 5);
-  Started run = StartOstrelconv({"--convert", work + "/big.nsf", "--dest", work + "/out", "--jobs", "2"});
+  Started run = StartOstrelconv({"--convert", work + "/big.nsf", "--dest", work + "/out", "--jobs", "2", "--verbose"});
   ASSERT_TRUE(run.process.has_value());
   for (int i = 0; i < 1200 && !Contains(run.Err(), "Saving Item 2 of"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -34,6 +34,7 @@ TEST(WorkerProtocol, SettingsAndTasksRoundTrip) {
     s.pdf.encryption_method = mode == SavingMode::RtfLow ? EncryptionMethod::Aes256 : EncryptionMethod::Rc4;
     s.pdf.embed_attachments = mode == SavingMode::RtfBest;
     s.pdf.engine = mode == SavingMode::Text ? PdfEngine::Direct : PdfEngine::Chain;
+    s.journal_path = "/home/ann/run report.jsonl.journal";
     const std::optional<WorkerSettings> back = DecodeSettings(EncodeSettings(s));
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->saving_mode, mode);
@@ -46,6 +47,7 @@ TEST(WorkerProtocol, SettingsAndTasksRoundTrip) {
     EXPECT_EQ(back->pdf.encryption_method, s.pdf.encryption_method);
     EXPECT_EQ(back->pdf.embed_attachments, s.pdf.embed_attachments);
     EXPECT_EQ(back->pdf.engine, s.pdf.engine);
+    EXPECT_EQ(back->journal_path, s.journal_path);
   }
   SourceFolder unfiled{u"Unfiled\\"};
   unfiled.unfiled = true;
@@ -65,10 +67,10 @@ TEST(WorkerProtocol, LinesOfAnotherShapeAreRefused) {
   const std::string good = EncodeSettings({});
   EXPECT_TRUE(DecodeSettings(good).has_value());
   for (const std::string& bad : {std::string(), std::string("hello"), "task\t" + good.substr(9),
-                                 std::string("settings\t7\t0\t0\t\t\t1\t1\t1\t1\tA4\t0\t0\t0"),
-                                 std::string("settings\t12\t2\t0\t\t\t1\t1\t1\t1\tA4\t0\t0\t0"),
-                                 std::string("settings\t12\t0\t0\t\t\t1\t1\t1\t1\tA4\t0\t0\tdirect"),
-                                 std::string("settings\t12\t0\t0\t\t\t1\t1\t1\t1\tA4\t0\t0"), good + "\textra"})
+                                 std::string("settings\t7\t0\t0\t\t\t1\t1\t1\t1\tA4\t0\t0\t0\t"),
+                                 std::string("settings\t12\t2\t0\t\t\t1\t1\t1\t1\tA4\t0\t0\t0\t"),
+                                 std::string("settings\t12\t0\t0\t\t\t1\t1\t1\t1\tA4\t0\t0\tdirect\t"),
+                                 std::string("settings\t12\t0\t0\t\t\t1\t1\t1\t1\tA4\t0\t0\t0"), good + "\textra"})
     EXPECT_FALSE(DecodeSettings(bad).has_value()) << bad;
   EXPECT_FALSE(DecodeTask("task\t/a.nsf\t\t/out").has_value());
   EXPECT_FALSE(DecodeTask(good).has_value());
@@ -110,9 +112,64 @@ TEST(WorkerProtocol, ItemOutcomesRoundTrip) {
   EXPECT_EQ(failed.Status(), ItemStatus::Failed);
   EXPECT_EQ(damaged.Status(), ItemStatus::ConvertedWithDamage);
   EXPECT_EQ(whole.Status(), ItemStatus::Converted);
-  for (const char* bad : {"outcome\t2\tf\tn\t1\t", "outcome\t2\tf\tn\t2\t\t0", "outcome\t2\tf\tn\t1\t\t2\td",
-                          "caption\t2\tf\tn\t1\t\t0"})
+  // Lines of another shape: a field missing, damage texts that are not texts, another tag.
+  std::string no_damage = EncodeOutcome(whole);
+  no_damage.replace(no_damage.find("\"damage\""), 8, "\"damages\"");
+  std::string damage_number = EncodeOutcome(whole);
+  damage_number.replace(damage_number.find("\"damage\":[]"), 11, "\"damage\":[2]");
+  std::string caption = EncodeOutcome(whole);
+  caption.replace(0, 7, "caption");
+  for (const std::string& bad : {no_damage, damage_number, caption, std::string("outcome\tnot json")})
     EXPECT_FALSE(DecodeOutcome(DecodeFields(bad)).has_value()) << bad;
+}
+
+TEST(WorkerProtocol, AnItemsWholeOutcomeSurvivesTheLine) {
+  ItemOutcome o;
+  o.kind = ItemKind::Contact;
+  o.name = u"Ünïcode\tname";
+  o.output_folder = u"/out\\JDOE\\My Contacts\\";
+  o.pdf_produced = true;
+  o.origin = {u"/mail/jdoe.nsf", u"Mail01", u"My Contacts\\", 4, 2314};
+  o.subject = u"line\nbreak";
+  o.sender = u"Bo Yu";
+  o.date = u"03/02/2009";
+  o.default_name = true;
+  o.pdf_path = "/out/JDOE/My Contacts/ContectName0.pdf";
+  o.attachment_folder = "/out/JDOE/My Contacts/ContectName0Attachments";
+  o.attachments = {{u"Photo 😀.jpg", "/out/JDOE/My Contacts/ContectName0Attachments/Photo 😀.jpg"}};
+  const std::string line = EncodeOutcome(o);
+  EXPECT_EQ(line.find('\n'), std::string::npos);
+  const std::optional<ItemOutcome> back = DecodeOutcome(DecodeFields(line));
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->kind, o.kind);
+  EXPECT_EQ(back->name, o.name);
+  EXPECT_EQ(back->output_folder, o.output_folder);
+  EXPECT_TRUE(back->pdf_produced);
+  EXPECT_EQ(back->origin.source, o.origin.source);
+  EXPECT_EQ(back->origin.server, o.origin.server);
+  EXPECT_EQ(back->origin.folder, o.origin.folder);
+  EXPECT_EQ(back->origin.entry, 4);
+  EXPECT_EQ(back->origin.note_id, 2314u);
+  EXPECT_EQ(back->subject, o.subject);
+  EXPECT_TRUE(back->default_name);
+  EXPECT_FALSE(back->already_converted);
+  EXPECT_EQ(back->pdf_path, o.pdf_path);
+  EXPECT_EQ(back->attachment_folder, o.attachment_folder);
+  ASSERT_EQ(back->attachments.size(), 1u);
+  EXPECT_EQ(back->attachments[0].name, o.attachments[0].name);
+  EXPECT_EQ(back->attachments[0].path, o.attachments[0].path);
+  EXPECT_FALSE(DecodeOutcome({"outcome", "{\"kind\":2}"}).has_value());
+}
+
+TEST(WorkerProtocol, SkipLinesCarryTheItemAndItsDefaultName) {
+  const ItemKey key{"/mail/jdoe.nsf", "", "Projects\\2009", 7, 2330};
+  const auto back = DecodeSkip(EncodeSkip(key, {ItemKind::Task, true}));
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->first, key);
+  EXPECT_EQ(back->second.kind, ItemKind::Task);
+  EXPECT_TRUE(back->second.default_name);
+  EXPECT_FALSE(DecodeSkip("skip\t/a.nsf\t\tInbox\tseven\t1\t2\t0").has_value());
+  EXPECT_FALSE(DecodeSkip(EncodeTask({})).has_value());
 }
 
 }  // namespace

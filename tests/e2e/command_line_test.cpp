@@ -29,9 +29,9 @@ TEST(CommandLine, UsageErrorsAreClearAndExitWithTwo) {
   const std::string d = " --dest " + Quote(work + "/out");
   const std::string tiny = Quote(nsf);
   const std::vector<UsageCase> cases = {
-      {"", 2, "usage:"},
+      {"", 2, "Usage: ostrelconv --convert SOURCE..."},
       {"--help", 0, "--list-databases SERVER"},
-      {"--convert", 2, "--convert needs a value"},
+      {"--convert", 2, "--convert needs at least one SOURCE.nsf"},
       {"--convert a.nsf", 2, "--convert needs --dest DIR"},
       {"--convert a.nsf --dest d --mode pdf", 2, "--mode takes text, rtf or rtf-best"},
       {"--convert a.nsf --dest d --open-password secret", 2, "passwords are not taken from the command line"},
@@ -121,7 +121,7 @@ TEST(CommandLine, SingleSourceRunSavesTheNamedFoldersEncryptedIntoConvertedItems
                            " --dest " + Quote(work + "/out") + " --mode rtf --encrypt" +
                            " --open-password-file " + Quote(work + "/open.txt") +
                            " --deny print,copy --permission-password-file " + Quote(work + "/perm.txt") +
-                           " --jobs 1";  // one worker: the folders one after another, in the given order
+                           " --jobs 1 --verbose";  // one worker: the folders one after another, in the given order
   const CommandResult first = RunOstrelconv(args);
   ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
   EXPECT_LT(first.err.find("Saving Folder Archive: 2010?\\..."), first.err.find("Saving Folder Проекты\\..."))

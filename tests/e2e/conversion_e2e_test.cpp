@@ -82,7 +82,7 @@ TEST_P(ListRunInEverySavingMode, TreeMatchesTheSummaryAndPdfsReadBack) {
   const std::string dest = work + "/out";
   // One worker: default names are numbered in folder order, as the golden tree has them.
   const CommandResult run = RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) +
-                                          " --mode " + GetParam() + " --jobs 1");
+                                          " --mode " + GetParam() + " --jobs 1 --verbose");
   // The mailbox's one damaged body is named and makes the status 1; the two calendar entries
   // without invitees ("Dentist" and one without subject) live only in ($Calendar) and ($All).
   EXPECT_EQ(run.exit_code, 1) << run.out << run.err;

@@ -3,14 +3,17 @@
 // does not come out whole is named in the summary and makes the status 1; damaged bodies keep
 // their text; no header row is forged; created names hold no control characters; two folders
 // of one name are each converted once; the documents that no folder holds are counted and,
-// with --unfiled, converted; names from the mail reach the terminal escaped.
+// with --unfiled, converted; names from the mail reach the terminal escaped; the report names
+// what did not come out whole item by item.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "e2e_support.h"
 #include "platform/notesapi/import_damage.h"
+#include "report/report_reader.h"
 #include "support/test_env.h"
 #include "test_database.h"
 
@@ -97,7 +100,8 @@ TEST(DamagedMailbox, EverythingThatDidNotComeOutWholeIsNamedWithOneOrTwoWorkers)
 
   const std::string dest = work + "/one";
   const CommandResult one =
-      RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) + " --jobs 1 --unfiled Unfiled");
+      RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) + " --jobs 1 --unfiled Unfiled --report " +
+                    Quote(work + "/one.csv"));
   EXPECT_EQ(one.exit_code, 1) << one.out << one.err;
   const std::string summary =
       "Process Completed : " + nsf + "\n"
@@ -115,7 +119,7 @@ TEST(DamagedMailbox, EverythingThatDidNotComeOutWholeIsNamedWithOneOrTwoWorkers)
       "documents in no converted folder: 1 (converted into Unfiled)\n";
   EXPECT_EQ(Summary(one.out, dest), summary);
   // Names from the mail reach the terminal with their control characters escaped.
-  EXPECT_NE(one.err.find("Saving Folder Evil\\x1b]0;owned\\x07\\..."), std::string::npos) << one.err;
+  EXPECT_NE(one.err.find("  Evil\\x1b]0;owned\\x07 of mail.nsf: 1 item\n"), std::string::npos) << one.err;
   EXPECT_EQ(one.out.find('\x1b'), std::string::npos);
   EXPECT_EQ(one.err.find('\x1b'), std::string::npos);
 
@@ -129,6 +133,37 @@ TEST(DamagedMailbox, EverythingThatDidNotComeOutWholeIsNamedWithOneOrTwoWorkers)
       "Projects/", "Projects/First projects mail.pdf", "Projects0/", "Projects0/Second projects mail.pdf",
       "Unfiled/", "Unfiled/Calendar only.pdf"};
   EXPECT_EQ(TreeBelow(mail), tree);
+
+  // The report: one record per item, with the status and damage of each.
+  std::string error;
+  const std::optional<Report> report = ReadReport(work + "/one.csv", &error);
+  ASSERT_TRUE(report) << error;
+  std::map<std::string, const ItemRecord*> by_item;  // folder/subject
+  for (const ItemRecord& r : report->items) by_item[r.key.folder + "/" + r.subject] = &r;
+  ASSERT_EQ(report->items.size(), 12u);
+  ASSERT_EQ(by_item.size(), 12u);
+  const struct {
+    const char* subject;  // folder/subject
+    const char* status;
+    std::vector<std::string> damaged_attachments;
+  } expected[] = {{"($Inbox)/Damaged body", "converted, not whole", {}},
+                  {"($Inbox)/Attachments", "converted, not whole", {"short\x1b.bin"}},
+                  {"($Inbox)/Imported", "converted, not whole", {}},
+                  {"($Inbox)/Whole mail", "converted", {}},
+                  {"Unfiled/Calendar only", "converted", {}},
+                  {"($Inbox)/", "failed", {}}};
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.subject);
+    ASSERT_TRUE(by_item.count(e.subject));
+    const ItemRecord& r = *by_item[e.subject];
+    EXPECT_EQ(r.status, e.status);
+    EXPECT_EQ(r.damage.empty(), std::string(e.status) != "converted, not whole");
+    EXPECT_EQ(r.damaged_attachments, e.damaged_attachments);
+  }
+  EXPECT_EQ(by_item["($Inbox)/Attachments"]->damage,
+            std::vector<std::string>{"damaged attachment \"short\x1b.bin\": 3 of 10 bytes written"});
+  EXPECT_EQ(by_item["($Inbox)/"]->key.entry, 8);
+
   EXPECT_EQ(test::ReadFile(mail + "Inbox/AttachmentsAttachments/report.tar0.tar"), "second");
   EXPECT_EQ(test::ReadFile(mail + "Inbox/AttachmentsAttachments/short_.bin"), "abc");
   // Damaged bodies keep their text.
@@ -142,8 +177,10 @@ TEST(DamagedMailbox, EverythingThatDidNotComeOutWholeIsNamedWithOneOrTwoWorkers)
   // Two workers: the same summary, the items in the order the workers report them.
   const std::string two_dest = work + "/two";
   const CommandResult two =
-      RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(two_dest) + " --jobs 2 --unfiled Unfiled");
+      RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(two_dest) + " --jobs 2 --unfiled Unfiled --verbose");
   EXPECT_EQ(two.exit_code, 1) << two.out << two.err;
+  EXPECT_NE(two.err.find("Saving Folder Evil\\x1b]0;owned\\x07\\..."), std::string::npos) << two.err;
+  EXPECT_EQ(two.err.find('\x1b'), std::string::npos);
   EXPECT_EQ(SortedLines(Summary(two.out, two_dest)), SortedLines(summary));
   EXPECT_EQ(TreeBelow(two_dest + "/MAIL/"), tree);
 }

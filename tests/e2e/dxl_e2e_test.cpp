@@ -115,6 +115,11 @@ TEST(DxlEndToEnd, OstrelconvConvertsExportsInOneCommandAndNamesDamagedItems) {
                     "6 of 100 bytes written\nItems without PDF: 0\n")})
     EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
   EXPECT_NE(run.out.find("Items marked damaged by the DXL import: 5\n"), std::string::npos) << run.out;
+  // The sources as the user named them, not the temporary mailboxes read.
+  EXPECT_NE(run.out.find("Process Completed : " + Data("mailbox/To Do.dxl") + "\nProcess Completed : " + Data("damaged") +
+                         "\n"),
+            std::string::npos)
+      << run.out;
   EXPECT_NE(run.err.find("ostrelconv: damaged item: " + Data("damaged") +
                          "/Inbox.dxl:10: document \"Damaged but readable\": Body: a paragraph inside a paragraph\n"),
             std::string::npos)
@@ -127,6 +132,28 @@ TEST(DxlEndToEnd, OstrelconvConvertsExportsInOneCommandAndNamesDamagedItems) {
   // The temporary mailboxes went with the run.
   for (const auto& entry : std::filesystem::directory_iterator(RuntimeFolder()))
     EXPECT_FALSE(entry.path().filename().string().starts_with("run-")) << entry.path();
+}
+
+// A single-source run of exports, and its mistakes, name the exports the user gave, never the
+// temporary mailbox read for them.
+TEST(DxlEndToEnd, ASingleSourceRunNamesTheExportsNotItsTemporaryMailbox) {
+  InstallPrinter();
+  const std::string work = test::MakeTempFolder("dxl");
+  const std::string source = Data("mailbox") + "/";
+  const CommandResult wrong = RunOstrelconv("--convert " + Quote(source) + " --folder Nowhere --dest " + Quote(work));
+  EXPECT_EQ(wrong.exit_code, 2);
+  EXPECT_NE(wrong.err.find("no view or folder \"Nowhere\" in " + source + " ('ostrelconv --list-folders " + source +
+                           "' lists them)"),
+            std::string::npos)
+      << wrong.err;
+
+  const CommandResult run = RunOstrelconv("--convert " + Quote(source) + " --folder '($ToDo)' --dest " + Quote(work) +
+                                          " --report " + Quote(work + "/r.jsonl"));
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.rfind("Process Completed : " + source + "\n", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("following location :- " + work + "/ConvertedItems\n"), std::string::npos) << run.out;
+  for (const std::string& text : {wrong.err, run.out, run.err, test::ReadFile(work + "/r.jsonl")})
+    EXPECT_EQ(text.find("/run-"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(AttachmentsTest, AStopLeavesTheRestNamedAsNotSaved) {
   const LNDocument doc = OpenNote(note);
   engine_.RequestStop();
   ItemOutcome outcome;
-  EXPECT_EQ(SaveAttachments(EngineRenderContext(engine_), doc, W(MakeTempFolder("att")), &outcome).size(), 0u);
+  EXPECT_TRUE(SaveAttachments(EngineRenderContext(engine_), doc, W(MakeTempFolder("att")), &outcome).empty());
   EXPECT_EQ(outcome.damaged_attachments, (std::vector<std::u16string>{u"a.txt", u"b.txt"}));
   EXPECT_EQ(outcome.damage, (std::vector<std::string>{"attachment \"a.txt\" not saved: the conversion was stopped",
                                                       "attachment \"b.txt\" not saved: the conversion was stopped"}));

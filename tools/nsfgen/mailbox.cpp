@@ -1,11 +1,12 @@
 #include "mailbox.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <map>
-
-#include <filesystem>
 
 #include "content.h"
 #include "dxl_export.h"
@@ -432,22 +433,6 @@ void AddBench(Mailbox& m, int count) {
   }
 }
 
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out.push_back('\\');
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out.push_back(static_cast<char>(c));
-    }
-  }
-  return out + "\"";
-}
 
 }  // namespace
 
@@ -477,22 +462,15 @@ bool Generate(const Options& options, const std::string& path, std::vector<Summa
 }
 
 std::string SummaryToJson(const std::vector<SummaryView>& summary) {
-  std::string out = "{\"views\":[";
-  for (std::size_t v = 0; v < summary.size(); ++v) {
-    const SummaryView& view = summary[v];
-    out += v ? ",\n" : "\n";
-    out += "{\"name\":" + JsonString(view.name) + ",\"folder\":" + (view.isFolder ? "true" : "false") +
-           ",\"count\":" + std::to_string(view.entries.size()) + ",\"entries\":[";
-    for (std::size_t e = 0; e < view.entries.size(); ++e) {
-      const SummaryEntry& entry = view.entries[e];
-      out += e ? "," : "";
-      out += "{\"kind\":" + JsonString(entry.kind) + ",\"noteid\":" + std::to_string(entry.noteId) +
-             ",\"subject\":" + JsonString(entry.subject) +
-             ",\"attachments\":" + std::to_string(entry.attachments) + "}";
-    }
-    out += "]}";
+  using json = nlohmann::ordered_json;
+  json views = json::array();
+  for (const SummaryView& view : summary) {
+    json entries = json::array();
+    for (const SummaryEntry& e : view.entries)
+      entries.push_back({{"kind", e.kind}, {"noteid", e.noteId}, {"subject", e.subject}, {"attachments", e.attachments}});
+    views.push_back({{"name", view.name}, {"folder", view.isFolder}, {"count", view.entries.size()}, {"entries", entries}});
   }
-  return out + "\n]}\n";
+  return json{{"views", views}}.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace ostrel::nsfgen

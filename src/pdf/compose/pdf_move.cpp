@@ -17,13 +17,6 @@ namespace {
 
 // Tries before giving up when other writers keep taking the free name first.
 constexpr int kMaxMoveTries = 1000;
-constexpr std::u16string_view kExtension = u".pdf";
-
-bool IsReservedNameCharacter(char16_t c) {
-  return std::u16string_view(u"\"*/:<>?\\|").find(c) != std::u16string_view::npos;
-}
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
 // Copies source to a new file beside target, so that a copy cut short never stands at the
 // target's name. Returns the copy's path, or an empty text with err set.
@@ -100,30 +93,6 @@ int MoveNoReplace(const std::string& source, const std::string& target) {
 }
 
 }  // namespace
-
-std::u16string PdfTarget(std::u16string_view output_folder, std::u16string_view pdf_name) {
-  std::u16string name;
-  for (char16_t c : pdf_name)
-    if (!IsReservedNameCharacter(c)) name.push_back(c);
-  if (name.empty()) name = u"PdfFile";
-
-  std::u16string target(output_folder);
-  if (!target.empty() && target.back() != kBackslash && target.back() != u'/') target += kBackslash;
-  target += name;
-  target += kExtension;
-
-  std::size_t separator = target.find_last_of(u"\\/");
-  if (target.size() > kMaxTargetLength && (separator == std::u16string::npos || separator <= kMaxFolderSeparatorIndex)) {
-    const std::size_t dot = target.rfind(u'.');
-    std::size_t from = dot - (target.size() - kMaxTargetLength);
-    if (from > 0 && IsHighSurrogate(target[from - 1])) --from;
-    target.erase(from, dot - from);
-    separator = target.find_last_of(u"\\/");
-  }
-
-  const std::size_t start = separator == std::u16string::npos ? 0 : separator + 1;
-  return target.substr(0, start) + FitNameMaxKeepExtension(target.substr(start), kUniqueDigitsReserve);
-}
 
 std::optional<std::string> MovePdf(const std::string& source, std::u16string_view target, std::string* error) {
   for (int attempt = 0; attempt < kMaxMoveTries; ++attempt) {

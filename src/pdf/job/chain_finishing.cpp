@@ -38,21 +38,22 @@ std::string MakeStagingFolder() {
   return staging + "/";
 }
 
-bool FinishStagedPdf(const std::string& staging, const PdfSettings& settings, const PdfFinishing& finishing,
-                     std::u16string_view target, std::string* error) {
+std::optional<std::string> FinishStagedPdf(const std::string& staging, const PdfSettings& settings,
+                                           const PdfFinishing& finishing, std::u16string_view target,
+                                           std::string* error) {
   std::string staged;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(staging, ec))
     if (entry.path().extension() == ".pdf") staged = entry.path();
   if (staged.empty()) {
     if (error) *error = "the print helper left no PDF in " + staging;
-    return false;
+    return std::nullopt;
   }
   const auto protection = ProtectionOf(settings);
   const std::string password = protection ? SingleByte(protection->owner_password) : std::string();
   const std::string finished = staging + kFinishedName;
-  if (!FinishPdfFile(staged, password, finishing, finished, error)) return false;
-  return MovePdf(finished, target, error).has_value();
+  if (!FinishPdfFile(staged, password, finishing, finished, error)) return std::nullopt;
+  return MovePdf(finished, target, error);
 }
 
 }  // namespace ostrel

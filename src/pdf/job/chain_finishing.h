@@ -5,6 +5,7 @@
 // there and moves it to the output folder by the print helper's own naming rules.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,11 @@ PdfFinishing ChainFinishing(const PdfSettings& settings, const std::vector<Embed
 std::string MakeStagingFolder();
 
 // Finishes the one PDF that the print helper left in staging, opened with the owner password
-// of settings (Ghostscript's encryption), and moves it to target (see MovePdf). False with
-// *error when there is no PDF or it cannot be finished or moved.
-bool FinishStagedPdf(const std::string& staging, const PdfSettings& settings, const PdfFinishing& finishing,
-                     std::u16string_view target, std::string* error);
+// of settings (Ghostscript's encryption), and moves it to target (see MovePdf). Returns its
+// final path on disk, or nullopt with *error when there is no PDF or it cannot be finished or
+// moved.
+std::optional<std::string> FinishStagedPdf(const std::string& staging, const PdfSettings& settings,
+                                           const PdfFinishing& finishing, std::u16string_view target,
+                                           std::string* error);
 
 }  // namespace ostrel

@@ -7,8 +7,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "naming/backslash_path.h"
 #include "naming/name_rules.h"
-#include "pdf/compose/pdf_move.h"
+#include "naming/pdf_target.h"
 #include "pdf/direct/direct_engine.h"
 #include "pdf/job/chain_finishing.h"
 #include "pdf/job/ghostscript_check.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr char kHeaderDocumentName[] = "Element.rtf";
 constexpr char kHelperErrorName[] = "rtfprint.err";
+constexpr char kHelperOutputName[] = "rtfprint.out";
 
 std::string DefaultHelperPath() {
   if (const char* path = std::getenv("OSTREL_RTFPRINT"); path && *path) return path;
@@ -44,8 +46,9 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
-// What the helper wrote to its standard error (the file is removed), for the failure report.
-std::string ReadHelperError(const std::string& path) {
+// What the helper wrote to a file of its (the file is removed): its standard error for the
+// failure report, its standard output for the PDF's final path.
+std::string ReadHelperFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ::unlink(path.c_str());
@@ -76,7 +79,13 @@ bool PdfJob::PrepareJob(const PdfSettings& settings) {
   return false;
 }
 
+std::string PdfJob::PdfPathFor(std::u16string_view pdf_name) const {
+  // The output folder and the name exactly as the print command hands them to rtfprint.
+  return ToDiskPath(UniquePdfPath(output_folder_, PdfNameField(pdf_name)));
+}
+
 bool PdfJob::ProducePdf(const PdfRequest& request) {
+  pdf_path_.clear();
   return request.settings.engine == PdfEngine::Direct ? ProduceDirect(request) : ProduceThroughChain(request);
 }
 
@@ -91,7 +100,9 @@ bool PdfJob::ProduceDirect(const PdfRequest& request) {
   direct.settings = request.settings;
   direct.metadata = request.metadata;
   direct.attachments = request.attachments;
-  return ProduceDirectPdf(direct, &last_error_).has_value();
+  const std::optional<std::string> path = ProduceDirectPdf(direct, &last_error_);
+  if (path) pdf_path_ = *path;
+  return path.has_value();
 }
 
 bool PdfJob::ProduceThroughChain(const PdfRequest& request) {
@@ -104,9 +115,13 @@ bool PdfJob::ProduceThroughChain(const PdfRequest& request) {
       done = RunHelper(request, output_folder_);
     } else {
       staging = MakeStagingFolder();
-      done = RunHelper(request, Utf8ToUtf16(staging)) &&
-             FinishStagedPdf(staging, request.settings, finishing, PdfTarget(output_folder_, request.pdf_name),
-                             &last_error_);
+      done = RunHelper(request, Utf8ToUtf16(staging));
+      if (done) {
+        const auto path = FinishStagedPdf(staging, request.settings, finishing,
+                                          PdfTarget(output_folder_, PdfNameField(request.pdf_name)), &last_error_);
+        done = path.has_value();
+        pdf_path_ = path.value_or(std::string());
+      }
     }
   } catch (const PathError& e) {
     last_error_ = e.what();
@@ -130,9 +145,12 @@ bool PdfJob::RunHelper(const PdfRequest& request, const std::u16string& output_f
   }
   if (!WriteDocumentInfo(request.metadata, DocumentInfoPath(), &last_error_)) return false;
   const std::string error_path = TempFolder() + kHelperErrorName;
+  const std::string output_path = TempFolder() + kHelperOutputName;
   ::unlink(error_path.c_str());
+  ::unlink(output_path.c_str());
   SpawnOptions options;
   options.stderr_path = error_path;
+  options.stdout_path = output_path;
   const std::u16string line = BuildPrintCommand(request.document_path, output_folder, request.pdf_name, request.body_kind);
   std::string error;
   auto helper = Process::Start(helper_path_, {Utf16ToUtf8(line)}, options, &error);
@@ -141,8 +159,12 @@ bool PdfJob::RunHelper(const PdfRequest& request, const std::u16string& output_f
     return false;
   }
   const int status = helper->Wait();
-  const std::string message = ReadHelperError(error_path);
-  if (status == 0) return true;
+  const std::string message = ReadHelperFile(error_path);
+  const std::string moved_to = ReadHelperFile(output_path);
+  if (status == 0) {
+    pdf_path_ = moved_to;
+    return true;
+  }
   last_error_ = "rtfprint ended with status " + std::to_string(status) + (message.empty() ? "" : ": " + message);
   return false;
 }

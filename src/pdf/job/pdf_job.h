@@ -57,6 +57,14 @@ class PdfJob {
   // Why the last PrepareJob or ProducePdf failed.
   const std::string& LastError() const { return last_error_; }
 
+  // Where the PDF of an item with this PDF name would land if it were made now: the unique name
+  // that rtfprint gives it in the output folder (path on disk). Creates nothing.
+  std::string PdfPathFor(std::u16string_view pdf_name) const;
+
+  // Where the last successful ProducePdf put the PDF (path on disk, as rtfprint reports it);
+  // empty after a failure.
+  const std::string& PdfPath() const { return pdf_path_; }
+
  private:
   bool ProduceThroughChain(const PdfRequest& request);
   bool ProduceDirect(const PdfRequest& request);
@@ -68,6 +76,7 @@ class PdfJob {
   const std::u16string temp_pdf_name_ = u"TempPdfFile";
   std::string helper_path_;
   std::string last_error_;
+  std::string pdf_path_;
 };
 
 }  // namespace ostrel

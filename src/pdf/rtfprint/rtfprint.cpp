@@ -28,7 +28,7 @@ int Failed(std::ostream& err, const std::string& why) {
   return kExitFailed;
 }
 
-int Print(const PrintRequest& request, std::ostream& err) {
+int Print(const PrintRequest& request, std::ostream& out, std::ostream& err) {
   const std::string header_path = HeaderDocumentPath();
   std::u16string header;
   if (!ReadHeaderDocument(header_path, header))
@@ -50,13 +50,15 @@ int Print(const PrintRequest& request, std::ostream& err) {
   // will never be.
   if (!IsCompletePdf(temp_pdf))
     return Failed(err, "the print chain wrote no PDF (" + temp_pdf + " is missing or incomplete)");
-  if (!MovePdf(temp_pdf, PdfTarget(request.output_folder, request.pdf_name), &error)) return Failed(err, error);
+  const std::optional<std::string> moved = MovePdf(temp_pdf, PdfTarget(request.output_folder, request.pdf_name), &error);
+  if (!moved) return Failed(err, error);
+  out << *moved << '\n' << std::flush;
   return 0;
 }
 
 }  // namespace
 
-int RunRtfPrint(int argc, const char* const* argv, std::ostream& err) {
+int RunRtfPrint(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   if (argc != 2) {
     err << "usage: rtfprint '<document path><output folder> PDF name kind '\n";
     return kExitUsage;
@@ -68,7 +70,7 @@ int RunRtfPrint(int argc, const char* const* argv, std::ostream& err) {
     return kExitUsage;
   }
   try {
-    return Print(*request, err);
+    return Print(*request, out, err);
   } catch (const PathError& e) {
     return Failed(err, e.what());
   }

@@ -7,8 +7,9 @@
 
 namespace ostrel {
 
-// Exit status: 0 when the PDF is at its final path, 1 when no PDF could be made (the reason
-// goes to err), 2 when the command line is wrong.
-int RunRtfPrint(int argc, const char* const* argv, std::ostream& err);
+// Exit status: 0 when the PDF is at its final path, which is then written to out as one line
+// (the converter records where the PDF went); 1 when no PDF could be made (the reason goes to
+// err), 2 when the command line is wrong.
+int RunRtfPrint(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 }  // namespace ostrel

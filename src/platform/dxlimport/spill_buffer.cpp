@@ -8,23 +8,14 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/os/write_all.h"
+
 namespace ostrel::dxl {
 
 namespace {
 
 // Pieces gathered before a write to the temporary file.
 constexpr std::size_t kWriteBytes = 1 << 16;
-
-bool WriteAll(int fd, const char* data, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, data, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    data += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -49,7 +40,7 @@ bool SpillBuffer::Spill() {
     ::unlink(name.data());
   }
   if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0 ||
-      !WriteAll(fd_, memory_.data(), memory_.size())) {
+      !WriteAll(fd_, memory_)) {
     error_ = std::string("cannot write a temporary file: ") + std::strerror(errno);
     return false;
   }
@@ -72,7 +63,7 @@ bool SpillBuffer::Append(std::string_view bytes) {
 
 bool SpillBuffer::Flush() {
   if (!inFile_ || memory_.empty()) return true;
-  if (!WriteAll(fd_, memory_.data(), memory_.size())) {
+  if (!WriteAll(fd_, memory_)) {
     error_ = std::string("cannot write a temporary file: ") + std::strerror(errno);
     return false;
   }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/os/paths.h"
+#include "platform/os/write_all.h"
 #include "platform/registry/hive_text.h"
 
 namespace ostrel::registry {
@@ -37,17 +38,6 @@ bool ReadAll(int fd, std::string& out) {
     if (n < 0 && errno != EINTR) return false;
     if (n > 0) out.append(buf, static_cast<std::size_t>(n));
   }
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 long WriteHiveFile(Hive hive, const std::string& path, const RegNode& root, std::string& error) {

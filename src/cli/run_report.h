@@ -1,0 +1,47 @@
+// The report of a conversion on the command line (--report, --resume): one record per item
+// appended as the item ends, with the facts of its PDF read from the disk; after the run, a
+// "not reached" record for every item of the census that did not end (a stop, a skipped
+// folder, a source that failed).
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "cli/source_names.h"
+#include "conversion/run_census.h"
+#include "conversion/run_result.h"
+#include "report/item_record.h"
+#include "report/report_writer.h"
+#include "render/save_target.h"
+
+namespace ostrel::cli {
+
+class RunReport : public ItemOutcomeSink {
+ public:
+  // writer: the started report; destination: the run's (absolute); password: the open password
+  // of the PDFs (for counting their pages); problems (standard error) learns of a record that
+  // cannot be written. names, problems must outlive the report.
+  RunReport(ReportWriter writer, std::string destination, std::string password, const SourceNames& names,
+            std::ostream& problems);
+
+  void ItemSaved(const ItemOutcome& outcome) override;
+
+  // Writes a "not reached" record for every item of census that has not ended; returns how
+  // many. result says why: stopped, or the folder skipped with its reason.
+  long NameNotReached(const RunCensus& census, const RunResult& result);
+
+ private:
+  void Append(const ItemRecord& record);
+
+  ReportWriter writer_;
+  std::string destination_;
+  std::string password_;
+  const SourceNames& names_;
+  std::ostream& problems_;
+  std::set<ItemKey> ended_;  // in the run's terms
+  bool failed_ = false;
+};
+
+}  // namespace ostrel::cli

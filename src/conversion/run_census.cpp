@@ -1,0 +1,73 @@
+#include "conversion/run_census.h"
+
+#include "conversion/run_frame.h"
+#include "conversion/unfiled_documents.h"
+#include "naming/backslash_path.h"
+#include "notes/api_check.h"
+
+namespace ostrel {
+
+namespace {
+
+// The note IDs of the folder's entries; none when it cannot be opened (the run then skips it).
+std::vector<LNNOTEID> EntriesOf(NotesEngine& engine, const SourceFolder& folder) {
+  if (folder.unfiled) return folder.notes;
+  std::vector<LNNOTEID> entries;
+  try {
+    LNViewFolder view = ResolveFolder(engine, folder);
+    Require(view.Open(0));
+    const LNINT n = view.GetEntryCount();
+    for (LNINT i = 0; i < n; ++i) {
+      LNVFEntry entry;
+      entries.push_back(view.GetEntry(i, &entry) == LNNOERROR ? entry.GetNoteID() : 0);
+    }
+    view.Close();
+  } catch (const LNException&) {
+  }
+  return entries;
+}
+
+// The folders the run converts of the database the engine has open, with the unfiled
+// documents last when the run converts them.
+std::vector<CensusFolder> CountFolders(NotesEngine& engine, const RunInputs& inputs,
+                                       const std::vector<SourceFolder>& listed) {
+  std::vector<SourceFolder> converted;
+  for (const SourceFolder& folder : listed)
+    if (!SkippedInListRun(inputs, folder)) converted.push_back(folder);
+  std::vector<CensusFolder> folders;
+  for (const SourceFolder& folder : converted) folders.push_back({folder.name, EntriesOf(engine, folder)});
+  if (inputs.count_unfiled && !inputs.unfiled_folder_name.empty()) {
+    const std::optional<std::vector<LNNOTEID>> unfiled = UnfiledDocuments(engine, converted);
+    if (unfiled && !unfiled->empty()) folders.push_back({WithTrailingSeparator(inputs.unfiled_folder_name), *unfiled});
+  }
+  return folders;
+}
+
+}  // namespace
+
+long RunCensus::Items() const {
+  long n = 0;
+  for (const CensusSource& s : sources)
+    for (const CensusFolder& f : s.folders) n += static_cast<long>(f.entries.size());
+  return n;
+}
+
+RunCensus TakeCensus(NotesEngine& engine, const RunInputs& inputs) {
+  RunCensus census;
+  if (inputs.source_mode != SourceMode::List) {
+    census.sources.push_back({inputs.source_path, inputs.server_name, CountFolders(engine, inputs, inputs.folder_list)});
+    return census;
+  }
+  for (std::size_t i = 0; i < inputs.source_list.size() && !engine.StopRequested(); ++i) {
+    const std::u16string server = i < inputs.server_list.size() ? inputs.server_list[i] : u"";
+    CensusSource source{inputs.source_list[i], server, {}};
+    std::vector<std::u16string> names;
+    std::vector<LNINT> indices;
+    if (engine.ScanMailbox(source.path, server, names, true, &indices))
+      source.folders = CountFolders(engine, inputs, ListedFolders(names, indices));
+    census.sources.push_back(std::move(source));
+  }
+  return census;
+}
+
+}  // namespace ostrel

@@ -1,0 +1,38 @@
+// What a run will convert, read before it starts: every source's folders to be saved and the
+// entries (note IDs) of each. Cheap next to converting: databases are opened and views listed,
+// no document is read. The command line takes its totals for the progress line from it, and
+// names the items a stopped run did not reach.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "conversion/run_inputs.h"
+#include "notes/notes_engine.h"
+
+namespace ostrel {
+
+struct CensusFolder {
+  std::u16string name;             // with its trailing "\"
+  std::vector<LNNOTEID> entries;   // in view order; 0 for an entry that names no readable note
+};
+
+struct CensusSource {
+  std::u16string path;  // as the run holds it
+  std::u16string server;
+  std::vector<CensusFolder> folders;
+};
+
+struct RunCensus {
+  std::vector<CensusSource> sources;
+  long Items() const;
+};
+
+// A list run's census scans every source of the list (the engine's open database changes; a
+// source that cannot be read has no folders); a single-source run's reads the folders of the
+// folder list in the database the engine has open. A list run leaves out the "$All" views, as
+// it does when it converts; the unfiled documents count as a last folder when the run converts
+// them. Ends early, with what it has, when the engine's stop flag is set.
+RunCensus TakeCensus(NotesEngine& engine, const RunInputs& inputs);
+
+}  // namespace ostrel

@@ -1,0 +1,63 @@
+// Resuming a run from its report (`ostrelconv --resume FILE`).
+//
+// Every item recorded as converted whose PDF is still there with the same SHA-256 is kept:
+// the resumed run skips it (and counts it "already converted"). Every other item is converted
+// again, under the names an uninterrupted run would have given it. For that the files of items
+// that did not end converted are removed first: the attachment folders of their records, and
+// the PDFs and attachment folders the journal (item_journal.h) noted for items killed before
+// their record was written. Nothing that a kept record names is ever removed, nor a PDF that
+// was changed after its conversion (that item is converted again beside it), nor anything
+// outside the destination, nor a folder that is not an attachment folder of regular files.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report/item_journal.h"
+#include "report/item_record.h"
+#include "report/report_reader.h"
+
+namespace ostrel {
+
+// False, with *error, when the report is of a run into another destination, or names a path
+// outside its destination (a report that is damaged or not ours).
+bool CheckReportFor(const Report& report, const std::string& destination, std::string* error);
+
+struct ResumeState {
+  std::vector<ItemRecord> kept;      // in report order
+  std::vector<std::string> removed;  // what was removed, on disk
+  std::vector<std::string> unremovable;  // what should have gone but could not, with why
+};
+
+// Checks the records of report against the files below its destination and removes what
+// unfinished items left (see above). The report must have passed CheckReportFor.
+ResumeState PrepareResume(const Report& report, const std::vector<JournalNote>& notes);
+
+// What a resumed run needs to know of an item it skips: its kind and whether it was named by
+// the kind's counter (the run counts it again, so later default names come out as before).
+struct ResumeSkip {
+  ItemKind kind = ItemKind::Email;
+  bool default_name = false;
+};
+
+// The items a resumed run skips, by their key in the run's own terms (the source path as the
+// run holds it, the folder without its trailing "\").
+class ResumeIndex {
+ public:
+  void Add(const ItemKey& key, ResumeSkip skip) { skips_[key] = skip; }
+  const ResumeSkip* Find(const ItemKey& key) const;
+  bool Empty() const { return skips_.empty(); }
+  // Those of source and server in one of folders (each with or without its trailing "\").
+  std::vector<std::pair<ItemKey, ResumeSkip>> Of(const std::string& source, const std::string& server,
+                                                 const std::vector<std::string>& folders) const;
+
+ private:
+  std::map<ItemKey, ResumeSkip> skips_;
+};
+
+// The folder of a key: the view or folder name without its trailing "\".
+std::string KeyFolder(std::string folder);
+
+}  // namespace ostrel

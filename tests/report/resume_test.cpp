@@ -1,0 +1,155 @@
+// Resuming from a report: which records are kept, what unfinished items left and is removed,
+// what is never touched; and the facts of a PDF that a report records.
+#include "report/resume.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "report/pdf_facts.h"
+#include "support/test_env.h"
+
+namespace ostrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kAbcSha = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";  // of "abc"
+
+class Resume : public ::testing::Test {
+ protected:
+  void SetUp() override { dest_ = test::MakeTempFolder("dest"); }
+
+  void File(const std::string& relative, const std::string& bytes = "abc") {
+    fs::create_directories(fs::path(dest_ + "/" + relative).parent_path());
+    test::WriteFile(dest_ + "/" + relative, bytes);
+  }
+  bool Exists(const std::string& relative) const { return fs::exists(dest_ + "/" + relative); }
+
+  ItemRecord Converted(long entry, const std::string& pdf, const std::string& attachments = "") const {
+    ItemRecord r;
+    r.key.source = "/m.nsf";
+    r.key.folder = "($Inbox)";
+    r.key.entry = entry;
+    r.key.note_id = static_cast<std::uint32_t>(2298 + 4 * entry);
+    r.kind = "email";
+    r.pdf = pdf;
+    r.sha256 = kAbcSha;
+    r.attachment_folder = attachments;
+    r.status = "converted";
+    return r;
+  }
+
+  Report Of(std::vector<ItemRecord> items) const { return {ReportFormat::JsonLines, {dest_, ""}, std::move(items)}; }
+
+  std::string dest_;
+};
+
+TEST_F(Resume, UnchangedPdfsAreKeptAndWhatUnfinishedItemsLeftIsRemoved) {
+  File("M/Inbox/Kept.pdf");
+  File("M/Inbox/KeptAttachments/a.txt");
+  File("M/Inbox/Changed.pdf", "edited by the user");
+  File("M/Inbox/ChangedAttachments/b.txt");
+  File("M/Inbox/MissingAttachments/c.txt");  // its PDF was deleted
+  File("M/Inbox/FailedAttachments/d.txt");
+  File("M/Inbox/Killed.pdf");  // moved in, then the run was killed before its record
+  File("M/Inbox/KilledAttachments/e.txt");
+  File("M/Inbox/Partial.pdf");  // converted with an attachment lost to a stop
+  File("M/Inbox/PartialAttachments/f.txt");
+  File("M/Inbox/PartialChanged.pdf", "edited by the user");
+  ItemRecord failed = Converted(5, "", "M/Inbox/FailedAttachments");
+  failed.status = "failed";
+  ItemRecord partial = Converted(6, "M/Inbox/Partial.pdf", "M/Inbox/PartialAttachments");
+  partial.status = "converted, not whole";
+  partial.damage = {"attachment \"g.txt\" not saved: the conversion was stopped"};
+  ItemRecord partial_changed = Converted(7, "M/Inbox/PartialChanged.pdf");
+  partial_changed.status = "converted, not whole";
+  const Report report = Of({Converted(1, "M/Inbox/Kept.pdf", "M/Inbox/KeptAttachments"),
+                            Converted(2, "M/Inbox/Changed.pdf", "M/Inbox/ChangedAttachments"),
+                            Converted(3, "M/Inbox/Missing.pdf", "M/Inbox/MissingAttachments"), failed, partial,
+                            partial_changed});
+  const std::vector<JournalNote> notes = {
+      {dest_ + "/M/Inbox/Kept.pdf", dest_ + "/M/Inbox/KeptAttachments"},  // ended: its record claims them
+      {dest_ + "/M/Inbox/Killed.pdf", dest_ + "/M/Inbox/KilledAttachments"},
+      {dest_ + "/M/Inbox/Never.pdf", ""},  // killed before anything was made
+  };
+  const ResumeState state = PrepareResume(report, notes);
+
+  ASSERT_EQ(state.kept.size(), 1u);
+  EXPECT_EQ(state.kept[0].key.entry, 1);
+  for (const char* stays : {"M/Inbox/Kept.pdf", "M/Inbox/KeptAttachments/a.txt", "M/Inbox/Changed.pdf",
+                            "M/Inbox/ChangedAttachments/b.txt", "M/Inbox/PartialChanged.pdf"})
+    EXPECT_TRUE(Exists(stays)) << stays;
+  for (const char* goes : {"M/Inbox/MissingAttachments", "M/Inbox/FailedAttachments", "M/Inbox/Killed.pdf",
+                           "M/Inbox/KilledAttachments", "M/Inbox/Partial.pdf", "M/Inbox/PartialAttachments"})
+    EXPECT_FALSE(Exists(goes)) << goes;
+  EXPECT_EQ(state.removed.size(), 6u);
+  EXPECT_TRUE(state.unremovable.empty()) << ::testing::PrintToString(state.unremovable);
+}
+
+TEST_F(Resume, OnlyPdfsAndAttachmentFoldersOfFilesInsideTheDestinationAreRemoved) {
+  File("M/Inbox/notes.txt");
+  File("M/Inbox/DeepAttachments/sub/x.txt");
+  File("M/Inbox/Inbox/y.pdf");
+  const std::string outside = test::MakeTempFolder("outside");
+  test::WriteFile(outside + "/z.pdf", "abc");
+  const std::vector<JournalNote> notes = {{dest_ + "/M/Inbox/notes.txt", dest_ + "/M/Inbox/DeepAttachments"},
+                                          {outside + "/z.pdf", dest_ + "/M/Inbox/Inbox"},
+                                          {dest_ + "/M/../../z.pdf", dest_ + "/M"}};
+  const ResumeState state = PrepareResume(Of({}), notes);
+  EXPECT_TRUE(state.removed.empty()) << ::testing::PrintToString(state.removed);
+  EXPECT_TRUE(Exists("M/Inbox/notes.txt"));
+  EXPECT_TRUE(Exists("M/Inbox/DeepAttachments/sub/x.txt"));
+  EXPECT_TRUE(Exists("M/Inbox/Inbox/y.pdf"));
+  EXPECT_TRUE(fs::exists(outside + "/z.pdf"));
+  EXPECT_EQ(state.unremovable.size(), 4u) << ::testing::PrintToString(state.unremovable);
+}
+
+TEST_F(Resume, AReportIsCheckedForItsDestinationAndItsPaths) {
+  std::string error;
+  EXPECT_TRUE(CheckReportFor(Of({Converted(1, "M/Inbox/a.pdf")}), dest_, &error)) << error;
+  EXPECT_FALSE(CheckReportFor(Of({}), dest_ + "/other", &error));
+  EXPECT_EQ(error, "the report is of a run into " + dest_ + ", not into " + dest_ + "/other");
+  for (const char* path : {"/etc/passwd", "M/../../x.pdf", "M//x.pdf", "./x.pdf"}) {
+    EXPECT_FALSE(CheckReportFor(Of({Converted(4, path)}), dest_, &error)) << path;
+    EXPECT_EQ(error, "the report is damaged: the record of entry 4 of ($Inbox) names a path outside " + dest_);
+  }
+}
+
+TEST(ResumeIndex, FindsItemsByTheirWholeKey) {
+  ResumeIndex index;
+  index.Add({"/m.nsf", "", "Projects\\2009", 2, 2302}, {ItemKind::Task, true});
+  const ResumeSkip* found = index.Find({"/m.nsf", "", "Projects\\2009", 2, 2302});
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->kind, ItemKind::Task);
+  EXPECT_TRUE(found->default_name);
+  EXPECT_EQ(index.Find({"/m.nsf", "", "Projects\\2009", 2, 2306}), nullptr);  // another note there now
+  EXPECT_EQ(index.Find({"/m.nsf", "", "Projects", 2, 2302}), nullptr);
+  EXPECT_EQ(index.Of("/m.nsf", "", {"Projects\\2009\\"}).size(), 1u);
+  EXPECT_TRUE(index.Of("/m.nsf", "", {"($Inbox)\\"}).empty());
+}
+
+TEST(PdfFacts, SizePagesAndSha256) {
+  const std::string dir = test::MakeTempFolder("facts");
+  test::WriteFile(dir + "/abc", "abc");
+  EXPECT_EQ(FileSha256(dir + "/abc"), kAbcSha);
+  EXPECT_FALSE(FileSha256(dir + "/missing"));
+
+  int rc = -1;
+  test::RunCapture("gs -q -dNOPAUSE -dBATCH -sDEVICE=pdfwrite -o " + dir + "/two.pdf -c showpage showpage", &rc);
+  ASSERT_EQ(rc, 0);
+  test::RunCapture("qpdf --encrypt opensesame owner 256 -- " + dir + "/two.pdf " + dir + "/locked.pdf", &rc);
+  ASSERT_EQ(rc, 0);
+  const std::string sha = test::RunCapture("sha256sum " + dir + "/two.pdf | cut -c1-64");
+  const std::optional<PdfFacts> facts = ReadPdfFacts(dir + "/two.pdf", "");
+  ASSERT_TRUE(facts);
+  EXPECT_EQ(facts->pages, 2);
+  EXPECT_EQ(facts->size, fs::file_size(dir + "/two.pdf"));
+  EXPECT_EQ(facts->sha256 + "\n", sha);
+  EXPECT_EQ(ReadPdfFacts(dir + "/locked.pdf", "opensesame")->pages, 2);
+  EXPECT_EQ(ReadPdfFacts(dir + "/locked.pdf", "wrong")->pages, 0);  // the rest is still known
+  EXPECT_FALSE(ReadPdfFacts(dir + "/missing.pdf", ""));
+}
+
+}  // namespace
+}  // namespace ostrel
