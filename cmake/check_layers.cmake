@@ -7,8 +7,8 @@
 # A file may include headers of its own top folder and of any lower layer; the siblings naming
 # and notes, and cli and ui, do not include each other. Inside platform, os is the bottom: it
 # includes no other platform library. Only ui includes Qt. The libraries of the print chain's
-# programs and the installer (pdf/rtfprint, pdf/psconv, pdf/jobfile, pdf/gsdetect,
-# pdf/installer) include and link no Notes code (notes/, platform/notesapi/).
+# programs and the installer (pdf/rtfprint with pdf/compose, pdf/psconv, pdf/jobfile,
+# pdf/gsdetect, pdf/installer) include and link no Notes code (notes/, platform/notesapi/).
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SOURCE_ROOT OR NOT IS_DIRECTORY "${SOURCE_ROOT}")
@@ -24,7 +24,7 @@ set(rank_report 4)
 set(rank_conversion 5)
 set(rank_cli 6)
 set(rank_ui 6)
-set(print_chain pdf/rtfprint pdf/psconv pdf/jobfile pdf/gsdetect pdf/installer)
+set(print_chain pdf/rtfprint pdf/compose pdf/psconv pdf/jobfile pdf/gsdetect pdf/installer)
 
 # The first one or two levels of a path relative to src/: "pdf/job/x.h" -> "pdf" and "pdf/job".
 function(split_path path top_var library_var)

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Conversion benchmark: a generated "bench" mailbox of N items (default 200) converted in text
-# mode and in best-quality RTF mode. Prints items per second and the split of the per-item
-# cost: the converter (engine and rendering), rtfprint (layout, printing, spooling) and psconv
-# (Ghostscript), beside the bare gs command on the same PostScript, the floor of this chain.
-# Then the same mailbox in text mode with one worker and with two (--jobs 1, --jobs 2), and
-# with two workers and a report, then resumed from that report when all is converted.
+# Conversion benchmark on a generated "bench" mailbox of N items (default 200). First the
+# mailbox in text mode through both engines (--engine chain, --engine direct), each with one
+# worker and with two (--jobs 1, --jobs 2): items per second, CPU time per item (all processes
+# of the run) and peak memory (the largest process of the run). Then the split of the chain's
+# per-item cost in text mode and in best-quality RTF mode: the converter (engine and
+# rendering), rtfprint (layout, printing, spooling) and psconv (Ghostscript), beside the bare
+# gs command on the same PostScript, the floor of this chain. Last, the peak memory of the
+# direct engine on mailboxes of 1,000 and 10,000 items, and the mailbox with two workers and a
+# report, then resumed from that report when all is converted.
 # Runs on a private, throw-away machine side. Usage: scripts/bench.sh [N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,19 +16,45 @@ ITEMS="${1:-200}"
 cmake --build "$BUILD_DIR" --target ostrelconv nsfgen rtfprint psconv prninst bench_port_wrap >/dev/null
 bin="$PWD/$BUILD_DIR/bin"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" \
-       XDG_DATA_HOME="$work/data" OSTREL_SYSROOT="$work/sysroot" TMPDIR="$work/tmp"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$OSTREL_SYSROOT" "$TMPDIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-OSTREL_PRNINST_PAUSE_MS=0 OSTREL_BIN_DIR="$bin" scripts/install-printer.sh >/dev/null
-"$BUILD_DIR/tests/bench_port_wrap" "$work"
+. scripts/bench_machine.sh
 "$bin/nsfgen" --profile bench --items "$ITEMS" "$work/bench.nsf"
+printf 'bench mailbox: %s items, %s cores, Ghostscript %s\n' "$ITEMS" "$(nproc)" "$(gs --version)"
+
+# Runs one conversion of mailbox in text mode under GNU time; prints "<items> <seconds>
+# <CPU seconds> <peak KB>".
+measure() {
+  local nsf="$1" dest="$2" engine="$3" jobs="$4" items
+  /usr/bin/time -o "$work/time" -f "%e %U %S %M" "$bin/ostrelconv" --convert "$nsf" --dest "$dest" \
+    --mode text --engine "$engine" --jobs "$jobs" >"$work/summary" 2>/dev/null || true
+  items="$(sed -n 's/^Items converted: //p' "$work/summary")"
+  awk -v n="${items:-0}" '{ printf "%d %s %.3f %d\n", n, $1, $2 + $3, $4 }' "$work/time"
+}
+
+printf 'engines (text mode, same mailbox)\n%-7s %-8s %7s %9s %9s %12s %8s\n' \
+  engine jobs items "items/s" "ms/item" "CPU ms/item" "peak MB"
+declare -A rate
+for engine in chain direct; do
+  for jobs in 1 2; do
+    read -r items s cpu kb < <(measure "$work/bench.nsf" "$work/$engine-$jobs" "$engine" "$jobs")
+    rate[$engine$jobs]="$(awk -v n="$items" -v s="$s" 'BEGIN { printf "%.2f", (s > 0 ? n / s : 0) }')"
+    awk -v e="$engine" -v j="$jobs" -v n="$items" -v s="$s" -v c="$cpu" -v k="$kb" -v r="${rate[$engine$jobs]}" \
+      'BEGIN { printf "%-7s --jobs %d %7d %9.2f %9.1f %12.1f %8.1f\n", e, j, n, r, n ? 1000 * s / n : 0,
+               n ? 1000 * c / n : 0, k / 1024 }'
+  done
+done
+for jobs in 1 2; do
+  awk -v j="$jobs" -v c="${rate[chain$jobs]}" -v d="${rate[direct$jobs]}" 'BEGIN {
+    printf "--jobs %d: direct makes %.1f times the items per second of the chain (goal: 10)\n", j, (c > 0 ? d / c : 0) }'
+done
+awk -v d="${rate[direct2]}" 'BEGIN { printf "direct --jobs 2: %.0f items/s (goal: 100)\n", d }'
+
+# The split of the chain's cost: from here on the printer port keeps each job's PostScript and
+# times psconv (the engines above ran with the port as installed).
+"$BUILD_DIR/tests/bench_port_wrap" "$work"
 
 now() { date +%s%N; }
-# Runs one conversion (one worker unless a third argument says how many); prints
-# "<milliseconds> <items converted>".
+# Runs one conversion (one worker unless a third argument says how many; further arguments go to
+# ostrelconv); prints "<milliseconds> <items converted>".
 convert() {
   local mode="$1" dest="$2" jobs="${3:-1}" start end items
   shift 3 || shift $#
@@ -38,8 +67,7 @@ convert() {
 }
 mean_ms() { awk '{ s += $1; n++ } END { if (n) printf "%.1f", s / n / 1e6; else printf "0" }' "$1"; }
 
-printf 'bench mailbox: %s items, %s cores, Ghostscript %s\n' "$ITEMS" "$(nproc)" "$(gs --version)"
-printf '%-9s %7s %9s %9s | %-33s | %s\n' mode items "items/s" "ms/item" \
+printf '\nchain split (one worker)\n%-9s %7s %9s %9s | %-33s | %s\n' mode items "items/s" "ms/item" \
   "converter  rtfprint  psconv (ms/item)" "bare gs on the same PS"
 for mode in text rtf-best; do
   rm -rf "$work/ps" "$work/psconv.log"; mkdir -p "$work/ps"
@@ -49,7 +77,7 @@ for mode in text rtf-best; do
   read -r ms_engine _ < <(OSTREL_RTFPRINT=/bin/true convert "$mode" "$work/engine-$mode")
   # The floor: the bare gs command on (up to 40 of) the same PostScript jobs.
   : >"$work/gs.log"
-  for ps in $(ls "$work/ps" | head -40); do
+  for ps in $(cd "$work/ps" && ls -- *.ps | head -40); do
     s="$(now)"
     gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -sOutputFile=/dev/null "$work/ps/$ps" >/dev/null 2>&1 || true
     echo $(( $(now) - s )) >>"$work/gs.log"
@@ -61,14 +89,12 @@ for mode in text rtf-best; do
   }'
 done
 
-printf '\nworkers (text mode, same mailbox)\n%-9s %7s %9s %9s\n' jobs items "items/s" speedup
-base=""
-for jobs in 1 2; do
-  read -r ms items < <(convert text "$work/jobs-$jobs" "$jobs")
-  rate="$(awk -v ms="$ms" -v n="$items" 'BEGIN { printf "%.2f", ms ? n / (ms / 1000) : 0 }')"
-  base="${base:-$rate}"
-  awk -v j="$jobs" -v n="$items" -v r="$rate" -v b="$base" \
-    'BEGIN { printf "%-9s %7d %9.2f %8.2fx\n", "--jobs " j, n, r, (b > 0 ? r / b : 0) }'
+printf '\ndirect engine memory in the mailbox size (text mode, --jobs 1)\n%-7s %9s %8s\n' items "items/s" "peak MB"
+for n in 1000 10000; do
+  "$bin/nsfgen" --profile bench --items "$n" "$work/mem-$n.nsf" >/dev/null
+  read -r items s _ kb < <(measure "$work/mem-$n.nsf" "$work/mem-$n" direct 1)
+  awk -v n="$items" -v s="$s" -v k="$kb" 'BEGIN { printf "%-7d %9.2f %8.1f\n", n, (s > 0 ? n / s : 0), k / 1024 }'
+  rm -rf "$work/mem-$n" "$work/mem-$n.nsf"
 done
 
 printf '\nreport (text mode, --jobs 2)\n%-24s %7s %9s\n' run items "items/s"

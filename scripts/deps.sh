@@ -12,7 +12,7 @@ PACKAGES=(
   libexpat1-dev
   fonts-liberation2 fonts-dejavu-core fonts-noto-cjk
   qt6-base-dev xvfb
-  poppler-utils qpdf
+  poppler-utils qpdf time
   libqpdf-dev libssl-dev libcli11-dev nlohmann-json3-dev help2man
   slurmctld slurmd slurm-client munge
 )

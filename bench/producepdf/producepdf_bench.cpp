@@ -1,9 +1,10 @@
 // Benchmark of PdfJob::ProducePdf over the real print chain: per-item cost for plain-text and
 // RTF items of typical size, split into the time psconv (Ghostscript) takes and the rest
-// (rtfprint: start, layout, PostScript, waiting, moving). Run through
+// (rtfprint: start, layout, PostScript, waiting, moving); then the direct engine
+// (ProduceDirectPdf) on the same items, with its items per second and peak memory. Run through
 // scripts/bench_producepdf.sh, which prepares a private machine side with the printer.
 //
-// Usage: producepdf_bench <items per kind> <work folder>
+// Usage: producepdf_bench <items per kind> <work folder> [direct items]
 // The printer must be installed. The bench puts a timing wrapper around the port's command
 // (psconv) that appends each run's time in nanoseconds to a log in the work folder.
 #include <algorithm>
@@ -14,8 +15,13 @@
 #include <sys/stat.h>
 #include <numeric>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include <sys/resource.h>
+
+#include "pdf/direct/direct_engine.h"
+#include "pdf/job/header_document.h"
 #include "pdf/job/pdf_job.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
@@ -80,14 +86,57 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-bool RunKind(const char* label, int kind, const std::string& document, int items, const std::string& log,
-             const std::string& out) {
+constexpr char16_t kHeaderText[] =
+    u"E-mail\r\nSubject: Quarterly figures\r\nMailDate: 03/04/2009 10:15:00\r\n"
+    u"From: Ann Smith\r\nSendTo: Finance team\r\nCC: Bob Jones\r\n";
+
+// Peak resident memory of this process so far, in MB.
+double PeakMemoryMb() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0;
+}
+
+// The direct engine on items items of the kind; prints the per-item cost and returns the mean
+// in ms, or a negative number on failure.
+double RunDirect(const char* label, int kind, const std::string& document, int items, const std::string& out) {
+  ostrel::DirectRequest request;
+  request.body = document;
+  request.kind = kind;
+  request.header = ostrel::ComposeHeaderDocument(kHeaderText, ostrel::HeaderForm::Fields);
+  request.output_folder = ostrel::W(out);
+  request.pdf_name = u"Quarterly figures";
+  request.settings.paper_size = u"A4";
+  request.metadata = {u"Quarterly figures", u"Ann Smith", u"E-mail", "2009-03-04T10:15:00"};
+  std::vector<double> totals;
+  double memory_at_tenth = 0;
+  for (int i = 0; i < items; ++i) {
+    const auto start = Clock::now();
+    std::string error;
+    if (!ostrel::ProduceDirectPdf(request, &error)) {
+      std::fprintf(stderr, "ProduceDirectPdf failed: %s\n", error.c_str());
+      return -1;
+    }
+    totals.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (i + 1 == std::max(1, items / 10)) memory_at_tenth = PeakMemoryMb();
+  }
+  const double total = Mean(totals);
+  std::printf("%-5s direct (%d items): mean %6.1f ms, median %6.1f ms, %7.1f items/s | peak memory %.1f MB "
+              "after %d items, %.1f MB after %d\n",
+              label, items, total, Median(totals), total > 0 ? 1000 / total : 0, memory_at_tenth,
+              std::max(1, items / 10), PeakMemoryMb(), items);
+  return total;
+}
+
+// The print chain on items items of the kind; prints the per-item cost and returns the mean
+// in ms, or a negative number on failure.
+double RunKind(const char* label, int kind, const std::string& document, int items, const std::string& log,
+               const std::string& out) {
   ostrel::StreamDialogs dialogs(std::cerr);
   ostrel::PdfJob job(dialogs);
   ostrel::PdfRequest request;
   request.body_kind = kind == 1 ? ostrel::BodyKind::Rtf : ostrel::BodyKind::Text;
-  request.header_text = u"E-mail\r\nSubject: Quarterly figures\r\nMailDate: 03/04/2009 10:15:00\r\n"
-                        u"From: Ann Smith\r\nSendTo: Finance team\r\nCC: Bob Jones\r\n";
+  request.header_text = kHeaderText;
   request.pdf_name = u"Quarterly figures";
   request.settings.paper_size = u"A4";
   job.SetOutputFolder(ostrel::W(out));
@@ -100,7 +149,7 @@ bool RunKind(const char* label, int kind, const std::string& document, int items
     const auto start = Clock::now();
     if (!job.ProducePdf(request)) {
       std::fprintf(stderr, "ProducePdf failed: %s\n", job.LastError().c_str());
-      return false;
+      return -1;
     }
     totals.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
@@ -111,7 +160,7 @@ bool RunKind(const char* label, int kind, const std::string& document, int items
               "psconv %7.1f ms (%4.1f%%) | rtfprint and hand-off %7.1f ms (%4.1f%%)\n",
               label, document.size(), items, total, Median(totals), gs, total > 0 ? 100 * gs / total : 0,
               total - gs, total > 0 ? 100 * (total - gs) / total : 0);
-  return psconv.size() == totals.size();
+  return psconv.size() == totals.size() ? total : -1;
 }
 
 }  // namespace
@@ -134,20 +183,27 @@ bool WrapPortCommand(const std::string& work, std::string& log) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: producepdf_bench <items per kind> <work folder>\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: producepdf_bench <items per kind> <work folder> [direct items]\n");
     return 2;
   }
   const int items = std::max(1, std::atoi(argv[1]));
   const std::string work = argv[2];
+  const int direct_items = argc == 4 ? std::max(1, std::atoi(argv[3])) : items * 10;
   std::string log;
   if (!WrapPortCommand(work, log)) {
     std::fprintf(stderr, "the printer port is not installed\n");
     return 1;
   }
-  const std::string out = work + "/out/";
+  const std::string out = work + "/out/", direct_out = work + "/direct/";
   ostrel::MakeFolders(out);
-  bool ok = RunKind("text", 0, Utf16Le(MailText()), items, log, out);
-  ok = RunKind("RTF", 1, MailRtf(), items, log, out) && ok;
+  ostrel::MakeFolders(direct_out);
+  bool ok = true;
+  for (const auto& [label, kind, document] : {std::tuple{"text", 0, Utf16Le(MailText())}, std::tuple{"RTF", 1, MailRtf()}}) {
+    const double chain = RunKind(label, kind, document, items, log, out);
+    const double direct = RunDirect(label, kind, document, direct_items, direct_out);
+    ok = ok && chain > 0 && direct > 0;
+    if (chain > 0 && direct > 0) std::printf("%-5s direct is %.1f times as fast as the chain\n", label, chain / direct);
+  }
   return ok ? 0 : 1;
 }

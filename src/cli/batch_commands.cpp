@@ -50,6 +50,9 @@ CliOptions PdfOptionsOf(const BatchSettings& settings) {
   o.deny_copy = !settings.pdf.allow_copy;
   o.deny_modify = !settings.pdf.allow_modify;
   o.deny_annotate = !settings.pdf.allow_annotate;
+  if (settings.pdf.encrypt) o.encryption = settings.pdf.encryption_method;
+  o.embed_attachments = settings.pdf.embed_attachments;
+  o.engine = settings.pdf.engine;
   if (!settings.open_password_file.empty()) o.open_password_file = settings.open_password_file;
   if (!settings.permission_password_file.empty()) o.permission_password_file = settings.permission_password_file;
   return o;

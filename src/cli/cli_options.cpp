@@ -72,6 +72,16 @@ const char kUsageText[] =
     "  --permission-password-file F\n"
     "                        the permission password is the first line of F; without it a\n"
     "                        terminal asks for it\n"
+    "  --encryption rc4|aes256\n"
+    "                        how --encrypt encrypts: RC4 128-bit (default) or AES-256\n"
+    "  --embed-attachments   also embed each attachment in its item's PDF (the attachment\n"
+    "                        folder is written as before)\n"
+    "  --engine chain|direct\n"
+    "                        what makes the PDFs: the print chain through the virtual\n"
+    "                        printer and Ghostscript (default), or the direct engine, which\n"
+    "                        lays out the same pages in ostrelconv itself, many times\n"
+    "                        faster, with document information and clickable links, and\n"
+    "                        needs no printer\n"
     "  --jobs N              convert with N worker processes at once (default: one per\n"
     "                        core); see below\n"
     "  --unfiled NAME        also convert the documents of ($All) that no converted folder\n"
@@ -149,6 +159,26 @@ bool TakeMode(const std::string& v, CliOptions& o, std::string* error) {
     return false;
   }
   o.mode = *mode;
+  return true;
+}
+
+bool TakeEngine(const std::string& v, CliOptions& o, std::string* error) {
+  if (v == "chain") o.engine = PdfEngine::Chain;
+  else if (v == "direct") o.engine = PdfEngine::Direct;
+  else {
+    *error = "--engine takes chain or direct, not \"" + v + "\"";
+    return false;
+  }
+  return true;
+}
+
+bool TakeEncryption(const std::string& v, CliOptions& o, std::string* error) {
+  if (v == "rc4") o.encryption = EncryptionMethod::Rc4;
+  else if (v == "aes256") o.encryption = EncryptionMethod::Aes256;
+  else {
+    *error = "--encryption takes rc4 or aes256, not \"" + v + "\"";
+    return false;
+  }
   return true;
 }
 
@@ -250,6 +280,7 @@ bool Check(CliOptions& o, bool list_databases, std::string* error) {
     else if (!o.folders.empty() && o.sources.size() != 1) *error = "--folder works with exactly one source";
     else if (!o.encrypt && (denies || o.open_password_file || o.permission_password_file))
       *error = "--deny and the password files need --encrypt";
+    else if (!o.encrypt && o.encryption) *error = "--encryption needs --encrypt";
     else if (o.permission_password_file && !denies)
       *error = "--permission-password-file needs --deny (with every permission allowed there is none)";
     else return true;
@@ -265,6 +296,10 @@ bool Check(CliOptions& o, bool list_databases, std::string* error) {
   }
   if (o.report || o.resume) {
     *error = std::string(o.report ? "--report" : "--resume") + " works with --convert";
+    return false;
+  }
+  if (o.engine != PdfEngine::Chain || o.encryption || o.embed_attachments) {
+    *error = "--engine, --encryption and --embed-attachments work with --convert";
     return false;
   }
   if (o.command == Command::ListFolders && o.sources.size() != 1) {
@@ -285,8 +320,8 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
 
   bool help = false, version = false, convert = false, list_folders = false, list_servers = false,
        worker = false, quiet = false, verbose = false;
-  std::string mode, paper, jobs, tasks, task, deny, report, resume, open_file, permission_file, unfiled, slurm_script,
-      run_task, merge;
+  std::string mode, paper, jobs, tasks, task, deny, report, resume, open_file, permission_file, unfiled, engine,
+      encryption, slurm_script, run_task, merge;
   app.add_flag("-h,--help", help);
   app.add_flag("--version", version);
   app.add_flag("--convert", convert);
@@ -312,6 +347,9 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
   CLI::Option* permission_option = app.add_option("--permission-password-file", permission_file);
   CLI::Option* jobs_option = app.add_option("--jobs", jobs);
   CLI::Option* unfiled_option = app.add_option("--unfiled", unfiled);
+  CLI::Option* engine_option = app.add_option("--engine", engine);
+  CLI::Option* encryption_option = app.add_option("--encryption", encryption);
+  app.add_flag("--embed-attachments", o.embed_attachments);
   CLI::Option* report_option = app.add_option("--report", report);
   CLI::Option* resume_option = app.add_option("--resume", resume);
   app.add_flag("-q,--quiet", quiet);
@@ -378,6 +416,8 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
     }
     o.unfiled = unfiled;
   }
+  if (engine_option->count() && !TakeEngine(engine, o, error)) return std::nullopt;
+  if (encryption_option->count() && !TakeEncryption(encryption, o, error)) return std::nullopt;
   if (deny_option->count() && !TakeDeny(deny, o, error)) return std::nullopt;
   if (open_option->count()) o.open_password_file = open_file;
   if (permission_option->count()) o.permission_password_file = permission_file;

@@ -12,6 +12,7 @@
 
 #include "conversion/job_count.h"
 #include "notes/saving_mode.h"
+#include "pdf/jobfile/pdf_settings.h"
 
 namespace ostrel::cli {
 
@@ -37,6 +38,9 @@ struct CliOptions {
   bool deny_print = false, deny_copy = false, deny_modify = false, deny_annotate = false;
   std::string paper = "A4";
   int jobs = 0;                      // --jobs; 0: one worker per core (1 per task in a plan)
+  PdfEngine engine = PdfEngine::Chain;                     // --engine
+  std::optional<EncryptionMethod> encryption;              // --encryption (needs --encrypt)
+  bool embed_attachments = false;                          // --embed-attachments
   Verbosity verbosity = Verbosity::Normal;
   std::optional<std::string> report;  // --report FILE
   std::optional<std::string> resume;  // --resume FILE

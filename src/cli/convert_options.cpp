@@ -53,6 +53,9 @@ std::optional<PdfSettings> PdfSettingsOf(const CliOptions& o, const PasswordProm
   s.allow_copy = !o.deny_copy;
   s.allow_modify = !o.deny_modify;
   s.allow_annotate = !o.deny_annotate;
+  s.encryption_method = o.encryption.value_or(EncryptionMethod::Rc4);
+  s.embed_attachments = o.embed_attachments;
+  s.engine = o.engine;
   if (!o.encrypt) return s;
   std::string error;
   auto read = [&](const std::optional<std::string>& file, const char* question,

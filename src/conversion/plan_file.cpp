@@ -24,6 +24,9 @@ json SettingsJson(const BatchSettings& s) {
           {"allow_copy", s.pdf.allow_copy},
           {"allow_modify", s.pdf.allow_modify},
           {"allow_annotate", s.pdf.allow_annotate},
+          {"encryption", s.pdf.encryption_method == EncryptionMethod::Aes256 ? "aes256" : "rc4"},
+          {"embed_attachments", s.pdf.embed_attachments},
+          {"engine", s.pdf.engine == PdfEngine::Direct ? "direct" : "chain"},
           {"open_password_file", s.open_password_file},
           {"permission_password_file", s.permission_password_file},
           {"jobs", s.jobs}};
@@ -41,6 +44,12 @@ BatchSettings SettingsFrom(const json& j) {
   s.pdf.allow_copy = j.at("allow_copy").get<bool>();
   s.pdf.allow_modify = j.at("allow_modify").get<bool>();
   s.pdf.allow_annotate = j.at("allow_annotate").get<bool>();
+  const std::string encryption = j.at("encryption").get<std::string>(), engine = j.at("engine").get<std::string>();
+  if (encryption != "rc4" && encryption != "aes256") throw std::runtime_error("unknown encryption \"" + encryption + "\"");
+  if (engine != "chain" && engine != "direct") throw std::runtime_error("unknown engine \"" + engine + "\"");
+  s.pdf.encryption_method = encryption == "aes256" ? EncryptionMethod::Aes256 : EncryptionMethod::Rc4;
+  s.pdf.embed_attachments = j.at("embed_attachments").get<bool>();
+  s.pdf.engine = engine == "direct" ? PdfEngine::Direct : PdfEngine::Chain;
   s.open_password_file = j.at("open_password_file").get<std::string>();
   s.permission_password_file = j.at("permission_password_file").get<std::string>();
   s.jobs = j.at("jobs").get<int>();

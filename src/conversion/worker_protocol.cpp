@@ -105,12 +105,14 @@ std::string EncodeSettings(const WorkerSettings& s) {
   return EncodeFields({kTagSettings, std::to_string(static_cast<int>(s.saving_mode)), Flag(s.show_all_views),
                        Flag(s.pdf.encrypt), N(s.pdf.open_password), N(s.pdf.permission_password),
                        Flag(s.pdf.allow_print), Flag(s.pdf.allow_copy), Flag(s.pdf.allow_modify),
-                       Flag(s.pdf.allow_annotate), N(s.pdf.paper_size), s.journal_path});
+                       Flag(s.pdf.allow_annotate), N(s.pdf.paper_size),
+                       Flag(s.pdf.encryption_method == EncryptionMethod::Aes256), Flag(s.pdf.embed_attachments),
+                       Flag(s.pdf.engine == PdfEngine::Direct), s.journal_path});
 }
 
 std::optional<WorkerSettings> DecodeSettings(std::string_view line) {
   const std::vector<std::string> f = DecodeFields(line);
-  if (f.size() != 12 || f[0] != kTagSettings) return std::nullopt;
+  if (f.size() != 15 || f[0] != kTagSettings) return std::nullopt;
   WorkerSettings s;
   const std::string& mode = f[1];
   if (mode == std::to_string(static_cast<int>(SavingMode::Text))) s.saving_mode = SavingMode::Text;
@@ -118,8 +120,10 @@ std::optional<WorkerSettings> DecodeSettings(std::string_view line) {
   else if (mode == std::to_string(static_cast<int>(SavingMode::RtfBest))) s.saving_mode = SavingMode::RtfBest;
   else return std::nullopt;
   const auto views = ParseFlag(f[2]), encrypt = ParseFlag(f[3]), print = ParseFlag(f[6]),
-             copy = ParseFlag(f[7]), modify = ParseFlag(f[8]), annotate = ParseFlag(f[9]);
-  if (!views || !encrypt || !print || !copy || !modify || !annotate) return std::nullopt;
+             copy = ParseFlag(f[7]), modify = ParseFlag(f[8]), annotate = ParseFlag(f[9]),
+             aes256 = ParseFlag(f[11]), embed = ParseFlag(f[12]), direct = ParseFlag(f[13]);
+  if (!views || !encrypt || !print || !copy || !modify || !annotate || !aes256 || !embed || !direct)
+    return std::nullopt;
   s.show_all_views = *views;
   s.pdf.encrypt = *encrypt;
   s.pdf.open_password = W(f[4]);
@@ -129,7 +133,10 @@ std::optional<WorkerSettings> DecodeSettings(std::string_view line) {
   s.pdf.allow_modify = *modify;
   s.pdf.allow_annotate = *annotate;
   s.pdf.paper_size = W(f[10]);
-  s.journal_path = f[11];
+  s.pdf.encryption_method = *aes256 ? EncryptionMethod::Aes256 : EncryptionMethod::Rc4;
+  s.pdf.embed_attachments = *embed;
+  s.pdf.engine = *direct ? PdfEngine::Direct : PdfEngine::Chain;
+  s.journal_path = f[14];
   return s;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/finish/embedded_files.h"
 #include "platform/notesapi/lncppapi.h"
 #include "render/render_context.h"
 #include "render/save_target.h"

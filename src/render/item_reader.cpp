@@ -95,15 +95,38 @@ std::u16string ReadItemDates(const LNDocument& document, std::u16string_view ite
 }
 
 std::u16string ReadMailDate(const LNDocument& document) {
+  const std::optional<LNDatetime> sent = ReadSentDate(document);
+  if (!sent) return {};
+  try {
+    LNString value;
+    Require(sent->GetText(&value));
+    return FromLNString(value);
+  } catch (const LNException&) {
+    return {};
+  }
+}
+
+std::optional<LNDatetime> ReadFirstDate(const LNDocument& document, std::u16string_view item_name) {
+  const LNString name = ToLNString(item_name);
+  if (!Has(document, name)) return std::nullopt;
+  try {
+    LNDatetimes dates;
+    Require(document.GetItem(name, &dates));
+    if (dates.GetCount() < 1) return std::nullopt;
+    return dates[0];
+  } catch (const LNException&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<LNDatetime> ReadSentDate(const LNDocument& document) {
   try {
     const LNMailMessage message(document);
     LNDatetime sent;
     Require(message.GetDateSent(&sent));
-    LNString value;
-    Require(sent.GetText(&value));
-    return FromLNString(value);
+    return sent;
   } catch (const LNException&) {
-    return {};
+    return std::nullopt;
   }
 }
 

@@ -38,6 +38,11 @@ std::u16string ReadItemDates(const LNDocument& document, std::u16string_view ite
 // The date the message was sent (LNMailMessage::GetDateSent), empty when it has none.
 std::u16string ReadMailDate(const LNDocument& document);
 
+// The first value of a date/time item, and the date the message was sent; nullopt when there
+// is none or it cannot be read.
+std::optional<LNDatetime> ReadFirstDate(const LNDocument& document, std::u16string_view item_name);
+std::optional<LNDatetime> ReadSentDate(const LNDocument& document);
+
 // The attachment list line: per attachment its name and " Size :<bytes> ", joined by ", ".
 // names and sizes (optional) receive each attachment's name and size text. An attachment that
 // cannot be read is left out.

@@ -1,6 +1,6 @@
 // Rendering one item for its PDF: from the open document of a known kind, the item's name, the
-// scratch summary, whether it has attachments and its header text. The save path
-// (render/save_item.h) takes it from there.
+// scratch summary, whether it has attachments, its header text and its PDF's document
+// information. The save path (render/save_item.h) takes it from there.
 #pragma once
 
 #include <optional>
@@ -20,6 +20,7 @@ struct RenderedItem {
   bool has_attachments = false;
   std::u16string header_text;
   HeaderForm header_form = HeaderForm::Fields;    // Complete: the contact text
+  PdfMetadata metadata;                           // an empty title gets the item's default name
   // For the run's report: who the item is from and its date, as the header shows them (the
   // e-mail's From and MailDate; the From and start date of a calendar entry or task; the From
   // and diary date of a journal entry; none for a contact).
@@ -34,6 +35,11 @@ struct RenderedItem {
 //    summary and header text;
 //  - contact: name from "Subject", else "FullNameInput"; no scratch file; the contact text is
 //    the complete header document.
+// The metadata (see render/item_metadata.h): title the subject (a contact's name), author the
+// sender's common name ("From", which holds a calendar entry's chair; a contact's
+// "FullNameInput", else its first and last names), date the date sent, the start (a calendar
+// entry), the start or else the due date (a task), the diary date or else the creation time
+// (a journal entry); a contact has none.
 // nullopt for a code of no known kind.
 std::optional<RenderedItem> RenderItem(ItemKind kind, const LNDocument& document);
 

@@ -18,21 +18,37 @@ namespace ostrel {
 
 namespace {
 
-void Remove(const char* name) {
-  try {
-    ::unlink(WorkFilePath(name).c_str());
-  } catch (const PathError&) {
-  }
+// The attachments written beside the PDF, to be embedded in it under the names they got there.
+std::vector<EmbeddedFile> EmbeddedFiles(const std::vector<WrittenAttachment>& written) {
+  std::vector<EmbeddedFile> files;
+  for (const WrittenAttachment& a : written)
+    files.push_back(EmbeddedFile{a.path, Utf8ToUtf16(a.path.substr(a.path.rfind('/') + 1))});
+  return files;
 }
 
-// The PDF hand-off of the body work file. Returns why no PDF arrived, or an empty text when
-// it did.
-std::string HandOff(const SaveTarget& target, const std::string& work_file, BodyKind kind,
-                    const RenderedItem& item) {
+// Whatever the engine, the body bytes are encoded the same way: through the print chain they
+// go to the work file the print helper reads, to the direct engine in the request itself.
+// Returns why no PDF arrived, or an empty text when it did.
+std::string HandOff(const SaveTarget& target, const ItemBody& body, RenderedItem& item,
+                    std::vector<EmbeddedFile> attachments) {
+  const bool rtf = body.isRtf != 0;
+  PdfRequest request;
+  request.body_kind = rtf ? BodyKind::Rtf : BodyKind::Text;
+  request.header_text = std::move(item.header_text);
+  request.header_form = item.header_form;
+  request.pdf_name = item.name;
+  request.settings = target.settings;
+  request.metadata = std::move(item.metadata);
+  request.attachments = std::move(attachments);
+  if (target.settings.engine == PdfEngine::Direct) {
+    request.body = rtf ? RtfWorkFileBytes(body.rtfText) : TextWorkFileBytes(body.plainText);
+  } else {
+    const char* work_name = rtf ? kRtfWorkFileName : kTextWorkFileName;
+    if (!(rtf ? WriteRtfWorkFile(body.rtfText) : WriteTextWorkFile(body.plainText)))
+      return "the body work file cannot be written";
+    request.document_path = Utf8ToUtf16(WorkFilePath(work_name));
+  }
   if (!target.job) return "no PDF job";
-  if (::access(work_file.c_str(), F_OK) != 0) return "the body work file is missing";
-  const PdfRequest request{Utf8ToUtf16(work_file), kind, item.header_text, item.header_form,
-                           item.name, target.settings};
   if (target.job->ProducePdf(request)) return {};
   return target.job->LastError().empty() ? "the print helper produced no PDF" : target.job->LastError();
 }
@@ -72,6 +88,7 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
     item.name = DefaultItemName(item.kind);
     outcome.default_name = true;
   }
+  if (item.metadata.title.empty()) item.metadata.title = item.name;
   // A name of "." or ".." would give a hidden or odd file: it gets a safe one.
   item.name = SafeNameComponent(item.name);
 
@@ -96,21 +113,13 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
     }
   }
 
-  const bool rtf = body.isRtf != 0;
-  const char* work_name = rtf ? kRtfWorkFileName : kTextWorkFileName;
-  const bool written = rtf ? WriteRtfWorkFile(body.rtfText) : WriteTextWorkFile(body.plainText);
   std::string reason;
-  if (!written) {
-    reason = "the body work file cannot be written";
-  } else {
-    try {
-      reason = HandOff(target, WorkFilePath(work_name), rtf ? BodyKind::Rtf : BodyKind::Text, item);
-    } catch (const std::exception& e) {
-      reason = e.what();
-    }
+  try {
+    reason = HandOff(target, body, item, EmbeddedFiles(outcome.attachments));
+  } catch (const std::exception& e) {
+    reason = e.what();
   }
-  Remove(work_name);
-  Remove(kScratchFileName);
+  DeleteWorkFiles();
   report(std::move(reason));
 }
 

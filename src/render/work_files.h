@@ -20,11 +20,16 @@ std::string WorkFilePath(std::string_view name);
 // False when the file cannot be created.
 bool WriteScratchFile(std::u16string_view summary);
 
-// "NewRtf1.rtf": each character of rtf becomes one byte (the exported RTF holds only
-// characters up to U+00FF; anything above is written as "?").
-bool WriteRtfWorkFile(std::u16string_view rtf);
+// The bytes of "NewRtf1.rtf": each character of rtf becomes one byte (the exported RTF holds
+// only characters up to U+00FF; anything above is written as "?").
+std::string RtfWorkFileBytes(std::u16string_view rtf);
 
-// "NewTxt1.txt": the text as UTF-16 little-endian code units, without byte order mark.
+// The bytes of "NewTxt1.txt": the text as UTF-16 little-endian code units, without byte order
+// mark.
+std::string TextWorkFileBytes(std::u16string_view text);
+
+// Writes "NewRtf1.rtf" or "NewTxt1.txt" with the bytes above.
+bool WriteRtfWorkFile(std::u16string_view rtf);
 bool WriteTextWorkFile(std::u16string_view text);
 
 // Removes the three work files; missing files and an unusable temporary folder are ignored.

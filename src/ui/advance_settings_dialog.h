@@ -4,21 +4,35 @@
 //    discovery lists the mailbox's other views too;
 //  - the number of conversion processes (value "Workers", 1 to kMaxJobs, default one per
 //    core): with more than one, the run spreads the sources over worker processes as the
-//    command line's --jobs does.
-// OK writes the check box and, when it was changed, the number; Cancel writes nothing.
+//    command line's --jobs does;
+//  - the PDF engine (value "Engine", 0 the print chain, 1 the direct engine, default 0), as
+//    the command line's --engine;
+//  - the encryption of protected PDFs (value "Encryption", 0 RC4 128-bit, 1 AES-256, default
+//    0), as the command line's --encryption.
+// OK writes the check box, the engine, the encryption and, when it was changed, the number;
+// Cancel writes nothing.
 #pragma once
 
 #include <QDialog>
 
+#include "pdf/jobfile/pdf_settings.h"
+
 class QCheckBox;
+class QComboBox;
 class QSpinBox;
 
 namespace ostrel::ui {
 
 // The profile values: whether the show-views option is on; how many worker processes a run
-// uses.
+// uses; which engine makes the PDFs; how protected PDFs are encrypted. A value out of range
+// counts as unset.
 bool ReadShowViewsSetting();
 int ReadWorkersSetting();
+PdfEngine ReadEngineSetting();
+EncryptionMethod ReadEncryptionSetting();
+
+// settings with the engine and the encryption method of the profile, for a run or a saving.
+PdfSettings WithAdvanceSettings(PdfSettings settings);
 
 class CDlgAdvanceSettings : public QDialog {
   Q_OBJECT
@@ -28,6 +42,8 @@ class CDlgAdvanceSettings : public QDialog {
 
   QCheckBox* ShowViews() const { return show_views_; }
   QSpinBox* Workers() const { return workers_; }
+  QComboBox* Engine() const { return engine_; }
+  QComboBox* Encryption() const { return encryption_; }
 
   void accept() override;
 
@@ -35,6 +51,8 @@ class CDlgAdvanceSettings : public QDialog {
   QCheckBox* show_views_;
   QSpinBox* workers_;
   int workers_shown_;
+  QComboBox* engine_;
+  QComboBox* encryption_;
 };
 
 }  // namespace ostrel::ui

@@ -13,6 +13,7 @@
 #include "ui/folder_tree_view.h"
 #include "ui/item_grid.h"
 #include "ui/main_frame.h"
+#include "ui/advance_settings_dialog.h"
 #include "ui/pdf_settings_dialog.h"
 #include "ui/qt_text.h"
 #include "ui/saving_mode_dialog.h"
@@ -90,7 +91,7 @@ void C2MeskFolderTreeView::SaveItems(bool selected_only) {
     const ItemRow& row = grid_->Model()->Row(r);
     save_rows.push_back({row.note_id, row.from, row.subject, row.attachment});
   }
-  RunSaving(std::move(save_rows), settings.Settings());
+  RunSaving(std::move(save_rows), WithAdvanceSettings(settings.Settings()));
 }
 
 void C2MeskFolderTreeView::RunSaving(std::vector<PreviewSaveRow> rows, PdfSettings settings) {

@@ -212,7 +212,8 @@ void CMainFrame::OnAppAbout() {
 void CMainFrame::OpenProductPage() { Dialogs().OpenUrl(kProductPage); }
 
 bool CMainFrame::CheckGhostscript() {
-  if (GhostscriptInstalled()) return true;
+  // The direct engine makes PDFs without Ghostscript.
+  if (ReadEngineSetting() == PdfEngine::Direct || GhostscriptInstalled()) return true;
   CGhostscriptDlg dialog(Dialogs(), this);
   Runner().Exec(dialog);
   return false;

@@ -86,7 +86,8 @@ class CMainFrame : public QMainWindow {
   void OnlineHelp();
   void OnAppAbout();
   void OpenProductPage();
-  // Whether Ghostscript is installed; when not, shows the Ghostscript-missing dialog.
+  // Whether the PDFs can be made: Ghostscript is installed, or the direct engine is chosen,
+  // which needs none. When not, shows the Ghostscript-missing dialog.
   bool CheckGhostscript();
   // The databases a server offers, for page 0 (UWM_ADD_SERVER_FILE).
   void AddServerFiles(std::u16string_view server, const std::vector<std::u16string>& databases);

@@ -10,6 +10,8 @@ namespace ostrel::ui {
 
 WizardRun::WizardRun(const PageRunParts& parts, RunOptions options) : parts_(parts), options_(std::move(options)) {
   options_.run_folder = &folder_;
+  // The engine and the encryption method are chosen in Advance Settings, as the workers are.
+  parts_.inputs.pdf_settings = WithAdvanceSettings(parts_.inputs.pdf_settings);
 }
 
 void WizardRun::Run() {

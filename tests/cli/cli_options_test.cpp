@@ -68,5 +68,25 @@ TEST(CliOptions, VerbosityAndReportsAreOptional) {
   EXPECT_FALSE(resumed.report);
 }
 
+TEST(CliOptions, TheEngineEncryptionAndEmbeddingAreTakenInEitherSpelling) {
+  const CliOptions plain = Parsed({"--convert", "m.nsf", "--dest", "d"});
+  EXPECT_EQ(plain.engine, PdfEngine::Chain);
+  EXPECT_FALSE(plain.encryption);
+  EXPECT_FALSE(plain.embed_attachments);
+  for (const auto& args :
+       {std::vector<std::string>{"--convert", "m.nsf", "--dest", "d", "--engine", "direct", "--encrypt", "--encryption",
+                                 "aes256", "--embed-attachments"},
+        {"--embed-attachments", "--encryption=aes256", "m.nsf", "--engine=direct", "--encrypt", "--dest=d", "--convert"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const CliOptions o = Parsed(args);
+    EXPECT_EQ(o.sources, std::vector<std::string>{"m.nsf"});
+    EXPECT_EQ(o.engine, PdfEngine::Direct);
+    EXPECT_EQ(o.encryption, EncryptionMethod::Aes256);
+    EXPECT_TRUE(o.embed_attachments);
+  }
+  EXPECT_EQ(Parsed({"--convert", "m.nsf", "--dest", "d", "--engine", "chain", "--encrypt", "--encryption", "rc4"}).encryption,
+            EncryptionMethod::Rc4);
+}
+
 }  // namespace
 }  // namespace ostrel::cli

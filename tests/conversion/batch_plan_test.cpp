@@ -132,6 +132,9 @@ BatchPlan SamplePlan() {
   plan.settings.saving_mode = SavingMode::RtfBest;
   plan.settings.show_all_views = true;
   plan.settings.pdf.paper_size = u"letter";
+  plan.settings.pdf.engine = PdfEngine::Direct;
+  plan.settings.pdf.encryption_method = EncryptionMethod::Aes256;
+  plan.settings.pdf.embed_attachments = true;
   plan.settings.pdf.encrypt = true;
   plan.settings.pdf.allow_copy = false;
   plan.settings.open_password_file = "/secure/open.txt";
@@ -155,6 +158,9 @@ TEST(PlanFile, ReadsBackWhatItWrote) {
   EXPECT_EQ(s.saving_mode, SavingMode::RtfBest);
   EXPECT_TRUE(s.show_all_views);
   EXPECT_EQ(s.pdf.paper_size, u"letter");
+  EXPECT_EQ(s.pdf.engine, PdfEngine::Direct);
+  EXPECT_EQ(s.pdf.encryption_method, EncryptionMethod::Aes256);
+  EXPECT_TRUE(s.pdf.embed_attachments);
   EXPECT_TRUE(s.pdf.encrypt);
   EXPECT_TRUE(s.pdf.allow_print);
   EXPECT_FALSE(s.pdf.allow_copy);

@@ -30,6 +30,10 @@ TEST(WorkerProtocol, SettingsAndTasksRoundTrip) {
     s.pdf.allow_copy = false;
     s.pdf.allow_annotate = false;
     s.pdf.paper_size = u"A4";
+    // Each engine, method and embedding choice travels on its own.
+    s.pdf.encryption_method = mode == SavingMode::RtfLow ? EncryptionMethod::Aes256 : EncryptionMethod::Rc4;
+    s.pdf.embed_attachments = mode == SavingMode::RtfBest;
+    s.pdf.engine = mode == SavingMode::Text ? PdfEngine::Direct : PdfEngine::Chain;
     s.journal_path = "/home/ann/run report.jsonl.journal";
     const std::optional<WorkerSettings> back = DecodeSettings(EncodeSettings(s));
     ASSERT_TRUE(back.has_value());
@@ -40,6 +44,9 @@ TEST(WorkerProtocol, SettingsAndTasksRoundTrip) {
     EXPECT_TRUE(back->pdf.encrypt && back->pdf.allow_print && back->pdf.allow_modify);
     EXPECT_FALSE(back->pdf.allow_copy || back->pdf.allow_annotate);
     EXPECT_EQ(back->pdf.paper_size, u"A4");
+    EXPECT_EQ(back->pdf.encryption_method, s.pdf.encryption_method);
+    EXPECT_EQ(back->pdf.embed_attachments, s.pdf.embed_attachments);
+    EXPECT_EQ(back->pdf.engine, s.pdf.engine);
     EXPECT_EQ(back->journal_path, s.journal_path);
   }
   SourceFolder unfiled{u"Unfiled\\"};
@@ -60,9 +67,10 @@ TEST(WorkerProtocol, LinesOfAnotherShapeAreRefused) {
   const std::string good = EncodeSettings({});
   EXPECT_TRUE(DecodeSettings(good).has_value());
   for (const std::string& bad : {std::string(), std::string("hello"), "task\t" + good.substr(9),
-                                 std::string("settings\t7\t0\t0\t\t\t1\t1\t1\t1\tA4\t"),
-                                 std::string("settings\t12\t2\t0\t\t\t1\t1\t1\t1\tA4\t"),
-                                 std::string("settings\t12\t0\t0\t\t\t1\t1\t1\t1\tA4"), good + "\textra"})
+                                 std::string("settings\t7\t0\t0\t\t\t1\t1\t1\t1\tA4\t0\t0\t0\t"),
+                                 std::string("settings\t12\t2\t0\t\t\t1\t1\t1\t1\tA4\t0\t0\t0\t"),
+                                 std::string("settings\t12\t0\t0\t\t\t1\t1\t1\t1\tA4\t0\t0\tdirect\t"),
+                                 std::string("settings\t12\t0\t0\t\t\t1\t1\t1\t1\tA4\t0\t0\t0"), good + "\textra"})
     EXPECT_FALSE(DecodeSettings(bad).has_value()) << bad;
   EXPECT_FALSE(DecodeTask("task\t/a.nsf\t\t/out").has_value());
   EXPECT_FALSE(DecodeTask(good).has_value());

@@ -1,6 +1,9 @@
-// Helper of scripts/bench.sh: puts a wrapper around the printer port's command (psconv) that
-// keeps each job's PostScript in <work>/ps/ and appends the time psconv takes on it, in
-// nanoseconds, to <work>/psconv.log. The printer must be installed.
+// Helper of scripts/bench.sh and scripts/bench_psconv.sh: puts a wrapper around the printer
+// port's command (psconv) that keeps each job's PostScript in <work>/ps/ with the job settings
+// file the converter wrote for it beside (<job>.ps.txt; benchmarks use no passwords) and its
+// document information mark (<job>.ps.docinfo), and
+// appends the time psconv takes on it, in nanoseconds, to <work>/psconv.log. The printer must
+// be installed.
 // Usage: bench_port_wrap <work folder>
 #include <sys/stat.h>
 
@@ -32,6 +35,9 @@ int main(int argc, char** argv) {
   std::ofstream(wrapper) << "#!/bin/sh\n"
                          << "job=\"" << work << "/ps/job$(date +%s%N).ps\"\n"
                          << "cat > \"$job\"\n"
+                         << "otemp=\"${OSTREL_RUN_DIR:-${XDG_RUNTIME_DIR}/ostrel}/otemp\"\n"
+                         << "cp \"$otemp/pdfwrite.txt\" \"$job.txt\"\n"
+                         << "cp \"$otemp/docinfo.ps\" \"$job.docinfo\" 2>/dev/null || :\n"
                          << "s=$(date +%s%N)\n"
                          << "\"" << ostrel::N(command) << "\" < \"$job\"\nrc=$?\n"
                          << "echo $(($(date +%s%N) - s)) >> '" << work << "/psconv.log'\n"

@@ -57,4 +57,26 @@ std::string RunCapture(const std::string& command, int* exit_code) {
 
 std::string BinPath(const std::string& name) { return std::string(OSTREL_BIN_DIR) + "/" + name; }
 
+std::string Utf16Le(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  return bytes;
+}
+
+std::string NormalizedPdfText(const std::string& pdf, const std::string& password) {
+  const std::string text =
+      RunCapture("pdftotext -layout " + (password.empty() ? "" : "-upw '" + password + "' ") + "'" + pdf + "' -");
+  std::string out;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\n' || c == '\f' || c == '\t' || c == '\r';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out.push_back(blank ? ' ' : c);
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
 }  // namespace ostrel::test

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace ostrel::test {
 
@@ -24,5 +25,12 @@ std::string RunCapture(const std::string& command, int* exit_code = nullptr);
 
 // Path of a program built by this project (build/bin/<name>).
 std::string BinPath(const std::string& name);
+
+// text as UTF-16LE bytes with the FF FE byte order mark, as plain-text item documents are.
+std::string Utf16Le(std::u16string_view text);
+
+// pdftotext -layout's text of a PDF (opened with password when given) with every run of
+// white space made one blank and none at either end.
+std::string NormalizedPdfText(const std::string& pdf, const std::string& password = "");
 
 }  // namespace ostrel::test

@@ -221,5 +221,41 @@ TEST(AdvanceSettingsDialog, TheNumberOfWorkersDefaultsToTheCoresAndIsWrittenOnly
   EXPECT_EQ(ReadWorkersSetting(), DefaultJobCount());
 }
 
+TEST(AdvanceSettingsDialog, TheEngineAndTheEncryptionAreKeptAsTheirChoices) {
+  ScriptedDialogRunner runner;
+  const auto run = [&](const std::function<void(CDlgAdvanceSettings&)>& action) {
+    CDlgAdvanceSettings dialog;
+    runner.actions.push_back([&](QDialog&) { action(dialog); });
+    return runner.Exec(dialog);
+  };
+  // Unset: the print chain and RC4, as the command line's defaults.
+  EXPECT_EQ(ReadEngineSetting(), PdfEngine::Chain);
+  EXPECT_EQ(ReadEncryptionSetting(), EncryptionMethod::Rc4);
+  run([](CDlgAdvanceSettings& d) {
+    EXPECT_EQ(d.Engine()->currentText(), QStringLiteral("Print chain"));
+    EXPECT_EQ(d.Encryption()->currentText(), QStringLiteral("RC4 128-bit"));
+    d.Engine()->setCurrentText(QStringLiteral("Direct"));
+    d.Encryption()->setCurrentText(QStringLiteral("AES-256"));
+  });  // cancelled
+  EXPECT_EQ(ReadEngineSetting(), PdfEngine::Chain);
+  EXPECT_EQ(ReadEncryptionSetting(), EncryptionMethod::Rc4);
+  run([](CDlgAdvanceSettings& d) {
+    d.Engine()->setCurrentText(QStringLiteral("Direct"));
+    d.Encryption()->setCurrentText(QStringLiteral("AES-256"));
+    test::ClickOk()(d);
+  });
+  EXPECT_EQ(ReadEngineSetting(), PdfEngine::Direct);
+  EXPECT_EQ(ReadEncryptionSetting(), EncryptionMethod::Aes256);
+  run([](CDlgAdvanceSettings& d) {  // shown as kept
+    EXPECT_EQ(d.Engine()->currentText(), QStringLiteral("Direct"));
+    EXPECT_EQ(d.Encryption()->currentText(), QStringLiteral("AES-256"));
+  });
+  // A value out of range in the profile (written by hand) counts as unset.
+  ASSERT_TRUE(WriteProfileInt(u"CDlgAdvancesETTINGS", u"Engine", 2));
+  ASSERT_TRUE(WriteProfileInt(u"CDlgAdvancesETTINGS", u"Encryption", 7));
+  EXPECT_EQ(ReadEngineSetting(), PdfEngine::Chain);
+  EXPECT_EQ(ReadEncryptionSetting(), EncryptionMethod::Rc4);
+}
+
 }  // namespace
 }  // namespace ostrel::ui

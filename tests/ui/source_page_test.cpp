@@ -12,6 +12,7 @@
 
 #include "platform/os/text.h"
 #include "support/test_env.h"
+#include "ui/app_profile.h"
 #include "ui/folder_tree_view.h"
 #include "ui/pdf_settings_dialog.h"
 #include "ui/save_view.h"
@@ -141,6 +142,17 @@ TEST_F(SourcePageTest, ExportWithoutGhostscriptShowsTheGhostscriptDialogFirst) {
   EXPECT_TRUE(wizard.dialogs.messages.empty());
   page->OnNextStep();
   EXPECT_EQ(MessageTexts(wizard.dialogs), std::vector<std::u16string>{u"Please add NSF file(s) to export."});
+
+  // The direct engine, chosen in Advance Settings, needs no Ghostscript: the export goes on.
+  ASSERT_TRUE(WriteProfileInt(u"CDlgAdvancesETTINGS", u"Engine", 1));
+  struct Restore {
+    ~Restore() { WriteProfileInt(u"CDlgAdvancesETTINGS", u"Engine", 0); }
+  } restore;
+  ::setenv("OSTREL_HIDE_GHOSTSCRIPT", "1", 1);
+  page->OnNextStep();
+  ::unsetenv("OSTREL_HIDE_GHOSTSCRIPT");
+  EXPECT_EQ(wizard.runner.shown.size(), 1u);
+  EXPECT_EQ(MessageTexts(wizard.dialogs).size(), 2u);
 }
 
 TEST_F(SourcePageTest, ExportHandsTheListDestinationAndSettingsToTheSavingPage) {

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include "platform/os/text.h"
 #include "support/test_env.h"
 #include "ui/advance_settings_dialog.h"
+#include "ui/app_profile.h"
 #include "ui/pdf_settings_dialog.h"
 #include "ui/save_view.h"
 #include "ui/text_progress_bar.h"
@@ -68,7 +70,11 @@ class WizardRunTest : public ::testing::Test {
     sources = frame->Host()->WelcomePage();
     saving = frame->Host()->SavePage();
   }
-  void TearDown() override { ::unsetenv("OSTREL_RTFPRINT"); }
+  void TearDown() override {
+    ::unsetenv("OSTREL_RTFPRINT");
+    WriteProfileInt(u"CDlgAdvancesETTINGS", u"Engine", 0);
+    WriteProfileInt(u"CDlgAdvancesETTINGS", u"Encryption", 0);
+  }
 
   std::string Mailbox(const std::string& name, int items) {
     const std::string path = work + "/" + name;
@@ -84,6 +90,19 @@ class WizardRunTest : public ::testing::Test {
     });
     frame->CommandAction(ID_ADVANCE_SETTINGS)->trigger();
     ASSERT_EQ(ReadWorkersSetting(), workers);
+  }
+
+  // The engine and the encryption method, chosen in Advance Settings with the workers; set
+  // back to the print chain and RC4 by TearDown.
+  void ChooseEngine(int workers, const QString& engine, const QString& encryption) {
+    wizard.runner.actions.push_back([=](QDialog& d) {
+      auto& settings = static_cast<CDlgAdvanceSettings&>(d);
+      settings.Workers()->setValue(workers);
+      settings.Engine()->setCurrentText(engine);
+      settings.Encryption()->setCurrentText(encryption);
+      test::ClickOk()(d);
+    });
+    frame->CommandAction(ID_ADVANCE_SETTINGS)->trigger();
   }
 
   void AddFiles(const std::vector<std::string>& files) {
@@ -192,6 +211,29 @@ TEST_P(WizardExportTest, ATwoFileListRunsToCompletionWithEncryptedPdfs) {
     EXPECT_NE(e2e::PdfText(pdf, "reader").find("Please client meeting"), std::string::npos);
   }
 }
+
+class WizardEngineTest : public WizardRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WizardEngineTest, TheDirectEngineAndAes256FromAdvanceSettingsMakeTheRunsPdfs) {
+  ChooseEngine(GetParam(), QStringLiteral("Direct"), QStringLiteral("AES-256"));
+  AddFiles({Mailbox("first.nsf", 3)});
+  Export();
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(Statuses(), QStringList{kComplete});
+  EXPECT_EQ(TreeBelow(out + "/FIRST"), kBenchTree);
+  const std::string pdf = out + "/FIRST/Sent/Please client meeting..pdf";
+  // cairo, not Ghostscript, wrote the PDF; AES-256 with the dialog's passwords and permissions.
+  const std::string info = ostrel::test::RunCapture("pdfinfo -upw reader " + Quote(pdf));
+  EXPECT_NE(info.find("Producer:        cairo"), std::string::npos) << info;
+  EXPECT_NE(info.find("Title:           Please client meeting."), std::string::npos) << info;
+  const std::string as_user = ostrel::test::RunCapture("qpdf --show-encryption --password=reader " + Quote(pdf));
+  for (const char* t : {"R = 6\n", "Supplied password is user password", "print high resolution: not allowed",
+                        "extract for any purpose: allowed"})
+    EXPECT_NE(as_user.find(t), std::string::npos) << t << "\n" << as_user;
+  EXPECT_NE(e2e::PdfText(pdf, "reader").find("Please client meeting"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, WizardEngineTest, ::testing::Values(1, 2));
 
 TEST_F(WizardRunTest, StopAsksAndNoGoesOnWhileYesStopsAfterTheCurrentItem) {
   ChooseWorkers(1);

@@ -3,15 +3,19 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "naming/backslash_path.h"
 #include "naming/name_rules.h"
 #include "naming/pdf_target.h"
+#include "pdf/direct/direct_engine.h"
+#include "pdf/job/chain_finishing.h"
 #include "pdf/job/ghostscript_check.h"
 #include "pdf/job/header_document.h"
 #include "pdf/job/print_command.h"
+#include "pdf/jobfile/document_info.h"
 #include "pdf/jobfile/job_settings.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
@@ -28,6 +32,13 @@ constexpr char kHelperOutputName[] = "rtfprint.out";
 std::string DefaultHelperPath() {
   if (const char* path = std::getenv("OSTREL_RTFPRINT"); path && *path) return path;
   return JoinPath(ExecutableFolder(), "rtfprint");
+}
+
+void RemoveWorkFile(std::string (*path)()) {
+  try {
+    ::unlink(path().c_str());
+  } catch (const PathError&) {
+  }
 }
 
 std::string Trimmed(std::string text) {
@@ -75,28 +86,64 @@ std::string PdfJob::PdfPathFor(std::u16string_view pdf_name) const {
 
 bool PdfJob::ProducePdf(const PdfRequest& request) {
   pdf_path_.clear();
+  return request.settings.engine == PdfEngine::Direct ? ProduceDirect(request) : ProduceThroughChain(request);
+}
+
+bool PdfJob::ProduceDirect(const PdfRequest& request) {
+  last_error_.clear();
+  DirectRequest direct;
+  direct.body = request.body;
+  direct.kind = static_cast<int>(request.body_kind);
+  direct.header = ComposeHeaderDocument(request.header_text, request.header_form);
+  direct.output_folder = output_folder_;
+  direct.pdf_name = PdfNameField(request.pdf_name);  // the name the print helper is given
+  direct.settings = request.settings;
+  direct.metadata = request.metadata;
+  direct.attachments = request.attachments;
+  const std::optional<std::string> path = ProduceDirectPdf(direct, &last_error_);
+  if (path) pdf_path_ = *path;
+  return path.has_value();
+}
+
+bool PdfJob::ProduceThroughChain(const PdfRequest& request) {
   if (!PrepareJob(request.settings)) return false;
   bool done = false;
+  const PdfFinishing finishing = ChainFinishing(request.settings, request.attachments);
+  std::string staging;
   try {
-    done = RunHelper(request);
+    if (finishing.Empty()) {
+      done = RunHelper(request, output_folder_);
+    } else {
+      staging = MakeStagingFolder();
+      done = RunHelper(request, Utf8ToUtf16(staging));
+      if (done) {
+        const auto path = FinishStagedPdf(staging, request.settings, finishing,
+                                          PdfTarget(output_folder_, PdfNameField(request.pdf_name)), &last_error_);
+        done = path.has_value();
+        pdf_path_ = path.value_or(std::string());
+      }
+    }
   } catch (const PathError& e) {
     last_error_ = e.what();
   }
   // The job settings file holds the PDF passwords: it goes as soon as the helper has ended.
-  try {
-    ::unlink(JobSettingsPath().c_str());
-  } catch (const PathError&) {
+  RemoveWorkFile(JobSettingsPath);
+  RemoveWorkFile(DocumentInfoPath);
+  if (!staging.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(staging, ec);
   }
   return done;
 }
 
-bool PdfJob::RunHelper(const PdfRequest& request) {
+bool PdfJob::RunHelper(const PdfRequest& request, const std::u16string& output_folder) {
   const std::string header_path = TempFolder() + kHeaderDocumentName;
   ::unlink(header_path.c_str());
   if (!WriteSingleByteFile(header_path, ComposeHeaderDocument(request.header_text, request.header_form))) {
     last_error_ = "cannot create the header document " + header_path;
     return false;
   }
+  if (!WriteDocumentInfo(request.metadata, DocumentInfoPath(), &last_error_)) return false;
   const std::string error_path = TempFolder() + kHelperErrorName;
   const std::string output_path = TempFolder() + kHelperOutputName;
   ::unlink(error_path.c_str());
@@ -104,7 +151,7 @@ bool PdfJob::RunHelper(const PdfRequest& request) {
   SpawnOptions options;
   options.stderr_path = error_path;
   options.stdout_path = output_path;
-  const std::u16string line = BuildPrintCommand(request.document_path, output_folder_, request.pdf_name, request.body_kind);
+  const std::u16string line = BuildPrintCommand(request.document_path, output_folder, request.pdf_name, request.body_kind);
   std::string error;
   auto helper = Process::Start(helper_path_, {Utf16ToUtf8(line)}, options, &error);
   if (!helper) {

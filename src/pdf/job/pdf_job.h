@@ -1,11 +1,14 @@
-// PdfJob: turns one rendered item document into one PDF in the item's output folder.
+// PdfJob: turns one rendered item document into one PDF in the item's output folder, through
+// the engine the request's settings name.
 //
 // The caller sets the output folder once per mailbox folder, writes each item's body document
-// and calls ProducePdf with the item's request, then deletes its body document. ProducePdf
-// detects Ghostscript, writes the job settings file and the header document, runs the print
-// helper rtfprint to its end and removes the job settings file (it holds the PDF passwords).
-// Items go one after another: the job settings file, the header document and the temporary
-// PDF have fixed names.
+// (or, for the direct engine, puts its bytes into the request) and calls ProducePdf with the
+// item's request, then deletes its body document. Through the print chain, ProducePdf detects
+// Ghostscript, writes the job settings file, the document information and the header
+// document, runs the print helper rtfprint to its end and removes the job settings file (it
+// holds the PDF passwords). Items go one after another: the job settings file, the header
+// document and the temporary PDF have fixed names. The direct engine lays the same document
+// out in this process (pdf/direct/direct_engine.h): no Ghostscript, printer or helper.
 #pragma once
 
 #include <string>
@@ -41,10 +44,14 @@ class PdfJob {
   // when Ghostscript is not installed or the file cannot be written. ProducePdf starts with it.
   bool PrepareJob(const PdfSettings& settings);
 
-  // PrepareJob for the request's settings, then the header document for its header text and
-  // form, then rtfprint for its body document and PDF name, waiting for it to end. True only
-  // when rtfprint reports the PDF at its final path; false, with LastError, otherwise. The job
+  // The print chain: PrepareJob for the request's settings, the document information, then the
+  // header document for its header text and form, then rtfprint for its body document and PDF
+  // name, waiting for it to end. True only when rtfprint reports the PDF at its final path;
+  // false, with LastError, otherwise. With AES-256 or embedded attachments asked for, the PDF
+  // is finished before it reaches its final name (see pdf/job/chain_finishing.h). The job
   // settings file is removed before returning, whatever the result.
+  // The direct engine: the same document from the request's body bytes, with the same result
+  // and failures (ProduceDirectPdf).
   bool ProducePdf(const PdfRequest& request);
 
   // Why the last PrepareJob or ProducePdf failed.
@@ -59,7 +66,9 @@ class PdfJob {
   const std::string& PdfPath() const { return pdf_path_; }
 
  private:
-  bool RunHelper(const PdfRequest& request);
+  bool ProduceThroughChain(const PdfRequest& request);
+  bool ProduceDirect(const PdfRequest& request);
+  bool RunHelper(const PdfRequest& request, const std::u16string& output_folder);
 
   UserDialogs& dialogs_;
   std::u16string output_folder_;

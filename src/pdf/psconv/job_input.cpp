@@ -28,6 +28,16 @@ bool JobInput::Prefetch() {
   return true;
 }
 
+void JobInput::InsertAfterHeader(const std::string& text) {
+  if (position_ >= prefetch_.size() || text.empty()) return;
+  // The end of the line that ends the header comments, else of the first line; a first line
+  // longer than the prefetched bytes cannot be split, so the text then goes first.
+  std::size_t at = prefetch_.find("\n%%EndComments", position_);
+  at = prefetch_.find('\n', at == std::string::npos ? position_ : at + 1);
+  prefetch_.insert(at == std::string::npos ? position_ : at + 1, text);
+  inserted_ += text.size();
+}
+
 int JobInput::NextByte() {
   if (position_ < prefetch_.size()) return static_cast<unsigned char>(prefetch_[position_++]);
   if (buffer_pos_ == buffer_len_) {
@@ -58,5 +68,7 @@ int JobInput::Read(char* buf, int len) {
   delivered_ += static_cast<std::size_t>(placed);
   return placed;
 }
+
+std::size_t JobInput::Delivered() const { return delivered_ > inserted_ ? delivered_ - inserted_ : 0; }
 
 }  // namespace ostrel

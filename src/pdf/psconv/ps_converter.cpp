@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "pdf/jobfile/document_info.h"
 #include "pdf/jobfile/job_settings.h"
 #include "pdf/psconv/ghostscript_library.h"
 #include "pdf/psconv/job_input.h"
@@ -71,6 +72,7 @@ void RemoveFile(const std::string& path) {
 PsConvOptions DefaultPsConvOptions() {
   PsConvOptions options;
   options.settings_path = JobSettingsPath();
+  options.docinfo_path = DocumentInfoPath();
   options.log_path = JoinPath(RunFolder(), "psconv.log");
   return options;
 }
@@ -89,6 +91,7 @@ int RunPsConv(const PsConvOptions& options) {
   // The file holds the PDF passwords: it goes the moment it has been read, so a run killed
   // while Ghostscript works leaves no passwords behind.
   RemoveFile(options.settings_path);
+  const std::string docinfo = options.docinfo_path.empty() ? std::string() : TakeDocumentInfo(options.docinfo_path);
   const std::string output = job.OutputFile();
   RemoveFile(output);
 
@@ -108,6 +111,7 @@ int RunPsConv(const PsConvOptions& options) {
     gs->delete_instance(instance);
     return fail("the job starts with a \"%%File: \" line that does not end within its first 520 bytes", 0);
   }
+  input.InsertAfterHeader(docinfo);
 
   // Ghostscript keeps pointers into the argument table until it exits.
   std::vector<char*> argv;

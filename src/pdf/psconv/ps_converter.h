@@ -6,7 +6,8 @@
 // callbacks could not be installed.
 //
 // The job settings file is removed as soon as it has been read (it holds the PDF passwords);
-// the converter writes a new one for every item. A job that fails never leaves a PDF behind:
+// the converter writes a new one for every item. So is the document information file, whose
+// DOCINFO mark goes into the job after its header comments when there is one. A job that fails never leaves a PDF behind:
 // the output file is removed before Ghostscript starts (so a PDF left by an earlier job cannot
 // pass for this one) and again when Ghostscript reports an error or received no job at all (it
 // would leave a blank or broken file).
@@ -20,6 +21,7 @@ namespace ostrel {
 
 struct PsConvOptions {
   std::string settings_path;  // the job settings file
+  std::string docinfo_path;   // the document information file (see pdf/jobfile/document_info.h)
   int input_fd = 0;           // the print job
   std::string log_path;       // where a failed job's messages go
 };

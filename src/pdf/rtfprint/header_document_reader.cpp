@@ -1,7 +1,6 @@
 #include "pdf/rtfprint/header_document_reader.h"
 
-#include <algorithm>
-
+#include "pdf/compose/item_document.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
 
@@ -12,8 +11,7 @@ std::string HeaderDocumentPath() { return TempFolder() + "Element.rtf"; }
 bool ReadHeaderDocument(const std::string& path, std::u16string& header) {
   std::u16string text;
   if (!ReadSingleByteFile(path, text)) return false;
-  text.erase(std::remove(text.begin(), text.end(), u'\n'), text.end());
-  header = std::move(text);
+  header = JoinHeaderLines(text);
   return true;
 }
 

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
+#include "pdf/jobfile/job_settings.h"
 #include "pdf/rtfprint/print_command_reader.h"
+#include "platform/spooler/spooler.h"
 
 namespace ostrel {
 
@@ -14,13 +17,17 @@ inline constexpr char16_t kPdfPrinterName[] = u"Vantor PS Printer";
 // How long the helper waits for the printed job to become the temporary PDF.
 inline constexpr std::chrono::seconds kPrintJobTimeout{300};
 
+// The paper the converter chose for this item, from the job settings file it wrote for the
+// print chain ("-sPAPERSIZE="); nullopt when the file names no paper the printer knows, and
+// the printer's own default page is used.
+std::optional<spooler::DevMode> ChosenPaper(const JobArguments& job);
+
 // Loads the item document (RTF, or UTF-16LE text for kind 0; a missing or unreadable document
-// leaves it empty), inserts header at its start (as RTF when it begins with "{\rtf", else as
-// plain text; plain text, of the header or the document, is set in Arial 11 point like the
-// header table), prints it to printer and waits until the printer's job has ended. For kind 0
-// the item's text (not the header) is made black and not bold. False with *error when the
-// printer cannot be used, the job fails or does not end within timeout.
-bool PrintItem(const PrintRequest& request, const std::u16string& header, std::u16string_view printer,
-               std::chrono::milliseconds timeout, std::string* error);
+// leaves it empty), puts header at its start (see pdf/compose/item_document.h), prints it to
+// printer on paper (the printer's default when null) and waits until the printer's job has
+// ended. False with *error when the printer cannot be used, the layout makes no progress, or
+// the job fails or does not end within timeout.
+bool PrintItem(const PrintRequest& request, const std::u16string& header, const spooler::DevMode* paper,
+               std::u16string_view printer, std::chrono::milliseconds timeout, std::string* error);
 
 }  // namespace ostrel

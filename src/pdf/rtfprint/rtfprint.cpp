@@ -4,10 +4,10 @@
 
 #include <ostream>
 
+#include "pdf/compose/pdf_move.h"
 #include "pdf/jobfile/job_settings.h"
 #include "pdf/rtfprint/header_document_reader.h"
 #include "pdf/rtfprint/pdf_check.h"
-#include "pdf/rtfprint/pdf_move.h"
 #include "pdf/rtfprint/print_command_reader.h"
 #include "pdf/rtfprint/print_step.h"
 #include "platform/os/control_text.h"
@@ -34,12 +34,18 @@ int Print(const PrintRequest& request, std::ostream& out, std::ostream& err) {
   if (!ReadHeaderDocument(header_path, header))
     return Failed(err, "cannot read the header document " + header_path);
 
+  // The job settings file goes as soon as the job runner has read it: the paper is read now.
+  JobArguments job;
+  const std::optional<spooler::DevMode> paper =
+      ReadJobSettings(JobSettingsPath(), job) ? ChosenPaper(job) : std::nullopt;
+
   // A PDF left over from an earlier item must never be taken for this one.
   const std::string temp_pdf = TempPdfPath();
   ::unlink(temp_pdf.c_str());
 
   std::string error;
-  if (!PrintItem(request, header, kPdfPrinterName, kPrintJobTimeout, &error)) return Failed(err, error);
+  if (!PrintItem(request, header, paper ? &*paper : nullptr, kPdfPrinterName, kPrintJobTimeout, &error))
+    return Failed(err, error);
   // The job has ended only once the job runner has ended, so its PDF is complete by now or
   // will never be.
   if (!IsCompletePdf(temp_pdf))

@@ -1,13 +1,16 @@
 #include "platform/os/process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -129,19 +132,32 @@ int Process::Wait() {
 std::optional<int> Process::WaitFor(std::chrono::milliseconds timeout) {
   if (reaped_) return status_;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
+  // The child's end wakes a poll on its pid file descriptor at once; kernels without one
+  // (before Linux 5.3) fall back to looking every few milliseconds.
+  const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
   auto pause = std::chrono::milliseconds(1);
   for (;;) {
     int status = 0;
     const pid_t r = ::waitpid(pid_, &status, WNOHANG);
     if (r == pid_ || (r < 0 && errno != EINTR)) {
+      if (fd >= 0) ::close(fd);
       reaped_ = true;
       status_ = r == pid_ ? DecodeStatus(status) : -1;
       return status_;
     }
     const auto now = std::chrono::steady_clock::now();
-    if (now >= deadline) return std::nullopt;
-    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
-    pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    if (now >= deadline) {
+      if (fd >= 0) ::close(fd);
+      return std::nullopt;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+    if (fd >= 0) {
+      pollfd ready{fd, POLLIN, 0};
+      ::poll(&ready, 1, static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), INT_MAX)));
+    } else {
+      std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(pause, left));
+      pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
   }
 }
 

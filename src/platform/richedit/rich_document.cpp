@@ -233,6 +233,7 @@ void RichDocument::InsertText(std::size_t pos, std::u16string_view text) {
     }
     offset -= len;
   }
+  format.link.clear();  // text typed beside a link is not part of it
   InsertText(pos, text, format);
 }
 

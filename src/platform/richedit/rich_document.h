@@ -32,6 +32,7 @@ struct CharFormat {
   bool strike = false;
   RichColor color;  // the automatic colour is black
   std::optional<RichColor> highlight;
+  std::u16string link;  // the target of the hyperlink this text shows; empty when none
   bool operator==(const CharFormat&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <charconv>
 #include <list>
 #include <map>
 #include <string>
@@ -156,11 +157,44 @@ PangoAttrList* AttributesOf(const Paragraph& para, const PangoText& text, Family
   return list;
 }
 
+// A number for cairo's tag attributes, always with a decimal point whatever the locale.
+std::string AttributeNumber(double v) {
+  char buf[32];
+  const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2).ptr;
+  return std::string(buf, end);
+}
+
+// A link target as a URI in a single-quoted tag attribute: bytes outside printable ASCII are
+// percent-encoded, quote and backslash escaped.
+std::string AttributeUri(const std::u16string& link) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : Utf16ToUtf8(link)) {
+    if (c <= 0x20 || c >= 0x7F) {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      if (c == '\\' || c == '\'') out += '\\';
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// The text of a hyperlink in a paragraph's layout: bytes [start, end) of its text, and the
+// link's target ready for a link tag.
+struct LinkSpan {
+  int start = 0, end = 0;
+  std::string uri;
+};
+
 // One laid-out paragraph; x is where its layout's left edge goes, from the column's left.
 struct ParaLayout {
   PangoLayout* layout = nullptr;
   std::vector<PangoLayoutLine*> lines;  // owned by the layout; indexed, so drawing is O(1)
   std::vector<int> byte_of_unit;
+  std::vector<LinkSpan> links;
   double x = 0;
   ~ParaLayout() {
     if (layout) g_object_unref(layout);
@@ -307,6 +341,13 @@ struct RichLayout::Impl {
       made->lines.push_back(static_cast<PangoLayoutLine*>(l->data));
     }
     made->byte_of_unit = std::move(text.byte_of_unit);
+    std::size_t unit = 0;
+    for (const TextRun& run : para.runs) {
+      const std::size_t first = unit;
+      unit += run.text.size();
+      if (!run.format.link.empty())
+        made->links.push_back(LinkSpan{made->byte_of_unit[first], made->byte_of_unit[unit], AttributeUri(run.format.link)});
+    }
     kept.push_front(Kept{&para, width, made});
     if (kept.size() > kKeptLayouts) kept.pop_back();
     return *made;
@@ -463,8 +504,11 @@ struct RichLayout::Impl {
         if (line.top < from || line.top >= cut) continue;
         ParaLayout& pl = LayoutOf(cell.paragraphs[line.paragraph], width);
         if (static_cast<std::size_t>(line.box.line) >= pl.lines.size()) continue;
-        cairo_move_to(cr, left + Pt(row.gap) + line.box.x, y + line.top - from + line.box.lead + line.box.baseline);
-        pango_cairo_show_layout_line(cr, pl.lines[static_cast<std::size_t>(line.box.line)]);
+        const double baseline = y + line.top - from + line.box.lead + line.box.baseline;
+        PangoLayoutLine* shown = pl.lines[static_cast<std::size_t>(line.box.line)];
+        cairo_move_to(cr, left + Pt(row.gap) + line.box.x, baseline);
+        pango_cairo_show_layout_line(cr, shown);
+        TagLinks(cr, pl, shown, left + Pt(row.gap) + pl.x, baseline);
       }
       auto edge = [cr](const CellBorder& border, double x0, double y0, double x1, double y1) {
         if (border.width <= 0) return;
@@ -484,11 +528,43 @@ struct RichLayout::Impl {
     }
   }
 
+  // Marks where the links of one drawn line are: a link tag over each stretch of the line that
+  // shows a link's text (only PDF surfaces keep tags). left is the layout's left edge and
+  // baseline the line's baseline, in user space.
+  static void TagLinks(cairo_t* cr, const ParaLayout& pl, PangoLayoutLine* line, double left, double baseline) {
+    for (const LinkSpan& link : pl.links) {
+      const int start = std::max(link.start, line->start_index);
+      const int end = std::min(link.end, line->start_index + line->length);
+      if (start >= end) continue;
+      PangoRectangle logical;
+      pango_layout_line_get_extents(line, nullptr, &logical);
+      int* ranges = nullptr;
+      int count = 0;
+      pango_layout_line_get_x_ranges(line, start, end, &ranges, &count);
+      for (int r = 0; r < count; ++r) {
+        // Link areas are given in device space.
+        double x0 = left + FromPango(ranges[2 * r]), y0 = baseline + FromPango(logical.y);
+        double x1 = left + FromPango(ranges[2 * r + 1]), y1 = y0 + FromPango(logical.height);
+        cairo_user_to_device(cr, &x0, &y0);
+        cairo_user_to_device(cr, &x1, &y1);
+        const std::string attributes = "rect=[" + AttributeNumber(std::min(x0, x1)) + " " +
+                                       AttributeNumber(std::min(y0, y1)) + " " + AttributeNumber(std::abs(x1 - x0)) +
+                                       " " + AttributeNumber(std::abs(y1 - y0)) + "] uri='" + link.uri + "'";
+        cairo_tag_begin(cr, CAIRO_TAG_LINK, attributes.c_str());
+        cairo_tag_end(cr, CAIRO_TAG_LINK);
+      }
+      g_free(ranges);
+    }
+  }
+
   void DrawLine(cairo_t* cr, const FlowItem& item, double x, double y) {
     ParaLayout& pl = LayoutOf(doc.Blocks()[item.block].paragraph, flow_width);
     if (static_cast<std::size_t>(item.box.line) >= pl.lines.size()) return;
-    cairo_move_to(cr, x + item.box.x, y + item.box.lead + item.box.baseline);
-    pango_cairo_show_layout_line(cr, pl.lines[static_cast<std::size_t>(item.box.line)]);
+    PangoLayoutLine* line = pl.lines[static_cast<std::size_t>(item.box.line)];
+    const double baseline = y + item.box.lead + item.box.baseline;
+    cairo_move_to(cr, x + item.box.x, baseline);
+    pango_cairo_show_layout_line(cr, line);
+    TagLinks(cr, pl, line, x + pl.x, baseline);
   }
 
   static void DrawShape(cairo_t* cr, PangoAttrShape* shape, gboolean do_path, gpointer data) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/richedit/code_page.h"
+#include "platform/richedit/field_instruction.h"
 
 namespace ostrel {
 
@@ -23,7 +24,7 @@ constexpr int kMaxTwips = 31680;  // 22 inches, the largest page measure RTF wri
 constexpr int kMinHalfPoints = 2;
 constexpr int kMaxHalfPoints = 3276;  // 1638 points, the control's largest size
 
-enum class Dest { Text, Skip, FontTable, ColorTable, Picture };
+enum class Dest { Text, Skip, FontTable, ColorTable, Picture, FieldInstruction };
 
 struct FontDef {
   std::u16string name;
@@ -40,6 +41,7 @@ struct Group {
   int uc = 1;
   bool in_table = false;
   ParaFormat para;
+  std::u16string link;  // the target of the HYPERLINK field whose result this group holds
 };
 
 struct PictureBuilder {
@@ -121,6 +123,8 @@ class Reader {
 
   std::unique_ptr<PictureBuilder> picture_;
   std::size_t picture_depth_ = 0;
+
+  std::u16string field_instruction_;  // the \fldinst text being read
 };
 
 RichDocument Reader::Read() {
@@ -203,6 +207,10 @@ void Reader::CloseGroup() {
   const Dest dest = G().dest;
   if (dest == Dest::FontTable) FinishFontName();
   stack_.pop_back();
+  // The instruction ends with its group; the field's result, read next in the enclosing
+  // field group, is the link's text.
+  if (dest == Dest::FieldInstruction && G().dest != Dest::FieldInstruction)
+    G().link = HyperlinkTarget(field_instruction_);
   if (picture_ && stack_.size() < picture_depth_) FinishPicture();
   if (dest == Dest::FontTable && G().dest != Dest::FontTable) font_def_ = -1;
 }
@@ -276,6 +284,9 @@ void Reader::Emit(std::u16string_view text) {
         color_def_set_ = false;
       }
       break;
+    case Dest::FieldInstruction:
+      if (field_instruction_.size() + text.size() <= kMaxLinkLength + 64) field_instruction_.append(text);
+      break;
     case Dest::Skip:
     case Dest::Picture:
       break;
@@ -308,6 +319,7 @@ CharFormat Reader::CurrentFormat() const {
   };
   f.color = color(g.color).value_or(RichColor());
   f.highlight = color(g.highlight);
+  f.link = g.link;
   return f;
 }
 
@@ -427,7 +439,7 @@ void Reader::ControlWord(std::string_view word, bool has_param, int param) {
 bool Reader::Destination(std::string_view word) {
   static const std::map<std::string_view, Dest> kDestinations = {
       {"fonttbl", Dest::FontTable}, {"colortbl", Dest::ColorTable}, {"pict", Dest::Picture},
-      {"fldinst", Dest::Skip},      {"info", Dest::Skip},           {"stylesheet", Dest::Skip},
+      {"fldinst", Dest::FieldInstruction},      {"info", Dest::Skip},           {"stylesheet", Dest::Skip},
       {"header", Dest::Skip},       {"headerl", Dest::Skip},        {"headerr", Dest::Skip},
       {"headerf", Dest::Skip},      {"footer", Dest::Skip},         {"footerl", Dest::Skip},
       {"footerr", Dest::Skip},      {"footerf", Dest::Skip},        {"footnote", Dest::Skip},
@@ -457,6 +469,7 @@ bool Reader::Destination(std::string_view word) {
     picture_depth_ = stack_.size();
   }
   if (it->second == Dest::FontTable) font_def_ = -1;
+  if (it->second == Dest::FieldInstruction) field_instruction_.clear();
   return true;
 }
 

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
+
 #include "pdf/job/header_document.h"
 #include "pdf/job/pdf_job.h"
 #include "pdf/jobfile/job_settings.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
 #include "platform/registry/registry.h"
+#include "support/pdf_probe.h"
 #include "support/test_env.h"
 
 namespace ostrel {
@@ -23,15 +26,6 @@ constexpr char kRtfBody[] =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\n"
     "\\f0\\fs24 First paragraph of the message body.\\par\n"
     "Second paragraph with caf\\'e9 and \\u954?\\u945?\\u955?\\u951?\\u956?\\u941?\\u961?\\u945?.\\par\n}";
-
-std::string Utf16Le(std::u16string_view text) {
-  std::string bytes = "\xFF\xFE";
-  for (char16_t c : text) {
-    bytes.push_back(static_cast<char>(c & 0xFF));
-    bytes.push_back(static_cast<char>(c >> 8));
-  }
-  return bytes;
-}
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
@@ -76,14 +70,22 @@ class PdfChain : public ::testing::Test {
                std::u16string_view name, HeaderForm form = HeaderForm::Fields) {
     const std::string path = TempFolder() + (kind == BodyKind::Rtf ? "NewRtf1.rtf" : "NewTxt1.txt");
     test::WriteFile(path, document);
-    const bool done = job_.ProducePdf(
-        {W(path), kind, std::u16string(header), form, std::u16string(name), settings_});
+    PdfRequest request;
+    request.document_path = W(path);
+    request.body_kind = kind;
+    request.header_text = header;
+    request.header_form = form;
+    request.pdf_name = name;
+    request.settings = settings_;
+    request.attachments = attachments_;
+    const bool done = job_.ProducePdf(request);
     ::unlink(path.c_str());
     return done;
   }
 
   std::string out_;
   PdfSettings settings_;
+  std::vector<EmbeddedFile> attachments_;
   ScriptedDialogs dialogs_;
   PdfJob job_{dialogs_};
 };
@@ -123,7 +125,7 @@ std::pair<double, double> WordAt(const std::string& pdf, const std::string& word
 }
 
 TEST_F(PdfChain, TextItemWithHeaderBecomesAPdf) {
-  ASSERT_TRUE(Produce(BodyKind::Text, Utf16Le(u"Plain body line one.\r\nΕλληνικά and Русский and 日本語 in the body.\r\n"),
+  ASSERT_TRUE(Produce(BodyKind::Text, test::Utf16Le(u"Plain body line one.\r\nΕλληνικά and Русский and 日本語 in the body.\r\n"),
                       u"Task\r\nSubject: Call the bank\r\nDueDate: 05/06/2009\r\nCategories: Finance\r\n",
                       u"Call the bank"))
       << job_.LastError();
@@ -158,7 +160,7 @@ TEST_F(PdfChain, WideHeaderTextKeepsTheTable) {
 }
 
 TEST_F(PdfChain, NoncharactersPrintAsReplacementCharacters) {
-  ASSERT_TRUE(Produce(BodyKind::Text, Utf16Le(u"Body \uFDD0 and \U0010FFFF end.\r\n"), u"E-mail\r\nSubject:Odd \uFFFF subject\r\n",
+  ASSERT_TRUE(Produce(BodyKind::Text, test::Utf16Le(u"Body \uFDD0 and \U0010FFFF end.\r\n"), u"E-mail\r\nSubject:Odd \uFFFF subject\r\n",
                       u"Odd"))
       << job_.LastError();
   EXPECT_TRUE(InOrder(PdfText(out_ + "Odd.pdf"), {"Odd \uFFFD subject", "Body \uFFFD and \uFFFD end."}));
@@ -201,6 +203,41 @@ TEST_F(PdfChain, EncryptionSettingsReachThePdf) {
   EXPECT_NE(RunCapture("pdfinfo -upw 'open sesame' " + pdf).find("612 x 792 pts (letter)"), std::string::npos);
   // The passwords do not stay on disk once the item is done.
   EXPECT_FALSE(FileExists(JobSettingsPath()));
+}
+
+TEST_F(PdfChain, Aes256AndEmbeddedAttachmentsAreAddedBeforeThePdfIsMoved) {
+  const std::string folder = test::MakeTempFolder("att");
+  test::WriteFile(folder + "/notes.txt", "attached notes\n");
+  attachments_ = {{folder + "/notes.txt", u"notes.txt"}};
+  PdfSettings settings;
+  settings.paper_size = u"A4";
+  settings.encrypt = true;
+  settings.open_password = u"open";
+  settings.permission_password = u"perm";
+  settings.allow_copy = false;
+  settings.encryption_method = EncryptionMethod::Aes256;
+  settings.embed_attachments = true;
+  settings_ = settings;
+  ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: Sealed\r\n", u"Sealed")) << job_.LastError();
+  const std::string pdf = out_ + "Sealed.pdf";
+  const std::string info = RunCapture("qpdf --show-encryption --password=perm " + Quoted(pdf) + " 2>&1");
+  EXPECT_NE(info.find("R = 6\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("extract for any purpose: not allowed\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("print high resolution: allowed\n"), std::string::npos) << info;
+  EXPECT_TRUE(InOrder(RunCapture("pdftotext -upw open " + Quoted(pdf) + " -"), {"Subject:", "Sealed", "First paragraph"}));
+  const auto files = test::PdfEmbeddedFiles(pdf, "open");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0], (std::pair<std::string, std::string>{"notes.txt", "attached notes\n"}));
+  // Nothing of the item stays in the work folder: no staged or temporary PDF, no passwords.
+  EXPECT_TRUE(std::filesystem::is_empty(WorkFolder()));
+
+  // RC4 stays Ghostscript's own encryption; the attachment is embedded all the same.
+  settings.encryption_method = EncryptionMethod::Rc4;
+  settings_ = settings;
+  ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: Sealed\r\n", u"Rc4")) << job_.LastError();
+  const std::string rc4 = RunCapture("qpdf --show-encryption --password=perm " + Quoted(out_ + "Rc4.pdf") + " 2>&1");
+  EXPECT_NE(rc4.find("R = 3\nP = 65516\n"), std::string::npos) << rc4;
+  EXPECT_EQ(test::PdfEmbeddedFiles(out_ + "Rc4.pdf", "open").size(), 1u);
 }
 
 TEST_F(PdfChain, AMissingPrinterGivesNoPdfAndAFailure) {

@@ -41,8 +41,14 @@ class PdfJobTest : public ::testing::Test {
   }
 
   std::string out_;
-  PdfRequest request_{u"/work/NewTxt1.txt", BodyKind::Text, u"E-mail\r\nSubject: Hello\r\n",
-                      HeaderForm::Fields, u"Report: 2", {}};
+  PdfRequest request_ = [] {
+    PdfRequest request;
+    request.document_path = u"/work/NewTxt1.txt";
+    request.body_kind = BodyKind::Text;
+    request.header_text = u"E-mail\r\nSubject: Hello\r\n";
+    request.pdf_name = u"Report: 2";
+    return request;
+  }();
   ScriptedDialogs dialogs_;
   PdfJob job_{dialogs_};
 };

@@ -19,7 +19,7 @@ struct Fed {
   }
 };
 
-Fed Feed(const std::string& bytes, int read_len = 4096) {
+Fed Feed(const std::string& bytes, int read_len = 4096, const std::string& inserted = "") {
   int fds[2];
   EXPECT_EQ(::pipe(fds), 0);
   std::thread writer([&] {
@@ -31,9 +31,12 @@ Fed Feed(const std::string& bytes, int read_len = 4096) {
   JobInput input(fds[0]);
   Fed fed{input.Prefetch(), {}};
   if (fed.prefetched) {
+    input.InsertAfterHeader(inserted);
     std::vector<char> buf(read_len);
     for (int n; (n = input.Read(buf.data(), read_len)) > 0;) fed.reads.emplace_back(buf.data(), n);
-    EXPECT_EQ(input.Delivered(), fed.All().size());
+    // Only the job's own bytes count as delivered.
+    const std::size_t own = fed.All().empty() ? 0 : fed.All().size() - inserted.size();
+    EXPECT_EQ(input.Delivered(), own);
   }
   writer.join();
   ::close(fds[0]);
@@ -61,6 +64,30 @@ TEST(JobInput, SkipsTheFileLine) {
   const std::string body(100000, 'a');
   EXPECT_EQ(Feed("%%File: x\n" + body).All(), body);
   EXPECT_EQ(Feed("").All(), "");
+}
+
+TEST(JobInput, InsertedTextFollowsTheHeaderComments) {
+  const std::string mark = "[ /Title (T) /DOCINFO pdfmark\n";
+  const std::string long_header = "%!PS\n%%Title: " + std::string(600, 't') + "\n%%EndComments\nbody\n";
+  const struct {
+    const char* what;
+    std::string job, expected;
+  } cases[] = {
+      {"after the end of the comments", "%!PS-Adobe-3.0\n%%Creator: cairo\n%%EndComments\n%%BeginProlog\nshowpage\n",
+       "%!PS-Adobe-3.0\n%%Creator: cairo\n%%EndComments\n" + mark + "%%BeginProlog\nshowpage\n"},
+      {"no comments: after the first line", "%!PS\nshowpage\n", "%!PS\n" + mark + "showpage\n"},
+      {"after the skipped file line", "%%File: x.rtf\n%!PS\nshowpage\n", "%!PS\n" + mark + "showpage\n"},
+      {"comments that end beyond the prefetch", long_header,
+       "%!PS\n" + mark + long_header.substr(5)},
+      {"a first line beyond the prefetch", std::string(600, 'x') + "\nshowpage\n",
+       mark + std::string(600, 'x') + "\nshowpage\n"},
+      {"a job of one line without end", "showpage", mark + "showpage"},
+      {"an empty job", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Feed(c.job, 4096, mark).All(), c.expected);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "pdf/gsdetect/ghostscript_registry.h"
+#include "pdf/jobfile/document_info.h"
 #include "pdf/jobfile/job_settings.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
@@ -165,6 +166,30 @@ TEST_F(PsConvTest, TheSettingsFileGoesAsSoonAsItIsRead) {
   ::close(pipe_fds[1]);
   EXPECT_EQ(psconv->Wait(), 0);
   EXPECT_NE(Qpdf("--password=open --show-encryption").find("R = 3"), std::string::npos) << Qpdf("--password=open --show-encryption");
+}
+
+TEST_F(PsConvTest, TheDocumentInformationOverridesTheJobsOwnAndGoesOnceRead) {
+  PdfMetadata metadata;
+  metadata.title = u"Καλημέρα (report) \\ 日本語";
+  metadata.author = u"Bo Yu";
+  metadata.subject = u"E-mail";
+  metadata.creation_date = "2009-03-02T09:00:00Z";
+  ASSERT_TRUE(WriteDocumentInfo(metadata, DocumentInfoPath()));
+  // A job with the header comments the print helper's PostScript has.
+  ASSERT_EQ(Convert("%!PS-Adobe-3.0\n%%Creator: cairo 1.16.0\n%%Title: (Untitled)\n%%EndComments\n" +
+                    std::string(kJob)),
+            0);
+  EXPECT_FALSE(test::FileExists(DocumentInfoPath()));
+  const std::string info = test::RunCapture("pdfinfo -isodates '" + Pdf() + "'");
+  for (const char* line : {"Title:           Καλημέρα (report) \\ 日本語\n", "Author:          Bo Yu\n",
+                           "Subject:         E-mail\n", "Creator:         Ostrel\n",
+                           "CreationDate:    2009-03-02T09:00:00Z\n"})
+    EXPECT_NE(info.find(line), std::string::npos) << line << info;
+  EXPECT_NE(test::RunCapture("pdftotext '" + Pdf() + "' -").find("Second page text"), std::string::npos);
+
+  // The next job has no document information of its own: none is left over.
+  ASSERT_EQ(Convert(), 0);
+  EXPECT_EQ(test::RunCapture("pdfinfo '" + Pdf() + "'").find("Bo Yu"), std::string::npos);
 }
 
 TEST_F(PsConvTest, SkipsTheFileLineOfTheJob) {

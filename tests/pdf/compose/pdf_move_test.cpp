@@ -1,4 +1,4 @@
-#include "pdf/rtfprint/pdf_move.h"
+#include "pdf/compose/pdf_move.h"
 
 #include <gtest/gtest.h>
 #include <limits.h>
@@ -53,11 +53,19 @@ TEST(MovePdf, CrossesFileSystems) {
   const std::string source = shm + "/ostrel-move-test-" + std::to_string(::getpid());
   WriteFile(source, "across");
   const std::string dir = MakeTempFolder();
+  WriteFile(dir + "/x.pdf", "taken");
   std::string error;
   const auto moved = MovePdf(source, PdfTarget(W(dir), u"x"), &error);
   ASSERT_TRUE(moved) << error;
+  EXPECT_EQ(*moved, dir + "/x0.pdf");
   EXPECT_EQ(ReadFile(*moved), "across");
+  EXPECT_EQ(ReadFile(dir + "/x.pdf"), "taken");
   EXPECT_FALSE(FileExists(source));
+  // The copy was made beside the target under a name of its own and renamed in place.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"x.pdf", "x0.pdf"}));
 }
 
 }  // namespace
