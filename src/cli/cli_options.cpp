@@ -14,6 +14,10 @@ const char kUsageText[] =
     "  or:  ostrelconv --list-folders SOURCE [--server NAME] [--show-views]\n"
     "  or:  ostrelconv --list-servers\n"
     "  or:  ostrelconv --list-databases SERVER\n"
+    "  or:  ostrelconv --plan PLAN.json --convert SOURCE.nsf... --dest DIR [OPTION]... [--tasks N]\n"
+    "  or:  ostrelconv --slurm-script PLAN.json\n"
+    "  or:  ostrelconv --run-task PLAN.json --task K [--jobs N]\n"
+    "  or:  ostrelconv --merge PLAN.json\n"
     "Converts the items of Notes mail databases (e-mails, calendar entries, tasks, journal\n"
     "entries, contacts) into one PDF per item: the item's fields in a header block above its\n"
     "body, its attachments in a folder beside the PDF, one folder per source and mailbox\n"
@@ -28,6 +32,18 @@ const char kUsageText[] =
     "  --list-servers        print the Domino servers the Notes client knows\n"
     "  --list-databases SERVER\n"
     "                        print the databases of SERVER (\"\" for the local data directory)\n"
+    "  --plan PLAN.json      with --convert: cut the conversion into tasks for a batch\n"
+    "                        engine and write the plan (see below)\n"
+    "  --slurm-script PLAN.json\n"
+    "                        print the script that runs the plan as a Slurm job array\n"
+    "                        (sbatch SCRIPT)\n"
+    "  --run-task PLAN.json --task K\n"
+    "                        convert task K (0, 1, ...) of the plan as an ordinary run,\n"
+    "                        with its report in DIR.tasks; run again, it goes on where it\n"
+    "                        was ended and converts nothing twice\n"
+    "  --merge PLAN.json     merge the reports of the plan's tasks into DIR.report.jsonl\n"
+    "                        and print the summary of the whole run, naming the tasks\n"
+    "                        that never ran or did not finish\n"
     "  -h, --help            print this help\n"
     "  --version             print the version\n"
     "\n"
@@ -100,6 +116,14 @@ const char kUsageText[] =
     "(EmailName0, ContectName0, ...) for itself, so an unnamed item may get another\n"
     "number (and, should that number meet an equal name, other uniqueness digits).\n"
     "Use --jobs 1 for the numbering of a one-worker run.\n"
+    "\n"
+    "A plan converts whole mailbox files into DIR/<SOURCE NAME>/..., as a list run does, cut\n"
+    "into at most N tasks (--tasks N; default one per output folder); --jobs is then the\n"
+    "workers of each task (default 1; --run-task --jobs N overrides it). The tasks keep\n"
+    "their state in DIR.tasks beside DIR. --merge exits with 0 only when every task ran to\n"
+    "its end and every item came out whole.\n"
+    "A plan names the password files (which must be readable by their owner only, mode\n"
+    "0600) and never holds a password.\n"
     "(ostrelconv --worker is how a run starts its workers; it is not for use by hand.)\n"
     "\n"
     "Exit status: 0 when every source completed and every folder and item came out\n"
@@ -129,13 +153,12 @@ bool TakeDeny(const std::string& list, CliOptions& o, std::string* error) {
 }
 
 bool TakeMode(const std::string& v, CliOptions& o, std::string* error) {
-  if (v == "text") o.mode = SavingMode::Text;
-  else if (v == "rtf") o.mode = SavingMode::RtfLow;
-  else if (v == "rtf-best") o.mode = SavingMode::RtfBest;
-  else {
+  const std::optional<SavingMode> mode = SavingModeFromWord(v);
+  if (!mode) {
     *error = "--mode takes text, rtf or rtf-best, not \"" + v + "\"";
     return false;
   }
+  o.mode = *mode;
   return true;
 }
 
@@ -159,14 +182,16 @@ bool TakeEncryption(const std::string& v, CliOptions& o, std::string* error) {
   return true;
 }
 
-bool TakeJobs(const std::string& v, CliOptions& o, std::string* error) {
+// A whole number from 1 to most for the option name; *n untouched on an error.
+template <typename Number>
+bool TakeCount(const char* name, const std::string& v, long most, Number* n, std::string* error) {
   char* end = nullptr;
-  const long n = std::strtol(v.c_str(), &end, 10);
-  if (v.empty() || *end != '\0' || n < 1 || n > kMaxJobs) {
-    *error = "--jobs takes a whole number from 1 to " + std::to_string(kMaxJobs) + ", not \"" + v + "\"";
+  const long value = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end != '\0' || value < 1 || value > most) {
+    *error = std::string(name) + " takes a whole number from 1 to " + std::to_string(most) + ", not \"" + v + "\"";
     return false;
   }
-  o.jobs = static_cast<int>(n);
+  *n = static_cast<Number>(value);
   return true;
 }
 
@@ -198,16 +223,58 @@ std::string ParseErrorText(const CLI::ParseError& e) {
   return what;
 }
 
-bool Check(const CliOptions& o, bool list_databases, std::string* error) {
+// A plan's tasks run where nobody can answer a prompt, keep their reports in the plan's state
+// folder, and a source must be a file whose changes can be seen.
+bool CheckPlan(const CliOptions& o, std::string* error) {
   const bool denies = o.deny_print || o.deny_copy || o.deny_modify || o.deny_annotate;
-  const bool takes_sources = o.command == Command::Convert || o.command == Command::ListFolders;
+  if (!o.folders.empty()) *error = "--plan converts whole sources; --folder does not go with it";
+  else if (!o.server.empty()) *error = "--plan takes mailbox files; databases on a server cannot be planned";
+  else if (o.encrypt && !o.open_password_file)
+    *error = "--plan with --encrypt needs --open-password-file (an empty file for none): a task cannot ask";
+  else if (denies && !o.permission_password_file)
+    *error = "--plan with --deny needs --permission-password-file: a task cannot ask";
+  else if (o.report || o.resume)
+    *error = "--plan keeps the reports of its tasks beside DIR; --report and --resume do not go with it";
+  else if (!o.unfiled.empty())
+    *error = "--plan does not take --unfiled: convert the unfiled documents with a run of their own";
+  else return true;
+  return false;
+}
+
+bool Check(CliOptions& o, bool list_databases, std::string* error) {
+  const bool denies = o.deny_print || o.deny_copy || o.deny_modify || o.deny_annotate;
+  // The commands that read a plan hold its file in o.plan too.
+  const bool reads_plan =
+      o.command == Command::SlurmScript || o.command == Command::RunTask || o.command == Command::Merge;
+  if (!o.plan.empty() && !reads_plan) {
+    if (o.command != Command::Usage && o.command != Command::Convert) {
+      *error = "--plan works with --convert";
+      return false;
+    }
+    o.command = Command::Plan;
+    if (o.sources.empty()) {
+      *error = "--plan needs --convert SOURCE.nsf... --dest DIR";
+      return false;
+    }
+    if (!CheckPlan(o, error)) return false;
+  }
+  if (o.tasks != 0 && o.command != Command::Plan) {
+    *error = "--tasks works with --plan";
+    return false;
+  }
+  if (o.task.has_value() != (o.command == Command::RunTask)) {
+    *error = o.task ? "--task works with --run-task" : "--run-task needs --task K";
+    return false;
+  }
+  const bool takes_sources = o.command == Command::Convert || o.command == Command::Plan ||
+                             o.command == Command::ListFolders;
   if (!takes_sources && !o.sources.empty()) {
     *error = o.command == Command::Usage || list_databases
                  ? "unknown argument \"" + o.sources[0] + "\""
                  : "\"" + o.sources[0] + "\": only --convert and --list-folders take a SOURCE";
     return false;
   }
-  if (o.command == Command::Convert) {
+  if (o.command == Command::Convert || o.command == Command::Plan) {
     if (o.sources.empty()) *error = "--convert needs at least one SOURCE.nsf";
     else if (o.dest.empty()) *error = "--convert needs --dest DIR";
     else if (!o.folders.empty() && o.sources.size() != 1) *error = "--folder works with exactly one source";
@@ -219,8 +286,12 @@ bool Check(const CliOptions& o, bool list_databases, std::string* error) {
     else return true;
     return false;
   }
-  if (o.jobs != 0 || !o.unfiled.empty()) {
-    *error = o.jobs != 0 ? "--jobs works with --convert" : "--unfiled works with --convert";
+  if (o.jobs != 0 && o.command != Command::RunTask) {
+    *error = "--jobs works with --convert and --run-task";
+    return false;
+  }
+  if (!o.unfiled.empty()) {
+    *error = "--unfiled works with --convert";
     return false;
   }
   if (o.report || o.resume) {
@@ -249,7 +320,8 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
 
   bool help = false, version = false, convert = false, list_folders = false, list_servers = false,
        worker = false, quiet = false, verbose = false;
-  std::string mode, paper, jobs, deny, report, resume, open_file, permission_file, unfiled, engine, encryption;
+  std::string mode, paper, jobs, tasks, task, deny, report, resume, open_file, permission_file, unfiled, engine,
+      encryption, slurm_script, run_task, merge;
   app.add_flag("-h,--help", help);
   app.add_flag("--version", version);
   app.add_flag("--convert", convert);
@@ -257,6 +329,12 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
   app.add_flag("--list-servers", list_servers);
   CLI::Option* list_databases = app.add_option("--list-databases", o.server);
   app.add_flag("--worker", worker);
+  CLI::Option* slurm_script_option = app.add_option("--slurm-script", slurm_script);
+  app.add_option("--plan", o.plan);
+  CLI::Option* tasks_option = app.add_option("--tasks", tasks);
+  CLI::Option* run_task_option = app.add_option("--run-task", run_task);
+  CLI::Option* task_option = app.add_option("--task", task);
+  CLI::Option* merge_option = app.add_option("--merge", merge);
   app.add_option("--folder", o.folders)->allow_extra_args(false);
   app.add_option("--dest", o.dest);
   app.add_option("--server", o.server);
@@ -295,16 +373,31 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
       {help, Command::Help},          {version, Command::Version},
       {convert, Command::Convert},    {list_folders, Command::ListFolders},
       {list_servers, Command::ListServers}, {list_databases->count() > 0, Command::ListDatabases},
-      {worker, Command::Worker}};
+      {worker, Command::Worker},      {slurm_script_option->count() > 0, Command::SlurmScript},
+      {run_task_option->count() > 0, Command::RunTask}, {merge_option->count() > 0, Command::Merge}};
   for (const auto& [given, command] : commands) {
     if (!given) continue;
     if (o.command != Command::Usage) {
-      *error = "give only one of --convert, --list-folders, --list-servers, --list-databases, --help, --version";
+      *error = "give only one of --convert, --list-folders, --list-servers, --list-databases, --slurm-script, "
+               "--run-task, --merge, --help, --version";
       return std::nullopt;
     }
     o.command = command;
   }
   if (o.command == Command::Help || o.command == Command::Version) return o;
+  if (o.command == Command::SlurmScript) o.plan = slurm_script;
+  if (o.command == Command::RunTask) o.plan = run_task;
+  if (o.command == Command::Merge) o.plan = merge;
+  if (task_option->count()) {
+    // Only the form is checked here; the plan says how many tasks there are.
+    char* end = nullptr;
+    const long k = std::strtol(task.c_str(), &end, 10);
+    if (task.empty() || *end != '\0' || k < 0 || k >= kMaxTasks) {
+      *error = "--task takes a task number (0, 1, ...), not \"" + task + "\"";
+      return std::nullopt;
+    }
+    o.task = static_cast<std::size_t>(k);
+  }
 
   if (mode_option->count() && !TakeMode(mode, o, error)) return std::nullopt;
   if (paper_option->count()) {
@@ -314,7 +407,8 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
     }
     o.paper = paper;
   }
-  if (jobs_option->count() && !TakeJobs(jobs, o, error)) return std::nullopt;
+  if (jobs_option->count() && !TakeCount("--jobs", jobs, kMaxJobs, &o.jobs, error)) return std::nullopt;
+  if (tasks_option->count() && !TakeCount("--tasks", tasks, kMaxTasks, &o.tasks, error)) return std::nullopt;
   if (unfiled_option->count()) {
     if (unfiled.empty()) {
       *error = "--unfiled needs a folder name";

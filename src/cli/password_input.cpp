@@ -1,9 +1,11 @@
 #include "cli/password_input.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "platform/os/text.h"
@@ -28,6 +30,21 @@ std::optional<std::u16string> ReadPasswordFile(const std::string& path, std::str
   std::getline(in, line);
   TrimLineEnd(line);
   return Utf8ToUtf16(line);
+}
+
+bool OwnerOnlyFile(const std::string& path, std::string* error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    *error = "cannot read the password file " + path;
+    return false;
+  }
+  if ((st.st_mode & 077) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    *error = "the password file " + path + " is open to others (mode " + mode + "); make it private: chmod 600 " + path;
+    return false;
+  }
+  return true;
 }
 
 std::optional<std::u16string> PromptPassword(const std::string& prompt) {

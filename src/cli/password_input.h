@@ -11,6 +11,10 @@ namespace ostrel::cli {
 // file cannot be read.
 std::optional<std::u16string> ReadPasswordFile(const std::string& path, std::string* error);
 
+// A password file that tasks on other machines read must be readable and writable by its owner
+// only (mode 0600 or 0400). False with *error (naming the file and its mode) otherwise.
+bool OwnerOnlyFile(const std::string& path, std::string* error);
+
 // Asks on the controlling terminal with echo off. nullopt when the process has no terminal.
 std::optional<std::u16string> PromptPassword(const std::string& prompt);
 

@@ -152,14 +152,7 @@ void ParallelRun::PlanNextSource() {
 
 void ParallelRun::Plan(std::size_t i, const WorkerTask& whole) {
   std::vector<PlannedTask> tasks = PlanSource(i, whole);
-  OrderLargestFirst(tasks, [&](const SourceFolder& folder) -> long {
-    if (folder.unfiled) return static_cast<long>(folder.notes.size());
-    try {
-      return static_cast<long>(ResolveFolder(engine_, folder).GetEntryCount());
-    } catch (const LNException&) {
-      return 0;
-    }
-  });
+  OrderLargestFirst(tasks, [&](const SourceFolder& folder) { return FolderEntryCount(engine_, folder); });
   Source& s = sources_[i];
   s.planned = true;
   s.tasks = tasks.size();

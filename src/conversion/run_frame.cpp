@@ -115,8 +115,9 @@ void RunFrame::Close() {
 }
 
 bool SkippedInListRun(const RunInputs& inputs, const SourceFolder& folder) {
-  return inputs.source_mode == SourceMode::List && !folder.unfiled &&
-         folder.name.find(u"$All") != std::u16string::npos;
+  return inputs.source_mode == SourceMode::List && !folder.unfiled && ListRunSkips(folder.name);
 }
+
+bool ListRunSkips(std::u16string_view folder_name) { return folder_name.find(u"$All") != std::u16string_view::npos; }
 
 }  // namespace ostrel

@@ -65,8 +65,9 @@ class RunFrame {
   std::chrono::steady_clock::time_point started_;
 };
 
-// A list run leaves out every view whose name contains "$All" (but never the unfiled
-// documents); a single-source run saves what it was given.
+// A list run leaves out every view whose name contains "$All" (ListRunSkips; but never the
+// unfiled documents); a single-source run saves what it was given.
 bool SkippedInListRun(const RunInputs& inputs, const SourceFolder& folder);
+bool ListRunSkips(std::u16string_view folder_name);
 
 }  // namespace ostrel

@@ -36,6 +36,15 @@ std::vector<PlannedTask> PlanSource(std::size_t source, const WorkerTask& whole)
   return tasks;
 }
 
+long FolderEntryCount(NotesEngine& engine, const SourceFolder& folder) {
+  if (folder.unfiled) return static_cast<long>(folder.notes.size());
+  try {
+    return static_cast<long>(ResolveFolder(engine, folder).GetEntryCount());
+  } catch (const LNException&) {
+    return 0;
+  }
+}
+
 void TaskQueue::Append(std::vector<PlannedTask> tasks) {
   for (PlannedTask& task : tasks) tasks_.push_back(std::move(task));
   taken_.resize(tasks_.size());

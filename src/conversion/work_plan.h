@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "conversion/worker_protocol.h"
+#include "notes/notes_engine.h"
 
 namespace ostrel {
 
@@ -35,6 +36,10 @@ std::vector<PlannedTask> PlanSource(std::size_t source, const WorkerTask& whole)
 // Only for the tasks of one source: their keys differ, so their order is free.
 void OrderLargestFirst(std::vector<PlannedTask>& tasks,
                        const std::function<long(const SourceFolder& folder)>& entries);
+
+// The number of entries of a folder of the database the engine has open (0 when it cannot be
+// opened); of the unfiled documents, their number.
+long FolderEntryCount(NotesEngine& engine, const SourceFolder& folder);
 
 // The tasks of a run in plan order, handed out one at a time.
 class TaskQueue {

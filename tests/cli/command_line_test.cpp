@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <sstream>
 
+#include "conversion/plan_file.h"
+#include "report/report_reader.h"
 #include "mailbox.h"
 #include "platform/os/paths.h"
 #include "support/test_env.h"
@@ -91,7 +96,7 @@ TEST(CliInProcess, UsageErrorsSayWhatIsWrongAndExitWithTwo) {
       {{"--convert", "a.nsf", "--dest", "d", "--paper", "A3"}, "--paper takes A4 or letter, not \"A3\""},
       {{"--convert", "a.nsf", "--dest", "d", "--jobs", "0"}, "--jobs takes a whole number from 1 to 64, not \"0\""},
       {{"--convert", "a.nsf", "--dest", "d", "--jobs", "2x"}, "--jobs takes a whole number from 1 to 64, not \"2x\""},
-      {{"--list-servers", "--jobs", "2"}, "--jobs works with --convert"},
+      {{"--list-servers", "--jobs", "2"}, "--jobs works with --convert and --run-task"},
       {{"--convert", "a.nsf", "--dest", "d", "--engine", "gs"}, "--engine takes chain or direct, not \"gs\""},
       {{"--convert", "a.nsf", "--dest", "d", "--encrypt", "--encryption", "aes128"},
        "--encryption takes rc4 or aes256, not \"aes128\""},
@@ -113,7 +118,8 @@ TEST(CliInProcess, UsageErrorsSayWhatIsWrongAndExitWithTwo) {
        "--permission-password-file needs --deny (with every permission allowed there is none)"},
       {{"--convert", "a.nsf", "b.nsf", "--folder", "X", "--dest", "d"}, "--folder works with exactly one source"},
       {{"--convert", "a.nsf", "--dest", "d", "--list-servers"},
-       "give only one of --convert, --list-folders, --list-servers, --list-databases, --help, --version"},
+       "give only one of --convert, --list-folders, --list-servers, --list-databases, --slurm-script, --run-task, --merge, --help, "
+       "--version"},
       {{"--list-servers", "a.nsf"}, "\"a.nsf\": only --convert and --list-folders take a SOURCE"},
       {{"a.nsf"}, "unknown argument \"a.nsf\""},
       {{"--list-servers", "--report", "r.jsonl"}, "--report works with --convert"},
@@ -248,6 +254,161 @@ TEST_F(CliWithMailbox, PasswordFilesAreReadAndNeverAskedFor) {
   EXPECT_EQ(same.err, UsageError("Open Password and Permissions Password should not be the same."));
 }
 
+TEST(CliInProcess, PlanUsageErrorsExitWithTwo) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--plan", "p.json"}, "--plan needs --convert SOURCE.nsf... --dest DIR"},
+      {{"--plan", "p.json", "--convert", "a.nsf"}, "--convert needs --dest DIR"},
+      {{"--plan", "p.json", "--list-folders", "a.nsf"}, "--plan works with --convert"},
+      {{"--plan", "p.json", "--convert", "a.nsf", "--folder", "X", "--dest", "d"},
+       "--plan converts whole sources; --folder does not go with it"},
+      {{"--plan", "p.json", "--convert", "a.nsf", "--server", "S", "--dest", "d"},
+       "--plan takes mailbox files; databases on a server cannot be planned"},
+      {{"--plan", "p.json", "--convert", "a.nsf", "--dest", "d", "--encrypt"},
+       "--plan with --encrypt needs --open-password-file (an empty file for none): a task cannot ask"},
+      {{"--plan", "p.json", "--convert", "a.nsf", "--dest", "d", "--encrypt", "--open-password-file", "o", "--deny",
+        "print"},
+       "--plan with --deny needs --permission-password-file: a task cannot ask"},
+      {{"--plan", "p.json", "--convert", "a.nsf", "--dest", "d", "--unfiled", "Rest"},
+       "--plan does not take --unfiled: convert the unfiled documents with a run of their own"},
+      {{"--convert", "a.nsf", "--dest", "d", "--tasks", "2"}, "--tasks works with --plan"},
+      {{"--plan", "p.json", "--convert", "a.nsf", "--dest", "d", "--tasks", "0"},
+       "--tasks takes a whole number from 1 to 100000, not \"0\""},
+      {{"--slurm-script"}, "--slurm-script needs a value"},
+      {{"--run-task", "p.json"}, "--run-task needs --task K"},
+      {{"--merge", "p.json", "--task", "1"}, "--task works with --run-task"},
+      {{"--run-task", "p.json", "--task", "-1"}, "--task takes a task number (0, 1, ...), not \"-1\""},
+      {{"--merge", "p.json", "--jobs", "2"}, "--jobs works with --convert and --run-task"},
+      {{"--slurm-script", "p.json", "--convert", "a.nsf"},
+       "give only one of --convert, --list-folders, --list-servers, --list-databases, --slurm-script, --run-task, --merge, --help, "
+       "--version"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunCli(c.args);
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    EXPECT_EQ(o.exit_code, 2);
+    EXPECT_EQ(o.err, UsageError(c.message));
+    EXPECT_EQ(o.out, "");
+  }
+}
+
+// Plans of the fixture's mailbox (2 items) and one of 6 items: tiny.nsf's Inbox and Projects
+// hold one entry each; six.nsf's Inbox, Sent and Drafts one each, Projects three and
+// Projects\2009 one.
+class CliPlans : public CliWithMailbox {
+ protected:
+  void SetUp() override {
+    CliWithMailbox::SetUp();
+    six_ = work_ + "/six.nsf";
+    nsfgen::Options options;
+    options.profile = "bench";
+    options.items = 6;
+    options.seed = 1;
+    std::string error;
+    ASSERT_TRUE(nsfgen::Generate(options, six_, nullptr, &error)) << error;
+    for (const char* name : {"/open.txt", "/perm.txt"}) {
+      test::WriteFile(work_ + name, name[1] == 'o' ? "Op3n-S3same\n" : "Perm-Secret\n");
+      ::chmod((work_ + name).c_str(), 0600);
+    }
+  }
+  std::vector<std::string> Plan(std::vector<std::string> more) const {
+    std::vector<std::string> args = {"--plan", work_ + "/plan.json", "--convert", nsf_, six_, "--dest", work_ + "/out"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+  std::string six_;
+};
+
+TEST_F(CliPlans, APlanListsItsTasksAndNamesThePasswordFilesOnly) {
+  const Outcome o = RunCli(Plan({"--tasks", "3", "--jobs", "2", "--mode", "rtf", "--encrypt", "--open-password-file",
+                                 work_ + "/open.txt", "--deny", "print", "--permission-password-file",
+                                 work_ + "/perm.txt"}));
+  ASSERT_EQ(o.exit_code, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  // six.nsf holds more than its share: split into its Projects group with five empty ones, and
+  // the other eight groups (its Inbox, Sent and Drafts among them).
+  EXPECT_EQ(o.out, "Plan written to " + work_ + "/plan.json: 2 source(s), 9 item(s), 3 task(s)\n"
+                   "task 0: 4 item(s): SIX (7 of its folders)\n"
+                   "task 1: 3 item(s): SIX (8 of its folders)\n"
+                   "task 2: 2 item(s): TINY\n"
+                   "Task reports go to " + work_ + "/out.tasks\n");
+  const std::string text = test::ReadFile(work_ + "/plan.json");
+  EXPECT_EQ(text.find("S3same"), std::string::npos);
+  EXPECT_EQ(text.find("Perm-Secret"), std::string::npos);
+  std::string error;
+  const std::optional<BatchPlan> plan = ReadPlanFile(work_ + "/plan.json", &error);
+  ASSERT_TRUE(plan) << error;
+  EXPECT_EQ(plan->destination, work_ + "/out");
+  EXPECT_EQ(plan->settings.open_password_file, work_ + "/open.txt");
+  EXPECT_EQ(plan->settings.permission_password_file, work_ + "/perm.txt");
+  EXPECT_EQ(plan->settings.jobs, 2);
+  EXPECT_EQ(plan->settings.saving_mode, SavingMode::RtfLow);
+  EXPECT_FALSE(plan->settings.pdf.allow_print);
+  EXPECT_TRUE(plan->settings.pdf.allow_copy);
+  ASSERT_EQ(plan->sources.size(), 2u);
+  EXPECT_EQ(plan->sources[0].path, nsf_);
+  EXPECT_EQ(plan->sources[0].items, 2);
+  EXPECT_EQ(plan->sources[1].size, std::filesystem::file_size(six_));
+  // Largest first: Projects (four items) on task 0, then Inbox, Sent, Drafts and Trash (one each
+  // by weight) on task 1, then the rest in turn, starting on task 0 with JunkMail.
+  EXPECT_EQ(plan->tasks[0].folders.front().name, u"($JunkMail)\\");
+  EXPECT_EQ(plan->tasks[1].folders.front().name, u"($Inbox)\\");
+  EXPECT_TRUE(std::filesystem::is_directory(work_ + "/out.tasks"));
+}
+
+TEST_F(CliPlans, PasswordFilesOpenToOthersAndUnreadableSourcesWriteNoPlan) {
+  ::chmod((work_ + "/open.txt").c_str(), 0644);
+  const Outcome open = RunCli(Plan({"--encrypt", "--open-password-file", work_ + "/open.txt"}));
+  EXPECT_EQ(open.exit_code, 2);
+  EXPECT_EQ(open.err, UsageError("the password file " + work_ + "/open.txt is open to others (mode 0644); make it "
+                                 "private: chmod 600 " + work_ + "/open.txt"));
+  const Outcome missing = RunCli({"--plan", work_ + "/plan.json", "--convert", nsf_, work_ + "/gone.nsf", "--dest",
+                                  work_ + "/out"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.err, "ostrelconv: " + work_ + "/gone.nsf is not a mailbox file\n");
+  test::WriteFile(work_ + "/notes.nsf", "not a mailbox");
+  const Outcome unreadable = RunCli({"--plan", work_ + "/plan.json", "--convert", work_ + "/notes.nsf", "--dest",
+                                     work_ + "/out"});
+  EXPECT_EQ(unreadable.exit_code, 1);
+  EXPECT_TRUE(unreadable.err.starts_with("ostrelconv: cannot read " + work_ + "/notes.nsf: ")) << unreadable.err;
+  test::WriteFile(work_ + "/jdoe.dxl", "<database/>");
+  const Outcome dxl = RunCli({"--plan", work_ + "/plan.json", "--convert", work_ + "/jdoe.dxl", "--dest", work_ + "/out"});
+  EXPECT_EQ(dxl.exit_code, 2);
+  EXPECT_EQ(dxl.err, UsageError(work_ + "/jdoe.dxl holds DXL exports; import them into a mailbox first (nsfimport) "
+                                "and plan that"));
+  test::WriteFile(work_ + "/blocked", "a file where the destination would go");
+  const Outcome blocked = RunCli({"--plan", work_ + "/plan.json", "--convert", nsf_, "--dest", work_ + "/blocked/out"});
+  EXPECT_EQ(blocked.exit_code, 1);
+  EXPECT_TRUE(blocked.err.starts_with("ostrelconv: cannot create " + work_ + "/blocked/out")) << blocked.err;
+  EXPECT_FALSE(test::FileExists(work_ + "/plan.json"));
+  EXPECT_EQ(open.out + missing.out + unreadable.out + dxl.out + blocked.out, "");
+}
+
+TEST_F(CliPlans, TheSlurmScriptComesOnlyFromAPlanOfThisVersionWithUnchangedSources) {
+  ASSERT_EQ(RunCli(Plan({"--tasks", "2", "--jobs", "3"})).exit_code, 0);
+  const Outcome script = RunCli({"--slurm-script", work_ + "/plan.json"});
+  EXPECT_EQ(script.exit_code, 0) << script.err;
+  EXPECT_TRUE(script.out.starts_with("#!/bin/sh\n")) << script.out;
+  EXPECT_NE(script.out.find("\n#SBATCH --array=0-1\n#SBATCH --cpus-per-task=3\n"), std::string::npos) << script.out;
+  EXPECT_NE(script.out.find("\nplan='" + work_ + "/plan.json'\n"), std::string::npos) << script.out;
+
+  std::filesystem::last_write_time(six_, std::filesystem::last_write_time(six_) - std::chrono::hours(1));
+  const Outcome changed = RunCli({"--slurm-script", work_ + "/plan.json"});
+  EXPECT_EQ(changed.exit_code, 1);
+  EXPECT_EQ(changed.err, "ostrelconv: " + six_ + " has changed since it was planned (size or modification time)\n"
+                         "ostrelconv: make the plan again\n");
+  EXPECT_EQ(changed.out, "");
+
+  std::string text = test::ReadFile(work_ + "/plan.json");
+  text.replace(text.find("\"version\": \""), 13, "\"version\": \"7");
+  test::WriteFile(work_ + "/other.json", text);
+  const Outcome other = RunCli({"--slurm-script", work_ + "/other.json"});
+  EXPECT_EQ(other.exit_code, 2);
+  EXPECT_NE(other.err.find("was made by ostrelconv 7"), std::string::npos) << other.err;
+}
+
 TEST_F(CliWithMailbox, AReportThatCannotBeResumedIsRefusedBeforeAnythingIsDone) {
   const std::string dest = work_ + "/out";
   const std::string run = "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,\"destination\":\"" + dest +
@@ -286,6 +447,106 @@ TEST_F(CliWithMailbox, AReportThatCannotBeResumedIsRefusedBeforeAnythingIsDone) 
   const Outcome missing = RunCli({"--convert", nsf_, "--dest", dest, "--resume", work_ + "/none.jsonl"});
   EXPECT_EQ(missing.exit_code, 2);
   EXPECT_EQ(missing.err, UsageError("cannot resume: cannot read the report " + work_ + "/none.jsonl"));
+}
+
+TEST_F(CliPlans, ATaskThatCannotRunAsPlannedConvertsNothing) {
+  ASSERT_EQ(RunCli(Plan({"--tasks", "2"})).exit_code, 0);
+  const std::string plan = work_ + "/plan.json";
+  std::string text = test::ReadFile(plan);
+  text.replace(text.find("\"version\": \""), 13, "\"version\": \"7");
+  test::WriteFile(work_ + "/other.json", text);
+  const Outcome range = RunCli({"--run-task", plan, "--task", "2"});
+  EXPECT_EQ(range.exit_code, 2);
+  EXPECT_EQ(range.err, UsageError("the plan has no task 2: its tasks are 0 to 1"));
+  const Outcome other = RunCli({"--run-task", work_ + "/other.json", "--task", "0"});
+  EXPECT_EQ(other.exit_code, 2);
+  EXPECT_NE(other.err.find("was made by ostrelconv 7"), std::string::npos) << other.err;
+
+  // TINY is a task of its own; the other task (SIX) is not held up by TINY's change.
+  std::string error;
+  const std::optional<BatchPlan> read = ReadPlanFile(plan, &error);
+  ASSERT_TRUE(read) << error;
+  const std::size_t tiny_task = read->tasks[0].sources == std::vector<std::size_t>{0} ? 0 : 1;
+  std::filesystem::last_write_time(nsf_, std::filesystem::last_write_time(nsf_) - std::chrono::hours(1));
+  const Outcome changed = RunCli({"--run-task", plan, "--task", std::to_string(tiny_task)});
+  EXPECT_EQ(changed.exit_code, 1);
+  EXPECT_EQ(changed.err, "ostrelconv: " + nsf_ + " has changed since it was planned (size or modification time)\n"
+                         "ostrelconv: make the plan again\n");
+
+  std::filesystem::remove_all(work_ + "/out");
+  test::WriteFile(work_ + "/out", "a file where the destination was");
+  const Outcome blocked = RunCli({"--run-task", plan, "--task", std::to_string(1 - tiny_task)});
+  EXPECT_EQ(blocked.exit_code, 1);
+  EXPECT_TRUE(blocked.err.starts_with("ostrelconv: cannot create " + work_ + "/out: ")) << blocked.err;
+  EXPECT_EQ(range.out + other.out + changed.out + blocked.out, "");
+  EXPECT_TRUE(std::filesystem::is_empty(work_ + "/out.tasks"));
+}
+
+// The merge of hand-written task reports of the three-task plan (task 0: four items of SIX,
+// task 1: three of SIX, task 2: TINY's two).
+TEST_F(CliPlans, TheMergeNamesUnfinishedTasksAndItemsThatDidNotComeOutWhole) {
+  ASSERT_EQ(RunCli(Plan({"--tasks", "3"})).exit_code, 0);
+  const std::string dest = work_ + "/out", state = dest + ".tasks";
+  const std::string run = "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,\"destination\":\"" + dest +
+                          "\",\"output_folder\":\"\"}\n";
+  auto item = [&](const std::string& source, int entry, const std::string& status, const std::string& reason = "") {
+    return "{\"record\":\"item\",\"source\":\"" + source + "\",\"folder\":\"($Inbox)\",\"entry\":" +
+           std::to_string(entry) + ",\"subject\":\"S" + std::to_string(entry) + "\",\"status\":\"" + status +
+           "\",\"reason\":\"" + reason + "\"" +
+           (status == "converted" ? ",\"pdf\":\"X/S" + std::to_string(entry) + ".pdf\"" : "") + "}\n";
+  };
+  std::string task0 = run;
+  for (int e = 1; e <= 4; ++e) task0 += item(six_, e, "converted");
+  test::WriteFile(state + "/task-0.jsonl", task0);
+  test::WriteFile(state + "/task-0.end", "exit status 0\n");
+  // Killed after two items, the second of which failed.
+  test::WriteFile(state + "/task-1.jsonl", run + item(six_, 5, "converted") +
+                                               item(six_, 6, "failed", "the print helper \\u001b failed"));
+  const Outcome partial = RunCli({"--merge", work_ + "/plan.json"});
+  EXPECT_EQ(partial.exit_code, 1);
+  EXPECT_EQ(partial.err, "");
+  EXPECT_EQ(partial.out, "Tasks finished: 1 of 3\n"
+                         "  task 1: did not finish\n"
+                         "  task 2: never ran\n"
+                         "Items converted: 5\n"
+                         "Items not converted whole: 1\n"
+                         "  " + six_ + ", ($Inbox), entry 6 \"S6\": failed: the print helper \\x1b failed\n"
+                         "Report of the whole run: " + dest + ".report.jsonl\n");
+  std::string error;
+  std::optional<Report> merged = ReadReport(dest + ".report.jsonl", &error);
+  ASSERT_TRUE(merged) << error;
+  EXPECT_EQ(merged->run.destination, dest);
+  EXPECT_EQ(merged->run.output_folder, "");
+  ASSERT_EQ(merged->items.size(), 6u);
+  EXPECT_EQ(merged->items[5].reason, "the print helper \x1b failed");
+
+  // Every task ended; TINY's task has only one of its two items on record.
+  test::WriteFile(state + "/task-1.jsonl", run + item(six_, 5, "converted") + item(six_, 6, "converted") +
+                                               item(six_, 7, "converted"));
+  test::WriteFile(state + "/task-1.end", "exit status 0\n");
+  test::WriteFile(state + "/task-2.jsonl", run + item(nsf_, 1, "converted"));
+  test::WriteFile(state + "/task-2.end", "exit status 1\n");
+  const Outcome short_task = RunCli({"--merge", work_ + "/plan.json"});
+  EXPECT_EQ(short_task.exit_code, 1);
+  EXPECT_EQ(short_task.out, "Tasks finished: 3 of 3\n"
+                            "  task 2: 1 item(s) without a record (see its log)\n"
+                            "Items converted: 8\n"
+                            "Items not converted whole: 0\n"
+                            "Report of the whole run: " + dest + ".report.jsonl\n");
+  test::WriteFile(state + "/task-2.jsonl", run + item(nsf_, 1, "converted") + item(nsf_, 2, "converted"));
+  const Outcome whole = RunCli({"--merge", work_ + "/plan.json"});
+  EXPECT_EQ(whole.exit_code, 0) << whole.out;
+  EXPECT_TRUE(whole.out.starts_with("Tasks finished: 3 of 3\nItems converted: 9\nItems not converted whole: 0\n"))
+      << whole.out;
+
+  // A task report of another destination is not merged.
+  test::WriteFile(state + "/task-2.jsonl", "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,"
+                                           "\"destination\":\"/elsewhere\",\"output_folder\":\"\"}\n");
+  const Outcome foreign = RunCli({"--merge", work_ + "/plan.json"});
+  EXPECT_EQ(foreign.exit_code, 1);
+  EXPECT_NE(foreign.out.find("  task 2: the report is of a run into /elsewhere, not into " + dest + "\n"),
+            std::string::npos)
+      << foreign.out;
 }
 
 }  // namespace

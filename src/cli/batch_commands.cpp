@@ -1,0 +1,234 @@
+#include "cli/batch_commands.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/os/control_text.h"
+#include "cli/convert_options.h"
+#include "cli/password_input.h"
+#include "cli/reported_run.h"
+#include "conversion/plan_checks.h"
+#include "conversion/plan_file.h"
+#include "conversion/plan_maker.h"
+#include "conversion/plan_merge.h"
+#include "conversion/plan_task.h"
+#include "conversion/slurm_script.h"
+#include "report/report_reader.h"
+#include "report/resume.h"
+#include "platform/dxlimport/imported_mailbox.h"
+#include "platform/os/paths.h"
+#include "platform/os/process.h"
+#include "platform/os/text.h"
+#include "platform/os/write_all.h"
+
+namespace ostrel::cli {
+
+namespace {
+
+// Tasks cannot ask for a password: they take them from the files, which must be private.
+std::optional<PdfSettings> PasswordFileSettings(const CliOptions& o, std::ostream& err) {
+  for (const std::optional<std::string>& file : {o.open_password_file, o.permission_password_file}) {
+    std::string error;
+    if (file && !OwnerOnlyFile(*file, &error)) {
+      UsageError(err, error);
+      return std::nullopt;
+    }
+  }
+  return PdfSettingsOf(o, [](const std::string&) { return std::nullopt; }, err);
+}
+
+// The PDF options a plan was made with, as the command line gave them.
+CliOptions PdfOptionsOf(const BatchSettings& settings) {
+  CliOptions o;
+  o.paper = N(settings.pdf.paper_size);
+  o.encrypt = settings.pdf.encrypt;
+  o.deny_print = !settings.pdf.allow_print;
+  o.deny_copy = !settings.pdf.allow_copy;
+  o.deny_modify = !settings.pdf.allow_modify;
+  o.deny_annotate = !settings.pdf.allow_annotate;
+  if (settings.pdf.encrypt) o.encryption = settings.pdf.encryption_method;
+  o.embed_attachments = settings.pdf.embed_attachments;
+  o.engine = settings.pdf.engine;
+  if (!settings.open_password_file.empty()) o.open_password_file = settings.open_password_file;
+  if (!settings.permission_password_file.empty()) o.permission_password_file = settings.permission_password_file;
+  return o;
+}
+
+// The plan of a --run-task, --merge or --slurm-script; nullopt after a usage error on err.
+std::optional<BatchPlan> PlanOf(const CliOptions& o, std::ostream& err) {
+  std::string error;
+  std::optional<BatchPlan> plan = ReadPlanFile(Absolute(o.plan), &error);
+  if (!plan) UsageError(err, error);
+  return plan;
+}
+
+// Tells the sources (indexes into plan.sources) that changed since planning; true when any did.
+bool TellChangedSources(const BatchPlan& plan, const std::vector<std::size_t>& sources, std::ostream& err) {
+  const std::vector<std::string> changed = ChangedSources(plan, sources);
+  for (const std::string& line : changed) err << "ostrelconv: " << line << "\n";
+  if (!changed.empty()) err << "ostrelconv: make the plan again\n";
+  return !changed.empty();
+}
+
+// Writes what --merge looks for to tell a task that ran to its end from one that was killed.
+bool MarkTaskEnded(const BatchPlan& plan, std::size_t task, int status, std::string* error) {
+  const std::string path = TaskEndPath(plan, task);
+  const std::string temporary = path + ".tmp";
+  const std::string text = "exit status " + std::to_string(status) + "\n";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const bool written = fd >= 0 && WriteAll(fd, text);
+  if (fd >= 0) ::close(fd);
+  if (written && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  *error = "cannot write " + path + ": " + std::strerror(errno);
+  ::unlink(temporary.c_str());
+  return false;
+}
+
+// How the merge names an item that did not come out whole.
+std::string ItemName(const ItemRecord& item) {
+  std::string name = item.key.source + ", " + item.key.folder + ", entry " + std::to_string(item.key.entry);
+  if (!item.subject.empty()) name += " \"" + item.subject + "\"";
+  if (!item.pdf.empty()) name += " (" + item.pdf + ")";
+  return name;
+}
+
+void PrintTasks(const BatchPlan& plan, const std::string& plan_path, std::ostream& out) {
+  long items = 0;
+  for (const BatchSource& s : plan.sources) items += s.items;
+  out << "Plan written to " << plan_path << ": " << plan.sources.size() << " source(s), " << items
+      << " item(s), " << plan.tasks.size() << " task(s)\n";
+  for (std::size_t k = 0; k < plan.tasks.size(); ++k) {
+    const BatchTask& task = plan.tasks[k];
+    out << "task " << k << ": " << task.items << " item(s): ";
+    for (std::size_t i = 0; i < task.sources.size(); ++i)
+      out << (i ? ", " : "") << N(plan.sources[task.sources[i]].output_folder);
+    if (!task.folders.empty()) out << " (" << task.folders.size() << " of its folders)";
+    out << "\n";
+  }
+  out << "Task reports go to " << StateFolder(plan) << "\n";
+}
+
+}  // namespace
+
+int WritePlan(NotesEngine& engine, const CliOptions& o, std::ostream& out, std::ostream& err) {
+  std::optional<PdfSettings> pdf = PasswordFileSettings(o, err);
+  if (!pdf) return kExitUsage;
+  pdf->open_password = pdf->permission_password = u"";  // read only to check them
+  const std::optional<std::string> dest = DestinationOf(o, err);
+  if (!dest) return kExitUsage;
+  PlanRequest request;
+  request.destination = *dest;
+  request.settings = {o.mode, o.show_views, *pdf,
+                      o.open_password_file ? Absolute(*o.open_password_file) : "",
+                      o.permission_password_file ? Absolute(*o.permission_password_file) : "",
+                      o.jobs > 0 ? o.jobs : 1};
+  for (const std::string& source : o.sources) {
+    // A task would import the exports again, into a mailbox that no plan can check.
+    if (dxl::IsDxlSource(source))
+      return UsageError(err, source + " holds DXL exports; import them into a mailbox first (nsfimport) and plan that");
+    request.sources.push_back(Absolute(source));
+  }
+  request.tasks = o.tasks;
+  std::string error;
+  engine.SetShowAllViews(o.show_views);
+  const std::optional<BatchPlan> plan = MakePlan(engine, request, &error);
+  const std::string plan_path = Absolute(o.plan);
+  if (!plan || !PrepareTaskFolders(*plan, &error) || !WritePlanFile(*plan, plan_path, &error)) {
+    err << "ostrelconv: " << error << "\n";
+    return kExitFailed;
+  }
+  PrintTasks(*plan, plan_path, out);
+  return kExitOk;
+}
+
+int PrintSlurmScript(const CliOptions& o, std::ostream& out, std::ostream& err) {
+  const std::optional<BatchPlan> plan = PlanOf(o, err);
+  if (!plan) return kExitUsage;
+  std::vector<std::size_t> all(plan->sources.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+  if (TellChangedSources(*plan, all, err)) return kExitFailed;
+  out << SlurmScript(*plan, Absolute(o.plan), JoinPath(ExecutableFolder(), "ostrelconv"));
+  return kExitOk;
+}
+
+int RunPlanTask(NotesEngine& engine, const CliOptions& o, std::ostream& out, std::ostream& err) {
+  const std::optional<BatchPlan> plan = PlanOf(o, err);
+  if (!plan) return kExitUsage;
+  const std::size_t k = *o.task;
+  if (k >= plan->tasks.size())
+    return UsageError(err, "the plan has no task " + std::to_string(k) + ": its tasks are 0 to " +
+                               std::to_string(plan->tasks.size() - 1));
+  if (TellChangedSources(*plan, plan->tasks[k].sources, err)) return kExitFailed;
+  std::string error;
+  if (!PrepareTaskFolders(*plan, &error)) {
+    err << "ostrelconv: " << error << "\n";
+    return kExitFailed;
+  }
+  const std::optional<PdfSettings> pdf = PasswordFileSettings(PdfOptionsOf(plan->settings), err);
+  if (!pdf) return kExitUsage;
+
+  // A task started again (requeued) goes on from its own report.
+  ReportedRunOptions run;
+  run.jobs = o.jobs > 0 ? o.jobs : plan->settings.jobs;
+  run.verbosity = o.verbosity;
+  run.report_path = TaskReportPath(*plan, k);
+  std::optional<Report> resumed;
+  if (::access(run.report_path.c_str(), F_OK) == 0) {
+    resumed = ReadReport(run.report_path, &error);
+    if (resumed && !CheckReportFor(*resumed, plan->destination, &error)) resumed.reset();
+    if (!resumed) return UsageError(err, "cannot go on with task " + std::to_string(k) + ": " + error);
+    run.resumed = &*resumed;
+  }
+  ::unlink(TaskEndPath(*plan, k).c_str());
+
+  engine.SetShowAllViews(plan->settings.show_all_views);
+  RunInputs inputs = TaskInputs(*plan, k, *pdf);
+  if (inputs.source_mode == SourceMode::Single) {
+    // A single-source run converts from the open source, as after the wizard's scan.
+    std::vector<std::u16string> listed;
+    if (!engine.ScanMailbox(inputs.source_path, u"", listed, true)) {
+      err << "ostrelconv: cannot read " << N(inputs.source_path) << ": " << N(engine.LastErrorText()) << "\n";
+      return kExitFailed;
+    }
+  }
+  const std::optional<RunResult> result = RunReported(engine, inputs, SourceNames(), run, out, err);
+  if (!result) return kExitFailed;
+  const int status = result->AllSaved() ? kExitOk : kExitFailed;
+  // A stopped task (a time limit, a requeue) has not ended: the merge names it.
+  if (!result->stopped && !MarkTaskEnded(*plan, k, status, &error)) {
+    err << "ostrelconv: " << error << "\n";
+    return kExitFailed;
+  }
+  return status;
+}
+
+int MergeTaskReports(const CliOptions& o, std::ostream& out, std::ostream& err) {
+  const std::optional<BatchPlan> plan = PlanOf(o, err);
+  if (!plan) return kExitUsage;
+  const MergedRun merged = GatherTaskReports(*plan);
+  std::string error;
+  if (!WriteMergedReport(*plan, merged, &error)) {
+    err << "ostrelconv: " << error << "\n";
+    return kExitFailed;
+  }
+  const std::size_t tasks = plan->tasks.size();
+  out << "Tasks finished: " << tasks - merged.unfinished.size() << " of " << tasks << "\n";
+  for (const UnfinishedTask& t : merged.unfinished) out << "  task " << t.task << ": " << Printable(t.why) << "\n";
+  for (const ShortTask& t : merged.short_tasks)
+    out << "  task " << t.task << ": " << t.unrecorded << " item(s) without a record (see its log)\n";
+  const long whole = std::count_if(merged.items.begin(), merged.items.end(), CameOutWhole);
+  out << "Items converted: " << whole << "\n";
+  out << "Items not converted whole: " << merged.items.size() - whole << "\n";
+  for (const ItemRecord& item : merged.items)
+    if (!CameOutWhole(item))
+      out << "  " << Printable(ItemName(item)) << ": " << Printable(item.status)
+          << (item.reason.empty() ? "" : ": " + Printable(item.reason)) << "\n";
+  out << "Report of the whole run: " << MergedReportPath(*plan) << "\n";
+  return merged.Whole() ? kExitOk : kExitFailed;
+}
+
+}  // namespace ostrel::cli

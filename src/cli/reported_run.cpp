@@ -1,0 +1,120 @@
+#include "cli/reported_run.h"
+
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "cli/command_line_view.h"
+#include "cli/progress_view.h"
+#include "cli/run_report.h"
+#include "cli/run_summary.h"
+#include "cli/terminal_view.h"
+#include "conversion/job_count.h"
+#include "conversion/run_census.h"
+#include "conversion/run_driver.h"
+#include "conversion/run_texts.h"
+#include "platform/os/control_text.h"
+#include "platform/os/paths.h"
+#include "platform/os/process.h"
+#include "platform/os/stop_signals.h"
+#include "platform/os/text.h"
+#include "report/item_journal.h"
+#include "report/report_writer.h"
+#include "report/resume.h"
+
+namespace ostrel::cli {
+
+namespace {
+
+// The items of the kept records in the run's own terms: the source as the run reads it.
+ResumeIndex IndexOf(const std::vector<ItemRecord>& kept, const SourceNames& names) {
+  ResumeIndex index;
+  for (const ItemRecord& r : kept) {
+    ItemKey key = r.key;
+    key.source = N(names.RunPath(W(r.key.source)));
+    index.Add(key, {KindOfWord(r.kind).value_or(ItemKind::Email), r.default_name});
+  }
+  return index;
+}
+
+// The view of the run on standard error for the verbosity.
+std::unique_ptr<CommandLineView> ViewFor(Verbosity verbosity, const RunCensus& census, std::ostream& err) {
+  const bool terminal = ::isatty(2) == 1;
+  switch (verbosity) {
+    case Verbosity::Quiet: return std::make_unique<CommandLineView>(err);
+    case Verbosity::Verbose: return std::make_unique<TerminalView>(err, terminal);
+    case Verbosity::Normal: break;
+  }
+  struct winsize size {};
+  const std::size_t width = terminal && ::ioctl(2, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+  return std::make_unique<ProgressView>(err, census, terminal, width);
+}
+
+bool AnySourceFailed(const RunResult& result) {
+  return std::any_of(result.sources.begin(), result.sources.end(),
+                     [](const SourceStatus& s) { return s.status == kStatusFailed; });
+}
+
+}  // namespace
+
+std::optional<RunResult> RunReported(NotesEngine& engine, RunInputs& inputs, const SourceNames& names,
+                                     const ReportedRunOptions& o, std::ostream& out, std::ostream& err) {
+  const std::string dest = N(inputs.destination_root);
+  const RunCensus census = TakeCensus(engine, inputs);
+  RunOptions options;
+  options.jobs = o.jobs > 0 ? o.jobs : DefaultJobCount();
+  options.worker_program = JoinPath(ExecutableFolder(), "ostrelconv");
+  std::optional<RunReport> report;
+  ResumeIndex resume;
+  if (!o.report_path.empty()) {
+    std::vector<ItemRecord> kept;
+    if (o.resumed) {
+      const ResumeState state = PrepareResume(*o.resumed, ReadJournal(JournalPathOf(o.report_path)));
+      for (const std::string& problem : state.unremovable)
+        err << "ostrelconv: left as it is: " << Printable(problem) << "\n";
+      kept = state.kept;
+      resume = IndexOf(kept, names);
+      options.resume = &resume;
+    }
+    const std::string run_folder = inputs.source_mode == SourceMode::Single ? N(inputs.output_folder_name) : "";
+    std::string error;
+    std::optional<ReportWriter> writer = ReportWriter::Start(o.report_path, RunRecord{dest, run_folder}, kept, &error);
+    if (!writer) {
+      err << "ostrelconv: " << error << "\n";
+      return std::nullopt;
+    }
+    // The journal of the run before is done with: the report now holds all it had to keep.
+    options.journal_path = JournalPathOf(o.report_path);
+    ::unlink(options.journal_path.c_str());
+    report.emplace(std::move(*writer), dest, N(inputs.pdf_settings.open_password), names, err);
+  }
+
+  const std::unique_ptr<CommandLineView> view = ViewFor(o.verbosity, census, err);
+  view->SetSourceNames(&names);
+  if (report) view->SetItemObserver(&*report);
+  StreamDialogs dialogs(err);
+  StopFlag stop;
+  RunResult result;
+  try {
+    const StopSignals signals({&stop, &engine.Stop()}, {SIGINT, SIGTERM},
+                              "\nostrelconv: stop requested, finishing the current item\n");
+    result = ConvertSources(engine, inputs, *view, dialogs, stop, options);
+  } catch (const std::runtime_error& e) {  // no private run folder, or no journal
+    err << "ostrelconv: " << Printable(e.what()) << "\n";
+    return std::nullopt;
+  }
+  long not_reached = 0;
+  if (report) {
+    not_reached = report->NameNotReached(census, result);
+    // Every item has ended and is in the report; a worker that died may have left one that
+    // has not, and its note stays for the next --resume.
+    if (!AnySourceFailed(result)) ::unlink(options.journal_path.c_str());
+  }
+  PrintSummary(result, view->CompletionTitle(), view->CompletionFolder(), names, not_reached, out);
+  return result;
+}
+
+}  // namespace ostrel::cli
