@@ -11,7 +11,7 @@ PACKAGES=(
   libsqlite3-dev
   libexpat1-dev
   fonts-liberation2 fonts-dejavu-core fonts-noto-cjk
-  qt6-base-dev xvfb
+  qt6-base-dev xvfb xauth
   poppler-utils qpdf time
   libqpdf-dev libssl-dev libcli11-dev nlohmann-json3-dev help2man
   slurmctld slurmd slurm-client munge
