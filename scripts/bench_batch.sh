@@ -13,13 +13,7 @@ MAILBOXES="${1:-4}" ITEMS="${2:-40}" TASKS="${3:-4}"
 cmake --build "$BUILD_DIR" --target ostrelconv nsfgen rtfprint psconv prninst >/dev/null
 bin="$PWD/$BUILD_DIR/bin"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" \
-       XDG_DATA_HOME="$work/data" OSTREL_SYSROOT="$work/sysroot" TMPDIR="$work/tmp"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$OSTREL_SYSROOT" "$TMPDIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-OSTREL_PRNINST_PAUSE_MS=0 OSTREL_BIN_DIR="$bin" scripts/install-printer.sh >/dev/null
+. scripts/bench_machine.sh
 sources=()
 for m in $(seq 1 "$MAILBOXES"); do
   "$bin/nsfgen" --profile bench --items "$ITEMS" --seed "$m" "$work/box$m.nsf" >/dev/null

@@ -11,13 +11,8 @@ ITEMS="${1:-200}"
 cmake --build "$BUILD_DIR" --target gui_stall_bench ostrelconv nsfgen rtfprint psconv prninst vnmon >/dev/null
 bin="$PWD/$BUILD_DIR/bin"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" \
-       XDG_DATA_HOME="$work/data" OSTREL_SYSROOT="$work/sysroot" TMPDIR="$work/tmp" QT_QPA_PLATFORM=offscreen
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$OSTREL_SYSROOT" "$TMPDIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-OSTREL_PRNINST_PAUSE_MS=0 OSTREL_BIN_DIR="$bin" scripts/install-printer.sh >/dev/null
+. scripts/bench_machine.sh
+export QT_QPA_PLATFORM=offscreen
 "$bin/nsfgen" --profile bench --items "$ITEMS" "$work/bench.nsf"
 
 printf 'bench mailbox: %s items, %s cores, load average %s; GUI thread timer every 10 ms during the run\n' "$ITEMS" "$(nproc)" "$(cut -d" " -f1 /proc/loadavg)"
