@@ -78,10 +78,12 @@ void SlurmCluster::Requeue(const std::string& job) const {
   const std::string out = Run("scontrol requeue " + Quote(job), &rc);
   if (rc != 0) throw std::runtime_error("scontrol requeue " + job + ": " + out);
   // Once its old run has ended, a requeued batch job waits for a begin time two minutes on;
-  // an operator's StartTime=now lets it start at once.
+  // an operator's StartTime brings it forward. Not to the same second: slurmd refuses a launch
+  // whose credential is no newer (in whole seconds) than the kill of the old run ("already
+  // killed"), and the job then fails instead of starting again.
   if (!WaitForState(job, "PENDING", std::chrono::seconds(60)))
     throw std::runtime_error("requeued job " + job + " is " + JobState(job) + ", not pending");
-  Run("scontrol update JobId=" + Quote(job) + " StartTime=now");
+  Run("scontrol update JobId=" + Quote(job) + " StartTime=now+2");
 }
 
 }  // namespace ostrel::test

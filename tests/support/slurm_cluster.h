@@ -40,8 +40,8 @@ class SlurmCluster {
   // message.
   std::string Diagnosis() const;
 
-  // Requeues a job or array element (a running one is killed first) and lets it start again at
-  // once rather than after the controller's requeue delay.
+  // Requeues a job or array element (a running one is killed first) and lets it start again
+  // about two seconds later rather than after the controller's requeue delay.
   void Requeue(const std::string& job) const;
 
  private:
