@@ -1,7 +1,5 @@
 #include "platform/spooler/ps_font_names.h"
 
-#include <fstream>
-#include <iterator>
 #include <set>
 
 namespace ostrel::spooler {
@@ -46,25 +44,6 @@ int MakeFontNamesUnique(std::string& postscript) {
     ++renamed;
   }
   return renamed;
-}
-
-bool MakeFontNamesUniqueInFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  std::string postscript((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad() || !in.is_open()) {
-    if (error) *error = "cannot read the print job " + path;
-    return false;
-  }
-  in.close();
-  if (MakeFontNamesUnique(postscript) == 0) return true;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(postscript.data(), static_cast<std::streamsize>(postscript.size()));
-  out.close();
-  if (!out) {
-    if (error) *error = "cannot rewrite the print job " + path;
-    return false;
-  }
-  return true;
 }
 
 }  // namespace ostrel::spooler
