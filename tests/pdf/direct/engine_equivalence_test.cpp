@@ -107,7 +107,7 @@ const Word* Find(const std::vector<Word>& words, const std::string& text) {
   return nullptr;
 }
 
-// The pixel sizes pdfimages -list gives, "width x height" per picture.
+// The pixel sizes and encodings pdfimages -list gives, "width x height encoding" per picture.
 std::vector<std::string> PictureSizes(const std::string& pdf) {
   const std::string list = RunCapture("pdfimages -list " + Quoted(pdf));
   std::vector<std::string> sizes;
@@ -116,9 +116,9 @@ std::vector<std::string> PictureSizes(const std::string& pdf) {
   for (int n = 0; std::getline(lines, line); ++n) {
     if (n < 2) continue;  // the heading and its rule
     std::istringstream fields(line);
-    std::string page, num, type, width, height;
-    fields >> page >> num >> type >> width >> height;
-    sizes.push_back(width + "x" + height);
+    std::string page, num, type, width, height, color, components, bits, encoding;
+    fields >> page >> num >> type >> width >> height >> color >> components >> bits >> encoding;
+    sizes.push_back(width + "x" + height + " " + encoding);
   }
   return sizes;
 }
@@ -300,16 +300,27 @@ TEST_F(EngineEquivalence, LinksArePdfLinksInBothEngines) {
 }
 
 TEST_F(EngineEquivalence, PicturesKeepTheirPixelsInBothEngines) {
-  // A picture of fewer pixels than its printed size needs, and one of more, scaled to print
-  // at no more than 300 pixels per inch.
+  // A picture of fewer pixels than its printed size needs; one of more, which is printed at no
+  // more than 300 pixels per inch; and a photograph of 1200 pixels per inch, which goes in as
+  // it is.
+  const std::string jpeg = test::MakeTempFolder() + "/photo.jpg";
+  RunCapture("gs -q -dNOPAUSE -dBATCH -sDEVICE=jpeg -g1200x800 -sOutputFile=" + Quoted(jpeg) +
+             " -c '0 1 1199 {dup 1200 div 0.5 1 sethsbcolor 0 1 1 800 rectfill} for showpage'");
+  std::string jpeg_hex;
+  for (unsigned char c : test::ReadFile(jpeg)) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    jpeg_hex += kHex[c >> 4];
+    jpeg_hex += kHex[c & 15];
+  }
   const std::string rtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 Small {\\pict\\pngblip\\picw60\\pich40"
                           "\\picwgoal2880\\pichgoal1920 " +
                           PngHex(60, 40) + "}\\par Large {\\pict\\pngblip\\picw900\\pich600\\picwgoal1440\\pichgoal960 " +
-                          PngHex(900, 600) + "}\\par}";
+                          PngHex(900, 600) + "}\\par Photo {\\pict\\jpegblip\\picw1200\\pich800\\picwgoal1440\\pichgoal960 " +
+                          jpeg_hex + "}\\par}";
   const auto [chain, direct] =
       ProduceWithBoth(Item{"pictures", BodyKind::Rtf, rtf, u"E-mail\r\nSubject: Pictures\r\n", HeaderForm::Fields, "A4"});
   ASSERT_FALSE(chain.empty());
-  EXPECT_EQ(PictureSizes(direct), (std::vector<std::string>{"60x40", "300x200"}));
+  EXPECT_EQ(PictureSizes(direct), (std::vector<std::string>{"60x40 image", "300x200 image", "1200x800 jpeg"}));
   EXPECT_EQ(PictureSizes(chain), PictureSizes(direct));
 }
 
@@ -333,8 +344,10 @@ TEST_F(EngineEquivalence, TheChainsTextLayerKeepsEveryCharacterItDraws) {
 }
 
 TEST_F(EngineEquivalence, HeaderLabelsStandOnTheirValuesBaseline) {
-  // The value's Latin word is set in the label's font, so the two share a baseline exactly
-  // when their boxes share top and bottom.
+  // The value's Latin word is set in the label's font, so the two share a baseline when their
+  // boxes share top and bottom: within half a point, as Pango sets Latin words in a line led by
+  // a Japanese font a fraction of a point off the line's baseline. A label aligned to the top
+  // of its cell instead stands two and a half points higher.
   const auto [chain, direct] = ProduceWithBoth(Item{"baseline", BodyKind::Rtf, "{\\rtf1 Body.\\par}",
                                                     u"E-mail\r\nSubject: 日本語の件名 Budget\r\nFrom: Ann Budget\r\n",
                                                     HeaderForm::Fields, "A4"});
@@ -348,8 +361,8 @@ TEST_F(EngineEquivalence, HeaderLabelsStandOnTheirValuesBaseline) {
     for (const Word& word : words)
       if (word.text == "Budget" && (!value || word.y_min < value->y_min)) value = &word;
     ASSERT_NE(value, nullptr);
-    EXPECT_NEAR(value->y_max, label->y_max, 0.2);
-    EXPECT_NEAR(value->y_min, label->y_min, 0.2);
+    EXPECT_NEAR(value->y_max, label->y_max, 0.5);
+    EXPECT_NEAR(value->y_min, label->y_min, 0.5);
   }
 }
 

@@ -63,6 +63,20 @@ TEST(SpoolFile, EachPageGetsItsOwnMarksAtTheStartOfItsContent) {
   EXPECT_EQ(test::ReadFile(dir + "/short.ps"), Page(1, "p1\n"));
 }
 
+TEST(SpoolFile, TheSetupAsksThePdfWriterToKeepPicturesAsDrawn) {
+  const std::string dir = test::MakeTempFolder();
+  test::WriteFile(dir + "/job.ps", "%!PS-Adobe-3.0\n%%BeginSetup\n%%EndSetup\n" + Page(1, "p1\n"));
+  std::string error;
+  ASSERT_TRUE(FinishSpoolFile(dir + "/job.ps", {}, &error)) << error;
+  const std::string job = test::ReadFile(dir + "/job.ps");
+  EXPECT_TRUE(job.starts_with("%!PS-Adobe-3.0\n%%BeginSetup\n/setdistillerparams where {pop << "
+                              "/DownsampleColorImages false ")) << job;
+  for (const char* param : {"/DownsampleGrayImages false", "/DownsampleMonoImages false",
+                            "/ColorImageFilter /FlateEncode", "/GrayImageFilter /FlateEncode"})
+    EXPECT_NE(job.find(param), std::string::npos) << param;
+  EXPECT_TRUE(job.ends_with("%%EndSetup\n" + Page(1, "p1\n"))) << job;
+}
+
 TEST(PageMarks, UriLinkMarkEscapesWhatAPostScriptStringCannotHoldAsItIs) {
   EXPECT_EQ(UriLinkMark(72, 700.5, 144.25, 712, "https://example.com/a(b)\\c\x7F"),
             "[ /Rect [72.00 700.50 144.25 712.00] /Border [0 0 0] /Action << /Subtype /URI "
