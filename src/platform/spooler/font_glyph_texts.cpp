@@ -3,19 +3,15 @@
 #include <set>
 #include <string_view>
 
+#include "platform/spooler/ps_syntax.h"
+
 namespace ostrel::spooler {
 
 namespace {
 
-constexpr std::string_view kResourceStart = "%%BeginResource: font ";
-constexpr std::string_view kResourceEnd = "%%EndResource";
 // The font dictionary is still the current one up to this line; Type 1 fonts go on past it in
 // encrypted form, so the entry goes before it.
 constexpr std::string_view kDictionaryEnd = "currentdict end";
-
-bool EndsName(char c) {
-  return static_cast<unsigned char>(c) <= ' ' || std::string_view("()<>[]{}/%").find(c) != std::string_view::npos;
-}
 
 // UTF-16BE as a PostScript hex string.
 std::string HexString(const std::u16string& text) {
@@ -32,10 +28,10 @@ int AddGlyphTexts(std::string& postscript, const std::map<std::string, std::u16s
   if (texts.empty()) return 0;
   int changed = 0;
   std::size_t at = 0;
-  while ((at = postscript.find(kResourceStart, at)) != std::string::npos) {
+  while ((at = postscript.find(kFontResourceStart, at)) != std::string::npos) {
     const std::size_t end = std::min(postscript.find(kResourceEnd, at), postscript.size());
     const std::size_t dictionary_end = postscript.find(kDictionaryEnd, at);
-    at += kResourceStart.size();
+    at += kFontResourceStart.size();
     if (dictionary_end >= end) continue;
     const std::size_t line = postscript.rfind('\n', dictionary_end);
     if (line == std::string::npos || line < at) continue;
@@ -43,7 +39,7 @@ int AddGlyphTexts(std::string& postscript, const std::map<std::string, std::u16s
     std::set<std::string> used;
     for (std::size_t slash = postscript.find('/', at); slash < line; slash = postscript.find('/', slash + 1)) {
       std::size_t name_end = slash + 1;
-      while (name_end < line && !EndsName(postscript[name_end])) ++name_end;
+      while (name_end < line && IsNameCharacter(postscript[name_end])) ++name_end;
       const std::string name = postscript.substr(slash + 1, name_end - slash - 1);
       if (texts.count(name)) used.insert(name);
     }

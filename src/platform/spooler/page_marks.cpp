@@ -11,12 +11,6 @@ constexpr std::string_view kPageContentStart = "%%EndPageSetup\n";
 // Lets interpreters without pdfmark (printers) skip the marks.
 constexpr std::string_view kPdfmarkFallback = "/pdfmark where {pop} {userdict /pdfmark /cleartomark load put} ifelse\n";
 
-constexpr std::string_view kSetupStart = "%%BeginSetup\n";
-constexpr std::string_view kPictureParams =
-    "/setdistillerparams where {pop << /DownsampleColorImages false /DownsampleGrayImages false"
-    " /DownsampleMonoImages false /AutoFilterColorImages false /ColorImageFilter /FlateEncode"
-    " /AutoFilterGrayImages false /GrayImageFilter /FlateEncode >> setdistillerparams} if\n";
-
 std::string Number(double v) {
   char buf[32];
   const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2).ptr;
@@ -63,13 +57,6 @@ bool InsertPageMarks(std::string& postscript, const std::vector<std::string>& ma
     postscript.insert(at, inserted);
     at += inserted.size();
   }
-  return true;
-}
-
-bool InsertPictureParams(std::string& postscript) {
-  const std::size_t at = postscript.find(kSetupStart);
-  if (at == std::string::npos) return false;
-  postscript.insert(at + kSetupStart.size(), kPictureParams);
   return true;
 }
 

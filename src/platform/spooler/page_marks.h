@@ -1,7 +1,7 @@
-// What a PDF writer reads from a print job beside its pages: pdfmark operators in the pages'
-// PostScript, and distiller parameters in its setup. Ghostscript's PDF writer turns an /ANN
-// pdfmark into an annotation of the page it stands on; other PostScript interpreters skip the
-// marks (the job defines pdfmark away where it is not an operator) and the parameters.
+// Marks that a PDF writer reads from a print job: pdfmark operators in the pages' PostScript.
+// Ghostscript's PDF writer turns an /ANN pdfmark into an annotation of the page it stands on;
+// other PostScript interpreters skip the marks (the job defines pdfmark away where it is not
+// an operator).
 #pragma once
 
 #include <string>
@@ -18,11 +18,5 @@ std::string UriLinkMark(double x0, double y0, double x1, double y1, std::string_
 // where the default user space of points from the bottom left holds). Empty entries add
 // nothing. False when a page that has marks is not in the job.
 bool InsertPageMarks(std::string& postscript, const std::vector<std::string>& marks);
-
-// Asks the PDF writer, in the job's setup ("%%BeginSetup"), to keep pictures with the pixels
-// they are drawn with, compressed without loss, as the direct engine writes them (its usual
-// settings scale photographs down and recompress pictures as JPEG). False when the job has no
-// setup section.
-bool InsertPictureParams(std::string& postscript);
 
 }  // namespace ostrel::spooler

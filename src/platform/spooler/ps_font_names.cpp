@@ -2,18 +2,13 @@
 
 #include <set>
 
+#include "platform/spooler/ps_syntax.h"
+
 namespace ostrel::spooler {
 
 namespace {
 
-constexpr std::string_view kResourceStart = "%%BeginResource: font ";
-constexpr std::string_view kResourceEnd = "%%EndResource";
 constexpr std::string_view kFontNameStart = "/FontName /";
-
-bool IsNameCharacter(char c) {
-  // PostScript name characters: anything but white space and the delimiters ()<>[]{}/%.
-  return static_cast<unsigned char>(c) > ' ' && std::string_view("()<>[]{}/%").find(c) == std::string_view::npos;
-}
 
 }  // namespace
 
@@ -21,15 +16,15 @@ int MakeFontNamesUnique(std::string& postscript) {
   std::set<std::string> used;
   int renamed = 0;
   std::size_t at = 0;
-  while ((at = postscript.find(kResourceStart, at)) != std::string::npos) {
+  while ((at = postscript.find(kFontResourceStart, at)) != std::string::npos) {
     if (at > 0 && postscript[at - 1] != '\n' && postscript[at - 1] != '\r') {
-      at += kResourceStart.size();
+      at += kFontResourceStart.size();
       continue;
     }
     const std::size_t end = postscript.find(kResourceEnd, at);
     const std::size_t limit = end == std::string::npos ? postscript.size() : end;
     const std::size_t key = postscript.find(kFontNameStart, at);
-    at += kResourceStart.size();
+    at += kFontResourceStart.size();
     if (key == std::string::npos || key >= limit) continue;
     const std::size_t name_start = key + kFontNameStart.size();
     std::size_t name_end = name_start;

@@ -28,7 +28,6 @@ bool FinishSpoolFile(const std::string& path, const JobAdditions& additions, std
   AddGlyphTexts(postscript, additions.glyph_texts);
   if (!InsertPageMarks(postscript, additions.page_marks))
     return Fail(error, "the print job " + path + " lacks pages that were drawn");
-  InsertPictureParams(postscript);
   if (!renamed && postscript.size() == size) return true;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(postscript.data(), static_cast<std::streamsize>(postscript.size()));

@@ -1,7 +1,6 @@
 // The last changes to a spooled PostScript job before it goes to the port: every font resource
 // gets a name of its own (ps_font_names.h) and the texts of its specially named glyphs
-// (font_glyph_texts.h), every page the marks drawn on it, and the setup the PDF writer's
-// settings for pictures (page_marks.h).
+// (font_glyph_texts.h), every page the marks drawn on it (page_marks.h).
 #pragma once
 
 #include <map>

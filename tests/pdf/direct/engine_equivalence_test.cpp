@@ -232,19 +232,20 @@ std::vector<std::vector<Word>> Lines(const std::vector<Word>& words) {
 }
 
 TEST_F(EngineEquivalence, ParagraphsStandWhereTheirAlignmentPutsThemWhateverTheirScript) {
+  enum class Where { Left, Centre, Right };
   struct Case {
     std::u16string text;
     const char* align;
-    bool right;  // on the right edge, else on the left
+    Where where;
   };
   const std::vector<Case> cases = {
-      {u"Latin right", "\\qr", true},
-      {u"Latin left", "\\ql", false},
-      {u"שלום עולם", "\\qr", true},
-      {u"مرحبا بالعالم", "\\qr", true},
-      {u"Latin centred", "\\qc", false},
+      {u"Latin right", "\\qr", Where::Right},
+      {u"Latin left", "\\ql", Where::Left},
+      {u"שלום עולם", "\\qr", Where::Right},
+      {u"مرحبا بالعالم", "\\qr", Where::Right},
+      {u"Latin centred", "\\qc", Where::Centre},
       // Without an alignment of its own a right-to-left paragraph starts on the right.
-      {u"תודה רבה", "\\ql", true},
+      {u"תודה רבה", "\\ql", Where::Right},
   };
   std::string rtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 ";
   for (const Case& c : cases) rtf += "\\pard" + std::string(c.align) + " " + RtfText(c.text) + "\\par\n";
@@ -261,12 +262,10 @@ TEST_F(EngineEquivalence, ParagraphsStandWhereTheirAlignmentPutsThemWhateverThei
     for (std::size_t i = 0; i < cases.size(); ++i) {
       SCOPED_TRACE(Utf16ToUtf8(cases[i].text));
       const double left = lines[i + 1].front().x_min, right = lines[i + 1].back().x_max;
-      if (cases[i].right) {
-        EXPECT_NEAR(right, kTextRight, 1.0);
-      } else if (std::string(cases[i].align) == "\\qc") {
-        EXPECT_NEAR((left + right) / 2, (kTextLeft + kTextRight) / 2, 1.0);
-      } else {
-        EXPECT_NEAR(left, kTextLeft, 1.0);
+      switch (cases[i].where) {
+        case Where::Left: EXPECT_NEAR(left, kTextLeft, 1.0); break;
+        case Where::Centre: EXPECT_NEAR((left + right) / 2, (kTextLeft + kTextRight) / 2, 1.0); break;
+        case Where::Right: EXPECT_NEAR(right, kTextRight, 1.0); break;
       }
     }
   }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "platform/spooler/font_glyph_texts.h"
 #include "platform/spooler/page_marks.h"
 #include "support/test_env.h"
 
@@ -63,18 +66,27 @@ TEST(SpoolFile, EachPageGetsItsOwnMarksAtTheStartOfItsContent) {
   EXPECT_EQ(test::ReadFile(dir + "/short.ps"), Page(1, "p1\n"));
 }
 
-TEST(SpoolFile, TheSetupAsksThePdfWriterToKeepPicturesAsDrawn) {
-  const std::string dir = test::MakeTempFolder();
-  test::WriteFile(dir + "/job.ps", "%!PS-Adobe-3.0\n%%BeginSetup\n%%EndSetup\n" + Page(1, "p1\n"));
-  std::string error;
-  ASSERT_TRUE(FinishSpoolFile(dir + "/job.ps", {}, &error)) << error;
-  const std::string job = test::ReadFile(dir + "/job.ps");
-  EXPECT_TRUE(job.starts_with("%!PS-Adobe-3.0\n%%BeginSetup\n/setdistillerparams where {pop << "
-                              "/DownsampleColorImages false ")) << job;
-  for (const char* param : {"/DownsampleGrayImages false", "/DownsampleMonoImages false",
-                            "/ColorImageFilter /FlateEncode", "/GrayImageFilter /FlateEncode"})
-    EXPECT_NE(job.find(param), std::string::npos) << param;
-  EXPECT_TRUE(job.ends_with("%%EndSetup\n" + Page(1, "p1\n"))) << job;
+TEST(FontGlyphTexts, EachFontGetsTheTextsOfTheNamesItUsesBeforeItsDictionaryCloses) {
+  // A TrueType font as cairo writes it, a Type 1 font whose dictionary goes on encrypted, and a
+  // font that uses none of the names.
+  const std::string type42 =
+      "%%BeginResource: font DejaVuSans\n11 dict begin\n/FontType 42 def\n/FontName /DejaVuSans def\n"
+      "/Encoding 256 array def\nEncoding 1 /uniE000 put\nEncoding 2 /uni0645 put\nEncoding 3 /uniE002 put\n"
+      "/CharStrings 4 dict dup begin\n/.notdef 0 def\n/uniE000 1 def\n/uni0645 2 def\n/uniE002 3 def\n"
+      "end readonly def\n/sfnts [<00>] def\n";
+  const std::string type42_end = "/f-0-0 currentdict end definefont pop\n%%EndResource\n";
+  const std::string type1 = "%%BeginResource: font f-1-0\n11 dict begin\n/FontName /f-1-0 def\n/Encoding 256 array\n"
+                            "dup 1 /uniE001 put\nreadonly def\n";
+  const std::string type1_end = "currentdict end\ncurrentfile eexec\nf983ef00\n%%EndResource\n";
+  const std::string plain = "%%BeginResource: font A\n/FontName /A def\nEncoding 1 /a put\n"
+                            "/f-2-0 currentdict end definefont pop\n%%EndResource\n";
+  std::string ps = type42 + type42_end + type1 + type1_end + plain;
+  const std::map<std::string, std::u16string> texts = {
+      {"uniE000", u"😀"}, {"uniE001", u"لا"}, {"uniE002", u"ffi"}, {"uniE003", u"unused"}};
+  EXPECT_EQ(AddGlyphTexts(ps, texts), 2);
+  EXPECT_EQ(ps, type42 + "/FontInfo << /GlyphNames2Unicode << /uniE000 <D83DDE00> /uniE002 <006600660069> >> >> def\n" +
+                    type42_end + type1 + "/FontInfo << /GlyphNames2Unicode << /uniE001 <06440627> >> >> def\n" +
+                    type1_end + plain);
 }
 
 TEST(PageMarks, UriLinkMarkEscapesWhatAPostScriptStringCannotHoldAsItIs) {
