@@ -84,9 +84,16 @@ std::string ToUtf8(std::string_view bytes, std::string_view charset, bool* lossy
   std::string name = Lower(charset);
   name.erase(0, name.find_first_not_of(" \t\"'"));
   name.erase(name.find_last_not_of(" \t\"'") + 1);
-  if (name.empty() || IsOneOf(name, {"us-ascii", "ascii", "utf-8", "utf8", "unicode-1-1-utf-8", "x-unknown",
-                                      "unknown", "default"}))
-    return Detected(bytes);
+  if (IsOneOf(name, {"utf-8", "utf8", "unicode-1-1-utf-8"})) {
+    if (IsValidUtf8(bytes)) return std::string(bytes);
+    *lossy = true;
+    return ostrel::ValidUtf8(bytes);
+  }
+  if (name.empty() || IsOneOf(name, {"us-ascii", "ascii", "x-unknown", "unknown", "default"})) return Detected(bytes);
+  // Text that is valid UTF-8 with characters beyond ASCII is UTF-8, whatever its label says:
+  // text in another character set is practically never valid UTF-8 by chance.
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+  if (!ascii && IsValidUtf8(bytes)) return std::string(bytes);
   // Latin-1 labels are very often Windows-1252 text; 1252 reads every Latin-1 letter the same.
   if (IsOneOf(name, {"windows-1252", "cp1252", "x-cp1252", "iso-8859-1", "iso8859-1", "latin1", "latin-1",
                      "iso_8859-1", "l1", "cp819", "ibm819"}))
@@ -96,10 +103,7 @@ std::string ToUtf8(std::string_view bytes, std::string_view charset, bool* lossy
   bool bad = false;
   std::string out = Convert(cd, bytes, &bad);
   g_mime_iconv_close(cd);
-  if (!bad) return out;
-  // A wrong label on UTF-8 or 1252 text: read it as what it is rather than lose characters.
-  if (IsValidUtf8(bytes)) return std::string(bytes);
-  *lossy = true;
+  if (bad) *lossy = true;
   return ostrel::ValidUtf8(out);
 }
 

@@ -52,7 +52,12 @@ void AddMailboxes(InternetAddressList* list, std::vector<std::string>& out, int 
   for (int i = 0; i < n; ++i) {
     InternetAddress* address = internet_address_list_get_address(list, i);
     if (INTERNET_ADDRESS_IS_GROUP(address)) {
-      if (depth < 4) AddMailboxes(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(address)), out, depth + 1);
+      InternetAddressList* members = internet_address_group_get_members(INTERNET_ADDRESS_GROUP(address));
+      const std::size_t before = out.size();
+      if (depth < 4 && members) AddMailboxes(members, out, depth + 1);
+      // A group without members ("undisclosed-recipients:;") is named by its name.
+      const char* name = internet_address_get_name(address);
+      if (out.size() == before && name && !Trimmed(CleanText(name)).empty()) out.push_back(Trimmed(CleanText(name)));
       continue;
     }
     if (!INTERNET_ADDRESS_IS_MAILBOX(address)) continue;
@@ -108,8 +113,6 @@ std::optional<DateTimeZone> ParseDate(std::string_view raw) {
   out.zone_minutes = static_cast<int>(g_date_time_get_utc_offset(date) / G_TIME_SPAN_MINUTE);
   out.has_zone = HasZone(value);
   g_date_time_unref(date);
-  // GMime answers an unreadable date with the epoch.
-  if (out.year <= 1970 && value.find("1970") == std::string::npos) return std::nullopt;
   return out;
 }
 

@@ -246,8 +246,8 @@ class HtmlWalker {
       case GUMBO_TAG_BR:
         if (!w_.InParagraph()) w_.StartParagraph(ctx.par);
         w_.Break();
-        line_start_ = true;
-        space_pending_ = false;
+        after_space_ = true;
+        pending_space_ = false;
         return;
       case GUMBO_TAG_HR:
         Block();
@@ -292,37 +292,48 @@ class HtmlWalker {
   // Ends the paragraph being written: what follows starts a new one.
   void Block() {
     w_.EndParagraph();
-    line_start_ = true;
-    space_pending_ = false;
+    after_space_ = true;
+    pending_space_ = false;
   }
 
   void Text(std::string_view text, const Context& ctx) {
     if (ctx.pre) {
       if (!w_.InParagraph()) w_.StartParagraph(ctx.par);
       w_.Text(text, ctx.run, ctx.link);
-      line_start_ = !text.empty() && text.back() == '\n';
+      after_space_ = !text.empty() && std::isspace(static_cast<unsigned char>(text.back()));
       return;
     }
-    // White space collapses to one space between words, and to nothing at a line's start.
+    // White space collapses to one space between words (in the formatting of the text before
+    // it), and to nothing at a line's start or end.
     std::string collapsed;
     collapsed.reserve(text.size());
     for (char c : text) {
       if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
-        space_pending_ = true;
+        if (w_.InParagraph() && !after_space_) {
+          after_space_ = pending_space_ = true;
+          space_run_ = ctx.run;
+          space_link_ = ctx.link;
+        }
         continue;
       }
       if (!w_.InParagraph()) {
-        w_.Text(collapsed, ctx.run, ctx.link);
-        collapsed.clear();
         w_.StartParagraph(ctx.par);
-        line_start_ = true;
+        pending_space_ = false;
       }
-      if (space_pending_ && !line_start_) collapsed.push_back(' ');
-      space_pending_ = false;
-      line_start_ = false;
+      if (pending_space_) {
+        if (space_run_ == ctx.run && space_link_ == ctx.link) collapsed.push_back(' ');
+        else WritePendingSpace();
+        pending_space_ = false;
+      }
+      after_space_ = false;
       collapsed.push_back(c);
     }
     w_.Text(collapsed, ctx.run, ctx.link);
+  }
+
+  void WritePendingSpace() {
+    if (pending_space_) w_.Text(" ", space_run_, space_link_);
+    pending_space_ = false;
   }
 
   void Image(const GumboNode* node, const Context& ctx) {
@@ -330,7 +341,8 @@ class HtmlWalker {
     const std::string_view src = TrimSpace(src_attr ? src_attr : "");
     const int width = PixelAttribute(node, "width"), height = PixelAttribute(node, "height");
     if (!w_.InParagraph()) w_.StartParagraph(ctx.par);
-    line_start_ = false;
+    WritePendingSpace();
+    after_space_ = false;
     if (StartsWithNoCase(src, "data:")) {
       DataPicture(src, width, height);
       return;
@@ -356,7 +368,8 @@ class HtmlWalker {
       PicturePlaceholder(src.empty() ? std::string_view("no source") : src, ctx.run, out_);
       return;
     }
-    part->used = true;
+    // A picture that cannot be drawn is attached as well as named.
+    part->used = !SniffPicture(part->data).format.empty();
     DrawPicture(part->data, part->content_type, part->file_name, width, height, out_);
   }
 
@@ -410,8 +423,8 @@ class HtmlWalker {
           ApplyInlineStyle(style, ignored, nullptr, &cell_border);
         }
         w_.StartCell(cell.column_span, cell.row_span, cell_border);
-        line_start_ = true;
-        space_pending_ = false;
+        after_space_ = true;
+        pending_space_ = false;
         Element(cell.node, c, depth + 1);
         w_.EndCell();
       }
@@ -425,8 +438,10 @@ class HtmlWalker {
   Output& out_;
   MarkupWriter& w_;
   int list_instances_ = 0;
-  bool line_start_ = true;
-  bool space_pending_ = false;
+  bool after_space_ = true;  // the last character read is a space, or none is on the line
+  bool pending_space_ = false;  // a space read after a word, written before the next one
+  RunStyle space_run_;
+  std::string space_link_;
 };
 
 }  // namespace

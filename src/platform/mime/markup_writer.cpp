@@ -3,6 +3,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace mime {
@@ -11,7 +12,7 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-// The length of the valid UTF-8 sequence at s[i], or 0 when it is not one.
+// The length of the UTF-8 sequence at s[i], or 0 when it is not a valid one.
 std::size_t Utf8Length(std::string_view s, std::size_t i) {
   const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
   const unsigned char c = b(0);
@@ -21,8 +22,6 @@ std::size_t Utf8Length(std::string_view s, std::size_t i) {
     if (!cont(1) || !cont(2)) return 0;
     if (c == 0xE0 && b(1) < 0xA0) return 0;  // overlong
     if (c == 0xED && b(1) >= 0xA0) return 0;  // surrogate
-    // U+FFFE and U+FFFF are not characters XML can hold.
-    if (c == 0xEF && b(1) == 0xBF && (b(2) == 0xBE || b(2) == 0xBF)) return 0;
     return 3;
   }
   if (c >= 0xF0 && c <= 0xF4) {
@@ -32,6 +31,11 @@ std::size_t Utf8Length(std::string_view s, std::size_t i) {
     return 4;
   }
   return 0;
+}
+
+// U+FFFE and U+FFFF: well-formed UTF-8, but no characters XML can hold.
+bool IsNonCharacter(std::string_view s, std::size_t i) {
+  return s.substr(i, 2) == "\xEF\xBF" && (s[i + 2] == '\xBE' || s[i + 2] == '\xBF');
 }
 
 const char* AlignName(int align) {
@@ -62,9 +66,9 @@ void AppendEscaped(std::string& out, std::string_view s) {
       continue;
     }
     const std::size_t n = Utf8Length(s, i);
-    if (n == 0) {
+    if (n == 0 || (n == 3 && IsNonCharacter(s, i))) {
       out += kReplacement;
-      ++i;
+      i += std::max<std::size_t>(n, 1);
       continue;
     }
     // C1 controls (U+0080..U+009F) are dropped like the C0 ones.

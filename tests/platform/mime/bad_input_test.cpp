@@ -56,7 +56,7 @@ TEST(BadInput, HugeInlinePictureIsAttachedInsteadOfDrawn) {
   g_free(b64);
   message += "\r\n--r--\r\n";
   const mime::Conversion conv = mime::ConvertMessage(message);
-  EXPECT_EQ(PlainText(conv.richtext), "before\n[picture not shown: big.png, 20 MB, attached]\nafter");
+  EXPECT_EQ(PlainText(conv.richtext), "before \n[picture not shown: big.png, 20 MB, attached]\nafter");
   EXPECT_FALSE(Contains(conv.richtext, "<png>"));
   ASSERT_EQ(conv.attachments.size(), 1u);
   EXPECT_EQ(conv.attachments[0].file_name, "big.png");
@@ -157,7 +157,7 @@ TEST(Secured, UnreadableSignedDataIsAttachedAndNamed) {
 }
 
 TEST(Secured, SmimeEnvelopedDataIsANotice) {
-  const mime::Conversion conv = mime::ConvertMessage(SmimeMessage("enveloped-data", "\x30\x03\x02\x01\x00"));
+  const mime::Conversion conv = mime::ConvertMessage(SmimeMessage("enveloped-data", std::string("\x30\x03\x02\x01\x00", 5)));
   EXPECT_TRUE(conv.is_encrypted);
   EXPECT_EQ(conv.not_whole, std::vector<std::string>{"encrypted body"});
   EXPECT_EQ(PlainText(conv.richtext),

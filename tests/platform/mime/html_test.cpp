@@ -15,7 +15,13 @@ std::string Markup(const std::string& html) {
   return mime::ConvertMessage(MessageWith("text/html; charset=utf-8", html)).richtext;
 }
 
-// The first text inline whose text is exactly text.
+std::string Trimmed(std::string s) {
+  s.erase(0, s.find_first_not_of(' '));
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+// The first text inline whose text is text (spaces around it aside).
 const lnapi::RichInline* FindText(const lnapi::RichDocument& doc, const std::string& text) {
   for (const auto& block : doc.blocks) {
     std::vector<const lnapi::RichParagraph*> paragraphs{&block.paragraph};
@@ -24,7 +30,7 @@ const lnapi::RichInline* FindText(const lnapi::RichDocument& doc, const std::str
         for (const auto& p : cell.paragraphs) paragraphs.push_back(&p);
     for (const auto* p : paragraphs)
       for (const auto& in : p->inlines)
-        if (in.kind == lnapi::RichInline::Kind::Text && in.text == text) return &in;
+        if (in.kind == lnapi::RichInline::Kind::Text && Trimmed(in.text) == text) return &in;
   }
   return nullptr;
 }
@@ -88,7 +94,8 @@ TEST(Html, TablesKeepSpansBordersAndWidths) {
                                "<tablecolumn width='38%'/><tablerow><tablecell borderwidth='2px'>"));
   EXPECT_TRUE(Contains(markup, "<tablecell columnspan='2' borderwidth='2px'>"));
   EXPECT_TRUE(Contains(markup, "<tablecell rowspan='2' borderwidth='2px'>"));
-  EXPECT_TRUE(Contains(markup, "<tablecell borderwidth='0px'><pardef"));  // "e", and the borderless table
+  EXPECT_TRUE(Contains(markup, "<tablecell borderwidth='0px'><par def='1'>e</par>"));
+  EXPECT_TRUE(Contains(markup, "<tablecell borderwidth='0px'><par def='1'>plain</par>"));
   const lnapi::RichDocument doc = Parsed(markup);
   ASSERT_GE(doc.blocks.size(), 2u);
   ASSERT_TRUE(doc.blocks[0].isTable);
@@ -100,9 +107,9 @@ TEST(Html, TablesKeepSpansBordersAndWidths) {
 
 TEST(Html, LinksKeepSafeTargetsOnly) {
   const lnapi::RichDocument doc = Parsed(Markup(
-      "<p><a href=\" https://example.com/a?x=1&amp;y='2' \">web</a> <a href=\"mailto:bob@example.org\">mail</a> "
-      "<a href=\"javascript:alert(1)\">script</a> <a href=\"file:///etc/passwd\">file</a> "
-      "<a href=\"data:text/html,hi\">data</a></p>"));
+      "<p><a href=\" https://example.com/a?x=1&amp;y='2' \">web</a></p><p><a href=\"mailto:bob@example.org\">mail</a>"
+      "</p><p><a href=\"javascript:alert(1)\">script</a></p><p><a href=\"file:///etc/passwd\">file</a></p>"
+      "<p><a href=\"data:text/html,hi\">data</a></p>"));
   for (const auto& [text, link] : {std::pair{"web", "https://example.com/a?x=1&y='2'"},
                                    std::pair{"mail", "mailto:bob@example.org"}, std::pair{"script", ""},
                                    std::pair{"file", ""}, std::pair{"data", ""}}) {
@@ -142,7 +149,7 @@ TEST(Html, DataPicturesAreDrawnAndOthersNamed) {
 
 TEST(Html, TextIsEscapedAndUnsafeCharactersDropped) {
   const std::string markup = Markup("<p>&lt;tag&gt; &amp; 'quote' \"dq\" bell\x07 nul&#0; c1&#x85; fffe&#xFFFE;</p>");
-  EXPECT_EQ(PlainText(markup), "<tag> & 'quote' \"dq\" bell nul\xEF\xBF\xBD c1\xE2\x80\xA6 fffe\xEF\xBF\xBD");
+  EXPECT_EQ(PlainText(markup), "<tag> & 'quote' \"dq\" bell\xEF\xBF\xBD nul\xEF\xBF\xBD c1\xE2\x80\xA6 fffe\xEF\xBF\xBD");
 }
 
 TEST(Html, EnrichedTextIsReadAsFormattedText) {

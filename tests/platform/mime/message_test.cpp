@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Logo: ", "remote: [picture: https://tracker.example/p.png] missing: [picture: cid:gone@x]",
                      "[picture not shown: image/tiff]"},
                     {},
-                    {"scan.tif|image/tiff", "spare.gif|image/gif"},
+                    {"scan.tif|image/tiff", "spare.gif|image/gif"},  // the picture not drawn is attached
                     {"picture not shown"}},
         MessageCase{"plain_1252.eml", {"Grüße – 5 €\nsecond line"}, {}, {}, {}},
         MessageCase{"japanese_iso2022jp.eml", {"日本語のテキスト"}, {}, {}, {}},
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"café in UTF-8", "naïve in 1252", "bad \xEF\xBF\xBD byte"},
                     {},
                     {},
-                    {}},
+                    {"characters not readable"}},
         MessageCase{"pgp_signed.eml",
                     {"This message was digitally signed (PGP); the signature was not verified.", "Signed words."},
                     {"BEGIN PGP SIGNATURE"},
@@ -109,8 +109,8 @@ TEST(Message, AttachmentsAreByteIdentical) {
   const mime::Conversion conv = mime::ConvertMessage(Fixture("attachments_rfc2231.eml"));
   ASSERT_EQ(conv.attachments.size(), 4u);
   EXPECT_EQ(conv.attachments[0].data, std::string("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n"));
-  EXPECT_EQ(conv.attachments[1].data, "a=b\r\n");
-  EXPECT_EQ(conv.attachments[2].data, "x\r\n");
+  EXPECT_EQ(conv.attachments[1].data, "a=b");  // the line end before a boundary is the boundary's
+  EXPECT_EQ(conv.attachments[2].data, "x");
   EXPECT_EQ(conv.attachments[3].data.substr(0, 4), "PK\x05\x06");
 }
 
