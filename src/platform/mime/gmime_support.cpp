@@ -20,14 +20,16 @@ ParserOptionsPtr NewParserOptions() {
   return options;
 }
 
-std::string PartBytes(GMimePart* part) {
+PartContent::PartContent(GMimePart* part) {
   GMimeDataWrapper* content = g_mime_part_get_content(part);
-  if (!content) return {};
-  GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new());
-  g_mime_data_wrapper_write_to_stream(content, stream.get());
-  GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(stream.get()));
-  return bytes ? std::string(reinterpret_cast<const char*>(bytes->data), bytes->len) : std::string();
+  if (!content) return;
+  stream_.reset(g_mime_stream_mem_new());
+  g_mime_data_wrapper_write_to_stream(content, stream_.get());
+  if (GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(stream_.get())))
+    bytes_ = std::string_view(reinterpret_cast<const char*>(bytes->data), bytes->len);
 }
+
+std::string PartBytes(GMimePart* part) { return std::string(PartContent(part).bytes()); }
 
 std::string CleanText(std::string_view text) {
   std::string out;

@@ -18,7 +18,7 @@ namespace mime {
 
 namespace {
 
-constexpr std::size_t kPieceSize = 2u << 20;
+constexpr std::size_t kPieceSize = 1u << 20;
 constexpr int kMaxTagDepth = 400;
 constexpr int kMaxWalkDepth = 1500;
 constexpr std::string_view kMonospace = "Courier New";

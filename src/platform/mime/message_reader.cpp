@@ -201,7 +201,8 @@ class MessageReader {
 
   // The part's text in UTF-8.
   std::string Text(GMimePart* part, bool html) {
-    const std::string bytes = PartBytes(part);
+    const PartContent content(part);
+    const std::string_view bytes = content.bytes();
     std::string charset = Parameter(GMIME_OBJECT(part), "charset");
     if (charset.empty() && html) charset = HtmlMetaCharset(bytes);
     bool lossy = false;
@@ -313,7 +314,9 @@ namespace {
 
 Conversion Convert(std::string_view rfc5322) {
   const ParserOptionsPtr options = NewParserOptions();
-  Output out(rfc5322.size() + (64u << 10));
+  // Room for markup up to three times the message, so that the buffer is not copied as it
+  // grows; pages that are never written are never used.
+  Output out(3 * rfc5322.size() + (64u << 10));
   g_mime_parser_options_set_warning_callback(options.get(), OnParserWarning, &out);
   GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(rfc5322.data(), rfc5322.size()));
   GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
