@@ -5,17 +5,12 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/mime/ascii.h"
 #include "platform/mime/gmime_support.h"
 
 namespace mime {
 
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string MadeUpName(std::string_view content_type) {
   static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
@@ -30,7 +25,7 @@ std::string MadeUpName(std::string_view content_type) {
       {"application/ms-tnef", "winmail.dat"},  {"application/pkcs7-mime", "smime.p7m"},
       {"application/x-pkcs7-mime", "smime.p7m"}, {"application/pgp-encrypted", "encrypted.asc"},
       {"application/octet-stream", "attachment.bin"}};
-  const std::string type = Lower(content_type);
+  const std::string type = AsciiLower(content_type);
   for (const auto& [t, name] : kNames)
     if (type == t) return std::string(name);
   if (type.starts_with("image/")) {

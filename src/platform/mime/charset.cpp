@@ -7,17 +7,12 @@
 #include <cctype>
 #include <cerrno>
 
+#include "platform/mime/ascii.h"
 #include "platform/os/text.h"
 
 namespace mime {
 
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool IsValidUtf8(std::string_view bytes) {
   return g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr);
@@ -81,7 +76,7 @@ std::string Convert(iconv_t cd, std::string_view bytes, bool* lossy) {
 }  // namespace
 
 std::string ToUtf8(std::string_view bytes, std::string_view charset, bool* lossy) {
-  std::string name = Lower(charset);
+  std::string name = AsciiLower(charset);
   name.erase(0, name.find_first_not_of(" \t\"'"));
   name.erase(name.find_last_not_of(" \t\"'") + 1);
   if (IsOneOf(name, {"utf-8", "utf8", "unicode-1-1-utf-8"})) {
@@ -108,7 +103,7 @@ std::string ToUtf8(std::string_view bytes, std::string_view charset, bool* lossy
 }
 
 std::string HtmlMetaCharset(std::string_view html) {
-  const std::string head = Lower(html.substr(0, 4096));
+  const std::string head = AsciiLower(html.substr(0, 4096));
   std::size_t at = head.find("charset=");
   while (at != std::string::npos) {
     // Only inside a <meta ...> tag.

@@ -1,6 +1,8 @@
 // Inline CSS and presentational attributes, read only for formatting.
 #include "platform/mime/css_style.h"
 
+#include "platform/mime/ascii.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -9,18 +11,6 @@
 namespace mime {
 
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
 
 double Number(std::string_view s, std::string_view* unit) {
   const std::string text(s);
@@ -47,7 +37,7 @@ bool ParseCssColor(std::string_view value, std::uint32_t* color) {
       {"purple", 0x800080}, {"teal", 0x008080},   {"silver", 0xC0C0C0},  {"orange", 0xFFA500},
       {"darkblue", 0x00008B}, {"darkred", 0x8B0000}, {"darkgreen", 0x006400}, {"darkgray", 0xA9A9A9},
       {"darkgrey", 0xA9A9A9}, {"lightgray", 0xD3D3D3}, {"lightgrey", 0xD3D3D3}, {"brown", 0xA52A2A}};
-  const std::string v = Lower(Trim(value));
+  const std::string v = AsciiLower(TrimWhite(value));
   if (v.size() > 1 && v[0] == '#') {
     const std::string hex = v.substr(1);
     if ((hex.size() != 3 && hex.size() != 6) ||
@@ -69,15 +59,15 @@ bool ParseCssColor(std::string_view value, std::uint32_t* color) {
     std::uint32_t c = 0;
     for (int k = 0; k < 3; ++k) {
       std::string_view unit;
-      double n = Number(Trim(rest), &unit);
+      double n = Number(TrimWhite(rest), &unit);
       if (n < 0) return false;
-      if (Trim(unit).starts_with("%")) n = n * 255 / 100;
+      if (TrimWhite(unit).starts_with("%")) n = n * 255 / 100;
       c = c << 8 | static_cast<std::uint32_t>(std::clamp(n, 0.0, 255.0));
       const std::size_t comma = rest.find_first_of(", ");
       if (k < 2) {
         if (comma == std::string_view::npos) return false;
-        rest = Trim(rest.substr(comma + 1));
-        if (!rest.empty() && rest.front() == ',') rest = Trim(rest.substr(1));
+        rest = TrimWhite(rest.substr(comma + 1));
+        if (!rest.empty() && rest.front() == ',') rest = TrimWhite(rest.substr(1));
       }
     }
     *color = c;
@@ -97,7 +87,7 @@ int CssFontSize(std::string_view value, int current) {
   static constexpr std::pair<std::string_view, int> kKeywords[] = {
       {"xx-small", 14}, {"x-small", 16}, {"small", 20}, {"medium", 24},
       {"large", 28},    {"x-large", 36}, {"xx-large", 48}, {"xxx-large", 72}};
-  const std::string v = Lower(Trim(value));
+  const std::string v = AsciiLower(TrimWhite(value));
   for (const auto& [name, half] : kKeywords)
     if (v == name) return half;
   if (v == "smaller") return ClampHalfPoints(base / 1.2);
@@ -105,7 +95,7 @@ int CssFontSize(std::string_view value, int current) {
   std::string_view unit;
   const double n = Number(v, &unit);
   if (n <= 0) return 0;
-  unit = Trim(unit);
+  unit = TrimWhite(unit);
   if (unit == "pt") return ClampHalfPoints(n * 2);
   if (unit == "px" || unit.empty()) return ClampHalfPoints(n * 1.5);
   if (unit == "em" || unit == "rem") return ClampHalfPoints(n * base);
@@ -115,7 +105,7 @@ int CssFontSize(std::string_view value, int current) {
 
 int HtmlFontSize(std::string_view value) {
   static constexpr int kSizes[] = {16, 20, 24, 28, 36, 48, 72};  // sizes 1..7 in half points
-  const std::string v(Trim(value));
+  const std::string v(TrimWhite(value));
   if (v.empty()) return 0;
   const bool relative = v[0] == '+' || v[0] == '-';
   char* end = nullptr;
@@ -127,10 +117,10 @@ int HtmlFontSize(std::string_view value) {
 
 std::string CssFontFamily(std::string_view value) {
   std::string_view first = value.substr(0, value.find(','));
-  first = Trim(first);
+  first = TrimWhite(first);
   if (first.size() >= 2 && (first.front() == '"' || first.front() == '\'')) first = first.substr(1, first.size() - 2);
-  first = Trim(first);
-  const std::string lower = Lower(first);
+  first = TrimWhite(first);
+  const std::string lower = AsciiLower(first);
   if (lower == "monospace") return "Courier New";
   if (lower == "serif") return "Times New Roman";
   if (lower == "sans-serif" || lower == "system-ui") return "Arial";
@@ -140,7 +130,7 @@ std::string CssFontFamily(std::string_view value) {
 }
 
 int ParseAlign(std::string_view value) {
-  const std::string v = Lower(Trim(value));
+  const std::string v = AsciiLower(TrimWhite(value));
   if (v == "left" || v == "start") return 0;
   if (v == "center" || v == "middle") return 1;
   if (v == "right" || v == "end") return 2;
@@ -157,11 +147,11 @@ void ApplyInlineStyle(std::string_view css, RunStyle& run, int* align, int* bord
     pos = end + 1;
     const std::size_t colon = decl.find(':');
     if (colon == std::string_view::npos) continue;
-    const std::string name = Lower(Trim(decl.substr(0, colon)));
-    std::string_view value = Trim(decl.substr(colon + 1));
+    const std::string name = AsciiLower(TrimWhite(decl.substr(0, colon)));
+    std::string_view value = TrimWhite(decl.substr(colon + 1));
     if (const std::size_t important = value.find('!'); important != std::string_view::npos)
-      value = Trim(value.substr(0, important));
-    const std::string v = Lower(value);
+      value = TrimWhite(value.substr(0, important));
+    const std::string v = AsciiLower(value);
     if (name == "font-weight") {
       if (v == "bold" || v == "bolder") run.bold = true;
       else if (v == "normal" || v == "lighter") run.bold = false;

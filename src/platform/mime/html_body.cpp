@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/mime/ascii.h"
 #include "platform/mime/css_style.h"
 #include "platform/mime/html_input.h"
 #include "platform/mime/html_table.h"
@@ -35,12 +36,6 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() &&
          std::equal(prefix.begin(), prefix.end(), s.begin(),
                     [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
-
-std::string_view TrimSpace(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
 }
 
 // Link targets kept as links; any other scheme (javascript:, data:, file:, ...) is no link.
@@ -112,8 +107,7 @@ std::string ListStyle(const GumboNode* node, bool ordered) {
   std::string type;
   if (const char* t = Attribute(node, "type")) type = t;
   if (const char* style = Attribute(node, "style")) {
-    std::string s = style;
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string s = AsciiLower(style);
     for (const auto& [css, list] : {std::pair{"lower-alpha", "a"}, std::pair{"lower-latin", "a"},
                                     std::pair{"upper-alpha", "A"}, std::pair{"upper-latin", "A"},
                                     std::pair{"lower-roman", "i"}, std::pair{"upper-roman", "I"},
@@ -230,7 +224,7 @@ class HtmlWalker {
         break;
       case GUMBO_TAG_A:
         if (const char* href = Attribute(node, "href")) {
-          const std::string_view target = TrimSpace(href);
+          const std::string_view target = TrimWhite(href);
           if (IsSafeLink(target)) ctx.link = std::string(target);
         }
         break;
@@ -338,7 +332,7 @@ class HtmlWalker {
 
   void Image(const GumboNode* node, const Context& ctx) {
     const char* src_attr = Attribute(node, "src");
-    const std::string_view src = TrimSpace(src_attr ? src_attr : "");
+    const std::string_view src = TrimWhite(src_attr ? src_attr : "");
     const int width = PixelAttribute(node, "width"), height = PixelAttribute(node, "height");
     if (!w_.InParagraph()) w_.StartParagraph(ctx.par);
     WritePendingSpace();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/mime/ascii.h"
 #include "platform/mime/attachment_name.h"
 #include "platform/mime/charset.h"
 #include "platform/mime/cms_content.h"
@@ -18,11 +19,7 @@ namespace {
 
 constexpr int kMaxDepth = 64;
 
-std::string Lower(const char* s) {
-  std::string out = s ? s : "";
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string Lower(const char* s) { return AsciiLower(s ? s : ""); }
 
 std::string TypeOf(GMimeObject* object) {
   GMimeContentType* type = g_mime_object_get_content_type(object);
