@@ -103,7 +103,23 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Inner body."},
                     {"Lunch _ Friday.eml|message/rfc822"},
                     {}},
-        MessageCase{"broken_headers.eml", {"After the empty part."}, {}, {}, {}}));
+        MessageCase{"broken_headers.eml", {"After the empty part."}, {}, {}, {}},
+        // A calendar beside the text is attached; an inline picture of a mixed message is
+        // drawn; the related root named by "start" draws its picture by Content-Location.
+        MessageCase{"mixed_inline.eml",
+                    {"Meeting on Friday.", "Root after picture:", "Inline text file."},
+                    {"VCALENDAR", "[picture:"},
+                    {"invite.ics|text/calendar"},
+                    {}}));
+
+TEST(Message, PicturesOfMixedAndRelatedPartsAreDrawnInOrder) {
+  const mime::Conversion conv = mime::ConvertMessage(Fixture("mixed_inline.eml"));
+  const std::size_t gif = conv.richtext.find("<gif>"), png = conv.richtext.find("<png>");
+  ASSERT_NE(gif, std::string::npos);
+  ASSERT_NE(png, std::string::npos);
+  EXPECT_LT(gif, png);
+  EXPECT_LT(conv.richtext.find("Root after picture"), png);
+}
 
 TEST(Message, AttachmentsAreByteIdentical) {
   const mime::Conversion conv = mime::ConvertMessage(Fixture("attachments_rfc2231.eml"));
