@@ -65,12 +65,11 @@ void AddRow(const GumboNode* tr, HtmlTable& table, std::vector<int>& widths, std
 std::vector<int> Percents(const std::vector<int>& widths) {
   const int n = std::max<int>(1, static_cast<int>(widths.size()));
   std::vector<double> share(static_cast<std::size_t>(n), 0);
-  double pixels = 0, percent = 0;
+  double pixels = 0;
   int unknown = 0;
   for (int w : widths) {
     if (w > 0) pixels += w;
-    else if (w < 0) percent += -w;
-    else ++unknown;
+    else if (w == 0) ++unknown;
   }
   unknown += n - static_cast<int>(widths.size());
   // Pixel widths count against a page of about 600 pixels, or their sum when wider.
