@@ -120,7 +120,10 @@ void MarkupWriter::EndParagraph() {
 }
 
 void MarkupWriter::EnsureParagraph() {
-  if (!in_paragraph_) StartParagraph(ParStyle{});
+  if (in_paragraph_) return;
+  // Text belongs in a cell of a table, never straight in the table or a row.
+  if (!open_.empty() && open_.back() != 'c') StartCell(1, 1, 0);
+  StartParagraph(ParStyle{});
 }
 
 void MarkupWriter::CloseRun() {

@@ -70,7 +70,7 @@ std::string EnrichedToHtml(std::string_view enriched) {
 void OnParserWarning(gint64, GMimeParserWarning code, const gchar*, gpointer user_data) {
   Output& out = *static_cast<Output*>(user_data);
   switch (code) {
-    case GMIME_WARN_TRUNCATED_MESSAGE: out.Reason("damaged MIME: missing closing boundary"); break;
+    case GMIME_WARN_TRUNCATED_MESSAGE: out.truncated = true; break;
     case GMIME_WARN_MALFORMED_MULTIPART: out.Reason("damaged MIME: multipart without parts"); break;
     case GMIME_CRIT_MULTIPART_WITHOUT_BOUNDARY: out.Reason("damaged MIME: multipart without boundary"); break;
     case GMIME_CRIT_NESTING_OVERFLOW: out.Reason("damaged MIME: nesting too deep"); break;
@@ -257,12 +257,13 @@ class MessageReader {
     std::string bytes = PartBytes(part);
     const char* own = g_mime_part_get_filename(part);
     const std::string name = AttachmentName(own ? own : "", "application/pkcs7-mime");
-    if (kind != GMIME_SECURE_MIME_TYPE_SIGNED_DATA) {
-      if (kind == GMIME_SECURE_MIME_TYPE_CERTS_ONLY) return Attach(part, std::move(bytes));
-      return Encrypted(std::move(bytes), name, TypeOf(object));
-    }
-    SignedNotice("S/MIME");
+    if (kind == GMIME_SECURE_MIME_TYPE_CERTS_ONLY || kind == GMIME_SECURE_MIME_TYPE_COMPRESSED_DATA)
+      return Attach(part, std::move(bytes));
+    if (kind == GMIME_SECURE_MIME_TYPE_ENVELOPED_DATA) return Encrypted(std::move(bytes), name, TypeOf(object));
+    // Signed data, or an object without its smime-type that turns out to be signed data.
     const std::optional<std::string> content = SignedDataContent(bytes);
+    if (kind != GMIME_SECURE_MIME_TYPE_SIGNED_DATA && !content) return Encrypted(std::move(bytes), name, TypeOf(object));
+    SignedNotice("S/MIME");
     GObjectPtr<GMimeObject> inner;
     if (content) {
       const ParserOptionsPtr options = NewParserOptions();
@@ -319,7 +320,11 @@ Conversion Convert(std::string_view rfc5322) {
   GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
   GObjectPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), options.get()));
   if (message) {
-    MessageReader(out).Entity(g_mime_message_get_mime_part(message.get()), 0);
+    GMimeObject* body = g_mime_message_get_mime_part(message.get());
+    // A cut-off multipart lacks its closing boundary; a single part that ends early (headers
+    // without the blank line after them) has lost nothing.
+    if (out.truncated && body && GMIME_IS_MULTIPART(body)) out.Reason("damaged MIME: missing closing boundary");
+    MessageReader(out).Entity(body, 0);
   } else if (!rfc5322.empty()) {
     // Not a message at all: its text is still shown.
     out.Reason("damaged MIME: not a message");

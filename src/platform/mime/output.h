@@ -20,6 +20,7 @@ struct Output {
   std::vector<std::string> reasons;
   bool is_signed = false;
   bool is_encrypted = false;
+  bool truncated = false;  // the parser met the end of the message inside a part
 
   // Records a reason once, however often it applies.
   void Reason(std::string_view reason) {

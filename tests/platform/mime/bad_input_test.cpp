@@ -121,7 +121,8 @@ const std::string kDataOid = Tlv(0x06, "\x2A\x86\x48\x86\xF7\x0D\x01\x07\x01");
 
 std::string SmimeMessage(const std::string& smime_type, const std::string& der) {
   gchar* b64 = g_base64_encode(reinterpret_cast<const guchar*>(der.data()), der.size());
-  std::string m = MessageWith("application/pkcs7-mime; smime-type=" + smime_type + "; name=smime.p7m",
+  std::string m = MessageWith("application/pkcs7-mime" + (smime_type.empty() ? "" : "; smime-type=" + smime_type) +
+                                  "; name=smime.p7m",
                               std::string(b64) + "\r\n", "base64");
   g_free(b64);
   return m;
@@ -139,8 +140,10 @@ TEST(Secured, SmimeSignedDataShowsItsContent) {
                                                       Indefinite(0x30, kDataOid +
                                                                            Indefinite(0xA0, Indefinite(0x24, Tlv(0x04, half) +
                                                                                                                  Tlv(0x04, rest)))))));
-  for (const std::string& encoded : {der, ber}) {
-    const mime::Conversion conv = mime::ConvertMessage(SmimeMessage("signed-data", encoded));
+  // Some clients leave out the smime-type; the content says what it is.
+  for (const auto& [smime_type, encoded] :
+       {std::pair{"signed-data", der}, std::pair{"signed-data", ber}, std::pair{"", der}}) {
+    const mime::Conversion conv = mime::ConvertMessage(SmimeMessage(smime_type, encoded));
     EXPECT_EQ(PlainText(conv.richtext),
               "This message was digitally signed (S/MIME); the signature was not verified.\nSigned inside.");
     EXPECT_TRUE(conv.is_signed);

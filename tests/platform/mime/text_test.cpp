@@ -79,4 +79,14 @@ TEST(PlainText, FlowedWithoutDelSpKeepsTheSpace) {
   EXPECT_TRUE(Contains(markup, "leftmargin='1.5000in'"));
 }
 
+TEST(PlainText, MessagesWithoutBodyOrFinalLineEndAreWhole) {
+  for (const std::string message :
+       {"From: a@example.com\r\nSubject: no body", "From: a@example.com\r\n\r\nlast line without end",
+        "Content-Type: text/plain\n\nunix line ends\n"}) {
+    const mime::Conversion conv = mime::ConvertMessage(message);
+    EXPECT_TRUE(conv.not_whole.empty()) << message << ": " << conv.not_whole[0];
+    Parsed(conv.richtext);
+  }
+}
+
 }  // namespace
