@@ -12,6 +12,7 @@
 #include "platform/mime/ascii.h"
 #include "platform/mime/css_style.h"
 #include "platform/mime/html_input.h"
+#include "platform/mime/html_parse.h"
 #include "platform/mime/html_table.h"
 #include "platform/mime/picture.h"
 
@@ -20,6 +21,8 @@ namespace mime {
 namespace {
 
 constexpr std::size_t kPieceSize = 1u << 20;
+// What gumbo may hold for one piece; real mail needs a small part of it.
+constexpr std::size_t kParserBudget = 80u << 20;
 constexpr int kMaxTagDepth = 400;
 constexpr int kMaxWalkDepth = 1500;
 constexpr std::string_view kMonospace = "Courier New";
@@ -442,15 +445,14 @@ class HtmlWalker {
 
 void WriteHtml(std::string_view html, std::vector<RelatedPart>& related, Output& out) {
   HtmlWalker walker(related, out);
-  GumboOptions options = kGumboDefaultOptions;
-  options.max_errors = 0;  // the parse errors are not needed, and would cost memory
   std::string limited;
   for (std::string_view piece : HtmlPieces(html, kPieceSize)) {
     const std::string_view input = LimitNesting(piece, kMaxTagDepth, &limited) ? std::string_view(limited) : piece;
-    GumboOutput* parsed = gumbo_parse_with_options(&options, input.data(), input.size());
-    if (!parsed) continue;
-    walker.Document(parsed->document);
-    gumbo_destroy_output(&options, parsed);
+    if (ParseHtmlWithin(input, kParserBudget, [&](const GumboNode* document) { walker.Document(document); }))
+      continue;
+    out.writer.EndParagraph();
+    WriteTagFreeText(input, out.writer);
+    out.Reason("damaged HTML: shown as text");
   }
 }
 

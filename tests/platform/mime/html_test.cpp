@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mime_test_support.h"
+#include "platform/mime/html_parse.h"
 #include "platform/mime/mime_message.h"
 
 using namespace mime_test;
@@ -159,6 +160,20 @@ TEST(Html, EnrichedTextIsReadAsFormattedText) {
   const lnapi::RichInline* in = FindText(doc, "strong");
   ASSERT_NE(in, nullptr) << conv.richtext;
   EXPECT_TRUE(in->style.bold);
+}
+
+TEST(Html, ParserPastItsBudgetGivesUpAndTheTextIsReadWithoutIt) {
+  std::string html;
+  for (int i = 0; i < 2000; ++i) html += "<div><b>word " + std::to_string(i) + "</b></div>";
+  int used = 0;
+  EXPECT_FALSE(mime::ParseHtmlWithin(html, 64u << 10, [&](const GumboNode*) { ++used; }));
+  EXPECT_EQ(used, 0);
+  EXPECT_TRUE(mime::ParseHtmlWithin(html, 64u << 20, [&](const GumboNode* doc) { used += doc != nullptr; }));
+  EXPECT_EQ(used, 1);
+
+  mime::MarkupWriter writer;
+  mime::WriteTagFreeText("<h1>Title</h1><p>a &amp; <b>b</b>\r\n  c<br>d &lt;e&gt;<script>x</script></p>", writer);
+  EXPECT_EQ(PlainText(writer.Finish()), "Title\na & b c\nd <e>");
 }
 
 }  // namespace
