@@ -160,8 +160,8 @@ class MessageReader {
       const char* location = g_mime_part_get_content_location(GMIME_PART(part));
       r.location = location ? location : "";
       r.content_type = TypeOf(part);
-      r.file_name = AttachmentName(g_mime_part_get_filename(GMIME_PART(part)) ? g_mime_part_get_filename(GMIME_PART(part)) : "",
-                                   r.content_type);
+      const char* name = g_mime_part_get_filename(GMIME_PART(part));
+      r.file_name = AttachmentName(name ? name : "", r.content_type);
       r.data = PartBytes(GMIME_PART(part));
       parts.push_back(std::move(r));
     }
