@@ -14,6 +14,7 @@ PACKAGES=(
   qt6-base-dev xvfb xauth
   poppler-utils qpdf time
   libqpdf-dev libssl-dev libcli11-dev nlohmann-json3-dev help2man
+  libgmime-3.0-dev libgumbo-dev
   slurmctld slurmd slurm-client munge
 )
 
