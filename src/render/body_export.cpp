@@ -173,6 +173,10 @@ int ExportBody(const RenderContext& context, const LNDocument& document, ItemBod
     return 1;
   }
   if (ExportRtf(rich, scratch, start, end, mode) != LNNOERROR) return 1;
+  if (mode == SavingMode::RtfBest || preview) {
+    body.picturesNotShown = rich.GetPicturesNotShown();
+    body.objectsNotShown = rich.GetObjectsNotShown();
+  }
   if (preview) {
     body.rtfText.clear();
     body.isRtf = 1;
