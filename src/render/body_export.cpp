@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "notes/api_check.h"
+#include "platform/notesapi/richtext_placeholders.h"
 #include "platform/os/paths.h"
 #include "render/item_reader.h"
 
@@ -174,8 +175,8 @@ int ExportBody(const RenderContext& context, const LNDocument& document, ItemBod
   }
   if (ExportRtf(rich, scratch, start, end, mode) != LNNOERROR) return 1;
   if (mode == SavingMode::RtfBest || preview) {
-    body.picturesNotShown = rich.GetPicturesNotShown();
-    body.objectsNotShown = rich.GetObjectsNotShown();
+    body.picturesNotShown = lnapi::PicturesNotShown(rich);
+    body.objectsNotShown = lnapi::ObjectsNotShown(rich);
   }
   if (preview) {
     body.rtfText.clear();

@@ -41,10 +41,6 @@ LNINT LNRichText::GetTextLength() const {
   return data_ ? static_cast<LNINT>(data_->Rich().plain.size()) : 0;
 }
 
-LNINT LNRichText::GetPicturesNotShown() const { return data_ ? data_->Rich().picturesNotShown : 0; }
-
-LNINT LNRichText::GetObjectsNotShown() const { return data_ ? data_->Rich().objectsNotShown : 0; }
-
 LNSTATUS LNRichText::GetCursor(LNRTCursor* start) const {
   if (!data_) return lnapi::Fail(LNERR_NULL_OBJECT);
   if (start == nullptr) return lnapi::Fail(LNERR_INVALID_PARAMETER);

@@ -64,11 +64,6 @@ class LNRichText : public LNItem {
   LNSTATUS Export(const LNString& file, const LNString& filter, const LNRTCursor& start,
                   const LNRTCursor& end, const LNString& format) const;
 
-  // Internal: how many pictures (data that cannot be decoded) and embedded objects (no
-  // preview picture) the filter export writes as framed placeholders naming what they are.
-  LNINT GetPicturesNotShown() const;
-  LNINT GetObjectsNotShown() const;
-
  private:
   LNSTATUS ExportWith(const LNString& file, const LNRTCursor& start, const LNRTCursor& end,
                       const LNString& format, bool filter) const;

@@ -244,6 +244,7 @@ class Builder {
       picture_.height = Pixels(Attr(attrs, "height"));
       inPicture_ = true;
     } else if (n == "attachmentref") {
+      inAttachment_ = true;
       RichInline in;
       in.kind = RichInline::Kind::Attachment;
       const char* shown = Attr(attrs, "displayname");
@@ -301,6 +302,8 @@ class Builder {
     } else if (n == "picture") {
       inPicture_ = false;
       FinishPicture();
+    } else if (n == "attachmentref") {
+      inAttachment_ = false;
     } else if (n == "objectref") {
       if (object_.open && !object_.shown) AddPlaceholder(object_.cls + " object", true);
       object_ = Object{};
@@ -466,8 +469,9 @@ class Builder {
       Add(std::move(picture_));
       return;
     }
-    // An object's preview that cannot be shown leaves the object's own placeholder.
-    if (!object_.open) AddPlaceholder(PictureName(format), false, picture_.width, picture_.height);
+    // An object's preview that cannot be shown leaves the object's own placeholder; an
+    // attachment's icon needs none, its name is shown.
+    if (!object_.open && !inAttachment_) AddPlaceholder(PictureName(format), false, picture_.width, picture_.height);
   }
 
   // A framed box naming what is not shown; counted for the item's report.
@@ -575,7 +579,7 @@ class Builder {
   bool relativeTable_ = false, tableBorders_ = true;
   std::uint32_t tableBorderColor_ = 0;
   std::vector<std::pair<int, bool>> columnWidths_;  // twips, or hundredths of a percent
-  bool inPicture_ = false, collecting_ = false, damaged_ = false;
+  bool inPicture_ = false, collecting_ = false, damaged_ = false, inAttachment_ = false;
   Object object_;
   RichInline picture_;
   std::string collected_;

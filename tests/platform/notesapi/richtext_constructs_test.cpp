@@ -7,6 +7,7 @@
 
 #include "platform/notesapi/base64.h"
 #include "platform/notesapi/notes_bitmap.h"
+#include "platform/notesapi/richtext_placeholders.h"
 #include "platform/os/text.h"
 #include "platform/richedit/rtf_reader.h"
 #include "richtext_fixture.h"
@@ -248,10 +249,12 @@ TEST_F(RichTextTest, PicturesOfEveryFormatAreDrawnAndTheOthersNamed) {
                                "<picture><png>" + kPng + "</png></picture>"
                                "<picture width='30px' height='12px'><gif>R0lGODlhAAAA</gif></picture>"
                                "<picture><cgm>Q0dN</cgm></picture>"
+                               "<attachmentref name='a.txt'><picture><notesbitmap>AAAA</notesbitmap></picture>"
+                               "</attachmentref>"
                                "</par>");
   LNRichText rt = Body(dxl);
-  EXPECT_EQ(rt.GetPicturesNotShown(), 2);
-  EXPECT_EQ(rt.GetObjectsNotShown(), 0);
+  EXPECT_EQ(lnapi::PicturesNotShown(rt), 2);
+  EXPECT_EQ(lnapi::ObjectsNotShown(rt), 0);
   const std::string rtf = Export(rt, true);
   EXPECT_EQ(RtfProblem(rtf), "");
   EXPECT_EQ(Count(rtf, "\\pngblip"), 4u);
@@ -270,6 +273,8 @@ TEST_F(RichTextTest, PicturesOfEveryFormatAreDrawnAndTheOthersNamed) {
   EXPECT_EQ(pictures[4]->description, u"GIF picture");
   EXPECT_EQ(pictures[4]->goal_width, 450);
   EXPECT_EQ(pictures[5]->description, u"CGM picture");
+  // An attachment's icon that cannot be shown needs no placeholder: the name stands for it.
+  EXPECT_NE(rtf.find("[a.txt]"), std::string::npos);
 }
 
 TEST_F(RichTextTest, EmbeddedObjectsShowTheirPreviewOrTheirClass) {
@@ -280,8 +285,8 @@ TEST_F(RichTextTest, EmbeddedObjectsShowTheirPreviewOrTheirClass) {
                                "<objectref class='Paint.Picture' name='EXT3'><picture><gif>broken</gif></picture>"
                                "</objectref></par>");
   LNRichText rt = Body(dxl);
-  EXPECT_EQ(rt.GetObjectsNotShown(), 2);
-  EXPECT_EQ(rt.GetPicturesNotShown(), 0);
+  EXPECT_EQ(lnapi::ObjectsNotShown(rt), 2);
+  EXPECT_EQ(lnapi::PicturesNotShown(rt), 0);
   const std::string rtf = Export(rt, true);
   EXPECT_EQ(Count(rtf, "\\pngblip\\picw40\\pich20"), 1u);
   EXPECT_NE(rtf.find("{\\sv Word.Document.8 object}"), std::string::npos);
