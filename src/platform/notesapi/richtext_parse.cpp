@@ -532,9 +532,9 @@ class Builder {
     ListLevel& level = levels_.back();
     if (level.list != pd.list) level = ListLevel{pd.left, pd.list, 0};
     current_->label = ListLabel(pd.list, ++level.count);
-    // The label hangs in front of the text.
+    // The label hangs in front of the text, in the margin when there is room for it.
     if (current_->firstIndent >= 0) {
-      current_->leftIndent += 360;
+      current_->leftIndent = std::max(current_->leftIndent, 360);
       current_->firstIndent = -360;
     }
   }
