@@ -215,6 +215,7 @@ class Builder {
       BeginParagraph(it != pardefs_.end() ? it->second : ParDef{});
       styles_.push_back(styles_.back());
       styles_.back().bold = true;
+      sectionTitle_ = true;
     } else if (n == "run") {
       styles_.push_back(styles_.back());
     } else if (n == "font") {
@@ -290,6 +291,7 @@ class Builder {
     if (n == "par") {
       EndParagraph();
     } else if (n == "sectiontitle") {
+      sectionTitle_ = false;
       if (styles_.size() > 1) styles_.pop_back();
       EndParagraph();
     } else if (n == "run") {
@@ -386,6 +388,7 @@ class Builder {
       st.underline = s.find("underline") != std::string::npos;
       st.strike = s.find("strikethrough") != std::string::npos;
     }
+    if (sectionTitle_) st.bold = true;  // a section's title is bold whatever its font
     std::uint32_t color = 0;
     if (ParseColor(Attr(attrs, "color"), &color)) {
       st.hasColor = true;
@@ -579,7 +582,7 @@ class Builder {
   bool relativeTable_ = false, tableBorders_ = true;
   std::uint32_t tableBorderColor_ = 0;
   std::vector<std::pair<int, bool>> columnWidths_;  // twips, or hundredths of a percent
-  bool inPicture_ = false, collecting_ = false, damaged_ = false, inAttachment_ = false;
+  bool inPicture_ = false, collecting_ = false, damaged_ = false, inAttachment_ = false, sectionTitle_ = false;
   Object object_;
   RichInline picture_;
   std::string collected_;

@@ -106,7 +106,7 @@ TEST_F(RichTextTest, ListsCountTheirItemsAndIndentThem) {
     const std::string rtf = Export(rt, filter);
     EXPECT_EQ(RtfProblem(rtf), "");
     // 1.5in from the page's edge is half an inch in from the text margin, the label hanging.
-    EXPECT_NE(rtf.find("\\li1080\\fi-360 {\\plain"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\li720\\fi-360 {\\plain"), std::string::npos) << rtf;
     EXPECT_NE(rtf.find("1.}\\tab {"), std::string::npos);
     const auto doc = ReadRtf(rtf);
     ASSERT_TRUE(doc);
@@ -115,7 +115,7 @@ TEST_F(RichTextTest, ListsCountTheirItemsAndIndentThem) {
                                  u"\u2610\ttodo\r"})
       EXPECT_NE(text.find(item), std::u16string::npos) << Utf16ToUtf8(item);
     const ParaFormat& nested = doc->Blocks()[2].paragraph.format;
-    EXPECT_EQ(nested.left_indent, 1800);
+    EXPECT_EQ(nested.left_indent, 1440);
     EXPECT_EQ(nested.first_indent, -360);
     EXPECT_EQ(doc->Blocks()[5].paragraph.format.left_indent, 0);
   }
