@@ -174,7 +174,8 @@ int ExportBody(const RenderContext& context, const LNDocument& document, ItemBod
     return 1;
   }
   if (ExportRtf(rich, scratch, start, end, mode) != LNNOERROR) return 1;
-  if (mode == SavingMode::RtfBest || preview) {
+  // Only the filter export draws pictures, and so their placeholders.
+  if (mode == SavingMode::RtfBest) {
     body.picturesNotShown = lnapi::PicturesNotShown(rich);
     body.objectsNotShown = lnapi::ObjectsNotShown(rich);
   }
