@@ -285,8 +285,14 @@ class Builder {
   void End(const char* name) {
     const std::string n = name;
     if (!skipName_.empty()) {
-      if (n == skipName_ && --skipNest_ == 0) skipName_.clear();
-      return;
+      // Code never spans paragraphs: in markup read leniently a code element left open ends
+      // with its paragraph, so the text after it is kept.
+      const bool closesCode = n == "par" && skipName_ != "par";
+      if (!closesCode) {
+        if (n == skipName_ && --skipNest_ == 0) skipName_.clear();
+        return;
+      }
+      skipName_.clear();
     }
     if (n == "par") {
       EndParagraph();

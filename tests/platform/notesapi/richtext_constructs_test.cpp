@@ -140,6 +140,9 @@ TEST_F(RichTextTest, CodeAndHiddenParagraphsAreNeverText) {
   for (const char* code : {"@Sum", "@Command", "Msgbox", "secret", "alert", "not printed", "not for Notes",
                            "IsNewDoc", "R0lGODlh", "Q0dN"})
     EXPECT_EQ(rtf.find(code), std::string::npos) << code;
+  // In markup that is not well-formed, code left open ends with its paragraph.
+  LNRichText damaged = Body("<richtext><par>a <code><formula>@Now</par><par>kept</par><par>b</richtext>");
+  EXPECT_EQ(Plain(damaged), "a \r\nkept\r\nb");
   // The section's title is a bold paragraph of its own.
   EXPECT_TRUE(std::regex_search(rtf, std::regex(R"(\\b\\i [^}]*Details)"))) << rtf;
 }
