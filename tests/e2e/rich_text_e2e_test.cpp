@@ -15,8 +15,10 @@ namespace {
 
 std::string Source() { return std::string(OSTREL_SOURCE_DIR) + "/tests/e2e/data/rich_text/Inbox.dxl"; }
 
+// The text without its line breaks and the hyphens a long URL may get where it wraps.
 std::string WithoutSpace(std::string text) {
-  std::erase_if(text, [](unsigned char c) { return std::isspace(c) != 0; });
+  for (std::size_t at; (at = text.find("\xE2\x80\x90")) != std::string::npos;) text.erase(at, 3);
+  std::erase_if(text, [](unsigned char c) { return std::isspace(c) != 0 || c == '-'; });
   return text;
 }
 
