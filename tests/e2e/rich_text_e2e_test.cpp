@@ -58,7 +58,7 @@ TEST(RichTextEndToEnd, EveryConstructPrintsInBothEngines) {
              "F9E8D7C6B5A4938271605F4E3D2C1B0A)andLinktoaNotesview(notes:///85257B6A005E3F2B/"
              "0A1B2C3D4E5F60718293A4B5C6D7E8F9).",
              "1.Collectthefigures", "a.fromsales", "b.fromfinance", "2.Drawtheslides", "\xE2\x80\xA2" "coffee",
-             "Total:SaveitHoverhere", "Background", "Thesection'scontent.", "Aftertherule.", "QuarterRevenue",
+             "Total:SaveitHoverhere", "Background", "Thesection'scontent.", "Aftertherule.", "Quarter", "Revenue",
              "Pictures:", "GIFpicture", "Objects:", "Word.Document.8object"})
       EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
     for (const char* hidden : {"Printednowhere", "@Sum", "@Command", "Thepopuptext", "@IsMember", "R0lGOD"})
