@@ -9,7 +9,7 @@ PACKAGES=(
   libgs-dev ghostscript
   libcairo2-dev libpango1.0-dev
   libsqlite3-dev
-  libexpat1-dev
+  libexpat1-dev libgdk-pixbuf-2.0-dev
   fonts-liberation2 fonts-dejavu-core fonts-noto-cjk
   qt6-base-dev xvfb xauth
   poppler-utils qpdf time

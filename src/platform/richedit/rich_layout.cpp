@@ -336,9 +336,13 @@ struct RichLayout::Impl {
     pango_layout_set_indent(made->layout, ToPango(std::abs(Pt(f.first_indent))) *
                                               (f.first_indent < 0 ? -1 : 1));
     SetParagraphAlignment(made->layout, f.align, text.utf8);
+    // A hanging indent makes its own first tab stop where the other lines start (a list
+    // item's text after its label); the default stops follow.
+    const int hang_tab = std::max(0, -f.first_indent);
     PangoTabArray* tabs = pango_tab_array_new(kTabStops, FALSE);
     for (int i = 0; i < kTabStops; ++i) {
-      pango_tab_array_set_tab(tabs, i, PANGO_TAB_LEFT, ToPango(Pt((i + 1) * kDefaultTabTwips)));
+      const int at = hang_tab > 0 ? hang_tab + i * kDefaultTabTwips : (i + 1) * kDefaultTabTwips;
+      pango_tab_array_set_tab(tabs, i, PANGO_TAB_LEFT, ToPango(Pt(at)));
     }
     pango_layout_set_tabs(made->layout, tabs);
     pango_tab_array_free(tabs);
@@ -615,13 +619,35 @@ struct RichLayout::Impl {
       cairo_rectangle(cr, 0, 0, sw, sh);
       cairo_fill(cr);
     } else {
-      // A picture that cannot be shown keeps its place as an outlined box.
+      // A picture that cannot be shown keeps its place as an outlined box, with what it is
+      // written inside.
       cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
       cairo_set_line_width(cr, 0.5);
       cairo_rectangle(cr, x + 0.25, y + 0.25, std::max(0.0, w - 0.5), std::max(0.0, h - 0.5));
       cairo_stroke(cr);
+      if (!picture->description.empty()) self->DrawDescription(cr, picture->description, x, y, w, h);
     }
     cairo_restore(cr);
+  }
+
+  // The description of a picture not shown, centred in its box and clipped to it.
+  void DrawDescription(cairo_t* cr, const std::u16string& description, double x, double y, double w, double h) {
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* font = pango_font_description_from_string("Liberation Sans 8");
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    const std::string text = Utf16ToUtf8(description);
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    pango_layout_set_width(layout, ToPango(std::max(1.0, w - 4)));
+    pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    cairo_move_to(cr, x + 2, y + std::max(0.0, (h - FromPango(logical.height)) / 2));
+    cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
   }
 
   struct Kept {
