@@ -11,12 +11,12 @@ const char* const kCsvColumns[] = {
     "record", "source",  "server",     "folder",    "entry",  "note_id",           "kind",
     "subject", "sender", "date",       "default_name", "pdf", "size",              "pages",
     "sha256", "attachment_folder", "attachments", "status", "reason", "damage", "damaged_attachments",
-    "format", "version", "destination", "output_folder"};
+    "format", "version", "destination", "output_folder", "started_ns"};
 const std::size_t kCsvColumnCount = std::size(kCsvColumns);
 
 namespace {
 
-constexpr const char* kNumberColumns[] = {"entry", "note_id", "size", "pages", "version"};
+constexpr const char* kNumberColumns[] = {"entry", "note_id", "size", "pages", "version", "started_ns"};
 // Columns whose CSV field holds a JSON array.
 constexpr const char* kArrayColumns[] = {"attachments", "damage", "damaged_attachments"};
 
@@ -110,7 +110,8 @@ json RunJson(const RunRecord& r) {
           {"format", kReportFormatName},
           {"version", kReportVersion},
           {"destination", r.destination},
-          {"output_folder", r.output_folder}};
+          {"output_folder", r.output_folder},
+          {"started_ns", r.started_ns}};
 }
 
 std::optional<ItemRecord> ItemFromJson(const json& j) {
@@ -141,7 +142,7 @@ std::optional<RunRecord> RunFromJson(const json& j) {
   int version = 0;
   RunRecord r;
   if (!Take(j, "version", version) || version != kReportVersion || !Take(j, "destination", r.destination) ||
-      !Take(j, "output_folder", r.output_folder) || r.destination.empty())
+      !Take(j, "output_folder", r.output_folder) || !Take(j, "started_ns", r.started_ns) || r.destination.empty())
     return std::nullopt;
   return r;
 }
