@@ -186,8 +186,9 @@ void DxlFileReader::EndDocument() {
   if (repeatOf_) {
     const DocumentPlace* first = c_.layout.PlaceOf(*unid_);
     if (first && SameMarkup(*first, place)) {
-      // The same document again: whatever was written of this copy goes.
+      // The same document again: whatever was written or found damaged of this copy goes.
       c_.writer.AbandonNote();
+      damagedItems_ -= damage_.size() + unlistedDamage_;
       c_.layout.ListAgain(repeatOf_, c_.folders);
       ++repeated_;
       return;
