@@ -539,6 +539,25 @@ TEST_F(CliWithMailbox, ADestinationThatCannotTakeFilesIsNamedWithTheSystemsReaso
             "1\nostrelconv: cannot create the destination folder " + ro + "/out: Read-only file system\n");
 }
 
+TEST_F(CliPlans, APlanAndAMergedReportReplaceOnlyFilesOfOurs) {
+  const std::string mailbox = test::ReadFile(six_);
+  std::vector<std::string> args = Plan({});
+  args[1] = six_;  // the plan named after a source
+  Outcome o = RunCli(args);
+  EXPECT_EQ(o.exit_code, 2);
+  EXPECT_EQ(o.err, UsageError(six_ + " is " + six_ + ", a source of the run; choose another file for the plan"));
+  EXPECT_EQ(test::ReadFile(six_), mailbox);
+
+  ASSERT_EQ(RunCli(Plan({})).exit_code, 0);
+  ASSERT_EQ(RunCli(Plan({})).exit_code, 0);  // a plan of ours is made again
+  test::WriteFile(work_ + "/out.report.jsonl", "the user's notes\n");
+  o = RunCli({"--merge", work_ + "/plan.json"});
+  EXPECT_EQ(o.exit_code, 2);
+  EXPECT_EQ(o.err, UsageError(work_ + "/out.report.jsonl exists and is not a report of ostrelconv; choose another "
+                                        "file, or remove it first"));
+  EXPECT_EQ(test::ReadFile(work_ + "/out.report.jsonl"), "the user's notes\n");
+}
+
 TEST_F(CliPlans, ATaskThatCannotRunAsPlannedConvertsNothing) {
   ASSERT_EQ(RunCli(Plan({"--tasks", "2"})).exit_code, 0);
   const std::string plan = work_ + "/plan.json";
