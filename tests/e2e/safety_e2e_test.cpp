@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -126,16 +127,22 @@ TEST(Safety, NoPasswordReachesAFileWhereverAnEncryptedChainRunIsKilled) {
       ::_exit(127);
     }
     ::setpgid(pid, pid);
-    const auto kill_at = std::chrono::steady_clock::now() +
-                         std::chrono::milliseconds(std::uniform_int_distribution<int>(800, 4000)(random));
+    // Killed at a random moment once the first PDF is out: the chain is then at work.
+    const auto delay = std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 1500)(random));
+    std::optional<std::chrono::steady_clock::time_point> kill_at;
     int status = 0;
     bool ended = false;
     while (!ended) {
       for (const std::string& file : FilesHolding(runtime, secrets)) ADD_FAILURE() << "a password in " << file;
       ended = ::waitpid(pid, &status, WNOHANG) == pid;
-      if (!ended && std::chrono::steady_clock::now() >= kill_at) ::kill(-pid, SIGKILL);
+      if (!kill_at && fs::exists(dest)) {
+        for (const std::string& path : TreeBelow(dest))
+          if (path.ends_with(".pdf")) kill_at = std::chrono::steady_clock::now() + delay;
+      }
+      if (!ended && kill_at && std::chrono::steady_clock::now() >= *kill_at) ::kill(-pid, SIGKILL);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    EXPECT_TRUE(kill_at) << "no PDF came out";
     for (const std::string& file : FilesHolding(runtime, secrets)) ADD_FAILURE() << "a password left in " << file;
     // Whatever PDF came out is encrypted as asked.
     for (const std::string& path : TreeBelow(dest)) {

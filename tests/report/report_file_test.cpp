@@ -149,10 +149,10 @@ TEST(ReportFiles, TheCsvFormHasAColumnRowAndQuotesOnlyWhereNeeded) {
   EXPECT_EQ(test::ReadFile(path),
             "record,source,server,folder,entry,note_id,kind,subject,sender,date,default_name,pdf,size,pages,sha256,"
             "attachment_folder,attachments,status,reason,damage,damaged_attachments,format,version,destination,"
-            "output_folder\r\n"
-            "run,,,,,,,,,,,,,,,,,,,,,ostrel-report,1,/out,\r\n"
+            "output_folder,started_ns\r\n"
+            "run,,,,,,,,,,,,,,,,,,,,,ostrel-report,1,/out,,0\r\n"
             "item,mail/jdoe.nsf,Mail01/Acme,($Inbox),1,0,,,,,false,,0,0,,,[],failed,"
-            "rtfprint ended with status 1: the print chain wrote no PDF,[],[],,,,\r\n");
+            "rtfprint ended with status 1: the print chain wrote no PDF,[],[],,,,,\r\n");
 }
 
 TEST(ReportFiles, FilesThatAreNoReportOfOursAreRefused) {

@@ -161,6 +161,7 @@ TEST_F(Resume, AResumeKilledWhileFilesWaitedAsideIsSettledByTheNext) {
 
 TEST_F(Resume, NothingIsRemovedThroughALinkNorWhatNoRunOfTheReportMade) {
   const std::string outside = test::MakeTempFolder("outside");
+  fs::create_directory(outside + "/XAttachments");
   test::WriteFile(outside + "/XAttachments/keep.txt", "outside");
   test::WriteFile(outside + "/y.pdf", "outside");
   fs::create_directories(dest_ + "/M");
