@@ -117,6 +117,7 @@ std::optional<RunResult> RunReported(NotesEngine& engine, RunInputs& inputs, con
     result = ConvertSources(engine, inputs, *view, dialogs, stop, options);
   } catch (const std::runtime_error& e) {  // no private run folder, or no journal
     err << "ostrelconv: " << Printable(e.what()) << "\n";
+    if (report) report->SettleHeld();
     return std::nullopt;
   }
   long not_reached = 0;

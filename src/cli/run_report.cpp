@@ -62,9 +62,13 @@ long RunReport::NameNotReached(const RunCensus& census, const RunResult& result)
       }
     }
   }
+  SettleHeld();
+  return named;
+}
+
+void RunReport::SettleHeld() {
   for (const auto& [key, held] : held_) GiveBack(held);
   held_.clear();
-  return named;
 }
 
 void RunReport::Append(const ItemRecord& record) {

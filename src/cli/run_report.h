@@ -38,6 +38,10 @@ class RunReport : public ItemOutcomeSink {
   // item still waiting aside (its source not read at all) its files and record back.
   long NameNotReached(const RunCensus& census, const RunResult& result);
 
+  // Gives every item still waiting aside its files and record back (a run that could not
+  // start, or whose source was not read at all).
+  void SettleHeld();
+
  private:
   void Append(const ItemRecord& record);
   // Appends record, or, for an item waiting aside that did not come out converted, puts its
