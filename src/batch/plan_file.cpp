@@ -7,6 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "naming/output_folders.h"
+#include "platform/os/regular_file.h"
+#include "platform/os/system_error.h"
 #include "platform/os/text.h"
 
 namespace ostrel {
@@ -92,9 +95,12 @@ BatchPlan PlanFrom(const json& j) {
     throw std::runtime_error("the destination is not an absolute path");
   plan.settings = SettingsFrom(j.at("settings"));
   for (const json& s : j.at("sources")) {
+    const std::string output_folder = s.at("output_folder").get<std::string>();
+    // The PDFs go below the destination, never beside or above it.
+    if (!IsOutputFolderName(output_folder))
+      throw std::runtime_error("the output folder \"" + output_folder + "\" is not a folder of the destination");
     BatchSource source{s.at("path").get<std::string>(), s.at("size").get<std::uint64_t>(),
-                      s.at("modified_ns").get<std::int64_t>(), W(s.at("output_folder").get<std::string>()),
-                      s.at("items").get<long>()};
+                      s.at("modified_ns").get<std::int64_t>(), W(output_folder), s.at("items").get<long>()};
     plan.sources.push_back(std::move(source));
   }
   for (const json& t : j.at("tasks")) {
@@ -147,13 +153,14 @@ bool WritePlanFile(const BatchPlan& plan, const std::string& path, std::string* 
 }
 
 std::optional<BatchPlan> ReadPlanFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot read the plan " + path;
+  std::ostringstream text;
+  try {
+    RegularFileStream in(path);
+    text << in.rdbuf();
+  } catch (const SystemError& e) {
+    *error = "cannot read the plan " + path + ": " + e.Reason();
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   try {
     const json j = json::parse(text.str());
     // Another version's plan may be laid out otherwise: its version is all that is read of it.

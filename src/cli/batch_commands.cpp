@@ -10,6 +10,7 @@
 #include "platform/os/control_text.h"
 #include "cli/convert_options.h"
 #include "cli/password_input.h"
+#include "cli/report_target.h"
 #include "cli/reported_run.h"
 #include "batch/plan_checks.h"
 #include "batch/plan_file.h"
@@ -64,6 +65,12 @@ std::optional<BatchPlan> PlanOf(const CliOptions& o, std::ostream& err) {
   std::optional<BatchPlan> plan = ReadPlanFile(Absolute(o.plan), &error);
   if (!plan) UsageError(err, error);
   return plan;
+}
+
+// A plan of ostrelconv, of this version or another.
+bool IsPlanOfOurs(const std::string& path) {
+  std::string error;
+  return ReadPlanFile(path, &error) || error.find(" was made by ostrelconv ") != std::string::npos;
 }
 
 // Tells the sources (indexes into plan.sources) that changed since planning; true when any did.
@@ -134,9 +141,10 @@ int WritePlan(NotesEngine& engine, const CliOptions& o, std::ostream& out, std::
   }
   request.tasks = o.tasks;
   std::string error;
+  const std::string plan_path = Absolute(o.plan);
+  if (!MayReplaceFile(plan_path, request.sources, "plan", IsPlanOfOurs, &error)) return UsageError(err, Printable(error));
   engine.SetShowAllViews(o.show_views);
   const std::optional<BatchPlan> plan = MakePlan(engine, request, &error);
-  const std::string plan_path = Absolute(o.plan);
   if (!plan || !PrepareTaskFolders(*plan, &error) || !WritePlanFile(*plan, plan_path, &error)) {
     err << "ostrelconv: " << error << "\n";
     return kExitFailed;
@@ -209,8 +217,11 @@ int RunPlanTask(NotesEngine& engine, const CliOptions& o, std::ostream& out, std
 int MergeTaskReports(const CliOptions& o, std::ostream& out, std::ostream& err) {
   const std::optional<BatchPlan> plan = PlanOf(o, err);
   if (!plan) return kExitUsage;
-  const MergedRun merged = GatherTaskReports(*plan);
   std::string error;
+  std::vector<std::string> sources;
+  for (const BatchSource& s : plan->sources) sources.push_back(s.path);
+  if (!MayWriteReportAt(MergedReportPath(*plan), sources, &error)) return UsageError(err, Printable(error));
+  const MergedRun merged = GatherTaskReports(*plan);
   if (!WriteMergedReport(*plan, merged, &error)) {
     err << "ostrelconv: " << error << "\n";
     return kExitFailed;

@@ -69,26 +69,39 @@ std::optional<RunResult> RunReported(NotesEngine& engine, RunInputs& inputs, con
   std::optional<RunReport> report;
   ResumeIndex resume;
   if (!o.report_path.empty()) {
+    const std::string journal_path = JournalPathOf(o.report_path);
     std::vector<ItemRecord> kept;
+    std::vector<HeldItem> held;
+    std::string error;
     if (o.resumed) {
-      const ResumeState state = PrepareResume(*o.resumed, ReadJournal(JournalPathOf(o.report_path)));
+      const std::optional<Journal> journal = ReadJournal(journal_path, &error);
+      std::optional<ItemJournal> noter = journal ? ItemJournal::Open(journal_path, &error) : std::nullopt;
+      if (!noter) {
+        err << "ostrelconv: " << Printable(error) << "\n";
+        return std::nullopt;
+      }
+      const ResumeState state =
+          PrepareResume(*o.resumed, *journal, [&](const HeldItem& h) { return noter->NoteHeld(h); });
       for (const std::string& problem : state.unremovable)
         err << "ostrelconv: left as it is: " << Printable(problem) << "\n";
       kept = state.kept;
+      held = state.held;
       resume = IndexOf(kept, names);
       options.resume = &resume;
     }
     const std::string run_folder = inputs.source_mode == SourceMode::Single ? N(inputs.output_folder_name) : "";
-    std::string error;
-    std::optional<ReportWriter> writer = ReportWriter::Start(o.report_path, RunRecord{dest, run_folder}, kept, &error);
-    if (!writer) {
-      err << "ostrelconv: " << error << "\n";
+    // A resumed report keeps the start of its first run: files made since are the report's.
+    const std::int64_t started = o.resumed && o.resumed->run.started_ns ? o.resumed->run.started_ns : FileClockNow();
+    std::optional<ReportWriter> writer =
+        ReportWriter::Start(o.report_path, RunRecord{dest, run_folder, started}, kept, &error);
+    // The journal of the run before is done with: the report now holds all it had to keep, the
+    // journal the items whose files wait aside.
+    if (!writer || !RestartJournal(journal_path, held, &error)) {
+      err << "ostrelconv: " << Printable(error) << "\n";
       return std::nullopt;
     }
-    // The journal of the run before is done with: the report now holds all it had to keep.
-    options.journal_path = JournalPathOf(o.report_path);
-    ::unlink(options.journal_path.c_str());
-    report.emplace(std::move(*writer), dest, N(inputs.pdf_settings.open_password), names, err);
+    options.journal_path = journal_path;
+    report.emplace(std::move(*writer), dest, N(inputs.pdf_settings.open_password), names, err, held);
   }
 
   const std::unique_ptr<CommandLineView> view = ViewFor(o.verbosity, census, err);
@@ -103,6 +116,7 @@ std::optional<RunResult> RunReported(NotesEngine& engine, RunInputs& inputs, con
     result = ConvertSources(engine, inputs, *view, dialogs, stop, options);
   } catch (const std::runtime_error& e) {  // no private run folder, or no journal
     err << "ostrelconv: " << Printable(e.what()) << "\n";
+    if (report) report->SettleHeld();
     return std::nullopt;
   }
   long not_reached = 0;

@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <map>
 
 #include "cli/batch_commands.h"
 #include "cli/cli_options.h"
 #include "cli/convert_options.h"
 #include "cli/import_report.h"
 #include "cli/password_input.h"
+#include "cli/report_target.h"
 #include "cli/reported_run.h"
 #include "cli/source_names.h"
 #include "conversion/imported_sources.h"
@@ -18,6 +20,7 @@
 #include "platform/os/control_text.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
+#include "platform/os/system_error.h"
 #include "platform/os/text.h"
 #include "report/report_reader.h"
 #include "report/resume.h"
@@ -39,11 +42,17 @@ std::u16string WithoutTrailingSeparator(std::u16string name) {
 }
 
 // Replaces the sources that name DXL exports by the mailboxes imported from them, and notes how
-// the user named each. False after a message on err.
-bool ImportDxlSources(ImportedSources& imported, CliOptions& o, SourceNames& names, std::ostream& err) {
+// the user named each. False after a message on err. With unreadable, a source that cannot be
+// imported stays as it is, noted there with the reason, and the others go on.
+bool ImportDxlSources(ImportedSources& imported, CliOptions& o, SourceNames& names, std::ostream& err,
+                      std::map<std::u16string, std::u16string>* unreadable = nullptr) {
   try {
     for (std::string& source : o.sources) {
       const std::optional<std::string> mailbox = imported.MailboxFor(source, o.server);
+      if (!mailbox && unreadable) {
+        (*unreadable)[SourcePath(source, o.server)] = Utf8ToUtf16(imported.LastError());
+        continue;
+      }
       if (!mailbox) return false;
       if (*mailbox != source) names.Add(Utf8ToUtf16(*mailbox), SourcePath(source, o.server));
       source = *mailbox;
@@ -146,6 +155,9 @@ int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std
   const std::string& dest = *checked_dest;
   if (o.resume && o.report && *o.report != *o.resume)
     return UsageError(err, "a resumed run goes on in its report: give --report the FILE of --resume, or leave it out");
+  std::string error;
+  if (o.report && !o.resume && !MayWriteReportAt(*o.report, o.sources, &error))
+    return UsageError(err, Printable(error));
   int status = kExitOk;
   std::optional<Report> resumed;
   if (o.resume && !(resumed = ReportToResume(o, dest, err, &status))) return status;
@@ -153,14 +165,19 @@ int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std
   if (!settings) return kExitUsage;
   RunInputs inputs;
   inputs.destination_root = Utf8ToUtf16(dest);
-  if (!MakeFolders(dest)) {
-    err << "ostrelconv: cannot create the destination folder " << Printable(dest) << "\n";
+  try {
+    PrepareWritableFolder(dest);
+  } catch (const SystemError& e) {
+    err << "ostrelconv: " << Printable(e.what()) << "\n";
     return kExitFailed;
   }
   // Read through the mailboxes imported from them; the sources' names name the output folders.
   ImportedSources imported(TerminalImportReport(err, o.verbosity == Verbosity::Quiet));
   SourceNames names;
-  if (!ImportDxlSources(imported, o, names, err)) return kExitFailed;
+  // A list run goes on past a source that cannot be read, as past a bad mailbox.
+  const bool goes_on = o.folders.empty() && o.sources.size() > 1;
+  if (!ImportDxlSources(imported, o, names, err, goes_on ? &inputs.unreadable_sources : nullptr))
+    return kExitFailed;
   inputs.saving_mode = o.mode;
   inputs.pdf_settings = *settings;
   inputs.unfiled_folder_name = Utf8ToUtf16(o.unfiled);

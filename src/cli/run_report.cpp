@@ -1,5 +1,6 @@
 #include "cli/run_report.h"
 
+#include "platform/os/control_text.h"
 #include "platform/os/text.h"
 #include "report/outcome_record.h"
 #include "report/resume.h"
@@ -7,9 +8,11 @@
 namespace ostrel::cli {
 
 RunReport::RunReport(ReportWriter writer, std::string destination, std::string password, const SourceNames& names,
-                     std::ostream& problems)
+                     std::ostream& problems, const std::vector<HeldItem>& held)
     : writer_(std::move(writer)), destination_(std::move(destination)), password_(std::move(password)), names_(names),
-      problems_(problems) {}
+      problems_(problems) {
+  for (const HeldItem& h : held) held_.emplace(IdentityOf(h.record.key), h);
+}
 
 void RunReport::ItemSaved(const ItemOutcome& outcome) {
   ended_.insert(KeyOfOrigin(outcome.origin));
@@ -17,7 +20,26 @@ void RunReport::ItemSaved(const ItemOutcome& outcome) {
   if (outcome.already_converted) return;
   std::optional<PdfFacts> facts;
   if (outcome.pdf_produced && !outcome.pdf_path.empty()) facts = ReadPdfFacts(outcome.pdf_path, password_);
-  Append(RecordOfOutcome(outcome, destination_, N(names_(outcome.origin.source)), facts));
+  Settle(RecordOfOutcome(outcome, destination_, N(names_(outcome.origin.source)), facts));
+}
+
+void RunReport::Settle(const ItemRecord& record) {
+  const auto found = held_.find(IdentityOf(record.key));
+  if (found == held_.end()) return Append(record);
+  const HeldItem held = std::move(found->second);
+  held_.erase(found);
+  if (CountsAsConverted(record.status)) {
+    DiscardHeld(destination_, held);
+    return Append(record);
+  }
+  GiveBack(held);
+}
+
+void RunReport::GiveBack(const HeldItem& held) {
+  if (!RestoreHeld(destination_, held))
+    problems_ << "ostrelconv: the earlier files of " << Printable(held.record.pdf) << " stay at "
+              << Printable(held.pdf.empty() ? held.attachment_folder : held.pdf) << ": their names are taken\n";
+  Append(held.record);
 }
 
 long RunReport::NameNotReached(const RunCensus& census, const RunResult& result) {
@@ -35,12 +57,18 @@ long RunReport::NameNotReached(const RunCensus& census, const RunResult& result)
         record.key.source = N(names_(source.path));
         record.status = std::string(kStatusNotReachedRecord);
         record.reason = reason;
-        Append(record);
-        ++named;
+        if (!held_.count(IdentityOf(record.key))) ++named;  // an item waiting aside keeps its earlier record
+        Settle(record);
       }
     }
   }
+  SettleHeld();
   return named;
+}
+
+void RunReport::SettleHeld() {
+  for (const auto& [key, held] : held_) GiveBack(held);
+  held_.clear();
 }
 
 void RunReport::Append(const ItemRecord& record) {

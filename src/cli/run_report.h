@@ -1,9 +1,12 @@
 // The report of a conversion on the command line (--report, --resume): one record per item
 // appended as the item ends, with the facts of its PDF read from the disk; after the run, a
 // "not reached" record for every item of the census that did not end (a stop, a skipped
-// folder, a source that failed).
+// folder, a source that failed). A resumed run's items whose earlier files wait aside are
+// settled here: their files go once the item is converted again, and come back, with their
+// earlier record, when it is not.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -12,6 +15,7 @@
 #include "cli/source_names.h"
 #include "conversion/run_census.h"
 #include "conversion/run_result.h"
+#include "report/item_journal.h"
 #include "report/item_record.h"
 #include "report/report_writer.h"
 #include "render/save_target.h"
@@ -23,17 +27,27 @@ class RunReport : public ItemOutcomeSink {
   // writer: the started report; destination: the run's (absolute); password: the open password
   // of the PDFs (for counting their pages); problems (standard error) learns of a record that
   // cannot be written. names, problems must outlive the report.
+  // held: the items of a resumed run whose earlier files wait aside.
   RunReport(ReportWriter writer, std::string destination, std::string password, const SourceNames& names,
-            std::ostream& problems);
+            std::ostream& problems, const std::vector<HeldItem>& held = {});
 
   void ItemSaved(const ItemOutcome& outcome) override;
 
   // Writes a "not reached" record for every item of census that has not ended; returns how
-  // many. result says why: stopped, or the folder skipped with its reason.
+  // many. result says why: stopped, or the folder skipped with its reason. Then gives every
+  // item still waiting aside (its source not read at all) its files and record back.
   long NameNotReached(const RunCensus& census, const RunResult& result);
+
+  // Gives every item still waiting aside its files and record back (a run that could not
+  // start, or whose source was not read at all).
+  void SettleHeld();
 
  private:
   void Append(const ItemRecord& record);
+  // Appends record, or, for an item waiting aside that did not come out converted, puts its
+  // files back and appends its earlier record instead.
+  void Settle(const ItemRecord& record);
+  void GiveBack(const HeldItem& held);
 
   ReportWriter writer_;
   std::string destination_;
@@ -41,6 +55,7 @@ class RunReport : public ItemOutcomeSink {
   const SourceNames& names_;
   std::ostream& problems_;
   std::set<ItemKey> ended_;  // in the run's terms
+  std::map<ItemKey, HeldItem> held_;  // by the key of their records, until settled
   bool failed_ = false;
 };
 

@@ -15,6 +15,7 @@ std::optional<std::string> ImportedSources::MailboxFor(const std::string& source
     folder_ = own_folder_->Path();
   }
   auto fail = [&](const std::string& error) -> std::optional<std::string> {
+    last_error_ = error;
     if (report_.failed) report_.failed(source, error);
     return std::nullopt;
   };
@@ -30,6 +31,7 @@ std::optional<std::string> ImportedSources::MailboxFor(const std::string& source
     if (report_.file_started) report_.file_started(p.path, p.file, p.files);
   };
   options.damaged = report_.damaged;
+  options.conflict = report_.conflict;
   auto mailbox = std::make_unique<dxl::ImportedMailbox>();
   dxl::DxlImportSummary summary;
   std::string error;

@@ -24,6 +24,8 @@ struct ImportReport {
   std::function<void(const std::string& file, std::size_t index, std::size_t files)> file_started;
   // An item stored marked damaged, as dxl::DxlImportOptions::damaged words it.
   std::function<void(const std::string& message)> damaged;
+  // A document kept as a conflict copy, as dxl::DxlImportOptions::conflict words it.
+  std::function<void(const std::string& message)> conflict;
   std::function<void(const std::string& source, const dxl::DxlImportSummary& summary)> imported;
   std::function<void(const std::string& source, const std::string& error)> failed;
 };
@@ -44,6 +46,8 @@ class ImportedSources {
   // imported. Throws PathError when no private folder of its own can be made.
   std::optional<std::string> MailboxFor(const std::string& source, const std::string& server);
 
+  // Why the last source that could not be imported failed.
+  const std::string& LastError() const { return last_error_; }
   // Items that the imports stored marked damaged.
   std::uint64_t DamagedItems() const { return damaged_; }
   // Each imported mailbox with the source it was imported from, in the order of the imports.
@@ -57,6 +61,7 @@ class ImportedSources {
   std::vector<std::unique_ptr<dxl::ImportedMailbox>> mailboxes_;
   std::vector<std::pair<std::string, std::string>> sources_;
   std::uint64_t damaged_ = 0;
+  std::string last_error_;
 };
 
 }  // namespace ostrel

@@ -63,7 +63,7 @@ RunCensus TakeCensus(NotesEngine& engine, const RunInputs& inputs) {
     CensusSource source{inputs.source_list[i], server, {}};
     std::vector<std::u16string> names;
     std::vector<LNINT> indices;
-    if (engine.ScanMailbox(source.path, server, names, true, &indices))
+    if (!inputs.unreadable_sources.count(source.path) && engine.ScanMailbox(source.path, server, names, true, &indices))
       source.folders = CountFolders(engine, inputs, ListedFolders(names, indices));
     census.sources.push_back(std::move(source));
   }

@@ -33,6 +33,12 @@ bool RunFrame::ReadListSource(std::size_t i, NotesEngine& engine) {
   inputs_.destination_root = inputs_.list_destination_root;
   inputs_.output_folder_name = ListRunOutputFolderName(path);
   inputs_.server_name = result_.sources[i].server;
+  if (const auto unreadable = inputs_.unreadable_sources.find(path); unreadable != inputs_.unreadable_sources.end()) {
+    inputs_.folder_list.clear();
+    result_.sources[i].error = unreadable->second;
+    EndSource(i, SourceState::Failed);
+    return false;
+  }
   std::vector<std::u16string> folders;
   std::vector<LNINT> indices;
   const int scanned = engine.ScanMailbox(path, inputs_.server_name, folders, true, &indices);

@@ -3,6 +3,7 @@
 // go, how bodies are saved and the PDF settings.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct RunInputs {
   std::vector<std::u16string> source_list;
   std::vector<std::u16string> server_list;
   std::u16string list_destination_root;
+  // List runs: the sources of source_list that the front end already found unreadable (DXL
+  // exports that did not import), with the reason. The run marks each failed and goes on.
+  std::map<std::u16string, std::u16string> unreadable_sources;
   SavingMode saving_mode = SavingMode::Text;
   PdfSettings pdf_settings;
   // The unfiled documents of each source (unfiled_documents.h): counted when count_unfiled is

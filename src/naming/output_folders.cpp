@@ -53,4 +53,8 @@ bool FolderPathTooLong(std::u16string_view destination_root,
          kFolderPathLimit;
 }
 
+bool IsOutputFolderName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
+}
+
 }  // namespace ostrel

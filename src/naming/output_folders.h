@@ -24,6 +24,10 @@ std::u16string OutputBaseFolder(std::u16string_view destination_root,
 // "ConvertedItems0", "ConvertedItems1", ... at which nothing exists.
 std::u16string ConvertedItemsFolderName(std::u16string_view destination_root);
 
+// True when name (UTF-8, as files keep it) can be an output folder: one level below the
+// destination, a real name ("", ".", ".." and names holding a separator are not).
+bool IsOutputFolderName(std::string_view name);
+
 // The output folder name of a source of a list run: the source path's last part (after its
 // last "\" or "/", the whole path when it has neither), upper-cased, with every ".NSF" removed;
 // C:\Mail\jdoe.nsf gives JDOE. A result that would be empty, "." or ".." is made safe ("_",

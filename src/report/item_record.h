@@ -32,6 +32,9 @@ bool CountsAsConverted(std::string_view status);
 struct RunRecord {
   std::string destination;    // the run's destination, absolute
   std::string output_folder;  // a single-source run's output folder ("ConvertedItems0"); else ""
+  // When the first run of this report began (ns since the epoch, the file system's clock); 0
+  // when unknown. Whatever a run made was changed no earlier: a resume removes nothing older.
+  std::int64_t started_ns = 0;
 };
 
 struct AttachmentRecord {

@@ -33,7 +33,7 @@ const std::vector<std::pair<std::string, CsvKind>>& Columns() {
       c.emplace_back(name, KindOf<std::decay_t<decltype(field)>>());
     });
     c.insert(c.end(), {{"format", CsvKind::Text}, {"version", CsvKind::Number}, {"destination", CsvKind::Text},
-                       {"output_folder", CsvKind::Text}});
+                       {"output_folder", CsvKind::Text}, {"started_ns", CsvKind::Number}});
     return c;
   }();
   return columns;
@@ -111,7 +111,8 @@ json RunJson(const RunRecord& r) {
           {"format", kReportFormatName},
           {"version", kReportVersion},
           {"destination", r.destination},
-          {"output_folder", r.output_folder}};
+          {"output_folder", r.output_folder},
+          {"started_ns", r.started_ns}};
 }
 
 std::optional<ItemRecord> ItemFromJson(const json& j) {
@@ -132,7 +133,7 @@ std::optional<RunRecord> RunFromJson(const json& j) {
   int version = 0;
   RunRecord r;
   if (!Take(j, "version", version) || version != kReportVersion || !Take(j, "destination", r.destination) ||
-      !Take(j, "output_folder", r.output_folder) || r.destination.empty())
+      !Take(j, "output_folder", r.output_folder) || !Take(j, "started_ns", r.started_ns) || r.destination.empty())
     return std::nullopt;
   return r;
 }

@@ -5,7 +5,7 @@
 // "output_folder":...} first, then {"record":"item", ...} with the fields of ItemRecord by
 // name (VisitItemFields); the attachments are an array of {"name","path"}. CSV: the same
 // fields as columns, in the same order, after "record" and before the run record's; the run
-// row fills only record, format, version, destination and output_folder, an item row the
+// row fills only record, format, version, destination, output_folder and started_ns, an item row the
 // others; the array columns hold their JSON array. Readers map columns and
 // fields by name and ignore those they do not know, so records can grow.
 #pragma once

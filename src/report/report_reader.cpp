@@ -1,7 +1,9 @@
 #include "report/report_reader.h"
 
-#include <fstream>
 #include <iterator>
+
+#include "platform/os/regular_file.h"
+#include "platform/os/system_error.h"
 
 namespace ostrel {
 
@@ -20,13 +22,19 @@ std::string Damaged(const std::string& path, std::size_t line) {
   return path + " is damaged: the record on line " + std::to_string(line) + " cannot be read";
 }
 
+std::string TooLong(const std::string& path, std::size_t line) {
+  return path + " is damaged: the record on line " + std::to_string(line) + " is longer than any record";
+}
+
 std::optional<Report> ReadJsonLines(const std::string& path, std::istream& in, std::string* error) {
   Report report;
   std::size_t line_number = 0;
   bool run_read = false;
-  for (std::string line; std::getline(in, line);) {
-    if (in.eof()) break;  // no line end: a record cut short
+  std::string line;
+  for (LineRead read; (read = ReadBoundedLine(in, line, kMaxReportRecordBytes)) != LineRead::End;) {
+    if (read == LineRead::Unterminated) break;  // no line end: a record cut short
     ++line_number;
+    if (read == LineRead::TooLong) return Fail(error, TooLong(path, line_number));
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     const json j = json::parse(line, nullptr, false);
     if (!run_read) {
@@ -51,7 +59,7 @@ std::optional<Report> ReadCsv(const std::string& path, std::istream& in, std::st
   std::vector<std::string> header;
   bool run_read = false;
   std::optional<std::string> problem;
-  ForEachCompleteCsvRow(in, [&](CsvRow& row) {
+  const bool cut = ForEachCompleteCsvRow(in, [&](CsvRow& row) {
     if (header.empty()) {
       if (row.fields.empty() || row.fields[0] != "record") problem = NotOurs(path);
       else header = std::move(row.fields);
@@ -71,6 +79,7 @@ std::optional<Report> ReadCsv(const std::string& path, std::istream& in, std::st
     return !problem;
   });
   if (!problem && in.bad()) problem = "cannot read the report " + path;
+  if (!problem && cut && in.fail() && !in.eof()) problem = path + " is damaged: a row is longer than any record";
   if (!problem && !run_read) problem = NotOurs(path);
   if (problem) return Fail(error, *problem);
   return report;
@@ -82,9 +91,14 @@ bool ForEachCompleteCsvRow(std::istream& in, const std::function<bool(CsvRow&)>&
   CsvRow row;
   std::string field;
   bool quoted = false, after_quote = false, field_started = false;
-  std::size_t line = 1;
+  std::size_t line = 1, row_bytes = 0;
   row.line = 1;
   for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+    // A row longer than any record is damage: reading stops there, as at a row cut short.
+    if (++row_bytes > kMaxReportRecordBytes) {
+      in.setstate(std::ios::failbit);
+      return true;
+    }
     const char c = *it;
     if (after_quote) {
       after_quote = false;
@@ -113,6 +127,7 @@ bool ForEachCompleteCsvRow(std::istream& in, const std::function<bool(CsvRow&)>&
       row.fields.push_back(std::move(field));
       if (!on_row(row)) return false;
       row = CsvRow();
+      row_bytes = 0;
       field.clear();
       field_started = false;
       row.line = ++line;
@@ -125,8 +140,13 @@ bool ForEachCompleteCsvRow(std::istream& in, const std::function<bool(CsvRow&)>&
 }
 
 std::optional<Report> ReadReport(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(error, "cannot read the report " + path);
+  std::optional<RegularFileStream> opened;
+  try {
+    opened.emplace(path);
+  } catch (const SystemError& e) {
+    return Fail(error, "cannot read the report " + path + ": " + e.Reason());
+  }
+  std::istream& in = *opened;
   return FormatOfReport(path) == ReportFormat::Csv ? ReadCsv(path, in, error) : ReadJsonLines(path, in, error);
 }
 

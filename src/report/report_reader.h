@@ -13,6 +13,9 @@
 
 namespace ostrel {
 
+// No record of ours comes near this size; a longer line is damage, and reading stops there.
+inline constexpr std::size_t kMaxReportRecordBytes = 1 << 20;
+
 struct Report {
   ReportFormat format = ReportFormat::JsonLines;
   RunRecord run;
@@ -28,7 +31,8 @@ std::optional<Report> ReadReport(const std::string& path, std::string* error);
 // The complete rows of a CSV text (RFC 4180: quoted fields may hold separators, quotes and
 // line ends; rows end in CR LF or LF), handed to on_row one at a time until it returns false.
 // A last row without its line end is not complete and is left out; the result tells whether
-// there was one. Each row comes with the line it starts on.
+// there was one. A row of more than kMaxReportRecordBytes ends the reading there, as a row cut
+// short, with the failbit of in set. Each row comes with the line it starts on.
 struct CsvRow {
   std::vector<std::string> fields;
   std::size_t line = 0;

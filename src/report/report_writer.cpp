@@ -16,14 +16,15 @@ std::optional<ReportWriter> ReportWriter::Start(const std::string& path, const R
   const ReportFormat format = FormatOfReport(path);
   std::string text = EncodeReportStart(format, run);
   for (const ItemRecord& item : kept) text += EncodeItemRecord(format, item);
-  const std::string temporary = path + ".new";
-  const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A name of this process only, never an existing file of someone else's.
+  const std::string temporary = path + ".new" + std::to_string(::getpid());
+  const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   bool written = out >= 0 && WriteAll(out, text) && ::fsync(out) == 0;
   const int err = errno;
   if (out >= 0 && ::close(out) != 0) written = false;
   if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
     *error = "cannot write the report " + path + ": " + std::strerror(written ? errno : err);
-    ::unlink(temporary.c_str());
+    if (out >= 0) ::unlink(temporary.c_str());
     return std::nullopt;
   }
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);

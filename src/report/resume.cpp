@@ -7,6 +7,7 @@
 #include <regex>
 #include <set>
 
+#include "naming/output_folders.h"
 #include "report/pdf_facts.h"
 
 namespace ostrel {
@@ -40,31 +41,149 @@ bool IsAttachmentFolderName(const std::string& relative) {
   return std::regex_match(relative, name);
 }
 
-// Removes what an unfinished item left at destination/relative: a regular file named *.pdf, or
-// an attachment folder holding only regular files. Anything else is left alone and named.
-void RemoveLeftover(const std::string& destination, const std::string& relative, ResumeState& state) {
+// True when every folder on the way from destination to relative is a real folder, not a
+// symbolic link: what is found there lies inside the destination.
+bool ReachedWithoutLinks(const std::string& destination, const std::string& relative) {
+  std::string path = destination;
+  for (std::size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
+    path = destination + "/" + relative.substr(0, slash);
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  }
+  return true;
+}
+
+enum class Found { Nothing, Ours, Other };
+
+// What lies at destination/relative: Nothing; Ours, a file of an item as a run makes it (a
+// regular file named *.pdf, or an attachment folder of regular files only, reached without a
+// symbolic link and changed no earlier than since); or Other, named in *why.
+Found Inspect(const std::string& destination, const std::string& relative, std::int64_t since, std::string* why) {
   const std::string path = destination + "/" + relative;
+  if (!ReachedWithoutLinks(destination, relative)) {
+    *why = path + ": reached through a symbolic link";
+    return Found::Other;
+  }
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return;  // nothing there
-  if (S_ISREG(st.st_mode) && relative.ends_with(".pdf")) {
-    if (::unlink(path.c_str()) == 0) state.removed.push_back(path);
-    else state.unremovable.push_back(path + ": cannot be removed");
-    return;
+  if (::lstat(path.c_str(), &st) != 0) return Found::Nothing;
+  const std::int64_t changed = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  const bool pdf = S_ISREG(st.st_mode) && relative.ends_with(".pdf");
+  if (!pdf && !(S_ISDIR(st.st_mode) && IsAttachmentFolderName(relative))) {
+    *why = path + ": not a PDF or an attachment folder of the run";
+    return Found::Other;
   }
-  if (!S_ISDIR(st.st_mode) || !IsAttachmentFolderName(relative)) {
-    state.unremovable.push_back(path + ": not a PDF or an attachment folder of the run");
-    return;
+  if (changed < since) {
+    *why = path + ": older than the run of the report";
+    return Found::Other;
   }
+  if (pdf) return Found::Ours;
   std::error_code ec;
   for (const fs::directory_entry& entry : fs::directory_iterator(path, ec)) {
     if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) {
-      state.unremovable.push_back(path + ": holds more than the attachments of one item");
-      return;
+      *why = path + ": holds more than the attachments of one item";
+      return Found::Other;
     }
   }
+  return Found::Ours;
+}
+
+void Remove(const std::string& path, ResumeState& state) {
+  std::error_code ec;
   fs::remove_all(path, ec);
   if (ec) state.unremovable.push_back(path + ": " + ec.message());
   else state.removed.push_back(path);
+}
+
+// Removes what an unfinished item left at destination/relative when it is Ours (see Inspect);
+// anything else is left alone and named.
+void RemoveLeftover(const std::string& destination, const std::string& relative, std::int64_t since,
+                    ResumeState& state) {
+  std::string why;
+  const Found found = Inspect(destination, relative, since, &why);
+  if (found == Found::Other) state.unremovable.push_back(why);
+  if (found == Found::Ours) Remove(destination + "/" + relative, state);
+}
+
+// A free name beside relative for its file to wait under: "x.pdf.held", "x.pdf.held1", ...
+std::string HeldName(const std::string& destination, const std::string& relative) {
+  for (int n = 0;; ++n) {
+    const std::string held = relative + ".held" + (n ? std::to_string(n) : "");
+    struct stat st;
+    if (::lstat((destination + "/" + held).c_str(), &st) != 0) return held;
+  }
+}
+
+// Moves the file at relative aside; "" when there is nothing of ours to move (or it cannot be).
+std::string SetAside(const std::string& destination, const std::string& relative, std::int64_t since,
+                     ResumeState& state) {
+  if (relative.empty()) return {};
+  std::string why;
+  const Found found = Inspect(destination, relative, since, &why);
+  if (found == Found::Other) state.unremovable.push_back(why);
+  if (found != Found::Ours) return {};
+  return HeldName(destination, relative);
+}
+
+// Puts one waiting file back at its name; false when that name is taken or the move fails.
+bool PutBack(const std::string& destination, const std::string& held, const std::string& relative) {
+  if (held.empty()) return true;
+  struct stat st;
+  if (!ReachedWithoutLinks(destination, held) || ::lstat((destination + "/" + held).c_str(), &st) != 0) return true;
+  if (::lstat((destination + "/" + relative).c_str(), &st) == 0) return false;
+  return ::rename((destination + "/" + held).c_str(), (destination + "/" + relative).c_str()) == 0;
+}
+
+bool Waiting(const std::string& destination, const std::string& held) {
+  struct stat st;
+  return !held.empty() && ReachedWithoutLinks(destination, held) && ::lstat((destination + "/" + held).c_str(), &st) == 0;
+}
+
+bool HeldPathsInside(const HeldItem& held) {
+  return (held.pdf.empty() || IsInsidePath(held.pdf)) &&
+         (held.attachment_folder.empty() || IsInsidePath(held.attachment_folder));
+}
+
+bool RecordPathsInside(const ItemRecord& item) {
+  bool inside = (item.pdf.empty() || IsInsidePath(item.pdf)) &&
+                (item.attachment_folder.empty() || IsInsidePath(item.attachment_folder));
+  for (const AttachmentRecord& a : item.attachments) inside = inside && IsInsidePath(a.path);
+  return inside;
+}
+
+// The records to resume from: the report's, and those of items a killed resume had set aside
+// and not settled, their files put back first. An item set aside whose report now holds a
+// record of its new conversion is settled: its earlier files go.
+std::vector<ItemRecord> RecordsWithHeld(const Report& report, const Journal& journal, ResumeState& state) {
+  const std::string& destination = report.run.destination;
+  std::vector<ItemRecord> records = report.items;
+  std::map<ItemKey, const ItemRecord*> recorded;
+  for (const ItemRecord& item : report.items) recorded[IdentityOf(item.key)] = &item;
+  std::set<std::string> noted;
+  for (const JournalNote& note : journal.notes)
+    for (const std::string& path : {note.pdf, note.attachment_folder}) noted.insert(RelativeTo(destination, path));
+  for (const HeldItem& held : journal.held) {
+    if (!HeldPathsInside(held) || !RecordPathsInside(held.record)) continue;
+    // Files no longer waiting were settled by the run that set them aside.
+    if (!Waiting(destination, held.pdf) && !Waiting(destination, held.attachment_folder)) continue;
+    const auto found = recorded.find(IdentityOf(held.record.key));
+    const bool superseded = found != recorded.end() && !(*found->second == held.record);
+    if (!superseded) {
+      // An unrecorded file at the item's name is a leftover of its new conversion.
+      for (const std::string& name : {held.record.pdf, held.record.attachment_folder})
+        if (!name.empty() && noted.count(name)) RemoveLeftover(destination, name, report.run.started_ns, state);
+      if (PutBack(destination, held.pdf, held.record.pdf) &&
+          PutBack(destination, held.attachment_folder, held.record.attachment_folder)) {
+        if (found == recorded.end()) records.push_back(held.record);
+        continue;
+      }
+      state.unremovable.push_back(destination + "/" + (held.pdf.empty() ? held.attachment_folder : held.pdf) +
+                                  ": its name is taken, so it stays where it is");
+      continue;
+    }
+    for (const std::string& name : {held.pdf, held.attachment_folder})
+      if (!name.empty()) Remove(destination + "/" + name, state);
+  }
+  return records;
 }
 
 }  // namespace
@@ -74,11 +193,13 @@ bool CheckReportFor(const Report& report, const std::string& destination, std::s
     *error = "the report is of a run into " + report.run.destination + ", not into " + destination;
     return false;
   }
+  if (!report.run.output_folder.empty() && !IsOutputFolderName(report.run.output_folder)) {
+    *error = "the report is damaged: its output folder " + report.run.output_folder + " is not a folder of " +
+             destination;
+    return false;
+  }
   for (const ItemRecord& item : report.items) {
-    bool inside = (item.pdf.empty() || IsInsidePath(item.pdf)) &&
-                  (item.attachment_folder.empty() || IsInsidePath(item.attachment_folder));
-    for (const AttachmentRecord& a : item.attachments) inside = inside && IsInsidePath(a.path);
-    if (!inside) {
+    if (!RecordPathsInside(item)) {
       *error = "the report is damaged: the record of entry " + std::to_string(item.key.entry) + " of " + item.key.folder +
                " names a path outside " + destination;
       return false;
@@ -87,12 +208,15 @@ bool CheckReportFor(const Report& report, const std::string& destination, std::s
   return true;
 }
 
-ResumeState PrepareResume(const Report& report, const std::vector<JournalNote>& notes) {
+ResumeState PrepareResume(const Report& report, const Journal& journal, const HeldNoter& note_held) {
   const std::string& destination = report.run.destination;
+  const std::int64_t since = report.run.started_ns;
   ResumeState state;
   std::set<std::string> claimed;   // files of converted items that stay
   std::vector<std::string> leftovers;
-  for (const ItemRecord& item : report.items) {
+  std::vector<HeldItem> candidates;  // items converted again, with what of theirs waits aside
+  for (const ItemRecord& item : RecordsWithHeld(report, journal, state)) {
+    HeldItem held{item, {}, {}};
     if (CountsAsConverted(item.status) && !item.pdf.empty()) {
       const std::optional<std::string> sha = FileSha256(destination + "/" + item.pdf);
       const bool unchanged = sha && *sha == item.sha256;
@@ -104,25 +228,64 @@ ResumeState PrepareResume(const Report& report, const std::vector<JournalNote>& 
         if (!item.attachment_folder.empty()) claimed.insert(item.attachment_folder);
         continue;
       }
-      // Not whole (an attachment lost to a stop, say) and unchanged: its files are removed and
-      // it is converted again under the same names.
-      if (unchanged) leftovers.push_back(item.pdf);
+      // Not whole (an attachment lost to a stop, say) and unchanged: converted again under the
+      // same names; its files wait aside until then.
+      if (unchanged) held.pdf = item.pdf;
     }
-    if (!item.attachment_folder.empty()) leftovers.push_back(item.attachment_folder);
+    held.attachment_folder = item.attachment_folder;
+    candidates.push_back(std::move(held));
   }
-  for (const JournalNote& note : notes) {
+  for (HeldItem& held : candidates) {
+    const ItemRecord& item = held.record;
+    if (!held.pdf.empty()) held.pdf = SetAside(destination, item.pdf, since, state);
+    held.attachment_folder =
+        claimed.count(item.attachment_folder) ? "" : SetAside(destination, item.attachment_folder, since, state);
+    if (held.pdf.empty() && held.attachment_folder.empty()) continue;
+    // Noted before anything moves, so that a run killed at any moment finds its files again.
+    const std::string shown = destination + "/" + (held.pdf.empty() ? item.attachment_folder : item.pdf);
+    if (!note_held(held)) {
+      state.unremovable.push_back(shown + ": cannot be noted in the journal, so it stays");
+      continue;
+    }
+    const bool moved = (held.pdf.empty() || ::rename((destination + "/" + item.pdf).c_str(),
+                                                     (destination + "/" + held.pdf).c_str()) == 0) &&
+                       (held.attachment_folder.empty() ||
+                        ::rename((destination + "/" + item.attachment_folder).c_str(),
+                                 (destination + "/" + held.attachment_folder).c_str()) == 0);
+    if (moved) state.held.push_back(held);
+    else state.unremovable.push_back(shown + ": cannot be set aside");
+  }
+  for (const JournalNote& note : journal.notes) {
     for (const std::string& path : {note.pdf, note.attachment_folder}) {
       const std::string relative = RelativeTo(destination, path);
       if (!relative.empty()) leftovers.push_back(relative);
     }
   }
   for (const std::string& relative : leftovers)
-    if (!claimed.count(relative)) RemoveLeftover(destination, relative, state);
+    if (!claimed.count(relative)) RemoveLeftover(destination, relative, since, state);
   return state;
 }
 
+bool RestoreHeld(const std::string& destination, const HeldItem& held) {
+  return PutBack(destination, held.pdf, held.record.pdf) &&
+         PutBack(destination, held.attachment_folder, held.record.attachment_folder);
+}
+
+void DiscardHeld(const std::string& destination, const HeldItem& held) {
+  for (const std::string& name : {held.pdf, held.attachment_folder}) {
+    if (name.empty() || !ReachedWithoutLinks(destination, name)) continue;
+    std::error_code ec;
+    fs::remove_all(destination + "/" + name, ec);
+  }
+}
+
+ItemKey IdentityOf(ItemKey key) {
+  if (key.note_id != 0) key.entry = 0;
+  return key;
+}
+
 const ResumeSkip* ResumeIndex::Find(const ItemKey& key) const {
-  const auto found = skips_.find(key);
+  const auto found = skips_.find(IdentityOf(key));
   return found == skips_.end() ? nullptr : &found->second;
 }
 

@@ -215,15 +215,20 @@ TEST(PlanFile, RefusesPlansItCannotTrust) {
       {"a relative destination", replaced("\"/srv/out\"", "\"out\""), "not an absolute path"},
       {"an unknown mode", replaced("\"rtf-best\"", "\"fast\""), "unknown saving mode"},
       {"no tasks", replaced("\"tasks\": [", "\"tasks\": [], \"x\": ["), "has no task"},
+      {"an output folder above the destination", replaced("\"JDOE\"", "\"../../ESCAPED\""),
+       "the output folder \"../../ESCAPED\" is not a folder of the destination"},
+      {"a FIFO", "", "it is not a regular file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    test::WriteFile(dir + "/bad.json", c.text);
+    std::filesystem::remove(dir + "/bad.json");
+    if (c.text.empty()) ASSERT_EQ(::mkfifo((dir + "/bad.json").c_str(), 0600), 0);  // no writer: would block
+    else test::WriteFile(dir + "/bad.json", c.text);
     EXPECT_FALSE(ReadPlanFile(dir + "/bad.json", &error));
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
   EXPECT_FALSE(ReadPlanFile(dir + "/missing.json", &error));
-  EXPECT_EQ(error, "cannot read the plan " + dir + "/missing.json");
+  EXPECT_EQ(error, "cannot read the plan " + dir + "/missing.json: No such file or directory");
 }
 
 TEST(PlanChecks, NamesSourcesThatChangedSincePlanning) {

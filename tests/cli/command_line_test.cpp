@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <deque>
@@ -428,6 +432,9 @@ TEST_F(CliWithMailbox, AReportThatCannotBeResumedIsRefusedBeforeAnythingIsDone) 
        "the report is of a run into /somewhere/else, not into " + dest},
       {"outside.jsonl", run + item.substr(0, item.find("TINY")) + "../../etc/x.pdf\"}\n", {},
        "the report is damaged: the record of entry 1 of ($Inbox) names a path outside " + dest},
+      {"escaped.jsonl", run.substr(0, run.find("\"output_folder\":\"")) + "\"output_folder\":\"../../ESCAPED\"}\n",
+       {"--folder", "($Inbox)"},
+       "the report is damaged: its output folder ../../ESCAPED is not a folder of " + dest},
       {"list.jsonl", run, {"--folder", "($Inbox)"},
        work_ + "/list.jsonl is the report of a run of whole sources (without --folder); resume it as it was started"},
   };
@@ -446,7 +453,109 @@ TEST_F(CliWithMailbox, AReportThatCannotBeResumedIsRefusedBeforeAnythingIsDone) 
   }
   const Outcome missing = RunCli({"--convert", nsf_, "--dest", dest, "--resume", work_ + "/none.jsonl"});
   EXPECT_EQ(missing.exit_code, 2);
-  EXPECT_EQ(missing.err, UsageError("cannot resume: cannot read the report " + work_ + "/none.jsonl"));
+  EXPECT_EQ(missing.err,
+            UsageError("cannot resume: cannot read the report " + work_ + "/none.jsonl: No such file or directory"));
+}
+
+TEST_F(CliWithMailbox, AReportIsNeverWrittenOverASourceOrAFileOfTheUser) {
+  const std::string dest = work_ + "/out";
+  const std::string mailbox = test::ReadFile(nsf_);
+  test::WriteFile(work_ + "/notes.txt", "mine\n");
+  test::WriteFile(work_ + "/r.jsonl.journal", "mine too\n");  // a journal without its report is not ours
+  std::filesystem::create_symlink(nsf_, work_ + "/link.jsonl");
+  const struct {
+    std::string report, why;
+  } cases[] = {
+      {nsf_, nsf_ + " is " + nsf_ + ", a source of the run; choose another file for the report"},
+      {work_ + "/link.jsonl", work_ + "/link.jsonl is " + nsf_ + ", a source of the run; choose another file for the report"},
+      {work_ + "/notes.txt", work_ + "/notes.txt exists and is not a report of ostrelconv; choose another file, or remove it first"},
+      {work_ + "/r.jsonl", work_ + "/r.jsonl.journal exists and is not a report's journal of ostrelconv; choose another "
+                                   "file, or remove it first"},
+      {"/dev/zero", "/dev/zero exists and is not a report of ostrelconv; choose another file, or remove it first"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.report);
+    const Outcome o = RunCli({"--convert", nsf_, "--dest", dest, "--report", c.report});
+    EXPECT_EQ(o.exit_code, 2);
+    EXPECT_EQ(o.err, UsageError(c.why));
+    EXPECT_FALSE(std::filesystem::exists(dest));
+  }
+  EXPECT_EQ(test::ReadFile(nsf_), mailbox);
+  EXPECT_EQ(test::ReadFile(work_ + "/notes.txt"), "mine\n");
+  EXPECT_EQ(test::ReadFile(work_ + "/r.jsonl.journal"), "mine too\n");
+}
+
+// A FIFO with no writer blocks a plain open for ever; /dev/zero never ends. Both are refused.
+TEST_F(CliWithMailbox, SpecialFilesAreRefusedAsReportsAndJournals) {
+  const std::string dest = work_ + "/out";
+  const std::string fifo = work_ + "/fifo.jsonl";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    const Outcome o = RunCli({"--convert", nsf_, "--dest", dest, "--resume", path});
+    EXPECT_EQ(o.exit_code, 2);
+    EXPECT_EQ(o.err, UsageError("cannot resume: cannot read the report " + path + ": it is not a regular file"));
+  }
+  // A report of ours whose journal is a FIFO: refused before anything is converted.
+  const std::string report = work_ + "/r.jsonl";
+  test::WriteFile(report, "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,\"destination\":\"" +
+                              dest + "\",\"output_folder\":\"\"}\n");
+  ASSERT_EQ(::mkfifo((report + ".journal").c_str(), 0600), 0);
+  const Outcome o = RunCli({"--convert", nsf_, "--dest", dest, "--resume", report});
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_EQ(o.err, "ostrelconv: cannot read the journal " + report + ".journal: it is not a regular file\n");
+  EXPECT_EQ(o.out, "");
+}
+
+// The destination is checked before the first item; its fault is named once, with the system's
+// reason, and no item is tried.
+TEST_F(CliWithMailbox, ADestinationThatCannotTakeFilesIsNamedWithTheSystemsReason) {
+  test::WriteFile(work_ + "/file", "x");
+  Outcome o = RunCli({"--convert", nsf_, "--dest", work_ + "/file/out"});
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_EQ(o.err, "ostrelconv: cannot create the destination folder " + work_ + "/file/out: Not a directory\n");
+  EXPECT_EQ(o.out, "");
+
+  // A read-only file system, mounted in a mount namespace of a child of its own (root only).
+  const std::string ro = work_ + "/ro";
+  std::filesystem::create_directory(ro);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", ro.c_str(), "tmpfs", MS_RDONLY, nullptr) != 0)
+      ::_exit(77);
+    std::string results;
+    for (const std::string& dest : {ro, ro + "/out"}) {
+      const Outcome r = RunCli({"--convert", nsf_, "--dest", dest, "--engine", "direct"});
+      results += std::to_string(r.exit_code) + "\n" + r.err + r.out;
+    }
+    test::WriteFile(work_ + "/ro-results", results);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
+  EXPECT_EQ(test::ReadFile(work_ + "/ro-results"),
+            "1\nostrelconv: cannot write into the destination folder " + ro + ": Read-only file system\n"
+            "1\nostrelconv: cannot create the destination folder " + ro + "/out: Read-only file system\n");
+}
+
+TEST_F(CliPlans, APlanAndAMergedReportReplaceOnlyFilesOfOurs) {
+  const std::string mailbox = test::ReadFile(six_);
+  std::vector<std::string> args = Plan({});
+  args[1] = six_;  // the plan named after a source
+  Outcome o = RunCli(args);
+  EXPECT_EQ(o.exit_code, 2);
+  EXPECT_EQ(o.err, UsageError(six_ + " is " + six_ + ", a source of the run; choose another file for the plan"));
+  EXPECT_EQ(test::ReadFile(six_), mailbox);
+
+  ASSERT_EQ(RunCli(Plan({})).exit_code, 0);
+  ASSERT_EQ(RunCli(Plan({})).exit_code, 0);  // a plan of ours is made again
+  test::WriteFile(work_ + "/out.report.jsonl", "the user's notes\n");
+  o = RunCli({"--merge", work_ + "/plan.json"});
+  EXPECT_EQ(o.exit_code, 2);
+  EXPECT_EQ(o.err, UsageError(work_ + "/out.report.jsonl exists and is not a report of ostrelconv; choose another "
+                                        "file, or remove it first"));
+  EXPECT_EQ(test::ReadFile(work_ + "/out.report.jsonl"), "the user's notes\n");
 }
 
 TEST_F(CliPlans, ATaskThatCannotRunAsPlannedConvertsNothing) {

@@ -4,6 +4,7 @@
 #include "cli/run_command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
@@ -60,6 +61,26 @@ TEST(CliDxlSources, ExportsThatCannotBeImportedFailBeforeTheRun) {
                        "/Inbox.dxl: " + work + "/Inbox.dxl:3: not well-formed XML: mismatched tag\n");
   EXPECT_EQ(o.out, "");
   EXPECT_TRUE(std::filesystem::is_empty(work + "/out"));
+  EXPECT_EQ(RunFoldersLeft(), 0);
+}
+
+// A source that cannot be read fails on its own, as a bad mailbox does: the others are converted.
+TEST(CliDxlSources, AListRunGoesOnPastASourceThatCannotBeRead) {
+  const std::string work = test::MakeTempFolder("cli-dxl");
+  std::filesystem::create_directory(work + "/empty");
+  ASSERT_EQ(::mkfifo((work + "/pipe.dxl").c_str(), 0600), 0);  // no writer: a plain open would block
+  const Outcome o = RunCli({"--convert", work + "/empty", work + "/pipe.dxl", Data("mailbox"), "--dest", work + "/out",
+                            "--engine", "direct", "--jobs", "1"});
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_NE(o.out.find("Fail to save : " + work + "/empty - " + work +
+                       "/empty: the folder holds no DXL files (*.dxl, *.xml)\n"),
+            std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("Fail to save : " + work + "/pipe.dxl - " + work + "/pipe.dxl: not a regular file or a folder\n"),
+            std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("Process Completed : " + Data("mailbox") + "\n"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("Items converted: 0\n"), std::string::npos) << o.out;
   EXPECT_EQ(RunFoldersLeft(), 0);
 }
 

@@ -1,9 +1,11 @@
 // Reports written and read back: both formats, texts of every kind, a record cut short by a
 // kill, and the files that are refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
+#include "report/item_journal.h"
 #include "report/report_reader.h"
 #include "report/report_writer.h"
 #include "support/test_env.h"
@@ -97,7 +99,48 @@ TEST_P(ReportFiles, ADamagedRecordNamesItsLine) {
   EXPECT_EQ(error, path + " is damaged: the record on line " + std::to_string(line) + " cannot be read");
 }
 
+TEST_P(ReportFiles, ARecordLongerThanAnyOfOursIsDamage) {
+  const std::string path = Path();
+  std::string error;
+  ItemRecord huge = Failed();
+  huge.reason = std::string(kMaxReportRecordBytes, 'x');
+  ASSERT_TRUE(ReportWriter::Start(path, {"/out", ""}, {Failed(), huge, Failed()}, &error)) << error;
+  EXPECT_FALSE(ReadReport(path, &error));
+  EXPECT_NE(error.find(path + " is damaged: "), std::string::npos) << error;
+  EXPECT_NE(error.find("longer than any record"), std::string::npos) << error;
+}
+
+TEST_P(ReportFiles, TheStartOfARunKeepsTheTimeOfTheFirstRun) {
+  const std::string path = Path();
+  std::string error;
+  ASSERT_TRUE(ReportWriter::Start(path, {"/out", "", 1700000000123456789}, {}, &error)) << error;
+  const std::optional<Report> report = ReadReport(path, &error);
+  ASSERT_TRUE(report) << error;
+  EXPECT_EQ(report->run.started_ns, 1700000000123456789);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, ReportFiles, ::testing::Values("jsonl", "csv"));
+
+// A FIFO without a writer would block a plain open for ever; a device has no end.
+TEST(ReportFiles, OnlyRegularFilesAreReadAsReportsOrJournals) {
+  const std::string dir = test::MakeTempFolder("special");
+  const std::string fifo = dir + "/fifo.jsonl";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), dir}) {
+    SCOPED_TRACE(path);
+    std::string error;
+    EXPECT_FALSE(ReadReport(path, &error));
+    EXPECT_EQ(error, "cannot read the report " + path + ": it is not a regular file");
+    error.clear();
+    EXPECT_FALSE(ReadJournal(path, &error));
+    EXPECT_EQ(error, "cannot read the journal " + path + ": it is not a regular file");
+    EXPECT_FALSE(ItemJournal::Open(path, &error));
+  }
+  std::string error;
+  const std::optional<Journal> none = ReadJournal(dir + "/absent.journal", &error);
+  ASSERT_TRUE(none) << error;
+  EXPECT_TRUE(none->notes.empty());
+}
 
 TEST(ReportFiles, TheCsvFormHasAColumnRowAndQuotesOnlyWhereNeeded) {
   const std::string path = test::MakeTempFolder("csv") + "/r.CSV";
@@ -106,10 +149,10 @@ TEST(ReportFiles, TheCsvFormHasAColumnRowAndQuotesOnlyWhereNeeded) {
   EXPECT_EQ(test::ReadFile(path),
             "record,source,server,folder,entry,note_id,kind,subject,sender,date,default_name,pdf,size,pages,sha256,"
             "attachment_folder,attachments,status,reason,damage,damaged_attachments,format,version,destination,"
-            "output_folder\r\n"
-            "run,,,,,,,,,,,,,,,,,,,,,ostrel-report,1,/out,\r\n"
+            "output_folder,started_ns\r\n"
+            "run,,,,,,,,,,,,,,,,,,,,,ostrel-report,1,/out,,0\r\n"
             "item,mail/jdoe.nsf,Mail01/Acme,($Inbox),1,0,,,,,false,,0,0,,,[],failed,"
-            "rtfprint ended with status 1: the print chain wrote no PDF,[],[],,,,\r\n");
+            "rtfprint ended with status 1: the print chain wrote no PDF,[],[],,,,,\r\n");
 }
 
 TEST(ReportFiles, FilesThatAreNoReportOfOursAreRefused) {
@@ -134,7 +177,7 @@ TEST(ReportFiles, FilesThatAreNoReportOfOursAreRefused) {
   }
   std::string error;
   EXPECT_FALSE(ReadReport(dir + "/missing.jsonl", &error));
-  EXPECT_EQ(error, "cannot read the report " + dir + "/missing.jsonl");
+  EXPECT_EQ(error, "cannot read the report " + dir + "/missing.jsonl: No such file or directory");
 }
 
 // Records are read by their fields' names: a report of another version, with fewer fields, more

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "report/pdf_facts.h"
 #include "support/test_env.h"
@@ -42,7 +44,16 @@ class Resume : public ::testing::Test {
 
   Report Of(std::vector<ItemRecord> items) const { return {ReportFormat::JsonLines, {dest_, ""}, std::move(items)}; }
 
+  // PrepareResume with a journal of notes and held items; what it notes as held goes to noted_.
+  ResumeState Prepare(const Report& report, std::vector<JournalNote> notes, std::vector<HeldItem> held = {}) {
+    return PrepareResume(report, Journal{std::move(notes), std::move(held)}, [this](const HeldItem& h) {
+      noted_.push_back(h);
+      return true;
+    });
+  }
+
   std::string dest_;
+  std::vector<HeldItem> noted_;
 };
 
 TEST_F(Resume, UnchangedPdfsAreKeptAndWhatUnfinishedItemsLeftIsRemoved) {
@@ -73,7 +84,7 @@ TEST_F(Resume, UnchangedPdfsAreKeptAndWhatUnfinishedItemsLeftIsRemoved) {
       {dest_ + "/M/Inbox/Killed.pdf", dest_ + "/M/Inbox/KilledAttachments"},
       {dest_ + "/M/Inbox/Never.pdf", ""},  // killed before anything was made
   };
-  const ResumeState state = PrepareResume(report, notes);
+  const ResumeState state = Prepare(report, notes);
 
   ASSERT_EQ(state.kept.size(), 1u);
   EXPECT_EQ(state.kept[0].key.entry, 1);
@@ -83,8 +94,93 @@ TEST_F(Resume, UnchangedPdfsAreKeptAndWhatUnfinishedItemsLeftIsRemoved) {
   for (const char* goes : {"M/Inbox/MissingAttachments", "M/Inbox/FailedAttachments", "M/Inbox/Killed.pdf",
                            "M/Inbox/KilledAttachments", "M/Inbox/Partial.pdf", "M/Inbox/PartialAttachments"})
     EXPECT_FALSE(Exists(goes)) << goes;
-  EXPECT_EQ(state.removed.size(), 6u);
+  // What records name waits aside until its item is converted again; what the journal alone
+  // names (the files of the killed item) is removed.
+  EXPECT_EQ(state.removed.size(), 2u);
+  ASSERT_EQ(state.held.size(), 3u);
+  EXPECT_EQ(state.held[2].pdf, "M/Inbox/Partial.pdf.held");
+  EXPECT_EQ(state.held[2].attachment_folder, "M/Inbox/PartialAttachments.held");
+  EXPECT_EQ(noted_, state.held);
   EXPECT_TRUE(state.unremovable.empty()) << ::testing::PrintToString(state.unremovable);
+}
+
+TEST_F(Resume, FilesOfAnItemConvertedAgainWaitAsideUntilItIsSettled) {
+  File("M/Inbox/Partial.pdf");
+  File("M/Inbox/PartialAttachments/f.txt", "attachment");
+  ItemRecord partial = Converted(6, "M/Inbox/Partial.pdf", "M/Inbox/PartialAttachments");
+  partial.status = "converted, not whole";
+  const Report report = Of({partial});
+
+  // Not converted again (the mailbox is gone): everything comes back as it was.
+  ResumeState state = Prepare(report, {});
+  ASSERT_EQ(state.held.size(), 1u);
+  EXPECT_FALSE(Exists("M/Inbox/Partial.pdf"));
+  EXPECT_TRUE(RestoreHeld(dest_, state.held[0]));
+  EXPECT_EQ(test::ReadFile(dest_ + "/M/Inbox/Partial.pdf"), "abc");
+  EXPECT_EQ(test::ReadFile(dest_ + "/M/Inbox/PartialAttachments/f.txt"), "attachment");
+  EXPECT_FALSE(Exists("M/Inbox/Partial.pdf.held"));
+
+  // A name taken meanwhile is never replaced: the earlier file stays where it waits.
+  state = Prepare(report, {});
+  File("M/Inbox/Partial.pdf", "new");
+  EXPECT_FALSE(RestoreHeld(dest_, state.held[0]));
+  EXPECT_EQ(test::ReadFile(dest_ + "/M/Inbox/Partial.pdf"), "new");
+  EXPECT_EQ(test::ReadFile(dest_ + "/M/Inbox/Partial.pdf.held"), "abc");
+
+  // Converted again: what waited goes.
+  DiscardHeld(dest_, state.held[0]);
+  EXPECT_FALSE(Exists("M/Inbox/Partial.pdf.held"));
+  EXPECT_FALSE(Exists("M/Inbox/PartialAttachments.held"));
+  EXPECT_TRUE(Exists("M/Inbox/Partial.pdf"));
+}
+
+TEST_F(Resume, AResumeKilledWhileFilesWaitedAsideIsSettledByTheNext) {
+  ItemRecord partial = Converted(6, "M/Inbox/Partial.pdf");
+  partial.status = "converted, not whole";
+  ItemRecord other = Converted(7, "M/Inbox/Other.pdf");
+  other.status = "converted, not whole";
+  const std::vector<HeldItem> held = {{partial, "M/Inbox/Partial.pdf.held", ""}, {other, "M/Inbox/Other.pdf.held", ""}};
+  File("M/Inbox/Partial.pdf.held");
+  File("M/Inbox/Partial.pdf", "half");  // its new conversion, killed before its record
+  File("M/Inbox/Other.pdf.held");
+  File("M/Inbox/Other.pdf", "whole");  // converted again, and recorded
+  ItemRecord other_again = Converted(7, "M/Inbox/Other.pdf");
+  other_again.sha256 = *FileSha256(dest_ + "/M/Inbox/Other.pdf");
+
+  const ResumeState state = Prepare(Of({other_again}), {{dest_ + "/M/Inbox/Partial.pdf", ""}}, held);
+  // The unrecorded half went, the earlier PDF came back and waits aside again; the one whose
+  // new conversion was recorded is done with its earlier file.
+  ASSERT_EQ(state.held.size(), 1u);
+  EXPECT_EQ(state.held[0].record, partial);
+  EXPECT_EQ(test::ReadFile(dest_ + "/M/Inbox/Partial.pdf.held"), "abc");
+  EXPECT_FALSE(Exists("M/Inbox/Partial.pdf"));
+  ASSERT_EQ(state.kept.size(), 1u);
+  EXPECT_EQ(test::ReadFile(dest_ + "/M/Inbox/Other.pdf"), "whole");
+  EXPECT_FALSE(Exists("M/Inbox/Other.pdf.held"));
+}
+
+TEST_F(Resume, NothingIsRemovedThroughALinkNorWhatNoRunOfTheReportMade) {
+  const std::string outside = test::MakeTempFolder("outside");
+  fs::create_directory(outside + "/XAttachments");
+  test::WriteFile(outside + "/XAttachments/keep.txt", "outside");
+  test::WriteFile(outside + "/y.pdf", "outside");
+  fs::create_directories(dest_ + "/M");
+  fs::create_directory_symlink(outside, dest_ + "/M/Link");
+  File("M/Inbox/Planted.pdf", "the user's");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // past the file clock's tick
+  Report report = Of({});
+  report.run.started_ns = FileClockNow();
+
+  const ResumeState state = Prepare(report, {{dest_ + "/M/Link/y.pdf", dest_ + "/M/Link/XAttachments"},
+                                             {dest_ + "/M/Inbox/Planted.pdf", ""}});  // a forged line
+  EXPECT_TRUE(state.removed.empty()) << ::testing::PrintToString(state.removed);
+  EXPECT_EQ(test::ReadFile(outside + "/XAttachments/keep.txt"), "outside");
+  EXPECT_EQ(test::ReadFile(outside + "/y.pdf"), "outside");
+  EXPECT_EQ(test::ReadFile(dest_ + "/M/Inbox/Planted.pdf"), "the user's");
+  EXPECT_EQ(state.unremovable,
+            (std::vector<std::string>{dest_ + "/M/Link/y.pdf: reached through a symbolic link",
+                                      dest_ + "/M/Link/XAttachments: reached through a symbolic link",
+                                      dest_ + "/M/Inbox/Planted.pdf: older than the run of the report"}));
 }
 
 TEST_F(Resume, OnlyPdfsAndAttachmentFoldersOfFilesInsideTheDestinationAreRemoved) {
@@ -96,7 +192,7 @@ TEST_F(Resume, OnlyPdfsAndAttachmentFoldersOfFilesInsideTheDestinationAreRemoved
   const std::vector<JournalNote> notes = {{dest_ + "/M/Inbox/notes.txt", dest_ + "/M/Inbox/DeepAttachments"},
                                           {outside + "/z.pdf", dest_ + "/M/Inbox/Inbox"},
                                           {dest_ + "/M/../../z.pdf", dest_ + "/M"}};
-  const ResumeState state = PrepareResume(Of({}), notes);
+  const ResumeState state = Prepare(Of({}), notes);
   EXPECT_TRUE(state.removed.empty()) << ::testing::PrintToString(state.removed);
   EXPECT_TRUE(Exists("M/Inbox/notes.txt"));
   EXPECT_TRUE(Exists("M/Inbox/DeepAttachments/sub/x.txt"));
@@ -125,6 +221,8 @@ TEST(ResumeIndex, FindsItemsByTheirWholeKey) {
   EXPECT_TRUE(found->default_name);
   EXPECT_EQ(index.Find({"/m.nsf", "", "Projects\\2009", 2, 2306}), nullptr);  // another note there now
   EXPECT_EQ(index.Find({"/m.nsf", "", "Projects", 2, 2302}), nullptr);
+  // New mail moved the entries of the view: the note is the same item.
+  EXPECT_NE(index.Find({"/m.nsf", "", "Projects\\2009", 3, 2302}), nullptr);
   EXPECT_EQ(index.Of("/m.nsf", "", {"Projects\\2009\\"}).size(), 1u);
   EXPECT_TRUE(index.Of("/m.nsf", "", {"($Inbox)\\"}).empty());
 }

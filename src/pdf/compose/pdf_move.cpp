@@ -47,8 +47,9 @@ std::string CopyBeside(const std::string& source, const std::string& target, int
       else if (errno != EINTR) err = errno;
     }
   }
-  // mkostemp makes the file private; the PDF gets the mode of a PDF moved in place.
-  if (err == 0 && ::fchmod(out, 0644) != 0) err = errno;
+  // mkostemp makes the file private; the PDF gets the mode it had, as a PDF moved in place.
+  struct stat st {};
+  if (err == 0 && (::fstat(in, &st) != 0 || ::fchmod(out, st.st_mode & 07777) != 0)) err = errno;
   if (::close(out) != 0 && err == 0) err = errno;
   ::close(in);
   if (err != 0) {

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -25,11 +26,18 @@ std::optional<std::string> Fail(std::string* error, std::string why) {
   return std::nullopt;
 }
 
-// A new private file for the PDF in the work folder; its path, or empty with *error.
+// A new file for the PDF in the private work folder; its path, or empty with *error. It is
+// created with the mode the umask gives (it keeps it when moved in place, as the print chain's
+// PDFs do): the work folder, not the file, keeps it private meanwhile.
 std::string NewTemporaryPdf(int& fd, std::string* error) {
-  std::string path = WorkFolder() + "DirectPdf-XXXXXX";
-  fd = ::mkostemp(path.data(), O_CLOEXEC);
-  if (fd >= 0) return path;
+  static std::atomic<unsigned> counter{0};
+  const std::string prefix = WorkFolder() + "DirectPdf-" + std::to_string(::getpid()) + "-";
+  for (;;) {
+    const std::string path = prefix + std::to_string(counter++);
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) return path;
+    if (errno != EEXIST) break;
+  }
   if (error) *error = "cannot create a temporary PDF in " + WorkFolder() + ": " + std::strerror(errno);
   return {};
 }

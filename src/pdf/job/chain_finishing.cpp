@@ -13,21 +13,20 @@ namespace {
 constexpr char kStagingFolder[] = "finishing";
 constexpr char kFinishedName[] = "finished.tmp";
 
-// The PDF password as Ghostscript was given it: one byte per character.
-std::string SingleByte(std::u16string_view text) {
-  std::string out;
-  for (char16_t c : text) out.push_back(static_cast<char>(c));
-  return out;
-}
-
 }  // namespace
 
 PdfFinishing ChainFinishing(const PdfSettings& settings, const std::vector<EmbeddedFile>& attachments) {
   PdfFinishing finishing;
   if (settings.embed_attachments) finishing.attachments = attachments;
-  const auto protection = ProtectionOf(settings);
-  if (protection && protection->method == EncryptionMethod::Aes256) finishing.protection = protection;
+  finishing.protection = ProtectionOf(settings);
   return finishing;
+}
+
+PdfSettings ChainJobSettings(PdfSettings settings) {
+  settings.encrypt = false;
+  settings.open_password.clear();
+  settings.permission_password.clear();
+  return settings;
 }
 
 std::string MakeStagingFolder() {
@@ -38,8 +37,8 @@ std::string MakeStagingFolder() {
   return staging + "/";
 }
 
-std::optional<std::string> FinishStagedPdf(const std::string& staging, const PdfSettings& settings,
-                                           const PdfFinishing& finishing, std::u16string_view target,
+std::optional<std::string> FinishStagedPdf(const std::string& staging, const PdfFinishing& finishing,
+                                           std::u16string_view target,
                                            std::string* error) {
   std::string staged;
   std::error_code ec;
@@ -49,10 +48,8 @@ std::optional<std::string> FinishStagedPdf(const std::string& staging, const Pdf
     if (error) *error = "the print helper left no PDF in " + staging;
     return std::nullopt;
   }
-  const auto protection = ProtectionOf(settings);
-  const std::string password = protection ? SingleByte(protection->owner_password) : std::string();
   const std::string finished = staging + kFinishedName;
-  if (!FinishPdfFile(staged, password, finishing, finished, error)) return std::nullopt;
+  if (!FinishPdfFile(staged, std::string(), finishing, finished, error)) return std::nullopt;
   return MovePdf(finished, target, error);
 }
 

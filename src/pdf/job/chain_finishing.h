@@ -1,8 +1,9 @@
-// What the print chain's Ghostscript cannot give a PDF, added by the converter before the PDF
-// reaches its final name: AES-256 encryption in place of Ghostscript's RC4 (the same
-// passwords and permissions), and the item's attachments embedded. The print helper then
-// delivers its PDF to a private staging folder in the work folder; the converter finishes it
-// there and moves it to the output folder by the print helper's own naming rules.
+// What the print chain's Ghostscript is not given, added by the converter before the PDF
+// reaches its final name: the encryption (RC4 or AES-256, with the passwords and permissions
+// of the settings), done in memory by the converter so that no password is ever written to a
+// file, and the item's attachments embedded. The print helper then delivers its unencrypted
+// PDF to a private staging folder in the work folder; the converter finishes it there and
+// moves it to the output folder by the print helper's own naming rules.
 #pragma once
 
 #include <optional>
@@ -22,12 +23,16 @@ PdfFinishing ChainFinishing(const PdfSettings& settings, const std::vector<Embed
 // PathError when it cannot be made.
 std::string MakeStagingFolder();
 
-// Finishes the one PDF that the print helper left in staging, opened with the owner password
-// of settings (Ghostscript's encryption), and moves it to target (see MovePdf). Returns its
+// The settings as the job settings file gets them: without the encryption and its passwords,
+// which ChainFinishing carries instead.
+PdfSettings ChainJobSettings(PdfSettings settings);
+
+// Finishes the one PDF that the print helper left in staging and moves it to target (see
+// MovePdf). Returns its
 // final path on disk, or nullopt with *error when there is no PDF or it cannot be finished or
 // moved.
-std::optional<std::string> FinishStagedPdf(const std::string& staging, const PdfSettings& settings,
-                                           const PdfFinishing& finishing, std::u16string_view target,
+std::optional<std::string> FinishStagedPdf(const std::string& staging, const PdfFinishing& finishing,
+                                           std::u16string_view target,
                                            std::string* error);
 
 }  // namespace ostrel

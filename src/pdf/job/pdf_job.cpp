@@ -68,7 +68,7 @@ bool PdfJob::PrepareJob(const PdfSettings& settings) {
   JobSettings job;
   job.library_path = ghostscript_.dll;
   job.library_dirs = ghostscript_.lib;
-  job.pdf = settings;
+  job.pdf = ChainJobSettings(settings);  // no password ever reaches the file
   try {
     std::string error;
     if (WriteJobSettings(job, &error)) return true;
@@ -117,8 +117,8 @@ bool PdfJob::ProduceThroughChain(const PdfRequest& request) {
       staging = MakeStagingFolder();
       done = RunHelper(request, Utf8ToUtf16(staging));
       if (done) {
-        const auto path = FinishStagedPdf(staging, request.settings, finishing,
-                                          PdfTarget(output_folder_, PdfNameField(request.pdf_name)), &last_error_);
+        const auto path = FinishStagedPdf(staging, finishing, PdfTarget(output_folder_, PdfNameField(request.pdf_name)),
+                                          &last_error_);
         done = path.has_value();
         pdf_path_ = path.value_or(std::string());
       }
@@ -126,7 +126,7 @@ bool PdfJob::ProduceThroughChain(const PdfRequest& request) {
   } catch (const PathError& e) {
     last_error_ = e.what();
   }
-  // The job settings file holds the PDF passwords: it goes as soon as the helper has ended.
+  // The job settings file is of this job only: it goes as soon as the helper has ended.
   RemoveWorkFile(JobSettingsPath);
   RemoveWorkFile(DocumentInfoPath);
   if (!staging.empty()) {

@@ -1,7 +1,9 @@
 // The job settings file "pdfwrite.txt": the only channel from the converter to the job runner.
 // Line 1 names the Ghostscript library; every further line is one Ghostscript argument, in a
-// fixed order. The file is single-byte text with CR LF line ends (see platform/os/text.h); it
-// holds the PDF passwords, so it is written with mode 0600 into the private work folder.
+// fixed order. The file is single-byte text with CR LF line ends (see platform/os/text.h),
+// written with mode 0600 into the private work folder. The format can carry PDF passwords,
+// but the converter never gives it any: it encrypts the chain's PDFs itself, in memory (see
+// pdf/job/chain_finishing.h).
 //
 // What Ghostscript 10 on Linux needs differs from the original Windows form in four places,
 // all handled here so that writer and reader cannot drift apart:

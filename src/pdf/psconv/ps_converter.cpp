@@ -98,8 +98,8 @@ int RunPsConv(const PsConvOptions& options) {
   JobArguments job;
   if (!ReadJobSettings(options.settings_path, job))
     return fail("cannot read the job settings file " + options.settings_path, 0);
-  // The file holds the PDF passwords: it goes the moment it has been read, so a run killed
-  // while Ghostscript works leaves no passwords behind.
+  // The file is of this one job: it goes the moment it has been read, so a run killed while
+  // Ghostscript works leaves no job settings behind.
   RemoveFile(options.settings_path);
   const std::string docinfo = options.docinfo_path.empty() ? std::string() : TakeDocumentInfo(options.docinfo_path);
   const std::string output = job.OutputFile();

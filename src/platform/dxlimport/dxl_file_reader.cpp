@@ -152,6 +152,7 @@ void DxlFileReader::EndRoot() {
 void DxlFileReader::BeginDocument(const char** attributes) {
   documentDepth_ = depth_;
   documentLine_ = c_.stream.Line();
+  documentBegin_ = c_.stream.ByteIndex();
   const char* form = Attr(attributes, "form");
   form_ = form ? form : "";
   subject_.clear();
@@ -164,7 +165,6 @@ void DxlFileReader::BeginDocument(const char** attributes) {
 }
 
 void DxlFileReader::StartInDocument(const char* name, const char** attributes) {
-  if (repeatOf_) return Skip();
   if (Is(name, "noteinfo")) NoteInfo(attributes);
   if (Is(name, "item")) return BeginItem(attributes);
   Skip();
@@ -174,17 +174,28 @@ void DxlFileReader::NoteInfo(const char** attributes) {
   const char* unid = Attr(attributes, "unid");
   unid_ = unid ? Unid::Parse(unid) : std::nullopt;
   if (!unid_) return;
+  // Stored before: read all the same, to tell a copy from a conflict at its end.
   repeatOf_ = c_.layout.Known(*unid_);
-  // Stored before: whatever was written of this copy goes again.
-  if (repeatOf_) c_.writer.AbandonNote();
 }
 
 void DxlFileReader::EndDocument() {
   documentDepth_ = 0;
+  const DocumentPlace place{c_.label, documentBegin_, c_.stream.ByteIndex()};
   if (repeatOf_) {
-    c_.layout.ListAgain(repeatOf_, c_.folders);
-    ++repeated_;
-    return;
+    const DocumentPlace* first = c_.layout.PlaceOf(*unid_);
+    if (first && SameMarkup(*first, place)) {
+      // The same document again: whatever was written or found damaged of this copy goes.
+      c_.writer.AbandonNote();
+      damagedItems_ -= damage_.size() + unlistedDamage_;
+      c_.layout.ListAgain(repeatOf_, c_.folders);
+      ++repeated_;
+      return;
+    }
+    c_.writer.AddItem(TextItem("$Conflict", {""}));
+    ++conflicts_;
+    if (c_.conflict)
+      c_.conflict(Printable(c_.label + ":" + std::to_string(documentLine_) + ": document \"" + subject_ +
+                            "\": its UNID was met before with other content; both are kept, this one as a conflict copy"));
   }
   if (!formItem_ && !form_.empty()) c_.writer.AddItem(TextItem("Form", {form_}));
   std::vector<std::string> notes;
@@ -203,7 +214,9 @@ void DxlFileReader::EndDocument() {
   if (!notes.empty()) c_.writer.AddItem(TextItem(kImportDamagedItem, notes));
   const LNNOTEID id = c_.writer.EndNote();
   if (!id) return c_.stream.Fail("the database could not be written");
-  c_.layout.AddDocument(id, unid_, IsMailForm(form_), c_.folders);
+  // A conflict copy is a document of its own; the UNID stays with the first.
+  c_.layout.AddDocument(id, repeatOf_ ? std::nullopt : unid_, IsMailForm(form_), c_.folders);
+  if (unid_ && !repeatOf_) c_.layout.NotePlace(*unid_, place);
   ++documents_;
 }
 

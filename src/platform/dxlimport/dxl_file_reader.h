@@ -2,8 +2,10 @@
 //
 // Each <document> becomes a note: every <item> with its type (text and text lists, numbers,
 // dates/times, rich text kept as its markup, "$FILE" objects as attachments with their exact
-// bytes) and the document's form as its "Form" item. A document whose UNID was met before is
-// not stored again; it is listed in this file's folders as well.
+// bytes) and the document's form as its "Form" item. A document whose UNID was met before with
+// the same markup is not stored again; it is listed in this file's folders as well. One with
+// other markup is stored too, as a conflict copy (a "$Conflict" item, as Notes marks a
+// replication conflict), and named through FileContext::conflict.
 //
 // An item that cannot be imported whole is stored marked damaged and the document is kept:
 // its name and the reason go into the document's "$ImportDamaged" text item ("Body: picture
@@ -38,6 +40,8 @@ struct FileContext {
   std::vector<int> folders;        // layout folders its documents are listed in
   // Called for each damaged item with "FILE:LINE: document "SUBJECT": ITEM: reason".
   std::function<void(const std::string&)> damaged;
+  // Called for each conflict copy with "FILE:LINE: document "SUBJECT": ...".
+  std::function<void(const std::string&)> conflict;
 };
 
 class DxlFileReader : public XmlEvents {
@@ -50,6 +54,7 @@ class DxlFileReader : public XmlEvents {
 
   std::uint64_t Documents() const { return documents_; }
   std::uint64_t Repeated() const { return repeated_; }
+  std::uint64_t Conflicts() const { return conflicts_; }
   std::uint64_t DamagedItems() const { return damagedItems_; }
   // The title of the exported database ("" when it has none).
   const std::string& Title() const { return title_; }
@@ -86,13 +91,14 @@ class DxlFileReader : public XmlEvents {
   RichTextCapture rich_;
   int depth_ = 0, skipDepth_ = 0;
   std::string root_, title_;
-  std::uint64_t documents_ = 0, repeated_ = 0, damagedItems_ = 0;
+  std::uint64_t documents_ = 0, repeated_ = 0, conflicts_ = 0, damagedItems_ = 0;
   std::string firstDesign_;
   unsigned long firstDesignLine_ = 0;
 
   // The document being read.
   int documentDepth_ = 0;
   unsigned long documentLine_ = 0;
+  std::int64_t documentBegin_ = 0;
   std::optional<Unid> unid_;
   LNNOTEID repeatOf_ = 0;
   std::string form_, subject_;

@@ -52,7 +52,7 @@ bool ImportDxl(const std::vector<DxlFile>& files, const std::string& out, const 
   bool ok = true;
   for (std::size_t i = 0; ok && i < files.size(); ++i) {
     XmlStream stream;
-    FileContext context{stream, writer, layout, spill, files[i].path, {}, options.damaged};
+    FileContext context{stream, writer, layout, spill, files[i].path, {}, options.damaged, options.conflict};
     for (const MailFolder& f : files[i].folders) context.folders.push_back(layout.Folder(f));
     DxlFileReader reader(std::move(context));
     DxlProgress progress{i, files.size(), files[i].path, 0, FileSize(files[i].path), summary->documents};
@@ -65,6 +65,7 @@ bool ImportDxl(const std::vector<DxlFile>& files, const std::string& out, const 
     }, error);
     summary->documents += reader.Documents();
     summary->repeated += reader.Repeated();
+    summary->conflicts += reader.Conflicts();
     summary->damagedItems += reader.DamagedItems();
     if (title.empty()) title = reader.Title();
   }

@@ -35,11 +35,15 @@ struct DxlImportOptions {
   // Each item stored marked damaged: "FILE:LINE: document "SUBJECT": ITEM: reason", with
   // control characters escaped.
   std::function<void(const std::string&)> damaged;
+  // Each document stored as a conflict copy (its UNID met before with other content):
+  // "FILE:LINE: document "SUBJECT": ...", with control characters escaped.
+  std::function<void(const std::string&)> conflict;
 };
 
 struct DxlImportSummary {
   std::uint64_t documents = 0;     // documents stored
   std::uint64_t repeated = 0;      // documents met again (same UNID) and listed there too
+  std::uint64_t conflicts = 0;     // documents of a UNID met before with other content, kept too
   std::uint64_t damagedItems = 0;  // items stored marked damaged
   std::size_t folders = 0;         // views and folders written
 };

@@ -74,6 +74,10 @@ bool ExpandSources(const std::vector<DxlSource>& sources, std::vector<DxlFile>* 
       if (!ExpandFolder(source, files, error)) return false;
       continue;
     }
+    if (!fs::is_regular_file(status)) {
+      *error = source.path + ": not a regular file or a folder";
+      return false;
+    }
     const fs::path p(source.path);
     files->push_back({source.path, source.folder.empty() ? FoldersForFileName(p.stem().string())
                                                           : std::vector<MailFolder>{FolderNamed(source.folder)}});

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 namespace ostrel::dxl {
 
@@ -51,6 +52,27 @@ int MailboxLayout::Folder(const MailFolder& folder) {
   folders_.push_back({folder, {}});
   return static_cast<int>(folders_.size() - 1);
 }
+
+bool SameMarkup(const DocumentPlace& a, const DocumentPlace& b) {
+  if (a.end - a.begin != b.end - b.begin) return false;
+  std::ifstream in_a(a.path, std::ios::binary), in_b(b.path, std::ios::binary);
+  in_a.seekg(a.begin);
+  in_b.seekg(b.begin);
+  char buffer_a[65536], buffer_b[65536];
+  for (std::int64_t left = a.end - a.begin; left > 0;) {
+    const std::streamsize n = static_cast<std::streamsize>(std::min<std::int64_t>(left, sizeof buffer_a));
+    if (!in_a.read(buffer_a, n) || !in_b.read(buffer_b, n) || std::memcmp(buffer_a, buffer_b, n) != 0) return false;
+    left -= n;
+  }
+  return true;
+}
+
+const DocumentPlace* MailboxLayout::PlaceOf(const Unid& unid) const {
+  const auto it = places_.find(unid);
+  return it == places_.end() ? nullptr : &it->second;
+}
+
+void MailboxLayout::NotePlace(const Unid& unid, DocumentPlace place) { places_.emplace(unid, std::move(place)); }
 
 LNNOTEID MailboxLayout::Known(const Unid& unid) const {
   const auto it = unids_.find(unid);

@@ -23,6 +23,16 @@ struct Unid {
   static std::optional<Unid> Parse(std::string_view text);
 };
 
+// Where a document's markup lies in its export: the bytes from its "<document" to its
+// "</document>", which tell two documents of one UNID apart.
+struct DocumentPlace {
+  std::string path;
+  std::int64_t begin = 0, end = 0;
+};
+
+// Whether the two places hold the same bytes (false when either cannot be read).
+bool SameMarkup(const DocumentPlace& a, const DocumentPlace& b);
+
 class MailboxLayout {
  public:
   // The index of a folder or view, added (empty) when new.
@@ -30,6 +40,9 @@ class MailboxLayout {
 
   // The note of the document with this UNID stored before, 0 when none.
   LNNOTEID Known(const Unid& unid) const;
+  // Where the document with this UNID stored before was read (set by NotePlace).
+  const DocumentPlace* PlaceOf(const Unid& unid) const;
+  void NotePlace(const Unid& unid, DocumentPlace place);
 
   // A document stored as note id: remembers its UNID and lists it in folders.
   // mailDocument: whether "($All)" lists it (it does not list contacts and journal entries,
@@ -61,6 +74,7 @@ class MailboxLayout {
   std::vector<Entry> folders_;
   std::vector<Note> notes_;  // in note ID order
   std::unordered_map<Unid, LNNOTEID, UnidHash> unids_;
+  std::unordered_map<Unid, DocumentPlace, UnidHash> places_;
 };
 
 // Whether a document of this form is a mail document in the sense of "($All)": every form

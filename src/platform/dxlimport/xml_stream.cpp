@@ -2,6 +2,7 @@
 
 #include <expat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,6 +38,10 @@ unsigned long XmlStream::Line() const {
   return parser_ ? static_cast<unsigned long>(XML_GetCurrentLineNumber(parser_->xml)) : 0;
 }
 
+std::int64_t XmlStream::ByteIndex() const {
+  return parser_ ? static_cast<std::int64_t>(XML_GetCurrentByteIndex(parser_->xml)) : 0;
+}
+
 void XmlStream::Fail(const std::string& message) {
   if (!parser_ || !parser_->failure.empty()) return;
   parser_->failure = std::to_string(Line()) + ": " + message;
@@ -45,11 +50,19 @@ void XmlStream::Fail(const std::string& message) {
 
 bool XmlStream::Parse(const std::string& path, XmlEvents& events, const std::atomic<bool>* stop,
                       const Progress& progress, std::string* error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking on a FIFO: only a regular file is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     *error = path + ": cannot open: " + std::strerror(errno);
     return false;
   }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    *error = path + ": cannot open: it is not a regular file";
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   Parser parser;
   parser.xml = XML_ParserCreate(nullptr);
   parser.events = &events;

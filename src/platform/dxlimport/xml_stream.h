@@ -46,6 +46,8 @@ class XmlStream {
   void Fail(const std::string& message);
   // The line of the current event (1 for the first line).
   unsigned long Line() const;
+  // The byte offset in the file where the current event's markup begins.
+  std::int64_t ByteIndex() const;
 
  private:
   struct Parser;

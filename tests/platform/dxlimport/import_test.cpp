@@ -162,22 +162,52 @@ TEST_F(ImportedMailboxTest, TheSameExportTwiceStoresEachDocumentOnceAndListsItOn
   EXPECT_EQ(NoteIds(db, "($All)").size(), 2u);
 }
 
+// Notes keeps both sides of a replication conflict; so does the import, and it says so.
+TEST_F(ImportedMailboxTest, ADocumentOfAKnownUnidWithOtherContentIsKeptAsAConflictCopy) {
+  const std::string dir = MakeTempFolder("conflict");
+  const auto memo = [](const std::string& subject) {
+    return "<database>\n<document form='Memo'><noteinfo unid='" + std::string(32, 'A') +
+           "'/><item name='Subject'><text>" + subject + "</text></item></document>\n</database>";
+  };
+  WriteFile(dir + "/Inbox.dxl", memo("Budget"));
+  WriteFile(dir + "/Sent.dxl", memo("Budget, second draft"));
+  WriteFile(dir + "/Drafts.dxl", memo("Budget"));  // the same document again
+  std::vector<std::string> conflicts;
+  dxl::DxlImportOptions options;
+  options.conflict = [&](const std::string& message) { conflicts.push_back(message); };
+  std::vector<dxl::DxlFile> files;
+  std::string error;
+  ASSERT_TRUE(dxl::ExpandSources({{dir + "/Inbox.dxl", ""}, {dir + "/Sent.dxl", ""}, {dir + "/Drafts.dxl", ""}},
+                                 &files, &error))
+      << error;
+  dxl::DxlImportSummary summary;
+  ASSERT_TRUE(dxl::ImportDxl(files, dir + "/out.nsf", options, &summary, &error)) << error;
+  EXPECT_EQ(summary.documents, 2u);
+  EXPECT_EQ(summary.repeated, 1u);
+  EXPECT_EQ(summary.conflicts, 1u);
+  EXPECT_EQ(conflicts, (Strings{dir + "/Sent.dxl:2: document \"Budget, second draft\": its UNID was met before with "
+                                      "other content; both are kept, this one as a conflict copy"}));
+  const LNDatabase db = Open(dir + "/out.nsf");
+  EXPECT_EQ(Subjects(db, "($Inbox)"), (Strings{"Budget"}));
+  EXPECT_EQ(Subjects(db, "($Sent)"), (Strings{"Budget, second draft"}));
+  EXPECT_EQ(NoteIds(db, "($Drafts)"), NoteIds(db, "($Inbox)"));
+  EXPECT_EQ(NoteIds(db, "($All)").size(), 2u);
+}
+
 TEST_F(ImportedMailboxTest, TrashJunkAndContactsStayOutOfAllDocuments) {
   const std::string dir = MakeTempFolder("all");
-  const std::string doc = [] {
-    std::string d = "<database>";
-    const char* forms[] = {"Memo", "Memo", "Person", "JournalEntry", "Memo"};
-    for (int i = 0; i < 5; ++i)
-      d += std::string("<document form='") + forms[i] + "'><noteinfo unid='" + std::string(31, '0') +
+  const char* forms[] = {"Memo", "Memo", "Person", "JournalEntry", "Memo"};
+  const auto document = [&](int i) {
+    return std::string("<document form='") + forms[i] + "'><noteinfo unid='" + std::string(31, '0') +
            std::to_string(i) + "'/><item name='Subject'><text>d" + std::to_string(i) + "</text></item></document>";
-    return d + "</database>";
-  }();
+  };
+  std::string doc = "<database>";
+  for (int i = 0; i < 5; ++i) doc += document(i);
+  doc += "</database>";
   WriteFile(dir + "/Trash.dxl", doc);
   WriteFile(dir + "/Junk Mail.dxl", doc);
   // Only the last document is also in a kept folder.
-  WriteFile(dir + "/Inbox.dxl",
-            "<database><document form='Memo'><noteinfo unid='" + std::string(31, '0') +
-                "4'/></document></database>");
+  WriteFile(dir + "/Inbox.dxl", "<database>" + document(4) + "</database>");
   const ImportResult r = Import({{dir + "/Trash.dxl", ""}, {dir + "/Junk Mail.dxl", ""}, {dir + "/Inbox.dxl", ""}},
                                 dir + "/out.nsf");
   ASSERT_TRUE(r.ok) << r.error;
