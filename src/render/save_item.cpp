@@ -65,6 +65,7 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
   outcome.sender = item.sender;
   outcome.date = item.date;
   if (body.damaged) outcome.damage.emplace_back(kDamagedBody);
+  outcome.damage.insert(outcome.damage.end(), body.not_whole.begin(), body.not_whole.end());
   for (const std::u16string& note : ReadItemTexts(document, W(kImportDamagedItem)))
     outcome.damage.push_back(std::string(kImportedDamaged) + Utf16ToUtf8(note));
   auto report = [&](std::string reason) {

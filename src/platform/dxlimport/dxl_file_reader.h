@@ -2,7 +2,10 @@
 //
 // Each <document> becomes a note: every <item> with its type (text and text lists, numbers,
 // dates/times, rich text kept as its markup, "$FILE" objects as attachments with their exact
-// bytes) and the document's form as its "Form" item. A document whose UNID was met before is
+// bytes, MIME parts given as <rawitemdata type='502'> as MIME part items) and the document's
+// form as its "Form" item. A document exported with its mail as one <mime> element (the
+// whole Internet message) gets that message as the MIME part items Notes keeps it in
+// (platform/notesapi/mime_items.h). A document whose UNID was met before is
 // not stored again; it is listed in this file's folders as well.
 //
 // An item that cannot be imported whole is stored marked damaged and the document is kept:
@@ -55,7 +58,7 @@ class DxlFileReader : public XmlEvents {
   const std::string& Title() const { return title_; }
 
  private:
-  enum class Kind { None, Text, Number, Date, Rich, Object, Unknown };
+  enum class Kind { None, Text, Number, Date, Rich, Object, MimePart, Unknown };
 
   void StartRoot(const char* name, const char** attributes);
   void StartInDatabase(const char* name, const char** attributes);
@@ -69,6 +72,7 @@ class DxlFileReader : public XmlEvents {
   void EndDocument();
   void BeginItem(const char** attributes);
   void EndItem();
+  void EndMime();
   void BeginFile(const char** attributes);
   void EndFile();
   void EndValue();
@@ -115,6 +119,10 @@ class DxlFileReader : public XmlEvents {
   int valueDepth_ = 0;        // depth of the value element being collected, 0 when none
   std::string value_;
   int richDepth_ = 0;         // depth of <richtext>, 0 when outside
+  // The <mime> element being read (the whole message of a document exported as MIME).
+  int mimeDepth_ = 0;
+  std::string mime_;
+  bool mimeCut_ = false;
   // The attachment being read.
   int fileDepth_ = 0;
   std::string fileName_, fileFault_, chunk_;

@@ -152,7 +152,8 @@ void NsfWriter::AddItem(const NsfItem& item) {
       if (!LNDatetime::Parse(v, &check)) Failed("bad date/time \"" + v + "\" in " + item.name);
   }
   InsertItem(item.name, item.type,
-             item.type == LNITEMTYPE_RICHTEXT ? (item.values.empty() ? "" : item.values[0])
+             item.type == LNITEMTYPE_RICHTEXT || item.type == LNITEMTYPE_MIME_PART
+                 ? (item.values.empty() ? "" : item.values[0])
                                               : lnapi::EncodeList(item.values));
 }
 
