@@ -91,11 +91,18 @@ const Person& Who(int i) { return People()[static_cast<std::size_t>(i) % People(
 }  // namespace
 
 std::string NoisePng(Rng& rng, int width, int height) {
+  // The noise of a fast generator seeded from rng: large pictures are made quickly.
+  std::uint32_t state = 1u + static_cast<std::uint32_t>(rng.Below(1 << 30));
   std::string raw;
   raw.reserve(static_cast<std::size_t>(height) * (1 + 3 * static_cast<std::size_t>(width)));
   for (int y = 0; y < height; ++y) {
     raw.push_back(0);  // no filter
-    for (int x = 0; x < 3 * width; ++x) raw.push_back(static_cast<char>(rng.Below(256)));
+    for (int x = 0; x < 3 * width; ++x) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      raw.push_back(static_cast<char>(state >> 24));
+    }
   }
   uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
   std::string packed(packedSize, '\0');

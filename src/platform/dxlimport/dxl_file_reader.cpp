@@ -194,8 +194,15 @@ void DxlFileReader::StartInDocument(const char* name, const char** attributes) {
 
 void DxlFileReader::EndMime() {
   mimeDepth_ = 0;
-  const NsfNote note = MimeNoteItems(mime_);
+  // XML reads the message's CR LF line ends as LF: they become CR LF again, as mail has them.
+  std::string message;
+  message.reserve(mime_.size() + mime_.size() / 32);
+  for (std::size_t i = 0; i < mime_.size(); ++i) {
+    if (mime_[i] == '\n' && (i == 0 || mime_[i - 1] != '\r')) message += '\r';
+    message += mime_[i];
+  }
   mime_ = std::string();
+  const NsfNote note = MimeNoteItems(message);
   for (const NsfItem& item : note.items) c_.writer.AddItem(item);
   for (const NsfAttachment& object : note.attachments) {
     c_.spill.Clear();
