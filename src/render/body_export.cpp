@@ -75,7 +75,6 @@ bool ChooseBody(const LNDocument& document, ItemBody& body, LNRichText* rich, bo
       Require(document.GetItem(name, rich));
       *got_rich = true;
       body.damaged = rich->IsDamaged() != FALSE;
-      body.not_whole = rich->GetNotWholeReasons();
     } catch (const LNException&) {
       body.damaged = true;
     }

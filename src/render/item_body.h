@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace ostrel {
 
@@ -14,8 +13,6 @@ struct ItemBody {
   // The body item could not be read as it was stored (rich text that is not well-formed, a
   // body under a type that holds no body text): the texts are what could be recovered.
   bool damaged = false;
-  // What of a body converted from Internet mail did not come out whole ("encrypted body").
-  std::vector<std::string> not_whole;
 };
 
 }  // namespace ostrel

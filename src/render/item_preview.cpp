@@ -105,7 +105,6 @@ BodyText ReadBodyText(const PreviewContext& context, LNDocument& document, Conte
       const LNRichText rich = RefreshedRichText(document, name);
       if (rich.IsNull()) continue;
       if (rich.IsDamaged()) body.problems.body_damaged = true;
-      body.problems.body_not_whole = rich.GetNotWholeReasons();
       const bool pane = mode == ContentMode::HeaderAndBody;
       const bool large = std::string_view(name) == "Body" && rich.GetValueSize() > kLargeBodyBytes;
       if (!pane || !large) {

@@ -70,11 +70,8 @@ struct PreviewProblems {
   bool body_not_exported = false;  // no RTF could be made of the body, or it is stored in a
                                    // form that is neither text nor rich text
   std::vector<std::u16string> unreadable_attachments;  // damaged or unreadable, by name
-  std::vector<std::string> body_not_whole;  // what of a mail body did not come out ("encrypted body")
 
-  bool Any() const {
-    return body_damaged || body_not_exported || !unreadable_attachments.empty() || !body_not_whole.empty();
-  }
+  bool Any() const { return body_damaged || body_not_exported || !unreadable_attachments.empty(); }
 };
 
 struct PreviewRequest {

@@ -192,11 +192,6 @@ void CPreviewPane::paintEvent(QPaintEvent*) {
 QString NoticeText(const PreviewProblems& problems) {
   QStringList parts;
   if (problems.body_damaged) parts << QStringLiteral("The body of this item is damaged: the part that could be read is shown.");
-  if (!problems.body_not_whole.empty()) {
-    QStringList reasons;
-    for (const std::string& reason : problems.body_not_whole) reasons << QString::fromStdString(reason);
-    parts << QStringLiteral("The body of this item is not whole: %1.").arg(reasons.join(QStringLiteral(", ")));
-  }
   if (problems.body_not_exported)
     parts << QStringLiteral("The body of this item could not be exported as rich text: its plain text is shown.");
   if (!problems.unreadable_attachments.empty()) {

@@ -5,6 +5,7 @@
 
 #include "content.h"
 #include "platform/notesapi/base64.h"
+#include "platform/notesapi/mime_part.h"
 
 namespace ostrel::nsfgen {
 

@@ -9,6 +9,7 @@
 
 #include "platform/dxlimport/dxl_datetime.h"
 #include "platform/notesapi/mime_items.h"
+#include "platform/notesapi/mime_part.h"
 #include "platform/os/control_text.h"
 
 namespace ostrel::dxl {

@@ -38,7 +38,6 @@ constexpr LNITEMTYPE LNITEMTYPE_ATTACHMENT = 0x0003;  // "$FILE": a file attachm
 constexpr LNITEMTYPE LNITEMTYPE_NUMBERS = 0x0301;     // one or more numbers
 constexpr LNITEMTYPE LNITEMTYPE_DATETIMES = 0x0401;   // one or more dates/times
 constexpr LNITEMTYPE LNITEMTYPE_TEXT = 0x0501;        // one or more texts
-constexpr LNITEMTYPE LNITEMTYPE_MIME_PART = 0x0502;   // one part of an Internet (MIME) message
 
 // Character sets for LNStringTranslate.
 constexpr LNCHARSET LNCHARSET_UNICODE = 0;  // UTF-16, native byte order

@@ -183,19 +183,16 @@ bool LNDatetime::Parse(const std::string& s, LNDatetime* out) {
   if (!num(timeAt, 2, &d.hour_) || !num(timeAt + 3, 2, &d.minute_) || !num(timeAt + 6, 2, &d.second_))
     return false;
   if (d.hour_ > 23 || d.minute_ > 59 || d.second_ > 59) return false;
-  // An optional zone after a date and time: "Z" or "+hh:mm" / "-hh:mm".
+  // A date and time may name its zone after the seconds, "Z" or "+hh:mm" / "-hh:mm" (Internet
+  // mail keeps the zone it was sent in); the value is the wall-clock time of that zone.
   const std::size_t zoneAt = timeAt + 8;
   if (s.size() != zoneAt) {
     LNINT zh = 0, zm = 0;
     if (!d.hasDate_) return false;
-    if (s.size() == zoneAt + 1 && s[zoneAt] == 'Z') {
-      d.hasZone_ = true;
-    } else {
-      if (s.size() != zoneAt + 6 || (s[zoneAt] != '+' && s[zoneAt] != '-') || s[zoneAt + 3] != ':') return false;
-      if (!num(zoneAt + 1, 2, &zh) || !num(zoneAt + 4, 2, &zm) || zh > 23 || zm > 59) return false;
-      d.hasZone_ = true;
-      d.zoneMinutes_ = (s[zoneAt] == '-' ? -1 : 1) * (zh * 60 + zm);
-    }
+    const bool utc = s.size() == zoneAt + 1 && s[zoneAt] == 'Z';
+    if (!utc && (s.size() != zoneAt + 6 || (s[zoneAt] != '+' && s[zoneAt] != '-') || s[zoneAt + 3] != ':' ||
+                 !num(zoneAt + 1, 2, &zh) || !num(zoneAt + 4, 2, &zm) || zh > 23 || zm > 59))
+      return false;
   }
   d.hasTime_ = true;
   *out = d;

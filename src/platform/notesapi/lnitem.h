@@ -108,18 +108,12 @@ class LNDatetime {
   LNINT GetHour() const { return hour_; }
   LNINT GetMinute() const { return minute_; }
   LNINT GetSecond() const { return second_; }
-  // Beyond the real API: whether the stored value named its zone, and the zone's offset from
-  // UTC in minutes (east positive). The text form above is the wall-clock time of that zone.
-  LNBOOL HasZone() const { return hasZone_ ? TRUE : FALSE; }
-  LNINT GetZoneMinutes() const { return zoneMinutes_; }
 
-  // Internal: parses the stored form "YYYY-MM-DD", "YYYY-MM-DDThh:mm:ss" (optionally followed
-  // by its zone, "Z" or "+hh:mm" / "-hh:mm") or "hh:mm:ss".
+  // Internal: parses the stored form "YYYY-MM-DD", "YYYY-MM-DDThh:mm:ss" or "hh:mm:ss".
   static bool Parse(const std::string& stored, LNDatetime* out);
 
  private:
-  bool hasDate_ = false, hasTime_ = false, hasZone_ = false;
-  LNINT zoneMinutes_ = 0;
+  bool hasDate_ = false, hasTime_ = false;
   LNINT year_ = 0, month_ = 0, day_ = 0, hour_ = 0, minute_ = 0, second_ = 0;
 };
 

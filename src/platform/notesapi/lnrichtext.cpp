@@ -41,10 +41,6 @@ LNINT LNRichText::GetTextLength() const {
   return data_ ? static_cast<LNINT>(data_->Rich().plain.size()) : 0;
 }
 
-std::vector<std::string> LNRichText::GetNotWholeReasons() const {
-  return data_ && data_->mime ? data_->mime->NotWhole() : std::vector<std::string>();
-}
-
 LNSTATUS LNRichText::GetCursor(LNRTCursor* start) const {
   if (!data_) return lnapi::Fail(LNERR_NULL_OBJECT);
   if (start == nullptr) return lnapi::Fail(LNERR_INVALID_PARAMETER);

@@ -21,8 +21,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "platform/notesapi/lnitem.h"
 
@@ -60,11 +58,6 @@ class LNRichText : public LNItem {
                    LNRTCursor* next = nullptr) const;
   // Length of the whole plain text in bytes.
   LNINT GetTextLength() const;
-
-  // Beyond the real API: for a body converted from Internet (MIME) mail, what of the message
-  // did not come out whole ("encrypted body", a part that could not be read, ...); empty for
-  // any other rich text.
-  std::vector<std::string> GetNotWholeReasons() const;
 
   LNSTATUS Export(const LNString& file, const LNRTCursor& start, const LNRTCursor& end,
                   const LNString& format) const;

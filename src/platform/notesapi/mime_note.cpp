@@ -7,6 +7,7 @@
 
 #include "platform/notesapi/handles.h"
 #include "platform/notesapi/lnitem.h"
+#include "platform/notesapi/lnmime.h"
 #include "platform/notesapi/mime_part.h"
 #include "platform/notesapi/schema.h"
 #include "platform/os/text.h"
@@ -183,3 +184,7 @@ std::shared_ptr<MimeBody> PresentMimeNote(std::vector<ItemRow>& rows, Store& sto
 }
 
 }  // namespace lnapi
+
+std::vector<std::string> GetMimeNotWholeReasons(const LNItem& body) {
+  return body.Data() && body.Data()->mime ? body.Data()->mime->NotWhole() : std::vector<std::string>();
+}

@@ -19,6 +19,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/notesapi/lnglobal.h"
+
+// The item type of a MIME part (Notes' TYPE_MIME_PART).
+constexpr LNITEMTYPE LNITEMTYPE_MIME_PART = 0x0502;
+
 namespace lnapi {
 
 constexpr std::uint16_t kMimePartVersion = 2;

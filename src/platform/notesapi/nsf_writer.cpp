@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/notesapi/lnitem.h"
+#include "platform/notesapi/mime_part.h"
 #include "platform/notesapi/schema.h"
 
 namespace ostrel {

@@ -18,8 +18,7 @@ struct NsfItem {
   std::string name;
   LNITEMTYPE type = LNITEMTYPE_TEXT;
   // Text: the texts; dates: "YYYY-MM-DD", "YYYY-MM-DDThh:mm:ss" or "hh:mm:ss"; numbers:
-  // decimal texts; rich text: one value, the DXL markup; MIME part: one value, the part record
-  // (mime_part.h).
+  // decimal texts; rich text: one value, the DXL markup.
   std::vector<std::string> values;
 };
 

@@ -4,6 +4,7 @@
 
 #include "notes_fixture.h"
 #include "platform/notesapi/handles.h"
+#include "platform/notesapi/lnmime.h"
 #include "platform/notesapi/mime_items.h"
 #include "platform/notesapi/mime_part.h"
 
@@ -140,8 +141,7 @@ TEST_F(MimeMailTest, HeaderItemsReadAsTextAndDates) {
   LNString when;
   ASSERT_EQ(posted.GetText(&when), LNNOERROR);
   EXPECT_EQ(Text(when), "03/12/2009 02:05:09 PM");
-  EXPECT_TRUE(posted[0].HasZone());
-  EXPECT_EQ(posted[0].GetZoneMinutes(), 60);
+  EXPECT_EQ(posted.Data()->values, (std::vector<std::string>{"2009-03-12T14:05:09+01:00"}));  // its zone kept
   EXPECT_EQ(doc.GetItemType("Received"), LNITEMTYPE_TEXT);
 }
 
@@ -154,7 +154,7 @@ TEST_F(MimeMailTest, BodyReadsAsRichTextAndLargePartObjectsAreNoAttachments) {
   EXPECT_EQ(doc.GetItemType("Body"), LNITEMTYPE_RICHTEXT);
   LNRichText body;
   ASSERT_EQ(doc.GetItem("Body", &body), LNNOERROR);
-  EXPECT_TRUE(body.GetNotWholeReasons().empty());
+  EXPECT_TRUE(GetMimeNotWholeReasons(body).empty());
   LNString text;
   body.GetText(&text);
   EXPECT_NE(Text(text).find("first words yyy"), std::string::npos);
@@ -175,28 +175,25 @@ TEST_F(MimeMailTest, UnreadablePartsAreNamedAndTheRestIsRead) {
   LNDocument doc = Open(note);
   LNRichText body;
   ASSERT_EQ(doc.GetItem("Body", &body), LNNOERROR);
-  EXPECT_EQ(body.GetNotWholeReasons(), (std::vector<std::string>{"MIME part of Body not readable"}));
+  EXPECT_EQ(GetMimeNotWholeReasons(body), (std::vector<std::string>{"MIME part of Body not readable"}));
   LNString text;
   body.GetText(&text);
   EXPECT_NE(Text(text).find("noon"), std::string::npos);
 }
 
-TEST_F(MimeMailTest, StoredDatesKeepTheirZone) {
+TEST_F(MimeMailTest, StoredDatesMayNameTheirZone) {
   struct Case {
     const char* stored;
     bool ok;
-    int zone;
   };
-  for (const Case& c : {Case{"2009-03-12T14:05:09+01:00", true, 60}, Case{"2009-03-12T14:05:09-05:30", true, -330},
-                        Case{"2009-03-12T14:05:09Z", true, 0}, Case{"2009-03-12T14:05:09+1", false, 0},
-                        Case{"14:05:09+01:00", false, 0}, Case{"2009-03-12T14:05:09+25:00", false, 0}}) {
+  for (const Case& c : {Case{"2009-03-12T14:05:09+01:00", true}, Case{"2009-03-12T14:05:09-05:30", true},
+                        Case{"2009-03-12T14:05:09Z", true}, Case{"2009-03-12T14:05:09+1", false},
+                        Case{"14:05:09+01:00", false}, Case{"2009-03-12T14:05:09+25:00", false},
+                        Case{"2009-03-12T14:05:09+01:0x", false}}) {
     SCOPED_TRACE(c.stored);
     LNDatetime d;
     ASSERT_EQ(LNDatetime::Parse(c.stored, &d), c.ok);
-    if (!c.ok) continue;
-    EXPECT_TRUE(d.HasZone());
-    EXPECT_EQ(d.GetZoneMinutes(), c.zone);
-    EXPECT_EQ(d.GetHour(), 14);
+    if (c.ok) EXPECT_EQ(d.GetHour(), 14);
   }
 }
 
