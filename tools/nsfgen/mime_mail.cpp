@@ -48,15 +48,14 @@ const char* const kHtmlStyle = "font-family: Arial, sans-serif; font-size: 10pt"
 
 std::string NewsletterHtml() {
   return std::string("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>td{border:1px solid #999}</style>"
-                     "<script>alert('x')</script></head><body style=\"") + kHtmlStyle +
+                     "</head><body style=\"") + kHtmlStyle +
          "\"><h1>Quarterly update</h1><p>Dear team,</p><p>Our <b>sales</b> grew by <i>12%</i> and the "
          "<span style=\"color:#c00000\">support backlog</span> fell.</p>"
          "<table border=\"1\"><tr><th>Region</th><th>Q1</th><th>Q2</th></tr>"
          "<tr><td>North</td><td>1,200</td><td>1,350</td></tr><tr><td colspan=\"2\">South total</td><td>980</td></tr>"
          "</table><ol><li>Hire two engineers</li><li>Open the Lyon office</li><li>Ship release 4</li></ol>"
          "<ul><li>Minutes attached to the wiki</li></ul><p>Details on <a href=\"https://intranet.acme.example/q2\">"
-         "the intranet</a>.</p><img src=\"https://tracker.example.net/open.gif\" width=\"1\" height=\"1\">"
-         "<blockquote>Quality is never an accident.</blockquote></body></html>";
+         "the intranet</a>.</p><blockquote>Quality is never an accident.</blockquote></body></html>";
 }
 
 std::string Alternative(const std::string& text, const std::string& html, const std::string& boundary) {
@@ -197,6 +196,13 @@ std::vector<MimeMail> EdgeMimeMails(Rng& rng) {
                            "Content-Type: multipart/mixed; boundary=\"e\"\r\n\r\n--e\r\n"
                            "Content-Type: text/plain\r\n\r\nBefore the empty part.\r\n--e\r\n\r\n--e\r\n"
                            "Content-Type: text/plain\r\n\r\nAfter the empty part.\r\n--e--\r\n"));
+  mails.push_back(Mail("MIME with a remote picture and a script",
+                       Envelope(Who(1), me, 1, "MIME with a remote picture and a script") +
+                           "Content-Type: text/html; charset=utf-8\r\n\r\n<html><head><script>alert('x')</script>"
+                           "</head><body onload=\"alert('y')\"><p>Tracked newsletter</p>"
+                           "<img src=\"https://tracker.example.net/open.gif\" width=\"1\" height=\"1\">"
+                           "<iframe src=\"https://example.net/frame\"></iframe><form><input value=\"x\"></form>"
+                           "</body></html>\r\n"));
   mails.push_back(Mail("MIME encrypted", Envelope(Who(7), me, 2, "MIME encrypted") +
                                              "Content-Type: application/pkcs7-mime; smime-type=enveloped-data; "
                                              "name=\"smime.p7m\"\r\nContent-Transfer-Encoding: base64\r\n"

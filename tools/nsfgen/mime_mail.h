@@ -20,8 +20,8 @@ struct MimeMail {
 // text, Japanese in ISO-2022-JP, attachments with RFC 2231 names, a reply quoting a mail.
 std::vector<MimeMail> SampleMimeMails(Rng& rng);
 // Broken and unusual MIME: a missing closing boundary, a wrong charset label, multiparts 50
-// deep, a 20 MB inline picture, 8-bit bytes in headers, an empty part, encrypted and signed
-// mail.
+// deep, a 20 MB inline picture, 8-bit bytes in headers, an empty part, a remote picture with
+// a script, an iframe and a form, encrypted and signed mail.
 std::vector<MimeMail> EdgeMimeMails(Rng& rng);
 // One mail of the bench profile: HTML with an inline picture when withPicture, else plain text
 // with an HTML alternative.
