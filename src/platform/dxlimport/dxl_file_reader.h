@@ -75,6 +75,8 @@ class DxlFileReader : public XmlEvents {
   void EndMime();
   void BeginFile(const char** attributes);
   void EndFile();
+  void EndFileData();
+  void KeepFileBytes();
   void EndValue();
   void BeginValue();
   void ItemDamaged(const std::string& reason);
