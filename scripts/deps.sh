@@ -10,6 +10,7 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev
   libsqlite3-dev
   libexpat1-dev libgdk-pixbuf-2.0-dev
+  zlib1g-dev
   fonts-liberation2 fonts-dejavu-core fonts-noto-cjk
   qt6-base-dev xvfb xauth
   poppler-utils qpdf time

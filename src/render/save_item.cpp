@@ -8,6 +8,7 @@
 #include "naming/name_rules.h"
 #include "pdf/job/pdf_job.h"
 #include "platform/notesapi/import_damage.h"
+#include "platform/notesapi/lnmime.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
 #include "render/attachments.h"
@@ -24,6 +25,19 @@ std::vector<EmbeddedFile> EmbeddedFiles(const std::vector<WrittenAttachment>& wr
   for (const WrittenAttachment& a : written)
     files.push_back(EmbeddedFile{a.path, Utf8ToUtf16(a.path.substr(a.path.rfind('/') + 1))});
   return files;
+}
+
+// What of an Internet mail's body did not come out whole ("encrypted body"), as the mailbox
+// says when it converts the message; nothing for other bodies.
+std::vector<std::string> MimeBodyNotWhole(const LNDocument& document) {
+  try {
+    LNItem body;
+    if (document.GetItemType("Body") == LNITEMTYPE_RICHTEXT && document.GetItem("Body", &body) == LNNOERROR)
+      return GetMimeNotWholeReasons(body);
+  } catch (const LNException&) {
+    // No body to read: nothing of it to name.
+  }
+  return {};
 }
 
 // Whatever the engine, the body bytes are encoded the same way: through the print chain they
@@ -67,6 +81,7 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
   if (body.damaged) outcome.damage.emplace_back(kDamagedBody);
   if (body.picturesNotShown > 0) outcome.damage.emplace_back(kPictureNotShown);
   if (body.objectsNotShown > 0) outcome.damage.emplace_back(kObjectNotShown);
+  for (std::string& reason : MimeBodyNotWhole(document)) outcome.damage.push_back(std::move(reason));
   for (const std::u16string& note : ReadItemTexts(document, W(kImportDamagedItem)))
     outcome.damage.push_back(std::string(kImportedDamaged) + Utf16ToUtf8(note));
   auto report = [&](std::string reason) {

@@ -70,7 +70,7 @@ TEST(Progress, OnATerminalOneLineIsRewrittenInPlace) {
   EXPECT_FALSE(Contains(run.terminal, "\n")) << run.terminal;
   EXPECT_TRUE(run.terminal.ends_with("\r\033[K")) << run.terminal;
   static const std::regex update(
-      "\r\\[([0-9]+)/25 [0-9]+%\\] ([0-9]+\\.[0-9]|-\\.-) items/s, ([0-9]+:[0-9][0-9]|-:--) left - sample\\.nsf: [^\r\033]+\033\\[K");
+      "\r\\[([0-9]+)/31 [0-9]+%\\] ([0-9]+\\.[0-9]|-\\.-) items/s, ([0-9]+:[0-9][0-9]|-:--) left - sample\\.nsf: [^\r\033]+\033\\[K");
   std::size_t updates = 0;
   long last_done = -1;
   bool counts_only_rise = true;
@@ -82,12 +82,12 @@ TEST(Progress, OnATerminalOneLineIsRewrittenInPlace) {
     ++updates;
   }
   EXPECT_EQ(rest, "\r\033[K");
-  EXPECT_GT(updates, 25u);
+  EXPECT_GT(updates, 31u);
   EXPECT_TRUE(counts_only_rise) << run.terminal;
-  EXPECT_EQ(last_done, 25);
+  EXPECT_EQ(last_done, 31);
   for (std::size_t start = 0, cr; (cr = run.terminal.find('\r', start + 1)) != std::string::npos; start = cr)
     EXPECT_LT(cr - start, 100u) << "a line wider than the terminal";
-  EXPECT_TRUE(Contains(run.out, "Items converted: 25\n")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "Items converted: 31\n")) << run.out;
   ExpectNoWizardWording(run.terminal + run.out);
 }
 
@@ -99,8 +99,8 @@ TEST(Progress, ElsewhereOneLinePerSourceAndFolderWithoutControlCharacters) {
   const CommandResult run = RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(work + "/out") + " --jobs 1");
   ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
   for (char c : run.err) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
-  EXPECT_TRUE(run.err.starts_with("Converting " + nsf + ": 25 items in 15 folders\n"
-                                  "  Inbox of sample.nsf: 5 items\n"))
+  EXPECT_TRUE(run.err.starts_with("Converting " + nsf + ": 31 items in 15 folders\n"
+                                  "  Inbox of sample.nsf: 11 items\n"))
       << run.err;
   EXPECT_TRUE(Contains(run.err, "  Projects\\2009 of sample.nsf: 1 item\n")) << run.err;
   EXPECT_TRUE(Contains(run.err, "  Empty Folder of sample.nsf: 0 items\n")) << run.err;
@@ -109,7 +109,7 @@ TEST(Progress, ElsewhereOneLinePerSourceAndFolderWithoutControlCharacters) {
   const CommandResult quiet = RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(work + "/quiet") + " -q");
   EXPECT_EQ(quiet.exit_code, 0) << quiet.err;
   EXPECT_EQ(quiet.err, "");
-  EXPECT_TRUE(Contains(quiet.out, "Items converted: 25\n")) << quiet.out;
+  EXPECT_TRUE(Contains(quiet.out, "Items converted: 31\n")) << quiet.out;
 }
 
 }  // namespace

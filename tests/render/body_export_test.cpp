@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine_fixture.h"
+#include "platform/notesapi/mime_items.h"
 #include "platform/os/text.h"
 #include "support/test_env.h"
 
@@ -143,6 +144,27 @@ TEST_F(BodyExportTest, LongRichTextIsReadWhole) {
   const ItemBody body = Export(OpenNote(Note({RichTextItem("Body", dxl)})), SavingMode::Text);
   EXPECT_EQ(body.plainText.size(), expected.size());
   EXPECT_EQ(body.plainText, expected);
+}
+
+// Internet mail kept as MIME parts is a rich-text body; a part that cannot be read leaves the
+// rest of the message to be read (the part is named by the mailbox, not as a damaged body).
+TEST_F(BodyExportTest, MimeMailBodyIsRichTextAndAnUnreadablePartLeavesTheRest) {
+  const std::string message =
+      "Subject: s\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\n"
+      "first part\r\n--b\r\nContent-Type: text/plain\r\n\r\nsecond part\r\n--b--\r\n";
+  NsfNote whole = MimeNoteItems(message);
+  const ItemBody good = Export(OpenNote(whole), SavingMode::RtfBest);
+  EXPECT_EQ(good.isRtf, 1);
+  EXPECT_NE(good.plainText.find(u"second part"), std::u16string::npos);
+  EXPECT_FALSE(good.damaged);
+
+  NsfNote broken = whole;
+  for (NsfItem& item : broken.items)
+    if (item.name == "Body" && item.values[0].find("first part") != std::string::npos) item.values[0] = "bad";
+  const ItemBody rest = Export(OpenNote(broken), SavingMode::Text);
+  EXPECT_EQ(rest.plainText.find(u"first part"), std::u16string::npos);
+  EXPECT_NE(rest.plainText.find(u"second part"), std::u16string::npos);
+  EXPECT_FALSE(rest.damaged);
 }
 
 TEST_F(BodyExportTest, PreviewExportsInTextModeAndLeavesTheRtfInTheFile) {

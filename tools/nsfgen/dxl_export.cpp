@@ -5,6 +5,7 @@
 
 #include "content.h"
 #include "platform/notesapi/base64.h"
+#include "platform/notesapi/mime_part.h"
 
 namespace ostrel::nsfgen {
 
@@ -67,6 +68,9 @@ void WriteDocument(std::ostream& out, const DxlDocument& doc) {
     if (item.name == "Form") continue;
     out << "<item name='" << XmlEscape(item.name) << "'>";
     if (item.type == LNITEMTYPE_RICHTEXT) out << (item.values.empty() ? "<richtext/>" : item.values[0]);
+    else if (item.type == LNITEMTYPE_MIME_PART)  // as Domino exports MIME by default: the raw record
+      out << "<rawitemdata type='502'>\n" << lnapi::EncodeBase64(item.values.empty() ? "" : item.values[0], 76)
+          << "</rawitemdata>";
     else WriteValues(out, item);
     out << "</item>\n";
   }

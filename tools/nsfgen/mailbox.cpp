@@ -10,7 +10,9 @@
 
 #include "content.h"
 #include "dxl_export.h"
+#include "mime_mail.h"
 #include "platform/dxlimport/mail_folders.h"
+#include "platform/notesapi/mime_items.h"
 #include "platform/notesapi/nsf_writer.h"
 
 namespace ostrel::nsfgen {
@@ -40,6 +42,7 @@ struct Doc {
   NsfNote note;
   std::string subject;
   std::vector<std::string> views;
+  int attachments = -1;  // the attachments of a MIME message; -1: those of the note
 };
 
 bool Has(const NsfNote& note, const char* name) {
@@ -67,6 +70,13 @@ class Mailbox {
   void Add(NsfNote note, const std::string& subject, std::vector<std::string> views) {
     if (!subject.empty()) note.items.insert(note.items.begin(), TextItem("Subject", {subject}));
     docs_.push_back({std::move(note), subject, std::move(views)});
+  }
+
+  // An Internet mail, stored as native MIME: its headers and parts as MIME part items.
+  void AddMime(const MimeMail& mail, std::vector<std::string> views) {
+    NsfNote note = MimeNoteItems(mail.message);
+    note.items.insert(note.items.begin(), TextItem("Form", {"Memo"}));
+    docs_.push_back({std::move(note), mail.subject, std::move(views), mail.attachments});
   }
 
   // Common mail items: form, sender, recipients, dates.
@@ -165,8 +175,9 @@ class Mailbox {
         for (const std::string& name : docs_[i].views) {
           if (name != v.name) continue;
           entries.push_back(ids[i]);
-          sv.entries.push_back({KindOf(docs_[i].note), ids[i], docs_[i].subject,
-                                static_cast<int>(docs_[i].note.attachments.size())});
+          const int attachments = docs_[i].attachments >= 0 ? docs_[i].attachments
+                                                             : static_cast<int>(docs_[i].note.attachments.size());
+          sv.entries.push_back({KindOf(docs_[i].note), ids[i], docs_[i].subject, attachments});
         }
       }
       writer.AddView(v.name, v.isFolder, entries);
@@ -287,6 +298,7 @@ void AddSample(Mailbox& m) {
     o.items.push_back(RichTextItem("Body", ProseBody(r, 2, false)));
     m.Add(std::move(o), "Project archive 2009", {"Projects\\2009", "($All)"});
   }
+  for (const MimeMail& mail : SampleMimeMails(r)) m.AddMime(mail, {"($Inbox)", "($All)"});
 }
 
 void AddEdge(Mailbox& m) {
@@ -396,6 +408,21 @@ void AddEdge(Mailbox& m) {
     d.items.push_back(RichTextItem("Body", "<richtext><par>unclosed"));
     m.Add(std::move(d), "Damaged rich text", {"($Inbox)", "($All)"});
   }
+  for (const MimeMail& mail : EdgeMimeMails(r)) m.AddMime(mail, {"($Inbox)", "($All)"});
+}
+
+// Only mail, one kind of body: for comparing the cost of MIME and rich-text bodies.
+void AddBenchMail(Mailbox& m, int count, bool mime) {
+  Rng& r = m.rng();
+  for (int i = 0; i < count; ++i) {
+    if (mime) {
+      m.AddMime(BenchMimeMail(r, i, i % 2 == 0), {"($Inbox)", "($All)"});
+      continue;
+    }
+    NsfNote n = m.Mail(P(1 + r.Below(11)), {P(r.Below(12))}, r.Below(365), true);
+    n.items.push_back(RichTextItem("Body", ProseBody(r, 2 + r.Below(4), i % 2 == 0)));
+    m.Add(std::move(n), Sentence(r, 3 + r.Below(4)), {"($Inbox)", "($All)"});
+  }
 }
 
 void AddBench(Mailbox& m, int count) {
@@ -408,6 +435,10 @@ void AddBench(Mailbox& m, int count) {
     if (pick < 60) {
       const bool sent = pick >= 40 && pick < 50;
       const bool draft = pick >= 50 && pick < 55;
+      if (!sent && !draft && i % 5 == 3) {  // Internet mail as it arrives
+        m.AddMime(BenchMimeMail(r, i, i % 10 == 3), {"($All)", "($Inbox)"});
+        continue;
+      }
       NsfNote n = m.Mail(sent || draft ? me : P(1 + r.Below(11)), {P(r.Below(12)), P(r.Below(12))}, day, !draft);
       n.items.push_back(RichTextItem("Body", i % 97 == 0 ? LargeBody(r, 64000) : ProseBody(r, 2 + r.Below(4), i % 5 == 0)));
       if (i % 10 == 0) n.attachments.push_back({"file" + std::to_string(i) + ".bin", AttachmentBytes(r, 4096)});
@@ -445,7 +476,12 @@ bool Generate(const Options& options, const std::string& path, std::vector<Summa
     AddSample(m);
     AddEdge(m);
   } else if (options.profile == "bench") {
-    AddBench(m, options.items);
+    if (options.mail == "mixed") AddBench(m, options.items);
+    else if (options.mail == "mime" || options.mail == "richtext") AddBenchMail(m, options.items, options.mail == "mime");
+    else {
+      *error = "unknown mail \"" + options.mail + "\" (mixed, mime or richtext)";
+      return false;
+    }
   } else {
     *error = "unknown profile \"" + options.profile + "\" (sample, edge or bench)";
     return false;

@@ -14,6 +14,10 @@ namespace ostrel::nsfgen {
 struct Options {
   std::string profile = "sample";  // "sample", "edge" or "bench"
   int items = 1000;                // bench only: number of items
+  // bench only: "mixed" (items of every kind, some mail as MIME), "mime" (only MIME mail, half
+  // of it HTML with an inline picture) or "richtext" (only rich-text mail, half of it with a
+  // table, a link and a picture): the last two compare the cost of the two kinds of body.
+  std::string mail = "mixed";
   std::uint32_t seed = 1;
   // Write the mailbox as a folder of Domino DXL exports, one file per folder and mail view
   // ("Inbox.dxl", "Projects/2009.dxl" ...), instead of a database (sample and bench only).

@@ -9,11 +9,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: nsfgen [--profile sample|edge|bench] [--items N] [--seed S] [--summary FILE.json] OUT.nsf\n"
+    "usage: nsfgen [--profile sample|edge|bench] [--items N] [--mail mixed|mime|richtext] [--seed S]\n"
+    "              [--summary FILE.json] OUT.nsf\n"
     "       nsfgen --dxl [--profile sample|bench] [--items N] [--seed S] OUTFOLDER\n"
     "  --profile  sample: a small friendly mailbox (default); edge: every case the converter\n"
     "             must handle; bench: N generated items\n"
     "  --items    number of items of the bench profile (default 1000)\n"
+    "  --mail     bench profile: mixed (items of every kind, default), mime (only Internet mail,\n"
+    "             half HTML with a picture) or richtext (only rich-text mail)\n"
     "  --seed     seed of the generated content (default 1)\n"
     "  --summary  also write the views and folders with their entries as JSON\n"
     "  --dxl      write the mailbox as Domino DXL exports, one file per folder and mail view\n"
@@ -38,7 +41,7 @@ int Usage(const std::string& problem) {
 int main(int argc, char** argv) {
   ostrel::nsfgen::Options options;
   std::string out, summaryPath;
-  bool itemsGiven = false;
+  bool itemsGiven = false, mailGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -53,6 +56,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--seed" && hasValue) {
       if (!ParseNumber(argv[++i], 0, 4294967295L, &n)) return Usage("--seed needs a number");
       options.seed = static_cast<std::uint32_t>(n);
+    } else if (arg == "--mail" && hasValue) {
+      options.mail = argv[++i];
+      mailGiven = true;
     } else if (arg == "--dxl") {
       options.dxl = true;
     } else if (arg == "--summary" && hasValue) {
@@ -65,6 +71,7 @@ int main(int argc, char** argv) {
   }
   if (out.empty()) return Usage("no output file given");
   if (itemsGiven && options.profile != "bench") return Usage("--items applies to the bench profile only");
+  if (mailGiven && options.profile != "bench") return Usage("--mail applies to the bench profile only");
   if (options.dxl && !summaryPath.empty()) return Usage("--summary applies to databases only");
   std::vector<ostrel::nsfgen::SummaryView> summary;
   std::string error;

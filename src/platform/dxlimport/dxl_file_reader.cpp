@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "platform/dxlimport/dxl_datetime.h"
+#include "platform/notesapi/mime_items.h"
+#include "platform/notesapi/mime_part.h"
 #include "platform/os/control_text.h"
 
 namespace ostrel::dxl {
@@ -21,6 +23,8 @@ namespace {
 constexpr std::size_t kMaxItemBytes = 16u << 20;
 // So is the list of a document's damaged items; past it they are counted only.
 constexpr std::size_t kMaxDamageNotes = 100;
+// A whole message given as <mime> is held in memory to be split into its parts.
+constexpr std::size_t kMaxMimeBytes = 64u << 20;
 
 const char* Attr(const char** attributes, const char* name) {
   for (int i = 0; attributes[i]; i += 2)
@@ -90,7 +94,8 @@ void DxlFileReader::EndElement(const char* name) {
     if (d == skipDepth_) skipDepth_ = 0;
     return;
   }
-  if (d == valueDepth_) EndValue();
+  if (d == mimeDepth_) EndMime();
+  else if (d == valueDepth_) EndValue();
   else if (inFileData_ && d == fileDepth_ + 1) EndFileData();
   else if (d == fileDepth_) EndFile();
   else if (d == itemDepth_) EndItem();
@@ -105,6 +110,16 @@ void DxlFileReader::Text(std::string_view text) {
     chunk_.clear();
     fileData_.Feed(text, &chunk_);
     KeepFileBytes();
+    return;
+  }
+  if (mimeDepth_) {
+    if (mime_.size() + text.size() > kMaxMimeBytes) {
+      if (!mimeCut_) NoteDamage(c_.stream.Line(), "Body", "a message of more than " +
+                                std::to_string(kMaxMimeBytes >> 20) + " MiB; the rest is cut off");
+      mimeCut_ = true;
+      text = text.substr(0, kMaxMimeBytes - std::min(kMaxMimeBytes, mime_.size()));
+    }
+    mime_.append(text);
     return;
   }
   if (!valueDepth_) return;
@@ -167,7 +182,33 @@ void DxlFileReader::BeginDocument(const char** attributes) {
 void DxlFileReader::StartInDocument(const char* name, const char** attributes) {
   if (Is(name, "noteinfo")) NoteInfo(attributes);
   if (Is(name, "item")) return BeginItem(attributes);
+  if (Is(name, "mime")) {
+    mimeDepth_ = depth_;
+    mime_.clear();
+    mimeCut_ = false;
+    return;
+  }
   Skip();
+}
+
+void DxlFileReader::EndMime() {
+  mimeDepth_ = 0;
+  // XML reads the message's CR LF line ends as LF: they become CR LF again, as mail has them.
+  std::string message;
+  message.reserve(mime_.size() + mime_.size() / 32);
+  for (std::size_t i = 0; i < mime_.size(); ++i) {
+    if (mime_[i] == '\n' && (i == 0 || mime_[i - 1] != '\r')) message += '\r';
+    message += mime_[i];
+  }
+  mime_ = std::string();
+  const NsfNote note = MimeNoteItems(message);
+  for (const NsfItem& item : note.items) c_.writer.AddItem(item);
+  for (const NsfAttachment& object : note.attachments) {
+    c_.spill.Clear();
+    if (!c_.spill.Append(object.data)) return c_.stream.Fail("cannot keep a part of the message: " + c_.spill.Error());
+    c_.writer.AddAttachment(object.name, static_cast<std::int64_t>(object.data.size()), c_.spill);
+  }
+  c_.spill.Clear();
 }
 
 void DxlFileReader::NoteInfo(const char** attributes) {
@@ -274,6 +315,9 @@ void DxlFileReader::StartValue(const char* name, const char** attributes) {
     rich_.Begin(attributes);
   } else if (Is(name, "object")) {
     SetKind(Kind::Object, name);
+  } else if (Is(name, "rawitemdata") && Attr(attributes, "type") &&
+             std::strtoul(Attr(attributes, "type"), nullptr, 16) == LNITEMTYPE_MIME_PART) {
+    if (SetKind(Kind::MimePart, name)) BeginValue();
   } else if (SetKind(Kind::Unknown, name)) {
     unknownElement_ = name;
     // Raw item data names its Notes type in hexadecimal.
@@ -319,7 +363,7 @@ void DxlFileReader::BeginValue() {
 void DxlFileReader::EndValue() {
   valueDepth_ = 0;
   valueBytes_ += value_.size() + sizeof(std::string);
-  if (kind_ == Kind::Text) {
+  if (kind_ == Kind::Text || kind_ == Kind::MimePart) {
     values_.push_back(std::move(value_));
     return;
   }
@@ -354,6 +398,15 @@ void DxlFileReader::EndItem() {
     case Kind::Date:
       c_.writer.AddItem(DateItem(itemName_, std::move(values_)));
       break;
+    case Kind::MimePart: {
+      // One record, in base64; a fault keeps the bytes before it (the reader names the part).
+      lnapi::Base64Decoder decoder;
+      std::string record;
+      for (const std::string& text : values_) decoder.Feed(text, &record);
+      if (decoder.Failed() || !decoder.Complete()) ItemDamaged("MIME part data that is not valid base64");
+      c_.writer.AddItem(NsfItem{itemName_, LNITEMTYPE_MIME_PART, {std::move(record)}});
+      break;
+    }
     case Kind::Rich:
     case Kind::Object:
       break;  // written as they ended

@@ -2,10 +2,13 @@
 //
 // Each <document> becomes a note: every <item> with its type (text and text lists, numbers,
 // dates/times, rich text kept as its markup, "$FILE" objects as attachments with their exact
-// bytes) and the document's form as its "Form" item. A document whose UNID was met before with
-// the same markup is not stored again; it is listed in this file's folders as well. One with
-// other markup is stored too, as a conflict copy (a "$Conflict" item, as Notes marks a
-// replication conflict), and named through FileContext::conflict.
+// bytes, MIME parts given as <rawitemdata type='502'> as MIME part items) and the document's
+// form as its "Form" item. A document exported with its mail as one <mime> element (the
+// whole Internet message) gets that message as the MIME part items Notes keeps it in
+// (platform/notesapi/mime_items.h). A document whose UNID was met before with the same
+// markup is not stored again; it is listed in this file's folders as well. One with other
+// markup is stored too, as a conflict copy (a "$Conflict" item, as Notes marks a replication
+// conflict), and named through FileContext::conflict.
 //
 // An item that cannot be imported whole is stored marked damaged and the document is kept:
 // its name and the reason go into the document's "$ImportDamaged" text item ("Body: picture
@@ -60,7 +63,7 @@ class DxlFileReader : public XmlEvents {
   const std::string& Title() const { return title_; }
 
  private:
-  enum class Kind { None, Text, Number, Date, Rich, Object, Unknown };
+  enum class Kind { None, Text, Number, Date, Rich, Object, MimePart, Unknown };
 
   void StartRoot(const char* name, const char** attributes);
   void StartInDatabase(const char* name, const char** attributes);
@@ -74,6 +77,7 @@ class DxlFileReader : public XmlEvents {
   void EndDocument();
   void BeginItem(const char** attributes);
   void EndItem();
+  void EndMime();
   void BeginFile(const char** attributes);
   void EndFile();
   void EndFileData();
@@ -123,6 +127,10 @@ class DxlFileReader : public XmlEvents {
   int valueDepth_ = 0;        // depth of the value element being collected, 0 when none
   std::string value_;
   int richDepth_ = 0;         // depth of <richtext>, 0 when outside
+  // The <mime> element being read (the whole message of a document exported as MIME).
+  int mimeDepth_ = 0;
+  std::string mime_;
+  bool mimeCut_ = false;
   // The attachment being read.
   int fileDepth_ = 0;
   std::string fileName_, fileFault_, chunk_;

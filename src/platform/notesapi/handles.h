@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/notesapi/lnglobal.h"
+#include "platform/notesapi/mime_note.h"
 #include "platform/notesapi/richtext_model.h"
 #include "platform/notesapi/store.h"
 
@@ -35,6 +36,11 @@ struct ItemData {
   LNNOTEID noteId = 0;
   ItemRow row;
   std::vector<std::string> values;  // decoded list values (text, dates, numbers)
+  // The rich-text "Body" of a MIME note: its markup is the conversion of this message.
+  std::shared_ptr<MimeBody> mime;
+  // An attachment of a MIME message: its bytes are those of the conversion's attachment
+  // row.attachmentSeq.
+  std::shared_ptr<const mime::Conversion> conversion;
 
   // Rich text, parsed on first use (leniently when it is not well-formed: doc.damaged).
   std::once_flag parsed;
@@ -49,6 +55,7 @@ struct NoteState {
   bool open = false;
   LNINT size = 0;
   std::vector<std::shared_ptr<ItemData>> items;
+  std::shared_ptr<MimeBody> mime;  // set when the note holds native MIME mail
 };
 
 // Loads a note's items from its store into state (under state's mutex held by the caller).

@@ -1,5 +1,7 @@
 #include "platform/notesapi/lnitem.h"
 
+#include <strings.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +15,7 @@
 namespace lnapi {
 
 const RichDocument& ItemData::Rich() {
-  std::call_once(parsed, [this] { ParseRichText(row.value, &doc); });
+  std::call_once(parsed, [this] { ParseRichText(mime ? mime->Converted()->richtext : row.value, &doc); });
   return doc;
 }
 
@@ -22,10 +24,13 @@ LNSTATUS LoadNoteState(NoteState& state) {
   if (LNSTATUS st = state.store->LoadNote(state.id, &row)) return st;
   state.size = row.size;
   state.items.clear();
+  state.mime = HasMimeBody(row.items) ? PresentMimeNote(row.items, *state.store, state.id, state.mime) : nullptr;
   for (ItemRow& r : row.items) {
     auto data = std::make_shared<ItemData>();
     data->store = state.store;
     data->noteId = state.id;
+    if (state.mime && r.type == LNITEMTYPE_RICHTEXT && ::strcasecmp(r.name.c_str(), "Body") == 0)
+      data->mime = state.mime;
     if (r.type == LNITEMTYPE_TEXT || r.type == LNITEMTYPE_DATETIMES || r.type == LNITEMTYPE_NUMBERS)
       data->values = DecodeList(r.value);
     data->row = std::move(r);
@@ -66,7 +71,9 @@ LNString LNItem::GetName() const { return data_ ? LNString(data_->row.name) : LN
 LNITEMTYPE LNItem::GetType() const { return data_ ? data_->row.type : LNITEMTYPE_NONE; }
 
 LNINT LNItem::GetValueSize() const {
-  return data_ ? static_cast<LNINT>(data_->row.value.size()) : 0;
+  if (!data_) return 0;
+  if (data_->mime) return static_cast<LNINT>(data_->mime->Converted()->richtext.size());
+  return static_cast<LNINT>(data_->row.value.size());
 }
 
 LNBOOL LNItem::IsDamaged() const {
@@ -172,10 +179,21 @@ bool LNDatetime::Parse(const std::string& s, LNDatetime* out) {
   } else {
     timeAt = 0;
   }
-  if (s.size() != timeAt + 8 || s[timeAt + 2] != ':' || s[timeAt + 5] != ':') return false;
+  if (s.size() < timeAt + 8 || s[timeAt + 2] != ':' || s[timeAt + 5] != ':') return false;
   if (!num(timeAt, 2, &d.hour_) || !num(timeAt + 3, 2, &d.minute_) || !num(timeAt + 6, 2, &d.second_))
     return false;
   if (d.hour_ > 23 || d.minute_ > 59 || d.second_ > 59) return false;
+  // A date and time may name its zone after the seconds, "Z" or "+hh:mm" / "-hh:mm" (Internet
+  // mail keeps the zone it was sent in); the value is the wall-clock time of that zone.
+  const std::size_t zoneAt = timeAt + 8;
+  if (s.size() != zoneAt) {
+    LNINT zh = 0, zm = 0;
+    if (!d.hasDate_) return false;
+    const bool utc = s.size() == zoneAt + 1 && s[zoneAt] == 'Z';
+    if (!utc && (s.size() != zoneAt + 6 || (s[zoneAt] != '+' && s[zoneAt] != '-') || s[zoneAt + 3] != ':' ||
+                 !num(zoneAt + 1, 2, &zh) || !num(zoneAt + 4, 2, &zm) || zh > 23 || zm > 59))
+      return false;
+  }
   d.hasTime_ = true;
   *out = d;
   return true;
@@ -273,8 +291,14 @@ LNINT LNAttachment::GetFileSize() const {
 LNSTATUS LNAttachment::Detach(const LNString& path) const {
   if (LNSTATUS st = lnapi::CheckThread()) return lnapi::Fail(st);
   if (!data_) return lnapi::Fail(LNERR_NULL_OBJECT);
-  if (data_->row.attachmentSeq < 0 || !data_->store) return lnapi::Fail(LNERR_ATTACHMENT_CORRUPT);
   if (path.IsNull()) return lnapi::Fail(LNERR_INVALID_PATH);
+  if (data_->conversion) {
+    const auto index = static_cast<std::size_t>(data_->row.attachmentSeq);
+    if (!lnapi::WriteWholeFile(path.GetBuf(), data_->conversion->attachments.at(index).data))
+      return lnapi::Fail(LNERR_FILE_WRITE);
+    return LNNOERROR;
+  }
+  if (data_->row.attachmentSeq < 0 || !data_->store) return lnapi::Fail(LNERR_ATTACHMENT_CORRUPT);
   std::string bytes;
   if (LNSTATUS st = data_->store->AttachmentData(data_->noteId, data_->row.attachmentSeq, &bytes))
     return lnapi::Fail(st);

@@ -89,12 +89,15 @@ LNSTATUS LNNote::GetAttachments(LNItemArray* attachments) const {
   std::lock_guard lock(state_->mutex);
   if (!state_->open) return lnapi::Fail(LNERR_NOTE_NOT_OPEN);
   attachments->Clear();
-  for (const auto& data : state_->items) {
-    if (data->row.type != LNITEMTYPE_ATTACHMENT) continue;
+  auto append = [attachments](const std::shared_ptr<lnapi::ItemData>& data) {
     LNItem item;
     item.Bind(data);
     attachments->Append(item);
-  }
+  };
+  for (const auto& data : state_->items)
+    if (data->row.type == LNITEMTYPE_ATTACHMENT) append(data);
+  if (state_->mime)
+    for (const auto& data : state_->mime->Attachments()) append(data);
   return LNNOERROR;
 }
 

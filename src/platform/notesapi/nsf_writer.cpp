@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/notesapi/lnitem.h"
+#include "platform/notesapi/mime_part.h"
 #include "platform/notesapi/schema.h"
 
 namespace ostrel {
@@ -152,7 +153,8 @@ void NsfWriter::AddItem(const NsfItem& item) {
       if (!LNDatetime::Parse(v, &check)) Failed("bad date/time \"" + v + "\" in " + item.name);
   }
   InsertItem(item.name, item.type,
-             item.type == LNITEMTYPE_RICHTEXT ? (item.values.empty() ? "" : item.values[0])
+             item.type == LNITEMTYPE_RICHTEXT || item.type == LNITEMTYPE_MIME_PART
+                 ? (item.values.empty() ? "" : item.values[0])
                                               : lnapi::EncodeList(item.values));
 }
 
