@@ -6,12 +6,12 @@
 
 #include <optional>
 #include <ostream>
-#include <set>
 #include <string>
 
 #include "cli/source_names.h"
 #include "conversion/run_census.h"
 #include "conversion/run_result.h"
+#include "report/ended_items.h"
 #include "report/item_record.h"
 #include "report/report_writer.h"
 #include "render/save_target.h"
@@ -40,7 +40,7 @@ class RunReport : public ItemOutcomeSink {
   std::string password_;
   const SourceNames& names_;
   std::ostream& problems_;
-  std::set<ItemKey> ended_;  // in the run's terms
+  EndedItems ended_;  // in the run's terms
   bool failed_ = false;
 };
 

@@ -16,10 +16,9 @@ namespace ostrel {
 
 namespace {
 
-void Emit(std::ostream& out, const std::vector<std::string>& fields) {
-  out << EncodeFields(fields) << '\n';
-  out.flush();
-}
+// Lines wait in the output's buffer until an item ends (ItemEnded flushes) or the worker reads
+// its next input (the input is tied to the output), so that the parent wakes once per item.
+void Emit(std::ostream& out, const std::vector<std::string>& fields) { out << EncodeFields(fields) << '\n'; }
 
 // The run's surface as protocol lines for the parent.
 class WorkerView : public RunView {
@@ -127,6 +126,7 @@ int RunWorker(NotesEngine& engine, std::istream& in, std::ostream& out, std::ost
   // its workers itself.
   DieWithParent();
   IgnoreSignal(SIGINT);
+  in.tie(&out);
   std::optional<PrivateRunFolder> run_folder;
   try {
     run_folder.emplace();
