@@ -47,14 +47,15 @@ std::string WriteTemporary(const std::string& pdf, const PdfFinishing& finishing
   int fd = -1;
   const std::string path = NewTemporaryPdf(target, fd, error);
   if (path.empty()) return {};
-  if (!finishing.Empty()) {
+  if (finishing.Empty()) {
+    const bool written = WriteAll(fd, pdf);
+    const int err = errno;
+    if (::close(fd) == 0 && written) return path;
+    if (error) *error = "cannot write " + path + ": " + std::strerror(written ? errno : err);
+  } else {
     ::close(fd);
-    return FinishPdf(pdf, finishing, path, error) ? path : std::string();  // it removes what it began
+    if (FinishPdf(pdf, finishing, path, error)) return path;
   }
-  const bool written = WriteAll(fd, pdf);
-  const int err = errno;
-  if (::close(fd) == 0 && written) return path;
-  if (error) *error = "cannot write " + path + ": " + std::strerror(written ? errno : err);
   ::unlink(path.c_str());
   return {};
 }
