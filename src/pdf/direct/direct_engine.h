@@ -8,7 +8,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "pdf/jobfile/pdf_metadata.h"
@@ -18,7 +17,7 @@
 namespace ostrel {
 
 struct DirectRequest {
-  std::string_view body;  // the item document's bytes: RTF, or UTF-16LE text for kind 0
+  std::string body;  // the item document's bytes: RTF, or UTF-16LE text for kind 0
   int kind = 1;
   // The header document's content as the converter composes it for the print helper (see
   // pdf/job/header_document.h).

@@ -143,16 +143,22 @@ class CheckedFolders {
   std::unordered_set<std::string> folders_;
 };
 
-CheckedFolders& Checked() {
+// The folders that passed EnsurePrivateFolder, and the run folders that passed
+// CheckRunFolder: a folder that passed one check has not passed the other.
+CheckedFolders& PrivateFolders() {
+  static CheckedFolders checked;
+  return checked;
+}
+CheckedFolders& RunFolders() {
   static CheckedFolders checked;
   return checked;
 }
 
-// dir after check(dir), which runs until it has passed once.
-std::string CheckedOnce(std::string dir, void (*check)(const std::string&)) {
-  if (!Checked().Has(dir)) {
+// dir after check(dir), which runs until it has passed once; checked holds those that passed.
+std::string CheckedOnce(std::string dir, void (*check)(const std::string&), CheckedFolders& checked) {
+  if (!checked.Has(dir)) {
     check(dir);
-    Checked().Add(dir);
+    checked.Add(dir);
   }
   return dir;
 }
@@ -225,12 +231,12 @@ std::string RuntimeFolder() {
     if (tmp.empty()) tmp = "/tmp";
     dir = JoinPath(tmp, "ostrel-" + std::to_string(::geteuid()));
   }
-  return CheckedOnce(dir, EnsurePrivateFolder);
+  return CheckedOnce(dir, EnsurePrivateFolder, PrivateFolders());
 }
 
 std::string RunFolder() {
   const std::string named = Env(kRunFolderVariable);
-  return named.empty() ? RuntimeFolder() : CheckedOnce(named, CheckRunFolder);
+  return named.empty() ? RuntimeFolder() : CheckedOnce(named, CheckRunFolder, RunFolders());
 }
 
 int RemoveStaleRunFolders() {
@@ -271,13 +277,18 @@ PrivateRunFolder::~PrivateRunFolder() {
     ::unsetenv(kRunFolderVariable);
   std::error_code ignored;  // what cannot be removed now goes with the next stale cleanup
   std::filesystem::remove_all(path_, ignored);
-  Checked().ForgetTree(path_);
+  PrivateFolders().ForgetTree(path_);
+  RunFolders().ForgetTree(path_);
   ::close(lock_fd_);
 }
 
-std::string TempFolder() { return WithSlash(CheckedOnce(JoinPath(RunFolder(), "tmp"), EnsurePrivateFolder)); }
+std::string TempFolder() {
+  return WithSlash(CheckedOnce(JoinPath(RunFolder(), "tmp"), EnsurePrivateFolder, PrivateFolders()));
+}
 
-std::string WorkFolder() { return WithSlash(CheckedOnce(JoinPath(RunFolder(), "otemp"), EnsurePrivateFolder)); }
+std::string WorkFolder() {
+  return WithSlash(CheckedOnce(JoinPath(RunFolder(), "otemp"), EnsurePrivateFolder, PrivateFolders()));
+}
 
 std::string MachineRoot() {
   std::string root = Env("OSTREL_SYSROOT");
