@@ -60,7 +60,7 @@ bare() {
   fi
   echo "$(find "$work/bare" -name '*.pdf' | wc -l) $s $cpu"
 }
-rate() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%.1f", s > 0 ? n / s : 0 }'; }
+rate() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%.1f", (s > 0 ? n / s : 0) }'; }
 median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 printf '\n%-6s %-14s %9s %9s %12s\n' round run items "items/s" "CPU ms/item"
@@ -82,9 +82,9 @@ d1="$(med direct1)" d2="$(med direct2)" b1="$(med bare1)" b2="$(med bare2)"
 printf '\nmedians (items/s): direct %s with one worker, %s with two; bare %s with one process, %s with two\n' \
   "$d1" "$d2" "$b1" "$b2"
 awk -v d1="$d1" -v d2="$d2" -v b1="$b1" -v b2="$b2" 'BEGIN {
-  printf "bare / direct, one worker:  %.2fx (goal: at most 1.3)\n", d1 > 0 ? b1 / d1 : 0
-  printf "bare / direct, two workers: %.2fx (goal: at most 1.3)\n", d2 > 0 ? b2 / d2 : 0
-  printf "direct, two workers / one:  %.2fx (goal: at least 1.7)\n", d1 > 0 ? d2 / d1 : 0
+  printf "bare / direct, one worker:  %.2fx (goal: at most 1.3)\n", (d1 > 0 ? b1 / d1 : 0)
+  printf "bare / direct, two workers: %.2fx (goal: at most 1.3)\n", (d2 > 0 ? b2 / d2 : 0)
+  printf "direct, two workers / one:  %.2fx (goal: at least 1.7)\n", (d1 > 0 ? d2 / d1 : 0)
 }'
 
 printf '\ndirect engine memory in the mailbox size (text mode)\n%-8s %-7s %-8s %9s %8s\n' items jobs report "items/s" "peak MB"
