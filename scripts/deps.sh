@@ -4,16 +4,17 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev
   libgs-dev ghostscript
   libcairo2-dev libpango1.0-dev
   libsqlite3-dev
-  libexpat1-dev
+  libexpat1-dev libgdk-pixbuf-2.0-dev
   fonts-liberation2 fonts-dejavu-core fonts-noto-cjk
   qt6-base-dev xvfb xauth
   poppler-utils qpdf time
   libqpdf-dev libssl-dev libcli11-dev nlohmann-json3-dev help2man
+  libgmime-3.0-dev libgumbo-dev
   slurmctld slurmd slurm-client munge
 )
 

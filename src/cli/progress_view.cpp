@@ -75,9 +75,10 @@ ProgressView::ProgressView(std::ostream& progress, const RunCensus& census, bool
   }
 }
 
-void ProgressView::FolderStarted(std::u16string_view source, std::u16string_view folder) {
-  source_ = source;
-  folder_ = folder;
+void ProgressView::FolderStarted(const FolderStart& folder) {
+  if (!folder.converted) return;
+  source_ = folder.source;
+  folder_ = folder.folder;
   if (terminal_) {
     Draw(true);
     return;

@@ -29,7 +29,7 @@ class ProgressView : public CommandLineView {
   // terminal: draw the line in place (width: the terminal's columns; 0 for no limit).
   ProgressView(std::ostream& progress, const RunCensus& census, bool terminal, std::size_t width);
 
-  void FolderStarted(std::u16string_view source, std::u16string_view folder) override;
+  void FolderStarted(const FolderStart& folder) override;
 
  protected:
   void Message(std::u16string_view text) override;

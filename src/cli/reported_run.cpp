@@ -15,7 +15,6 @@
 #include "conversion/job_count.h"
 #include "conversion/run_census.h"
 #include "conversion/run_driver.h"
-#include "conversion/run_texts.h"
 #include "platform/os/control_text.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
@@ -55,7 +54,7 @@ std::unique_ptr<CommandLineView> ViewFor(Verbosity verbosity, const RunCensus& c
 
 bool AnySourceFailed(const RunResult& result) {
   return std::any_of(result.sources.begin(), result.sources.end(),
-                     [](const SourceStatus& s) { return s.status == kStatusFailed; });
+                     [](const SourceStatus& s) { return s.status == SourceState::Failed; });
 }
 
 }  // namespace
@@ -113,7 +112,7 @@ std::optional<RunResult> RunReported(NotesEngine& engine, RunInputs& inputs, con
     // has not, and its note stays for the next --resume.
     if (!AnySourceFailed(result)) ::unlink(options.journal_path.c_str());
   }
-  PrintSummary(result, view->CompletionTitle(), view->CompletionFolder(), names, not_reached, out);
+  PrintSummary(result, names, not_reached, out);
   return result;
 }
 

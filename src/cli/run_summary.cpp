@@ -2,8 +2,7 @@
 
 #include <iomanip>
 
-#include "cli/command_line_view.h"
-#include "conversion/run_texts.h"
+#include "cli/run_words.h"
 #include "naming/backslash_path.h"
 #include "platform/os/control_text.h"
 #include "platform/os/text.h"
@@ -27,17 +26,15 @@ void PrintFolders(const char* title, const std::vector<SkippedFolder>& folders, 
 
 }  // namespace
 
-void PrintSummary(const RunResult& result, std::u16string_view completion_title,
-                  std::u16string_view completion_folder, const SourceNames& names, long not_reached,
-                  std::ostream& out) {
+void PrintSummary(const RunResult& result, const SourceNames& names, long not_reached, std::ostream& out) {
   for (const SourceStatus& s : result.sources) {
-    out << Printable(s.status) << " : " << Printable(names(s.path));
+    out << SourceStateWord(s.status) << " : " << Printable(names(s.path));
     if (!s.server.empty()) out << " (server " << Printable(s.server) << ")";
     if (!s.error.empty()) out << " - " << Printable(s.error);
     out << "\n";
   }
-  out << Printable(completion_title) << "\n"
-      << Printable(kCompletionText) << " " << Printable(completion_folder) << "\n";
+  out << (result.stopped ? "Run stopped" : "Run complete") << "\n"
+      << "Output folder: " << Printable(ToDiskPath(result.completion_folder)) << "\n";
   out << "Items converted: " << result.items_converted << "\n";
   if (result.items_already_converted > 0)
     out << "Items already converted: " << result.items_already_converted << "\n";

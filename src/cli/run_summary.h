@@ -1,5 +1,5 @@
-// The summary that ends a conversion on the command line: the status of every source, the
-// completion dialog's title and folder, the items converted, already converted (a resumed
+// The summary that ends a conversion on the command line: the status of every source, whether
+// the run was stopped and where its output is, the items converted, already converted (a resumed
 // run), converted but not whole and without PDF (each named with the reasons), not reached,
 // the folders skipped or not read whole, the documents in no converted folder, and the time
 // taken. Text from the mail is shown with its control characters escaped.
@@ -13,11 +13,8 @@
 
 namespace ostrel::cli {
 
-// completion_title and completion_folder (disk form) are those the completion dialog showed;
 // names gives the sources as the user named them; not_reached counts the items a stopped run
 // (or a skipped folder) left, as the report names them.
-void PrintSummary(const RunResult& result, std::u16string_view completion_title,
-                  std::u16string_view completion_folder, const SourceNames& names, long not_reached,
-                  std::ostream& out);
+void PrintSummary(const RunResult& result, const SourceNames& names, long not_reached, std::ostream& out);
 
 }  // namespace ostrel::cli

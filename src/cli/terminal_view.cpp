@@ -1,21 +1,14 @@
 #include "cli/terminal_view.h"
 
-#include "conversion/run_texts.h"
+#include "cli/run_words.h"
+#include "naming/folder_names.h"
 #include "platform/os/control_text.h"
+#include "platform/os/text.h"
 
 namespace ostrel::cli {
 
 TerminalView::TerminalView(std::ostream& progress, bool overwrite_lines)
     : CommandLineView(progress), overwrite_(overwrite_lines) {}
-
-ProgressTarget& TerminalView::Bar(RunBar bar) {
-  switch (bar) {
-    case RunBar::Folder: return folder_bar_;
-    case RunBar::Item: return item_bar_;
-    case RunBar::Body: break;
-  }
-  return CommandLineView::Bar(bar);
-}
 
 void TerminalView::Line(std::u16string_view text, bool transient) {
   if (overwrite_ && pending_transient_) out_ << "\r\033[K";
@@ -26,16 +19,23 @@ void TerminalView::Line(std::u16string_view text, bool transient) {
   out_.flush();
 }
 
-void TerminalView::SetCaption(std::u16string_view text) {
-  // The wizard's last words point at its Next and Exit buttons, which a terminal does not have.
-  if (text == last_caption_ || text == kCaptionComplete || text == kCaptionAborted) return;
-  last_caption_ = text;
-  Line(text, false);
+void TerminalView::RunStarted(const RunStart& start) {
+  CommandLineView::RunStarted(start);
+  list_run_ = start.list_run;
 }
 
-void TerminalView::SetStatus(int row, std::u16string_view status) {
-  const std::u16string file = RowFile(row);
-  Line(std::u16string(status) + (file.empty() ? u"" : u" : " + file), false);
+// A list run's sources each get a line as they are reached and as they end.
+void TerminalView::SourceLine(std::size_t index, SourceState state) {
+  if (list_run_) Line(W(SourceStateWord(state)) + u" : " + SourceFile(index), false);
+}
+
+void TerminalView::SourceStarted(std::size_t index) { SourceLine(index, SourceState::Reading); }
+
+void TerminalView::SourceEnded(std::size_t index, const SourceStatus& status) { SourceLine(index, status.status); }
+
+void TerminalView::FolderStarted(const FolderStart& folder) {
+  Line(W("Saving Folder " + std::to_string(folder.number) + " of " + std::to_string(folder.count) + " ..."), false);
+  Line(u"Saving Folder " + DisplayFolderName(folder.folder) + u"...", false);
 }
 
 void TerminalView::Finish() {

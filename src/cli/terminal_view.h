@@ -1,7 +1,7 @@
-// --verbose: every step of the run as the wizard words it, one line each on standard error:
-// captions, the folder and item bar texts and the source statuses. On a terminal the item
-// lines overwrite each other. The final captions that point at the wizard's buttons are left
-// out; the summary says how the run ended.
+// --verbose: every step of the run, one line each on standard error: each source of a list run
+// as it is reached and as it ends, each folder as it starts ("Saving Folder 2 of 5 ..." and its
+// name), and the items progress of the engine. On a terminal the item lines overwrite each
+// other. The summary says how the run ended.
 #pragma once
 
 #include <ostream>
@@ -15,34 +15,35 @@ class TerminalView : public CommandLineView {
  public:
   TerminalView(std::ostream& progress, bool overwrite_lines);
 
-  ProgressTarget& Bar(RunBar bar) override;
-  void SetCaption(std::u16string_view text) override;
-  void SetStatus(int row, std::u16string_view status) override;
+  void RunStarted(const RunStart& start) override;
+  void SourceStarted(std::size_t index) override;
+  void SourceEnded(std::size_t index, const SourceStatus& status) override;
+  void FolderStarted(const FolderStart& folder) override;
+  ProgressTarget* ItemsProgress() override { return &items_; }
 
  protected:
   void Message(std::u16string_view text) override { Line(text, false); }
   void Finish() override;
 
  private:
-  class TextBar : public ProgressTarget {
+  class ItemsLine : public ProgressTarget {
    public:
-    TextBar(TerminalView& view, bool transient) : view_(view), transient_(transient) {}
+    explicit ItemsLine(TerminalView& view) : view_(view) {}
     void SetPos(int) override {}
-    void SetText(std::u16string_view text) override { view_.Line(text, transient_); }
+    void SetText(std::u16string_view text) override { view_.Line(text, true); }
     bool IsVisible() const override { return true; }
 
    private:
     TerminalView& view_;
-    bool transient_;
   };
 
   void Line(std::u16string_view text, bool transient);
+  void SourceLine(std::size_t index, SourceState state);
 
   bool overwrite_;
+  bool list_run_ = false;
   bool pending_transient_ = false;
-  std::u16string last_caption_;
-  TextBar folder_bar_{*this, false};
-  TextBar item_bar_{*this, true};
+  ItemsLine items_{*this};
 };
 
 }  // namespace ostrel::cli

@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "conversion/run_texts.h"
 #include "naming/default_names.h"
 #include "notes/api_check.h"
 #include "platform/os/text.h"
@@ -18,6 +17,14 @@
 namespace ostrel {
 
 namespace {
+
+// The engine's error text when a folder cannot be walked.
+constexpr std::u16string_view kErrorParsingFolders = u"Error while parsing folders";
+
+// The items progress's text: the item's number of the folder's n ("Saving Item 2 of 7 ...").
+std::u16string ItemProgressText(LNINT i, LNINT n) {
+  return Utf8ToUtf16("Saving Item " + std::to_string(i) + " of " + std::to_string(n) + " ...");
+}
 
 void ReportUnsaved(SaveTarget& target, std::string reason) {
   if (!target.outcomes) return;
@@ -76,7 +83,7 @@ void SaveItems(NotesEngine& engine, SaveTarget& target, LNINT n, const ResumeInd
   if (work_files) DeleteWorkFiles();
   for (LNINT i = 0; i < n && !engine.StopRequested(); ++i) {
     if (ProgressTarget* bar = engine.ItemBar(); bar && bar->IsVisible()) {
-      bar->SetText(ItemBarText(i + 1, n));
+      bar->SetText(ItemProgressText(i + 1, n));
       bar->SetPos(static_cast<int>((100u * static_cast<unsigned>(i + 1)) / static_cast<unsigned>(n)));
     }
     SetBar(context.body_bar, 0);

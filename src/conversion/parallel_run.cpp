@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "conversion/run_texts.h"
+#include "conversion/worker_protocol.h"
 #include "platform/os/paths.h"
 #include "platform/os/piped_child.h"
 #include "platform/os/stop_signals.h"
@@ -38,28 +38,16 @@ struct ParallelRun::TaskReport {
   std::vector<SkippedFolder> incomplete;
 };
 
-namespace {
-
-// The captions that frame a whole run; a worker shows them for its task, the parent once.
-bool FramesTheRun(std::u16string_view caption) {
-  return caption == kCaptionInitializing || caption == kCaptionInitializingSource ||
-         caption == kCaptionComplete || caption == kCaptionAborted;
-}
-
-}  // namespace
-
-ParallelRun::ParallelRun(NotesEngine& engine, RunInputs& inputs, RunView& view, const StopFlag& stop,
+ParallelRun::ParallelRun(NotesEngine& engine, RunInputs& inputs, RunEvents& events, const StopFlag& stop,
                          int jobs, std::string worker_program)
-    : engine_(engine), inputs_(inputs), view_(view), stop_(stop), jobs_(jobs < 1 ? 1 : jobs),
+    : engine_(engine), inputs_(inputs), events_(events), stop_(stop), jobs_(jobs < 1 ? 1 : jobs),
       worker_program_(std::move(worker_program)) {}
 
 // A worker whose output has not ended is killed with its PipedChild.
 ParallelRun::~ParallelRun() = default;
 
 int ParallelRun::RunConversion() {
-  frame_.Open();
-  frame_.ShowBars();
-  frame_.ListSources(engine_);
+  frame_.Open(engine_);
   for (const SourceStatus& source : result_.sources) sources_.emplace_back(source.path, source.server);
   if (inputs_.source_mode != SourceMode::List) {
     // The engine has the source open: the front end has read it.
@@ -91,7 +79,7 @@ void ParallelRun::Loop() {
         if (!w->child && !StartWorker(*w, &spawn_error_)) {
           workers_.pop_back();
           queue_.Finish(*task);
-          TaskEnded(*task, kStatusFailed, W(spawn_error_));
+          TaskEnded(*task, SourceState::Failed, W(spawn_error_));
           continue;
         }
         Send(*w, *task);
@@ -111,7 +99,7 @@ void ParallelRun::Loop() {
     // Nothing ready after a signal or the timeout: the loop looks at the stop flag again.
     for (std::size_t k : PollReadable(fds, std::chrono::milliseconds(250))) {
       Worker& w = *polled[k];
-      if (!w.child->ReadLines([&](std::string_view line) { Handle(w, DecodeFields(line)); })) WorkerEnded(w);
+      if (!w.child->ReadLines([&](std::string_view line) { Handle(w, line); })) WorkerEnded(w);
     }
   }
 }
@@ -183,7 +171,7 @@ void ParallelRun::Send(Worker& w, std::size_t task) {
   Source& s = sources_[queue_[task].source];
   if (!s.started) {
     s.started = true;
-    view_.SetCaption(kCaptionInitializingSource);
+    frame_.SourceConverting(queue_[task].source);
   }
   const WorkerTask& t = queue_[task].task;
   std::string lines;
@@ -198,7 +186,7 @@ void ParallelRun::Send(Worker& w, std::size_t task) {
 
 void ParallelRun::StopWorkers() {
   stop_passed_on_ = true;
-  for (std::size_t task : queue_.TakeRest()) TaskEnded(task, kStatusCancelled, {});
+  for (std::size_t task : queue_.TakeRest()) TaskEnded(task, SourceState::Cancelled, {});
   for (std::size_t i = next_source_; i < sources_.size(); ++i) sources_[i].done = true;  // stay "Pending"
   next_source_ = sources_.size();
   for (auto& w : workers_) {
@@ -208,40 +196,35 @@ void ParallelRun::StopWorkers() {
   }
 }
 
-void ParallelRun::Handle(Worker& w, const std::vector<std::string>& f) {
-  if (!w.task || f.empty()) return;
+void ParallelRun::Handle(Worker& w, std::string_view line) {
+  const std::optional<WorkerEvent> event = DecodeEvent(line);
+  if (!w.task || !event) return;
   const std::size_t task = *w.task;
   Source& s = sources_[queue_[task].source];
   TaskReport& report = reports_[task];
-  const auto text = [&](std::size_t i) { return i < f.size() ? W(f[i]) : std::u16string(); };
-  const auto bytes = [&](std::size_t i) { return i < f.size() ? f[i] : std::string(); };
-  const std::string& tag = f[0];
-  if (tag == kTagCaption) {
-    if (!FramesTheRun(text(1))) view_.SetCaption(text(1));
-  } else if (tag == kTagFolder) {
-    const long k = ++s.folders_started, n = s.folders > 0 ? s.folders : 1;
-    view_.Bar(RunBar::Folder).SetPos(static_cast<int>((100 * k) / n));
-    view_.Bar(RunBar::Folder).SetText(FolderBarText(k, n));
-  } else if (tag == kTagItem) {
-    view_.Bar(RunBar::Item).SetText(text(1));
-    if (f.size() > 2) view_.Bar(RunBar::Item).SetPos(std::atoi(bytes(2).c_str()));
-  } else if (tag == kTagTooLong) {
-    view_.AskPathTooLong(text(1));  // the worker has skipped the folder; this only shows it
-  } else if (tag == kTagFolderStarted) {
-    view_.FolderStarted(text(1), text(2));
-  } else if (tag == kTagOutcome) {
-    if (const std::optional<ItemOutcome> outcome = DecodeOutcome(f)) {
-      result_.ItemSaved(*outcome);
-      view_.ItemEnded(*outcome);
+  if (std::optional<FolderStart> folder = FolderStartOf(*event)) {
+    // A worker counts the folders of its task; the source's count goes on over its tasks.
+    folder->number = ++s.folders_started;
+    folder->count = s.folders > 0 ? s.folders : 1;
+    events_.FolderStarted(*folder);
+  } else if (const auto items = ItemsProgressOf(*event)) {
+    if (ProgressTarget* progress = events_.ItemsProgress()) {
+      progress->SetText(items->first);
+      progress->SetPos(items->second);
     }
-  } else if (tag == kTagSkipped) {
-    report.skipped.push_back({text(1), text(2), bytes(3)});
-  } else if (tag == kTagIncomplete) {
-    report.incomplete.push_back({text(1), text(2), bytes(3)});
-  } else if (tag == kTagEnd) {
+  } else if (const std::optional<std::u16string> folder_name = TooLongOf(*event)) {
+    events_.AskPathTooLong(*folder_name);  // the worker has skipped the folder; this only tells it
+  } else if (std::optional<FolderEnd> end = FolderEndOf(*event)) {
+    if (!end->not_saved.empty()) report.skipped.push_back({end->source, end->folder, end->not_saved});
+    for (const std::string& reason : end->incomplete) report.incomplete.push_back({end->source, end->folder, reason});
+    events_.FolderEnded(*end);
+  } else if (const std::optional<ItemOutcome> outcome = OutcomeOf(*event)) {
+    result_.ItemSaved(*outcome);
+    events_.ItemEnded(*outcome);
+  } else if (auto ended = EndOf(*event)) {
     w.task.reset();
     queue_.Finish(task);
-    TaskEnded(task, text(1), text(2));
+    TaskEnded(task, ended->first, std::move(ended->second));
   }
 }
 
@@ -251,18 +234,18 @@ void ParallelRun::WorkerEnded(Worker& w) {
   const std::size_t task = *w.task;
   w.task.reset();
   queue_.Finish(task);
-  TaskEnded(task, kStatusFailed,
+  TaskEnded(task, SourceState::Failed,
             u"the worker process ended before its task was done (exit status " + W(std::to_string(code)) + u")");
 }
 
-void ParallelRun::TaskEnded(std::size_t task, std::u16string_view status, std::u16string error) {
+void ParallelRun::TaskEnded(std::size_t task, SourceState state, std::u16string error) {
   const std::size_t i = queue_[task].source;
   Source& s = sources_[i];
   ++s.tasks_ended;
-  if (status == kStatusFailed) {
+  if (state == SourceState::Failed) {
     if (!s.failed) s.error = std::move(error);
     s.failed = true;
-  } else if (status != kStatusCompleted) {
+  } else if (state != SourceState::Completed) {
     s.cancelled = true;
   }
   SourceMaybeDone(i);
@@ -273,7 +256,7 @@ void ParallelRun::SourceMaybeDone(std::size_t i) {
   if (!s.planned || s.done || s.tasks_ended < s.tasks) return;
   s.done = true;
   result_.sources[i].error = s.error;
-  frame_.SetSourceStatus(i, s.failed ? kStatusFailed : s.cancelled ? kStatusCancelled : kStatusCompleted);
+  frame_.EndSource(i, s.failed ? SourceState::Failed : s.cancelled ? SourceState::Cancelled : SourceState::Completed);
 }
 
 void ParallelRun::MergeReports() {

@@ -1,7 +1,7 @@
 // A conversion run spread over worker processes (`ostrelconv --convert ... --jobs N`). It takes
-// the same RunInputs as ConversionRun, shows the same captions, bars and source statuses on
-// the same RunView, and fills the same RunResult, so the front end's summary and exit status
-// are those of a one-worker run.
+// the same RunInputs as ConversionRun, tells the same RunEvents (those of the folders and items
+// as its workers tell them), and fills the same RunResult, so the front end's summary and exit
+// status are those of a one-worker run.
 //
 // The sources are read here one at a time, as workers need work, and each is divided into tasks
 // (see work_plan.h), the largest first; up to `jobs` worker processes, each with its own private run folder, take
@@ -12,7 +12,7 @@
 // so which unnamed item gets which number depends on the worker that converts it, and an item
 // whose name so comes to equal another's gets its uniqueness digits from that instead; items
 // end (and are listed without PDF) in the order the workers finish them, the folders skipped
-// or not saved whole in task order; the bar texts and captions of the workers interleave.
+// or not saved whole in task order; the folder and item events of the workers interleave.
 //
 // Threads: RunConversion runs on the caller's thread. The stop flag may be set from any thread
 // or a signal handler: the run then stops handing out tasks and asks every worker to stop after
@@ -27,7 +27,7 @@
 #include "conversion/run_frame.h"
 #include "conversion/run_inputs.h"
 #include "conversion/run_result.h"
-#include "conversion/run_view.h"
+#include "conversion/run_events.h"
 #include "conversion/work_plan.h"
 #include "notes/notes_engine.h"
 #include "platform/os/stop_flag.h"
@@ -37,10 +37,10 @@ namespace ostrel {
 
 class ParallelRun {
  public:
-  // engine (session started; it reads the sources of a list run), inputs, view and stop are
+  // engine (session started; it reads the sources of a list run), inputs, events and stop are
   // not owned and must outlive the run. worker_program is the program started as
   // "worker_program --worker". jobs >= 1.
-  ParallelRun(NotesEngine& engine, RunInputs& inputs, RunView& view, const StopFlag& stop, int jobs,
+  ParallelRun(NotesEngine& engine, RunInputs& inputs, RunEvents& events, const StopFlag& stop, int jobs,
               std::string worker_program);
   ~ParallelRun();
   ParallelRun(const ParallelRun&) = delete;
@@ -52,7 +52,7 @@ class ParallelRun {
   // The item journal the workers note every item's files in (report/item_journal.h); "" none.
   void SetJournalPath(std::string path) { journal_path_ = std::move(path); }
 
-  // Converts every source, shows the final caption and the completion dialog. Returns 1.
+  // Converts every source and tells how the run ended. Returns 1.
   int RunConversion();
 
   bool StopRequested() const noexcept { return stop_.Requested(); }
@@ -72,15 +72,15 @@ class ParallelRun {
   bool StartWorker(Worker& worker, std::string* error);
   void Send(Worker& worker, std::size_t task);
   void StopWorkers();
-  void Handle(Worker& worker, const std::vector<std::string>& fields);
+  void Handle(Worker& worker, std::string_view line);
   void WorkerEnded(Worker& worker);
-  void TaskEnded(std::size_t task, std::u16string_view status, std::u16string error);
+  void TaskEnded(std::size_t task, SourceState state, std::u16string error);
   void SourceMaybeDone(std::size_t source);
   void MergeReports();
 
   NotesEngine& engine_;
   RunInputs& inputs_;
-  RunView& view_;
+  RunEvents& events_;
   const StopFlag& stop_;
   int jobs_;
   std::string worker_program_;
@@ -94,7 +94,7 @@ class ParallelRun {
   std::vector<TaskReport> reports_;
   std::vector<std::unique_ptr<Worker>> workers_;
   RunResult result_;
-  RunFrame frame_{inputs_, view_, result_, stop_};
+  RunFrame frame_{inputs_, events_, result_, stop_};
 };
 
 }  // namespace ostrel

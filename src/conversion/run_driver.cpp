@@ -10,14 +10,14 @@ namespace ostrel {
 
 std::string WorkerProgram() { return JoinPath(ExecutableFolder(), "ostrelwork"); }
 
-RunResult ConvertSources(NotesEngine& engine, RunInputs& inputs, RunView& view, UserDialogs& dialogs,
+RunResult ConvertSources(NotesEngine& engine, RunInputs& inputs, RunEvents& events, UserDialogs& dialogs,
                          const StopFlag& stop, const RunOptions& options) {
   // Every conversion works in a private run folder of its own, so that two conversions at once
   // never share the work files of their print chains: the caller's, or one made here.
   std::optional<PrivateRunFolder> own_folder;
   if (!options.run_folder) own_folder.emplace();
   if (options.jobs > 1) {
-    ParallelRun run(engine, inputs, view, stop, options.jobs, options.worker_program);
+    ParallelRun run(engine, inputs, events, stop, options.jobs, options.worker_program);
     run.SetResume(options.resume);
     run.SetJournalPath(options.journal_path);
     run.RunConversion();
@@ -27,7 +27,7 @@ RunResult ConvertSources(NotesEngine& engine, RunInputs& inputs, RunView& view, 
   std::optional<ItemJournal> journal =
       options.journal_path.empty() ? std::nullopt : ItemJournal::Open(options.journal_path, &error);
   if (!error.empty()) throw JournalError(error);
-  ConversionRun run(engine, inputs, view, dialogs, stop);
+  ConversionRun run(engine, inputs, events, dialogs, stop);
   run.SetResume(options.resume);
   run.SetJournal(journal ? &*journal : nullptr);
   run.RunConversion();

@@ -8,7 +8,7 @@
 
 #include "conversion/run_inputs.h"
 #include "conversion/run_result.h"
-#include "conversion/run_view.h"
+#include "conversion/run_events.h"
 #include "notes/notes_engine.h"
 #include "platform/os/paths.h"
 #include "platform/os/stop_flag.h"
@@ -34,8 +34,8 @@ struct RunOptions {
 };
 
 // Converts the sources of inputs (see ConversionRun and ParallelRun) and returns what the run
-// did. The engine has its session started; a single-source run has the source open. view shows
-// the progress, dialogs the messages of the PDF hand-off (one worker; workers print theirs on
+// did. The engine has its session started; a single-source run has the source open. events learn
+// what happens, dialogs show the messages of the PDF hand-off (one worker; workers print theirs on
 // their standard error). stop is polled between units of work; whoever sets it sets the
 // engine's stop flag too. Throws PathError when the private run folder cannot be made, and
 // JournalError when the journal cannot be opened.
@@ -47,7 +47,7 @@ struct JournalError : std::runtime_error {
 // libraries.
 std::string WorkerProgram();
 
-RunResult ConvertSources(NotesEngine& engine, RunInputs& inputs, RunView& view, UserDialogs& dialogs,
+RunResult ConvertSources(NotesEngine& engine, RunInputs& inputs, RunEvents& events, UserDialogs& dialogs,
                          const StopFlag& stop, const RunOptions& options);
 
 }  // namespace ostrel

@@ -1,6 +1,5 @@
 #include "conversion/run_frame.h"
 
-#include "conversion/run_texts.h"
 #include "conversion/unfiled_documents.h"
 #include "naming/backslash_path.h"
 #include "naming/output_folders.h"
@@ -8,64 +7,43 @@
 
 namespace ostrel {
 
-namespace {
+RunFrame::RunFrame(RunInputs& inputs, RunEvents& events, RunResult& result, const StopFlag& stop)
+    : inputs_(inputs), events_(events), result_(result), stop_(stop) {}
 
-constexpr RunBar kBars[] = {RunBar::Folder, RunBar::Item, RunBar::Body};
-
-}  // namespace
-
-RunFrame::RunFrame(RunInputs& inputs, RunView& view, RunResult& result, const StopFlag& stop)
-    : inputs_(inputs), view_(view), result_(result), stop_(stop) {}
-
-void RunFrame::Open() {
+void RunFrame::Open(NotesEngine& engine) {
   started_ = std::chrono::steady_clock::now();
-  view_.Repaint();
-  view_.ShowRunButtons(true);
-  view_.Bar(RunBar::Folder).SetPos(0);
-  view_.Bar(RunBar::Item).SetPos(0);
-  view_.SetCaption(kCaptionInitializing);
-  for (RunBar bar : kBars) view_.ShowBar(bar, false);
-}
-
-void RunFrame::ShowBars() {
-  for (RunBar bar : kBars) view_.ShowBar(bar, true);
-}
-
-void RunFrame::ListSources(NotesEngine& engine) {
-  if (inputs_.source_mode != SourceMode::List) {
-    view_.ShowStatusList(false);
-    result_.sources.push_back({inputs_.source_path, inputs_.server_name, {}, {}});
+  const bool list = inputs_.source_mode == SourceMode::List;
+  if (list) {
+    for (std::size_t i = 0; i < inputs_.source_list.size(); ++i) {
+      const std::u16string server = i < inputs_.server_list.size() ? inputs_.server_list[i] : u"";
+      result_.sources.push_back({inputs_.source_list[i], server, SourceState::Pending, {}});
+    }
+  } else {
+    result_.sources.push_back({inputs_.source_path, inputs_.server_name, SourceState::Pending, {}});
     AddUnfiled(0, engine);
-    return;
   }
-  view_.ShowStatusList(true);
-  view_.ClearStatusRows();
-  for (std::size_t i = 0; i < inputs_.source_list.size(); ++i) {
-    const std::u16string server = i < inputs_.server_list.size() ? inputs_.server_list[i] : u"";
-    view_.AddStatusRow(inputs_.source_list[i], kStatusPending, server);
-    result_.sources.push_back({inputs_.source_list[i], server, std::u16string(kStatusPending), {}});
-  }
+  events_.RunStarted({list, result_.sources});
 }
 
 bool RunFrame::ReadListSource(std::size_t i, NotesEngine& engine) {
-  SetSourceStatus(i, kStatusProcessing);
+  result_.sources[i].status = SourceState::Reading;
+  events_.SourceStarted(i);
   const std::u16string path = result_.sources[i].path;
   inputs_.source_path = path;
   inputs_.destination_root = inputs_.list_destination_root;
   inputs_.output_folder_name = ListRunOutputFolderName(path);
   inputs_.server_name = result_.sources[i].server;
-  view_.SetCaption(std::u16string(kCaptionGettingFolders) + path);
   std::vector<std::u16string> folders;
   std::vector<LNINT> indices;
   const int scanned = engine.ScanMailbox(path, inputs_.server_name, folders, true, &indices);
   inputs_.folder_list = ListedFolders(folders, indices);
   if (Stopped()) {
-    SetSourceStatus(i, kStatusCancelled);
+    EndSource(i, SourceState::Cancelled);
     return false;
   }
   if (!scanned) {
     result_.sources[i].error = engine.LastErrorText();
-    SetSourceStatus(i, kStatusFailed);
+    EndSource(i, SourceState::Failed);
     return false;
   }
   for (const NotesEngine::ScanProblem& problem : engine.ScanProblems())
@@ -92,26 +70,24 @@ void RunFrame::AddUnfiled(std::size_t i, NotesEngine& engine) {
   inputs_.folder_list.push_back(std::move(documents));
 }
 
-void RunFrame::SetSourceStatus(std::size_t i, std::u16string_view status) {
-  if (inputs_.source_mode == SourceMode::List) view_.SetStatus(static_cast<int>(i), status);
-  result_.sources[i].status = status;
+void RunFrame::SourceConverting(std::size_t i) {
+  result_.sources[i].status = SourceState::Converting;
+  events_.SourceConverting(i);
+}
+
+void RunFrame::EndSource(std::size_t i, SourceState state) {
+  result_.sources[i].status = state;
+  events_.SourceEnded(i, result_.sources[i]);
 }
 
 void RunFrame::Close() {
-  const bool stopped = Stopped();
-  view_.SetCaption(stopped ? kCaptionAborted : kCaptionComplete);
-  for (RunBar bar : kBars) view_.ShowBar(bar, false);
-  view_.ShowStatusList(false);
   const bool many = inputs_.source_mode == SourceMode::List && inputs_.source_list.size() > 1;
   result_.completion_folder =
       many ? inputs_.destination_root
            : inputs_.destination_root + kBackslash + inputs_.output_folder_name;
-  result_.stopped = stopped;
+  result_.stopped = Stopped();
   result_.elapsed = std::chrono::steady_clock::now() - started_;
-  view_.ShowCompletion(stopped ? kCompletionTitleAborted : kCompletionTitleComplete,
-                       result_.completion_folder);
-  view_.ShowRunButtons(false);
-  view_.Repaint();
+  events_.RunEnded(result_);
 }
 
 bool SkippedInListRun(const RunInputs& inputs, const SourceFolder& folder) {

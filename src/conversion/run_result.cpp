@@ -1,7 +1,5 @@
 #include "conversion/run_result.h"
 
-#include "conversion/run_texts.h"
-
 namespace ostrel {
 
 void RunResult::ItemSaved(const ItemOutcome& outcome) {
@@ -22,7 +20,7 @@ bool RunResult::AllSaved() const {
       !incomplete_folders.empty())
     return false;
   for (const SourceStatus& source : sources)
-    if (source.status != kStatusCompleted) return false;
+    if (source.status != SourceState::Completed) return false;
   return true;
 }
 

@@ -12,10 +12,14 @@
 
 namespace ostrel {
 
+// Where a source of the run stands: not reached yet, its folder list being read, its folders
+// being converted, and how it ended.
+enum class SourceState { Pending, Reading, Converting, Completed, Failed, Cancelled };
+
 struct SourceStatus {
   std::u16string path;
   std::u16string server;
-  std::u16string status;  // "Pending", "Process Completed", "Fail to save", ...
+  SourceState status = SourceState::Pending;
   std::u16string error;   // the engine's error text when the source failed
   long unfiled_documents = 0;  // documents of "($All)" that no folder of the run held
 };

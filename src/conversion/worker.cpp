@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "conversion/conversion_run.h"
-#include "conversion/run_texts.h"
 #include "conversion/worker_protocol.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
@@ -18,79 +17,52 @@ namespace {
 
 // Lines wait in the output's buffer until an item ends (ItemEnded flushes) or the worker reads
 // its next input (the input is tied to the output), so that the parent wakes once per item.
-void Emit(std::ostream& out, const std::vector<std::string>& fields) { out << EncodeFields(fields) << '\n'; }
+void Emit(std::ostream& out, const std::string& line) { out << line << '\n'; }
 
-// The run's surface as protocol lines for the parent.
-class WorkerView : public RunView {
+// The run's events as protocol lines for the parent. The items progress is reported with its
+// text at each position, which the engine sets after the text of an item; the body progress is
+// not reported.
+class WorkerEvents : public RunEvents {
  public:
-  explicit WorkerView(std::ostream& out) : out_(out) {}
+  explicit WorkerEvents(std::ostream& out) : out_(out) {}
 
-  ProgressTarget& Bar(RunBar bar) override {
-    switch (bar) {
-      case RunBar::Folder: return folder_bar_;
-      case RunBar::Item: return item_bar_;
-      case RunBar::Body: break;
-    }
-    return body_bar_;
-  }
-  void ShowBar(RunBar, bool) override {}
-  void SetCaption(std::u16string_view text) override { Emit(out_, {kTagCaption, N(text)}); }
-  void ShowCaption(bool) override {}
-  void ShowStatusList(bool) override {}
-  void ClearStatusRows() override {}
-  void AddStatusRow(std::u16string_view, std::u16string_view, std::u16string_view) override {}
-  void SetStatus(int, std::u16string_view) override {}
-  void ShowRunButtons(bool) override {}
-  std::optional<NewDestination> AskPathTooLong(std::u16string_view folder_name) override {
-    Emit(out_, {kTagTooLong, N(folder_name)});
-    return std::nullopt;
-  }
-  void ShowCompletion(std::u16string_view, std::u16string_view) override {}
-  void FolderStarted(std::u16string_view source, std::u16string_view folder) override {
-    Emit(out_, {kTagFolderStarted, N(source), N(folder)});
-  }
+  void FolderStarted(const FolderStart& folder) override { Emit(out_, EncodeFolderStart(folder)); }
+  void FolderEnded(const FolderEnd& folder) override { Emit(out_, EncodeFolderEnd(folder)); }
   void ItemEnded(const ItemOutcome& outcome) override {
-    out_ << EncodeOutcome(outcome) << '\n';
+    Emit(out_, EncodeOutcome(outcome));
     out_.flush();
   }
+  // The parent cannot answer: the folder is skipped, and the parent told.
+  std::optional<NewDestination> AskPathTooLong(std::u16string_view folder_name) override {
+    Emit(out_, EncodeTooLong(folder_name));
+    return std::nullopt;
+  }
+  ProgressTarget* ItemsProgress() override { return &items_; }
 
  private:
-  // A bar as protocol lines under tag (none: the bar is not reported). The folder bar's text
-  // marks the start of a folder. The item bar reports its text with each position, which the
-  // engine sets after the text of an item.
-  class LineBar : public ProgressTarget {
+  class ItemsLine : public ProgressTarget {
    public:
-    LineBar(std::ostream& out, const char* tag, bool with_pos = false) : out_(out), tag_(tag), with_pos_(with_pos) {}
+    explicit ItemsLine(std::ostream& out) : out_(out) {}
     void SetPos(int pos) override {
-      if (tag_ && with_pos_ && !text_.empty()) Emit(out_, {tag_, N(text_), std::to_string(pos)});
+      if (!text_.empty()) Emit(out_, EncodeItemsProgress(text_, pos));
     }
-    void SetText(std::u16string_view text) override {
-      if (with_pos_) {
-        text_ = text;
-      } else if (tag_) {
-        Emit(out_, {tag_, N(text)});
-      }
-    }
+    void SetText(std::u16string_view text) override { text_ = text; }
     bool IsVisible() const override { return true; }
 
    private:
     std::ostream& out_;
-    const char* tag_;
-    bool with_pos_;
     std::u16string text_;
   };
 
   std::ostream& out_;
-  LineBar folder_bar_{out_, kTagFolder};
-  LineBar item_bar_{out_, kTagItem, true};
-  LineBar body_bar_{out_, nullptr};
+  ItemsLine items_{out_};
 };
 
 void RunTask(NotesEngine& engine, const WorkerSettings& settings, const WorkerTask& task, const ResumeIndex& resume,
              ItemJournal* journal, UserDialogs& dialogs, const StopFlag& stop, std::ostream& out) {
   std::vector<std::u16string> listed;
   if (!engine.ScanMailbox(task.source_path, task.server_name, listed, true)) {
-    Emit(out, {kTagEnd, N(kStatusFailed), N(engine.LastErrorText())});
+    Emit(out, EncodeEnd(SourceState::Failed, engine.LastErrorText()));
     return;
   }
   RunInputs inputs;
@@ -105,18 +77,14 @@ void RunTask(NotesEngine& engine, const WorkerSettings& settings, const WorkerTa
   // The parent has counted the source's unfiled documents, and given them a task when they
   // are to be converted.
   inputs.count_unfiled = false;
-  WorkerView view(out);
-  ConversionRun run(engine, inputs, view, dialogs, stop);
+  WorkerEvents events(out);
+  ConversionRun run(engine, inputs, events, dialogs, stop);
   run.SetResume(&resume);
   run.SetJournal(journal);
   run.RunConversion();
 
-  const RunResult& result = run.Result();
-  for (const SkippedFolder& f : result.skipped_folders) Emit(out, {kTagSkipped, N(f.source), N(f.folder), f.reason});
-  for (const SkippedFolder& f : result.incomplete_folders)
-    Emit(out, {kTagIncomplete, N(f.source), N(f.folder), f.reason});
-  const SourceStatus& status = result.sources.back();
-  Emit(out, {kTagEnd, N(status.status), N(status.error)});
+  const SourceStatus& status = run.Result().sources.back();
+  Emit(out, EncodeEnd(status.status, status.error));
 }
 
 }  // namespace

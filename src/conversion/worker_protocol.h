@@ -1,22 +1,26 @@
-// The lines that a parallel conversion's parent and its worker processes exchange. Every
-// message is one line of tab-separated fields, UTF-8; a field escapes "\" as "\\", tab as "\t",
-// line feed as "\n" and carriage return as "\r", so any text fits in a field.
+// The lines that a parallel conversion's parent and its worker processes exchange: JSON Lines,
+// one JSON object per line, UTF-8 (a line feed inside a text is escaped by JSON itself).
 //
-// Parent to worker (the worker's standard input): first one "settings" line, then one "task"
-// line at a time, each sent when the worker has answered the previous one with "end"; a
-// resumed run sends before a task one "skip" line per item of it converted by an earlier run.
-// The worker ends when its input ends.
-// Worker to parent (the worker's standard output): what the run shows while it works
-// ("caption", "folder", "item", "too-long", "folder-start"), the whole outcome of every item as
-// it ends ("outcome"), and, per task, the folders not saved or not saved whole ("skipped",
-// "incomplete") closed by "end".
+// Parent to worker (the worker's standard input): first one {"settings":{...}} line, then one
+// {"task":{...}} line at a time, each sent when the worker has answered the previous one with
+// its "end" event; a resumed run sends before a task one {"skip":{...}} line per item of it
+// converted by an earlier run. The worker ends when its input ends.
+// Worker to parent (the worker's standard output): the run's events as {"event":NAME,...}:
+// "folder-start" (a FolderStart), "items" (the items progress: text and position),
+// "too-long" (a folder skipped as its output path would be too long), "folder-end" (a
+// FolderEnd), "item" (an item has ended: its whole outcome, one line per item) and, per
+// task, "end" (the source's state and error text).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "conversion/run_events.h"
 #include "conversion/source_folder.h"
 #include "notes/saving_mode.h"
 #include "pdf/jobfile/pdf_settings.h"
@@ -24,10 +28,6 @@
 #include "report/resume.h"
 
 namespace ostrel {
-
-// One line (without its line feed) from the fields, and back.
-std::string EncodeFields(const std::vector<std::string>& fields);
-std::vector<std::string> DecodeFields(std::string_view line);
 
 // What every task of a run shares. The passwords travel only through the worker's input pipe.
 struct WorkerSettings {
@@ -47,6 +47,7 @@ struct WorkerTask {
   std::vector<SourceFolder> folders;  // names with their trailing "\"
 };
 
+// The parent's lines, and back (nullopt for a line of another shape or another kind).
 std::string EncodeSettings(const WorkerSettings& settings);
 std::optional<WorkerSettings> DecodeSettings(std::string_view line);
 std::string EncodeTask(const WorkerTask& task);
@@ -55,20 +56,34 @@ std::optional<WorkerTask> DecodeTask(std::string_view line);
 std::string EncodeSkip(const ItemKey& key, const ResumeSkip& skip);
 std::optional<std::pair<ItemKey, ResumeSkip>> DecodeSkip(std::string_view line);
 
-// The whole outcome of an item, as one "outcome" line (its fields as one JSON object), and back
-// from the line's fields (nullopt for fields of another shape).
-std::string EncodeOutcome(const ItemOutcome& outcome);
-std::optional<ItemOutcome> DecodeOutcome(const std::vector<std::string>& fields);
+// Names of the worker's events.
+inline constexpr char kEventFolderStart[] = "folder-start";
+inline constexpr char kEventItems[] = "items";
+inline constexpr char kEventTooLong[] = "too-long";
+inline constexpr char kEventFolderEnd[] = "folder-end";
+inline constexpr char kEventItem[] = "item";
+inline constexpr char kEventEnd[] = "end";
 
-// Tags of the worker's lines.
-inline constexpr char kTagCaption[] = "caption";      // text
-inline constexpr char kTagFolder[] = "folder";        // a folder is started: the folder bar's text
-inline constexpr char kTagItem[] = "item";            // the item bar's text and position
-inline constexpr char kTagTooLong[] = "too-long";     // folder name: skipped, its path is too long
-inline constexpr char kTagFolderStarted[] = "folder-start";  // source, folder name
-inline constexpr char kTagOutcome[] = "outcome";      // an item has ended (EncodeOutcome)
-inline constexpr char kTagSkipped[] = "skipped";      // source, folder name, reason
-inline constexpr char kTagIncomplete[] = "incomplete";  // source, folder name, reason
-inline constexpr char kTagEnd[] = "end";              // source status, error text
+// A worker's line: its event name and the rest of its object.
+struct WorkerEvent {
+  std::string name;
+  nlohmann::json data;
+};
+std::optional<WorkerEvent> DecodeEvent(std::string_view line);
+
+// The worker's lines of each event, and the data back from a decoded event (nullopt for data
+// of another shape).
+std::string EncodeFolderStart(const FolderStart& folder);
+std::optional<FolderStart> FolderStartOf(const WorkerEvent& event);
+std::string EncodeItemsProgress(std::u16string_view text, int pos);
+std::optional<std::pair<std::u16string, int>> ItemsProgressOf(const WorkerEvent& event);
+std::string EncodeTooLong(std::u16string_view folder_name);
+std::optional<std::u16string> TooLongOf(const WorkerEvent& event);
+std::string EncodeFolderEnd(const FolderEnd& folder);
+std::optional<FolderEnd> FolderEndOf(const WorkerEvent& event);
+std::string EncodeOutcome(const ItemOutcome& outcome);
+std::optional<ItemOutcome> OutcomeOf(const WorkerEvent& event);
+std::string EncodeEnd(SourceState state, std::u16string_view error);
+std::optional<std::pair<SourceState, std::u16string>> EndOf(const WorkerEvent& event);
 
 }  // namespace ostrel

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "notes/api_check.h"
+#include "platform/notesapi/richtext_placeholders.h"
 #include "platform/os/paths.h"
 #include "render/item_reader.h"
 
@@ -176,6 +177,11 @@ int ExportBody(const RenderContext& context, const LNDocument& document, ItemBod
     return 1;
   }
   if (ExportRtf(rich, scratch, start, end, mode) != LNNOERROR) return 1;
+  // Only the filter export draws pictures, and so their placeholders.
+  if (mode == SavingMode::RtfBest) {
+    body.picturesNotShown = lnapi::PicturesNotShown(rich);
+    body.objectsNotShown = lnapi::ObjectsNotShown(rich);
+  }
   if (preview) {
     body.rtfText.clear();
     body.isRtf = 1;

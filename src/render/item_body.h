@@ -13,6 +13,9 @@ struct ItemBody {
   // The body item could not be read as it was stored (rich text that is not well-formed, a
   // body under a type that holds no body text): the texts are what could be recovered.
   bool damaged = false;
+  // Pictures and embedded objects the RTF shows as placeholders, as they cannot be shown.
+  int picturesNotShown = 0;
+  int objectsNotShown = 0;
 };
 
 }  // namespace ostrel

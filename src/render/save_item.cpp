@@ -65,6 +65,8 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
   outcome.sender = item.sender;
   outcome.date = item.date;
   if (body.damaged) outcome.damage.emplace_back(kDamagedBody);
+  if (body.picturesNotShown > 0) outcome.damage.emplace_back(kPictureNotShown);
+  if (body.objectsNotShown > 0) outcome.damage.emplace_back(kObjectNotShown);
   for (const std::u16string& note : ReadItemTexts(document, W(kImportDamagedItem)))
     outcome.damage.push_back(std::string(kImportedDamaged) + Utf16ToUtf8(note));
   auto report = [&](std::string reason) {

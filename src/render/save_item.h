@@ -15,6 +15,9 @@ namespace ostrel {
 // import marked damaged (kImportDamagedItem).
 inline constexpr char kDamagedBody[] = "converted with a damaged body";
 inline constexpr char kImportedDamaged[] = "marked damaged by the import: ";
+// The damage texts of a body with pictures or embedded objects shown as placeholders.
+inline constexpr char kPictureNotShown[] = "picture not shown";
+inline constexpr char kObjectNotShown[] = "object not shown";
 
 // Saves the open document, rendered as item, with the body the body export produced, and
 // reports the item's outcome to target.outcomes: whether its PDF arrived, and what did not

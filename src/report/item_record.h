@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "naming/item_kind.h"
 
 namespace ostrel {
@@ -71,6 +73,60 @@ struct ItemRecord {
   std::vector<std::string> damaged_attachments;
   bool operator==(const ItemRecord&) const = default;
 };
+
+// The fields of an item record by name, in the order a report writes them: the one list that
+// the JSON form, the CSV columns and the reading of both are made from. visit(name, field) is
+// called for each field of record (an ItemRecord, or a const one). A new field of the record
+// is added here, and nowhere else.
+template <typename Record, typename Visit>
+void VisitItemFields(Record& r, Visit&& visit) {
+  visit("source", r.key.source);
+  visit("server", r.key.server);
+  visit("folder", r.key.folder);
+  visit("entry", r.key.entry);
+  visit("note_id", r.key.note_id);
+  visit("kind", r.kind);
+  visit("subject", r.subject);
+  visit("sender", r.sender);
+  visit("date", r.date);
+  visit("default_name", r.default_name);
+  visit("pdf", r.pdf);
+  visit("size", r.size);
+  visit("pages", r.pages);
+  visit("sha256", r.sha256);
+  visit("attachment_folder", r.attachment_folder);
+  visit("attachments", r.attachments);
+  visit("status", r.status);
+  visit("reason", r.reason);
+  visit("damage", r.damage);
+  visit("damaged_attachments", r.damaged_attachments);
+}
+
+// The record's JSON: its fields by name (see VisitItemFields). Reading takes the fields it knows
+// and ignores others, leaves absent (or null) ones empty, and throws nlohmann's type_error for
+// a field of another type.
+template <typename Json>
+void to_json(Json& j, const ItemRecord& r) {
+  j = Json::object();
+  VisitItemFields(r, [&](const char* name, const auto& field) { j[name] = field; });
+}
+template <typename Json>
+void from_json(const Json& j, ItemRecord& r) {
+  if (!j.is_object()) throw Json::type_error::create(302, "an item record is an object", &j);
+  VisitItemFields(r, [&](const char* name, auto& field) {
+    const auto found = j.find(name);
+    if (found != j.end() && !found->is_null()) found->get_to(field);
+  });
+}
+template <typename Json>
+void to_json(Json& j, const AttachmentRecord& a) {
+  j = Json{{"name", a.name}, {"path", a.path}};
+}
+template <typename Json>
+void from_json(const Json& j, AttachmentRecord& a) {
+  a.name = j.value("name", std::string());
+  a.path = j.value("path", std::string());
+}
 
 // The kind's word in records, and back (nullopt for a word of no kind).
 std::string_view KindWord(ItemKind kind);

@@ -2,23 +2,42 @@
 
 #include <algorithm>
 #include <cctype>
+#include <type_traits>
+#include <utility>
 
 namespace ostrel {
 
 using json = nlohmann::ordered_json;
 
-const char* const kCsvColumns[] = {
-    "record", "source",  "server",     "folder",    "entry",  "note_id",           "kind",
-    "subject", "sender", "date",       "default_name", "pdf", "size",              "pages",
-    "sha256", "attachment_folder", "attachments", "status", "reason", "damage", "damaged_attachments",
-    "format", "version", "destination", "output_folder"};
-const std::size_t kCsvColumnCount = std::size(kCsvColumns);
-
 namespace {
 
-constexpr const char* kNumberColumns[] = {"entry", "note_id", "size", "pages", "version"};
-// Columns whose CSV field holds a JSON array.
-constexpr const char* kArrayColumns[] = {"attachments", "damage", "damaged_attachments"};
+// What a CSV field holds, by the type of its field: a text, a whole number, true or false, or
+// JSON (the arrays).
+enum class CsvKind { Text, Number, Flag, Json };
+
+template <typename T>
+constexpr CsvKind KindOf() {
+  if constexpr (std::is_same_v<T, bool>) return CsvKind::Flag;
+  else if constexpr (std::is_integral_v<T>) return CsvKind::Number;
+  else if constexpr (std::is_same_v<T, std::string>) return CsvKind::Text;
+  else return CsvKind::Json;
+}
+
+// The CSV columns in order, each with what its field holds: "record", the item fields, then
+// the run record's.
+const std::vector<std::pair<std::string, CsvKind>>& Columns() {
+  static const std::vector<std::pair<std::string, CsvKind>> columns = [] {
+    std::vector<std::pair<std::string, CsvKind>> c = {{"record", CsvKind::Text}};
+    const ItemRecord item;
+    VisitItemFields(item, [&](const char* name, const auto& field) {
+      c.emplace_back(name, KindOf<std::decay_t<decltype(field)>>());
+    });
+    c.insert(c.end(), {{"format", CsvKind::Text}, {"version", CsvKind::Number}, {"destination", CsvKind::Text},
+                       {"output_folder", CsvKind::Text}});
+    return c;
+  }();
+  return columns;
+}
 
 // JSON text that never fails on bytes that are not UTF-8 (they become U+FFFD).
 std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
@@ -45,9 +64,10 @@ std::string CsvText(const json& value) {
 
 std::string CsvRow(const json& object) {
   std::string row;
-  for (std::size_t i = 0; i < kCsvColumnCount; ++i) {
-    if (i > 0) row += ',';
-    const auto found = object.find(kCsvColumns[i]);
+  bool first = true;
+  for (const auto& [name, kind] : Columns()) {
+    if (!std::exchange(first, false)) row += ',';
+    const auto found = object.find(name);
     if (found != object.end()) row += CsvField(CsvText(*found));
   }
   return row + "\r\n";
@@ -65,9 +85,10 @@ bool Take(const json& j, const char* name, T& into) {
   return true;
 }
 
-template <std::size_t N>
-bool IsOneOf(const char* const (&columns)[N], const std::string& name) {
-  return std::any_of(std::begin(columns), std::end(columns), [&](const char* n) { return name == n; });
+CsvKind ColumnKind(const std::string& name) {
+  for (const auto& [column, kind] : Columns())
+    if (column == name) return kind;
+  return CsvKind::Text;  // a column this version does not know stays a text
 }
 
 }  // namespace
@@ -80,29 +101,9 @@ ReportFormat FormatOfReport(std::string_view path) {
 }
 
 json ItemJson(const ItemRecord& r) {
-  json attachments = json::array();
-  for (const AttachmentRecord& a : r.attachments) attachments.push_back({{"name", a.name}, {"path", a.path}});
-  return {{"record", "item"},
-          {"source", r.key.source},
-          {"server", r.key.server},
-          {"folder", r.key.folder},
-          {"entry", r.key.entry},
-          {"note_id", r.key.note_id},
-          {"kind", r.kind},
-          {"subject", r.subject},
-          {"sender", r.sender},
-          {"date", r.date},
-          {"default_name", r.default_name},
-          {"pdf", r.pdf},
-          {"size", r.size},
-          {"pages", r.pages},
-          {"sha256", r.sha256},
-          {"attachment_folder", r.attachment_folder},
-          {"attachments", attachments},
-          {"status", r.status},
-          {"reason", r.reason},
-          {"damage", r.damage},
-          {"damaged_attachments", r.damaged_attachments}};
+  json j = {{"record", "item"}};
+  j.update(json(r));
+  return j;
 }
 
 json RunJson(const RunRecord& r) {
@@ -116,22 +117,12 @@ json RunJson(const RunRecord& r) {
 std::optional<ItemRecord> ItemFromJson(const json& j) {
   if (!j.is_object() || j.value("record", json()) != "item") return std::nullopt;
   ItemRecord r;
-  json attachments = json::array();
-  const bool read = Take(j, "source", r.key.source) && Take(j, "server", r.key.server) &&
-                    Take(j, "folder", r.key.folder) && Take(j, "entry", r.key.entry) &&
-                    Take(j, "note_id", r.key.note_id) && Take(j, "kind", r.kind) &&
-                    Take(j, "subject", r.subject) && Take(j, "sender", r.sender) && Take(j, "date", r.date) &&
-                    Take(j, "default_name", r.default_name) && Take(j, "pdf", r.pdf) && Take(j, "size", r.size) &&
-                    Take(j, "pages", r.pages) && Take(j, "sha256", r.sha256) &&
-                    Take(j, "attachment_folder", r.attachment_folder) && Take(j, "attachments", attachments) &&
-                    Take(j, "status", r.status) && Take(j, "reason", r.reason) && Take(j, "damage", r.damage) &&
-                    Take(j, "damaged_attachments", r.damaged_attachments);
-  if (!read || !attachments.is_array() || r.status.empty()) return std::nullopt;
-  for (const json& a : attachments) {
-    AttachmentRecord attachment;
-    if (!a.is_object() || !Take(a, "name", attachment.name) || !Take(a, "path", attachment.path)) return std::nullopt;
-    r.attachments.push_back(std::move(attachment));
+  try {
+    j.get_to(r);
+  } catch (const json::exception&) {
+    return std::nullopt;
   }
+  if (r.status.empty()) return std::nullopt;
   return r;
 }
 
@@ -149,7 +140,7 @@ std::optional<RunRecord> RunFromJson(const json& j) {
 std::string EncodeReportStart(ReportFormat format, const RunRecord& run) {
   if (format == ReportFormat::JsonLines) return Dump(RunJson(run)) + "\n";
   std::string header;
-  for (std::size_t i = 0; i < kCsvColumnCount; ++i) header += (i ? "," : "") + std::string(kCsvColumns[i]);
+  for (const auto& [name, kind] : Columns()) header += (header.empty() ? "" : ",") + name;
   return header + "\r\n" + CsvRow(RunJson(run));
 }
 
@@ -164,17 +155,20 @@ std::optional<json> CsvRowJson(const std::vector<std::string>& header, const std
     const std::string& name = header[i];
     const std::string& text = row[i];
     if (text.empty()) continue;
-    if (IsOneOf(kNumberColumns, name)) {
-      if (!std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) return std::nullopt;
-      object[name] = json::parse(text, nullptr, false);
-    } else if (name == "default_name") {
-      if (text != "true" && text != "false") return std::nullopt;
-      object[name] = text == "true";
-    } else if (IsOneOf(kArrayColumns, name)) {
-      object[name] = json::parse(text, nullptr, false);
-      if (object[name].is_discarded()) return std::nullopt;
-    } else {
-      object[name] = text;
+    switch (ColumnKind(name)) {
+      case CsvKind::Number:
+        if (!std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) return std::nullopt;
+        object[name] = json::parse(text, nullptr, false);
+        break;
+      case CsvKind::Flag:
+        if (text != "true" && text != "false") return std::nullopt;
+        object[name] = text == "true";
+        break;
+      case CsvKind::Json:
+        object[name] = json::parse(text, nullptr, false);
+        if (object[name].is_discarded()) return std::nullopt;
+        break;
+      case CsvKind::Text: object[name] = text; break;
     }
   }
   return object;

@@ -3,9 +3,10 @@
 //
 // JSON: {"record":"run","format":"ostrel-report","version":1,"destination":...,
 // "output_folder":...} first, then {"record":"item", ...} with the fields of ItemRecord by
-// name; the attachments are an array of {"name","path"}. CSV: the same fields as columns (see
-// kCsvColumns); the run row fills only record, format, version, destination and output_folder,
-// an item row the others; the attachments column holds the JSON array. Readers map columns and
+// name (VisitItemFields); the attachments are an array of {"name","path"}. CSV: the same
+// fields as columns, in the same order, after "record" and before the run record's; the run
+// row fills only record, format, version, destination and output_folder, an item row the
+// others; the array columns hold their JSON array. Readers map columns and
 // fields by name and ignore those they do not know, so records can grow.
 #pragma once
 
@@ -27,10 +28,6 @@ ReportFormat FormatOfReport(std::string_view path);
 
 inline constexpr std::string_view kReportFormatName = "ostrel-report";
 inline constexpr int kReportVersion = 1;
-
-// The column names of a CSV report, in order.
-extern const char* const kCsvColumns[];
-extern const std::size_t kCsvColumnCount;
 
 // What a report starts with (CSV: the column row and the run row), and one item record; each
 // ends with its line end.

@@ -98,7 +98,6 @@ class CMainFrame : public QMainWindow {
 
  private:
   explicit CMainFrame(WizardServices services);
-  bool InitEngine();
   void CreateCommandBars();
   void SetFileListActive(bool active);
   void ReadShowViews();

@@ -192,7 +192,7 @@ TEST(Jobs, SingleSourceIsSplitByFoldersThatKeepTheirOrder) {
       RunOstrelconv("--convert " + Quote(nsf) + folders + " --dest " + Quote(work + "/two") + " --jobs 2 --verbose");
   ASSERT_EQ(two.exit_code, 0) << two.out << two.err;
   EXPECT_EQ(TreeWithoutDefaultNumbers(work + "/one/ConvertedItems"), TreeWithoutDefaultNumbers(work + "/two/ConvertedItems"));
-  EXPECT_TRUE(Contains(two.out, "PDF File(s) have been saved at the following location :- " + work + "/two/ConvertedItems\n"))
+  EXPECT_TRUE(Contains(two.out, "Output folder: " + work + "/two/ConvertedItems\n"))
       << two.out;
   // "Projects\2009" and "Projects" share their output folder: one worker, in the given order.
   EXPECT_LT(two.err.find("Saving Folder Projects\\2009\\..."), two.err.find("Saving Folder Projects\\...")) << two.err;
@@ -213,7 +213,7 @@ TEST(Jobs, StopEndsEveryWorkerAfterItsItem) {
   EXPECT_EQ(run.process->Wait(), 1) << run.Err();
   const std::string out = run.Out();
   EXPECT_TRUE(Contains(out, "Saving cancelled by user : " + work + "/big.nsf")) << out;
-  EXPECT_TRUE(Contains(out, "Process aborted by user\n")) << out;
+  EXPECT_TRUE(Contains(out, "Run stopped\n")) << out;
   EXPECT_TRUE(Contains(out, "Items without PDF: 0\n")) << out;
   long pdfs = 0;
   for (const auto& e : fs::recursive_directory_iterator(work + "/out"))

@@ -5,18 +5,21 @@
 namespace ostrel {
 namespace {
 
-TEST(WorkerProtocol, AnyTextSurvivesAsOneLine) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"caption"},
-      {"unsaved", "C:\\Out\\Inbox\\", "tab\there", "line\nfeed\r\n", "back\\slash\\t", ""},
-      {"item", "Проекты – 日本語 😀", "\\", "\t\t"},
-      {"", "", ""},
-  };
-  for (const auto& fields : cases) {
-    const std::string line = EncodeFields(fields);
+TEST(WorkerProtocol, EveryLineIsOneJsonObjectWhateverItsTexts) {
+  WorkerTask task{u"tab\there", u"line\nfeed\r\n", u"back\\slash\\t", u"Проекты – 日本語 😀", {{u"\t\t"}}};
+  WorkerSettings settings;
+  settings.pdf.open_password = u"open\nsesame\"{";
+  for (const std::string& line : {EncodeTask(task), EncodeSettings(settings), EncodeEnd(SourceState::Failed, u"a\nb"),
+                                  EncodeFolderStart({u"/a.nsf", u"In\nbox\\", 1, 2})}) {
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;
-    EXPECT_EQ(DecodeFields(line), fields) << line;
+    EXPECT_TRUE(nlohmann::json::parse(line, nullptr, false).is_object()) << line;
   }
+  const std::optional<WorkerTask> back = DecodeTask(EncodeTask(task));
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->source_path, task.source_path);
+  EXPECT_EQ(back->server_name, task.server_name);
+  EXPECT_EQ(back->destination_root, task.destination_root);
+  EXPECT_EQ(back->output_folder_name, task.output_folder_name);
 }
 
 TEST(WorkerProtocol, SettingsAndTasksRoundTrip) {
@@ -66,19 +69,24 @@ TEST(WorkerProtocol, SettingsAndTasksRoundTrip) {
 TEST(WorkerProtocol, LinesOfAnotherShapeAreRefused) {
   const std::string good = EncodeSettings({});
   EXPECT_TRUE(DecodeSettings(good).has_value());
-  for (const std::string& bad : {std::string(), std::string("hello"), "task\t" + good.substr(9),
-                                 std::string("settings\t7\t0\t0\t\t\t1\t1\t1\t1\tA4\t0\t0\t0\t"),
-                                 std::string("settings\t12\t2\t0\t\t\t1\t1\t1\t1\tA4\t0\t0\t0\t"),
-                                 std::string("settings\t12\t0\t0\t\t\t1\t1\t1\t1\tA4\t0\t0\tdirect\t"),
-                                 std::string("settings\t12\t0\t0\t\t\t1\t1\t1\t1\tA4\t0\t0\t0"), good + "\textra"})
+  auto with = [](std::string line, const std::string& from, const std::string& to) {
+    const std::size_t at = line.find(from);
+    return at == std::string::npos ? std::string("not found: ") + from : line.replace(at, from.size(), to);
+  };
+  for (const std::string& bad : {std::string(), std::string("hello"), std::string("{}"), std::string("[1]"),
+                                 with(good, "\"settings\"", "\"task\""), with(good, "\"saving_mode\":12", "\"saving_mode\":7"),
+                                 with(good, "\"show_all_views\":false", "\"show_all_views\":2"),
+                                 with(good, "\"encrypt\":false", "\"encrypt\":\"no\""),
+                                 with(good, "\"journal_path\":\"\",", ""), with(good, "}}", "},\"extra\":1}")})
     EXPECT_FALSE(DecodeSettings(bad).has_value()) << bad;
-  EXPECT_FALSE(DecodeTask("task\t/a.nsf\t\t/out").has_value());
+  const std::string task = EncodeTask({u"/a.nsf", u"", u"/out", u"A", {{u"Inbox\\", 2}}});
+  EXPECT_TRUE(DecodeTask(task).has_value());
+  EXPECT_TRUE(DecodeTask(EncodeTask({u"/a.nsf", u"", u"/out", u"A", {}})).has_value());  // nothing to save
   EXPECT_FALSE(DecodeTask(good).has_value());
-  EXPECT_TRUE(DecodeTask("task\t/a.nsf\t\t/out\tA").has_value());  // no folders: nothing to save
-  EXPECT_TRUE(DecodeTask("task\t/a.nsf\t\t/out\tA\tInbox\\\\\t2\t0\t").has_value());
-  for (const char* folder : {"Inbox\t2\t0", "Inbox\tx\t0\t", "Inbox\t-2\t0\t", "Inbox\t2\t7\t",
-                             "U\t-1\t1\t12 x", "U\t-1\t1\t0", "U\t-1\t1\t4294967296"})
-    EXPECT_FALSE(DecodeTask(std::string("task\t/a.nsf\t\t/out\tA\t") + folder).has_value()) << folder;
+  for (const std::string& bad : {with(task, "\"index\":2", "\"index\":\"x\""), with(task, "\"index\":2", "\"index\":-2"),
+                                 with(task, "\"unfiled\":false", "\"unfiled\":7"), with(task, "\"notes\":[]", "\"notes\":[\"12 x\"]"),
+                                 with(task, ",\"output_folder_name\":\"A\"", "")})
+    EXPECT_FALSE(DecodeTask(bad).has_value()) << bad;
 }
 
 TEST(WorkerProtocol, ItemOutcomesRoundTrip) {
@@ -98,7 +106,9 @@ TEST(WorkerProtocol, ItemOutcomesRoundTrip) {
   for (const ItemOutcome& o : {failed, damaged, whole}) {
     const std::string line = EncodeOutcome(o);
     EXPECT_EQ(line.find('\n'), std::string::npos);
-    const std::optional<ItemOutcome> back = DecodeOutcome(DecodeFields(line));
+    const std::optional<WorkerEvent> event = DecodeEvent(line);
+    ASSERT_TRUE(event.has_value()) << line;
+    const std::optional<ItemOutcome> back = OutcomeOf(*event);
     ASSERT_TRUE(back.has_value()) << line;
     EXPECT_EQ(back->kind, o.kind);
     EXPECT_EQ(back->name, o.name);
@@ -117,10 +127,13 @@ TEST(WorkerProtocol, ItemOutcomesRoundTrip) {
   no_damage.replace(no_damage.find("\"damage\""), 8, "\"damages\"");
   std::string damage_number = EncodeOutcome(whole);
   damage_number.replace(damage_number.find("\"damage\":[]"), 11, "\"damage\":[2]");
-  std::string caption = EncodeOutcome(whole);
-  caption.replace(0, 7, "caption");
-  for (const std::string& bad : {no_damage, damage_number, caption, std::string("outcome\tnot json")})
-    EXPECT_FALSE(DecodeOutcome(DecodeFields(bad)).has_value()) << bad;
+  std::string folder_end = EncodeOutcome(whole);
+  folder_end.replace(folder_end.find("\"item\""), 6, "\"folder-end\"");
+  for (const std::string& bad : {no_damage, damage_number, folder_end, std::string("{\"event\":\"item\"}")}) {
+    const std::optional<WorkerEvent> event = DecodeEvent(bad);
+    EXPECT_FALSE(event && OutcomeOf(*event)) << bad;
+  }
+  EXPECT_FALSE(DecodeEvent("item\tnot json").has_value());
 }
 
 TEST(WorkerProtocol, AnItemsWholeOutcomeSurvivesTheLine) {
@@ -139,7 +152,9 @@ TEST(WorkerProtocol, AnItemsWholeOutcomeSurvivesTheLine) {
   o.attachments = {{u"Photo 😀.jpg", "/out/JDOE/My Contacts/ContectName0Attachments/Photo 😀.jpg"}};
   const std::string line = EncodeOutcome(o);
   EXPECT_EQ(line.find('\n'), std::string::npos);
-  const std::optional<ItemOutcome> back = DecodeOutcome(DecodeFields(line));
+  const std::optional<WorkerEvent> event = DecodeEvent(line);
+  ASSERT_TRUE(event.has_value());
+  const std::optional<ItemOutcome> back = OutcomeOf(*event);
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->kind, o.kind);
   EXPECT_EQ(back->name, o.name);
@@ -158,7 +173,7 @@ TEST(WorkerProtocol, AnItemsWholeOutcomeSurvivesTheLine) {
   ASSERT_EQ(back->attachments.size(), 1u);
   EXPECT_EQ(back->attachments[0].name, o.attachments[0].name);
   EXPECT_EQ(back->attachments[0].path, o.attachments[0].path);
-  EXPECT_FALSE(DecodeOutcome({"outcome", "{\"kind\":2}"}).has_value());
+  EXPECT_FALSE(OutcomeOf({kEventItem, {{"outcome", {{"kind", 2}}}}}).has_value());
 }
 
 TEST(WorkerProtocol, SkipLinesCarryTheItemAndItsDefaultName) {
@@ -168,8 +183,45 @@ TEST(WorkerProtocol, SkipLinesCarryTheItemAndItsDefaultName) {
   EXPECT_EQ(back->first, key);
   EXPECT_EQ(back->second.kind, ItemKind::Task);
   EXPECT_TRUE(back->second.default_name);
-  EXPECT_FALSE(DecodeSkip("skip\t/a.nsf\t\tInbox\tseven\t1\t2\t0").has_value());
+  std::string seven = EncodeSkip(key, {ItemKind::Task, true});
+  seven.replace(seven.find("\"entry\":7"), 9, "\"entry\":\"seven\"");
+  EXPECT_FALSE(DecodeSkip(seven).has_value());
   EXPECT_FALSE(DecodeSkip(EncodeTask({})).has_value());
+}
+
+// The run's events a worker tells its parent come back with their data.
+TEST(WorkerProtocol, EventsRoundTrip) {
+  const auto decode = [](const std::string& line) {
+    const std::optional<WorkerEvent> event = DecodeEvent(line);
+    EXPECT_TRUE(event.has_value()) << line;
+    return event.value_or(WorkerEvent{});
+  };
+  const std::optional<FolderStart> start = FolderStartOf(decode(EncodeFolderStart({u"/m/a.nsf", u"Évents\\", 2, 5, false})));
+  ASSERT_TRUE(start.has_value());
+  EXPECT_EQ(start->source, u"/m/a.nsf");
+  EXPECT_EQ(start->folder, u"Évents\\");
+  EXPECT_EQ(start->number, 2);
+  EXPECT_EQ(start->count, 5);
+  EXPECT_FALSE(start->converted);
+  const std::optional<FolderEnd> end =
+      FolderEndOf(decode(EncodeFolderEnd({u"/m/a.nsf", u"Inbox\\", "", {"a view is damaged", "a name"}})));
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->not_saved, "");
+  EXPECT_EQ(end->incomplete, (std::vector<std::string>{"a view is damaged", "a name"}));
+  const auto items = ItemsProgressOf(decode(EncodeItemsProgress(u"Saving Item 2 of 3 ...", 66)));
+  ASSERT_TRUE(items.has_value());
+  EXPECT_EQ(items->first, u"Saving Item 2 of 3 ...");
+  EXPECT_EQ(items->second, 66);
+  EXPECT_EQ(TooLongOf(decode(EncodeTooLong(u"Projects\\"))).value_or(u""), u"Projects\\");
+  const auto ended = EndOf(decode(EncodeEnd(SourceState::Failed, u"cannot open")));
+  ASSERT_TRUE(ended.has_value());
+  EXPECT_EQ(ended->first, SourceState::Failed);
+  EXPECT_EQ(ended->second, u"cannot open");
+  // An event is read only as what it is.
+  const WorkerEvent too_long = decode(EncodeTooLong(u"X"));
+  EXPECT_FALSE(FolderStartOf(too_long) || FolderEndOf(too_long) || OutcomeOf(too_long) || EndOf(too_long) ||
+               ItemsProgressOf(too_long));
+  EXPECT_FALSE(DecodeEvent("{\"folder\":\"x\"}").has_value());
 }
 
 }  // namespace

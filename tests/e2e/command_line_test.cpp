@@ -62,7 +62,7 @@ TEST(CommandLine, ASourceThatFailsIsReportedAndTheOthersAreConverted) {
   EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "Fail to save : " + work + "/missing.nsf - ")) << r.out;
   EXPECT_TRUE(Contains(r.out, "Process Completed : " + nsf)) << r.out;
-  EXPECT_TRUE(Contains(r.out, "PDF File(s) have been saved at the following location :- " + work + "/out\n"))
+  EXPECT_TRUE(Contains(r.out, "Output folder: " + work + "/out\n"))
       << r.out;
   EXPECT_TRUE(Contains(r.out, "Items without PDF: 0")) << r.out;
   EXPECT_TRUE(std::filesystem::is_directory(work + "/out/TINY")) << r.out;

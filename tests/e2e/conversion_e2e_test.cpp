@@ -91,7 +91,7 @@ TEST_P(ListRunInEverySavingMode, TreeMatchesTheSummaryAndPdfsReadBack) {
                                     "/EDGE/Inbox/Damaged rich text - converted with a damaged body\n"
                                     "Items without PDF: 0\ndocuments in no converted folder: 2\n"))
       << run.out;
-  EXPECT_TRUE(Contains(run.out, "PDF File(s) have been saved at the following location :- " + dest + "/EDGE"))
+  EXPECT_TRUE(Contains(run.out, "Output folder: " + dest + "/EDGE"))
       << run.out;
   EXPECT_TRUE(Contains(run.err, "Saving Folder 1 of ")) << run.err;
   EXPECT_TRUE(Contains(run.err, "Saving Folder Inbox...")) << run.err;

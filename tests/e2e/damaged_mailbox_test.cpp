@@ -105,8 +105,8 @@ TEST(DamagedMailbox, EverythingThatDidNotComeOutWholeIsNamedWithOneOrTwoWorkers)
   EXPECT_EQ(one.exit_code, 1) << one.out << one.err;
   const std::string summary =
       "Process Completed : " + nsf + "\n"
-      "Saving Complete\n"
-      "PDF File(s) have been saved at the following location :- DEST/MAIL\n"
+      "Run complete\n"
+      "Output folder: DEST/MAIL\n"
       "Items converted: 11\n"
       "Items converted, but not whole: 4\n"
       "  DEST/MAIL/Inbox/Damaged body - converted with a damaged body\n"

@@ -151,7 +151,7 @@ TEST(DxlEndToEnd, ASingleSourceRunNamesTheExportsNotItsTemporaryMailbox) {
                                           " --report " + Quote(work + "/r.jsonl"));
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   EXPECT_EQ(run.out.rfind("Process Completed : " + source + "\n", 0), 0u) << run.out;
-  EXPECT_NE(run.out.find("following location :- " + work + "/ConvertedItems\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Output folder: " + work + "/ConvertedItems\n"), std::string::npos) << run.out;
   for (const std::string& text : {wrong.err, run.out, run.err, test::ReadFile(work + "/r.jsonl")})
     EXPECT_EQ(text.find("/run-"), std::string::npos) << text;
 }

@@ -27,23 +27,16 @@ std::vector<std::string> ItemPdfs(const std::set<std::string>& tree) {
   return pdfs;
 }
 
-// pdftotext's text with characters beyond the Basic Multilingual Plane left out and every run
-// of white space made one blank. The print chain's Ghostscript gives such characters (an
-// emoji) no Unicode mapping, so they are not text in its PDF; everything else must match.
+// pdftotext's text, every character of it, with every run of white space made one blank.
 std::string ComparableText(const std::string& pdf, const std::string& password = "") {
   const std::string text = test::RunCapture("pdftotext -q -layout " +
                                             (password.empty() ? "" : "-upw " + Quote(password) + " ") + Quote(pdf) +
                                             " - 2>/dev/null");
   std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0xF0) {
-      i += 3;  // a four-byte sequence
-      continue;
-    }
+  for (char c : text) {
     const bool blank = c == ' ' || c == '\n' || c == '\f' || c == '\t' || c == '\r';
     if (blank && (out.empty() || out.back() == ' ')) continue;
-    out.push_back(blank ? ' ' : text[i]);
+    out.push_back(blank ? ' ' : c);
   }
   if (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
@@ -155,15 +148,20 @@ TEST_F(EngineEquivalence, TheEdgeMailboxGivesTheSamePdfsFromBothEngines) {
   EXPECT_EQ(unnamed.at("Title"), "ContectName0");  // no subject, no name: the default name
   EXPECT_EQ(unnamed.at("Subject"), "Contact");
 
-  // The link of the e-mail's body is a link annotation over its text.
+  // The link of the e-mail's body is a link annotation over its text, in both engines.
   const auto links = test::PdfLinks(direct + "Inbox/Budget 2009 first draft.pdf");
   ASSERT_EQ(links.size(), 1u);
   EXPECT_EQ(links[0].uri, "https://intranet.acme.example/budget");
+  const auto chain_links = test::PdfLinks(chain + "Inbox/Budget 2009 first draft.pdf");
+  ASSERT_EQ(chain_links.size(), 1u);
+  EXPECT_EQ(chain_links[0].uri, links[0].uri);
+  EXPECT_NEAR(chain_links[0].x0, links[0].x0, 1.0);
+  EXPECT_NEAR(chain_links[0].y0, links[0].y0, 1.0);
 
-  // Greek, Cyrillic and Japanese are text in both.
+  // Greek, Cyrillic, Japanese and the emoji are text in both.
   for (const std::string& root : {chain, direct}) {
     const std::string unicode = ComparableText(root + "Проекты/Grüße – Привет – 日本語 😀.pdf");
-    for (const char* t : {"Ελληνικά", "Русский", "日本語のテキスト", "Grüße"})
+    for (const char* t : {"Ελληνικά", "Русский", "日本語のテキスト", "Grüße", "日本語 😀", "emoji 😀"})
       EXPECT_TRUE(Contains(unicode, t)) << root << ": " << t << "\n" << unicode;
   }
 }

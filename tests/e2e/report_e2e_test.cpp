@@ -240,7 +240,7 @@ TEST(Report, AStoppedRunNamesWhatItDidNotReachAndResumesToTheEnd) {
   ::kill(stopped.pid, SIGINT);
   EXPECT_EQ(stopped.Wait(), 1);
   const std::string out = test::ReadFile(stopped.out);
-  EXPECT_TRUE(Contains(out, "Process aborted by user\n")) << out;
+  EXPECT_TRUE(Contains(out, "Run stopped\n")) << out;
 
   const Report first = ReadBack(report);
   ExpectOneRecordPerItem(first);

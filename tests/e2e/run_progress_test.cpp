@@ -1,6 +1,6 @@
-// What a single-source run shows: the folder bar before each folder, the item bar before each
-// item, the captions, and the completion dialog pointing at the "ConvertedItems" folder; with
-// worker processes, the item bar as well.
+// What a single-source run tells: each folder as it starts (its number of the count), the items
+// progress before each item, how the source and the run ended, and the completion folder
+// "ConvertedItems"; with worker processes, the items progress as well.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +8,6 @@
 
 #include "conversion/conversion_run.h"
 #include "conversion/run_driver.h"
-#include "conversion/run_texts.h"
 #include "e2e_support.h"
 #include "naming/output_folders.h"
 #include "platform/os/text.h"
@@ -25,32 +24,34 @@ struct RecordingBar : ProgressTarget {
   std::vector<std::u16string> texts;
 };
 
-struct RecordingView : RunView {
-  ProgressTarget& Bar(RunBar bar) override {
-    return bar == RunBar::Folder ? folder : bar == RunBar::Item ? item : body;
+struct RecordingEvents : RunEvents {
+  void RunStarted(const RunStart& start) override {
+    list_run = start.list_run;
+    sources = start.sources.size();
   }
-  void ShowBar(RunBar, bool) override {}
-  void SetCaption(std::u16string_view text) override { captions.emplace_back(text); }
-  void ShowCaption(bool) override {}
-  void ShowStatusList(bool shown) override { status_list_shown = shown; }
-  void ClearStatusRows() override {}
-  void AddStatusRow(std::u16string_view, std::u16string_view, std::u16string_view) override { ++rows; }
-  void SetStatus(int, std::u16string_view) override {}
-  void ShowRunButtons(bool running) override { buttons.push_back(running); }
-  std::optional<NewDestination> AskPathTooLong(std::u16string_view) override { return std::nullopt; }
-  void ShowCompletion(std::u16string_view t, std::u16string_view f) override {
-    title = t;
-    completion_folder = f;
+  void SourceConverting(std::size_t) override { ++converting; }
+  void SourceEnded(std::size_t, const SourceStatus& status) override { ended.push_back(status.status); }
+  void FolderStarted(const FolderStart& folder) override {
+    folders.push_back(std::to_string(folder.number) + "/" + std::to_string(folder.count) + " " + N(folder.folder));
   }
-  RecordingBar folder, item, body;
-  std::vector<std::u16string> captions;
-  std::vector<bool> buttons;
-  bool status_list_shown = true;
-  int rows = 0;
-  std::u16string title, completion_folder;
+  void RunEnded(const RunResult& result) override {
+    run_ended = true;
+    stopped = result.stopped;
+    completion_folder = result.completion_folder;
+  }
+  ProgressTarget* ItemsProgress() override { return &item; }
+  ProgressTarget* BodyProgress() override { return &body; }
+  RecordingBar item, body;
+  bool list_run = true;
+  std::size_t sources = 0;
+  int converting = 0;
+  std::vector<SourceState> ended;
+  std::vector<std::string> folders;
+  bool run_ended = false, stopped = true;
+  std::u16string completion_folder;
 };
 
-TEST(SingleSourceRun, BarsCaptionsAndCompletion) {
+TEST(SingleSourceRun, FoldersItemsAndCompletion) {
   InstallPrinter();
   ::setenv("OSTREL_RTFPRINT", test::BinPath("rtfprint").c_str(), 1);
   const std::string work = test::MakeTempFolder("progress");
@@ -69,35 +70,32 @@ TEST(SingleSourceRun, BarsCaptionsAndCompletion) {
   inputs.output_folder_name = ConvertedItemsFolderName(inputs.destination_root);
   inputs.pdf_settings.paper_size = u"letter";
 
-  RecordingView view;
+  RecordingEvents events;
   std::ostringstream messages;
   StreamDialogs dialogs(messages);
   const StopFlag stop;
-  ConversionRun run(engine, inputs, view, dialogs, stop);
+  ConversionRun run(engine, inputs, events, dialogs, stop);
   EXPECT_EQ(run.RunConversion(), 1);
 
-  EXPECT_EQ(view.folder.positions, (std::vector<int>{0, 33, 66, 100}));
-  EXPECT_EQ(view.folder.texts, (std::vector<std::u16string>{u"Saving Folder 1 of 3 ...", u"Saving Folder 2 of 3 ...",
-                                                            u"Saving Folder 3 of 3 ..."}));
-  EXPECT_EQ(view.item.positions, (std::vector<int>{0, 33, 66, 100, 100}));
-  EXPECT_EQ(view.item.texts, (std::vector<std::u16string>{u"Saving Item 1 of 3 ...", u"Saving Item 2 of 3 ...",
-                                                          u"Saving Item 3 of 3 ...", u"Saving Item 1 of 1 ..."}));
-  EXPECT_EQ(view.body.positions.back(), 100);
-  EXPECT_EQ(view.captions.front(), kCaptionInitializing);
-  EXPECT_NE(std::find(view.captions.begin(), view.captions.end(), u"Saving Folder Empty Folder\\..."),
-            view.captions.end());
-  EXPECT_EQ(view.captions.back(), kCaptionComplete);
-  EXPECT_EQ(view.buttons, (std::vector<bool>{true, false}));
-  EXPECT_FALSE(view.status_list_shown);
-  EXPECT_EQ(view.rows, 0);
-  EXPECT_EQ(view.title, kCompletionTitleComplete);
-  EXPECT_EQ(view.completion_folder, Utf8ToUtf16(work + "/out") + u"\\ConvertedItems");
+  EXPECT_EQ(events.folders,
+            (std::vector<std::string>{"1/3 My Contacts\\", "2/3 Empty Folder\\", "3/3 Projects\\2009\\"}));
+  EXPECT_EQ(events.item.positions, (std::vector<int>{33, 66, 100, 100}));
+  EXPECT_EQ(events.item.texts, (std::vector<std::u16string>{u"Saving Item 1 of 3 ...", u"Saving Item 2 of 3 ...",
+                                                            u"Saving Item 3 of 3 ...", u"Saving Item 1 of 1 ..."}));
+  EXPECT_EQ(events.body.positions.back(), 100);
+  EXPECT_FALSE(events.list_run);
+  EXPECT_EQ(events.sources, 1u);
+  EXPECT_EQ(events.converting, 1);
+  EXPECT_EQ(events.ended, std::vector<SourceState>{SourceState::Completed});
+  EXPECT_TRUE(events.run_ended);
+  EXPECT_FALSE(events.stopped);
+  EXPECT_EQ(events.completion_folder, Utf8ToUtf16(work + "/out") + u"\\ConvertedItems");
 
   const RunResult& result = run.Result();
   EXPECT_TRUE(result.AllSaved());
   EXPECT_EQ(result.items_converted, 4);
   ASSERT_EQ(result.sources.size(), 1u);
-  EXPECT_EQ(result.sources[0].status, kStatusCompleted);
+  EXPECT_EQ(result.sources[0].status, SourceState::Completed);
   EXPECT_TRUE(test::FileExists(work + "/out/ConvertedItems/Empty Folder"));
   const std::string info = test::RunCapture("pdfinfo " + Quote(work + "/out/ConvertedItems/Projects/2009/Project archive 2009.pdf"));
   EXPECT_NE(info.find("612 x 792"), std::string::npos) << info;  // letter
@@ -120,20 +118,26 @@ TEST(SingleSourceRun, WorkerProcessesMoveTheItemBarAsOneWorkerDoes) {
   inputs.destination_root = Utf8ToUtf16(work + "/out");
   inputs.output_folder_name = ConvertedItemsFolderName(inputs.destination_root);
 
-  RecordingView view;
+  RecordingEvents events;
   std::ostringstream messages;
   StreamDialogs dialogs(messages);
   const StopFlag stop;
-  const RunResult result = ConvertSources(engine, inputs, view, dialogs, stop, {2, test::BinPath("ostrelconv")});
+  const RunResult result = ConvertSources(engine, inputs, events, dialogs, stop, {2, test::BinPath("ostrelconv")});
   EXPECT_EQ(result.items_converted, 4);
   // The two folders go to two workers, whose items may come in any order.
-  std::vector<int> positions = view.item.positions;
+  std::vector<int> positions = events.item.positions;
   std::sort(positions.begin(), positions.end());
-  EXPECT_EQ(positions, (std::vector<int>{0, 33, 66, 100, 100}));
-  std::vector<std::u16string> texts = view.item.texts;
+  EXPECT_EQ(positions, (std::vector<int>{33, 66, 100, 100}));
+  std::vector<std::u16string> texts = events.item.texts;
   std::sort(texts.begin(), texts.end());
   EXPECT_EQ(texts, (std::vector<std::u16string>{u"Saving Item 1 of 1 ...", u"Saving Item 1 of 3 ...",
                                                 u"Saving Item 2 of 3 ...", u"Saving Item 3 of 3 ..."}));
+  // The folders are counted over the source, whichever worker starts them.
+  std::vector<std::string> folders = events.folders;
+  std::sort(folders.begin(), folders.end());
+  EXPECT_EQ(folders.size(), 2u);
+  EXPECT_EQ(folders[0].substr(0, 4), "1/2 ");
+  EXPECT_EQ(folders[1].substr(0, 4), "2/2 ");
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 // A stop request during a list run: the source being saved finishes its current item and is
-// "Saving cancelled by user", the sources before it are "Process Completed", those after it
-// stay "Pending"; the run ends with the captions and completion dialog of a stopped run.
+// cancelled, the sources before it completed, those after it stay pending; the run ends as a
+// stopped run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "conversion/conversion_run.h"
-#include "conversion/run_texts.h"
 #include "e2e_support.h"
 #include "platform/os/stop_flag.h"
 #include "platform/os/text.h"
@@ -35,47 +34,35 @@ class Bar : public ProgressTarget {
   std::function<void(std::u16string_view)> on_text_;
 };
 
-// Records what the run shows; asks the run to stop (its stop flag and the engine's, as the
-// Stop button does) when the item bar first moves while the row stop_row is being processed.
-class StoppingView : public RunView {
+// Records the run's events; asks the run to stop (its stop flag and the engine's, as the Stop
+// button does) when the items progress first moves while source stop_source is being read or
+// converted.
+class StoppingEvents : public RunEvents {
  public:
-  StoppingView(int stop_row, StopFlag& stop, NotesEngine& engine)
-      : stop_row_(stop_row), stop_(stop), engine_(engine) {}
+  StoppingEvents(std::size_t stop_source, StopFlag& stop, NotesEngine& engine)
+      : stop_source_(stop_source), stop_(stop), engine_(engine) {}
 
-  ProgressTarget& Bar(RunBar bar) override {
-    return bar == RunBar::Folder ? folder_ : bar == RunBar::Item ? item_ : body_;
+  void RunStarted(const RunStart& start) override { states.assign(start.sources.size(), SourceState::Pending); }
+  void SourceStarted(std::size_t index) override { current_ = index; }
+  void SourceEnded(std::size_t index, const SourceStatus& status) override { states.at(index) = status.status; }
+  void RunEnded(const RunResult& result) override {
+    ended = true;
+    stopped = result.stopped;
+    completion_folder = result.completion_folder;
   }
-  void ShowBar(RunBar, bool) override {}
-  void SetCaption(std::u16string_view text) override { captions.emplace_back(text); }
-  void ShowCaption(bool) override {}
-  void ShowStatusList(bool) override {}
-  void ClearStatusRows() override { rows.clear(); }
-  void AddStatusRow(std::u16string_view, std::u16string_view status, std::u16string_view) override {
-    rows.emplace_back(status);
-  }
-  void SetStatus(int row, std::u16string_view status) override {
-    rows.at(static_cast<std::size_t>(row)) = status;
-    if (status == kStatusProcessing) processing_ = row;
-  }
-  void ShowRunButtons(bool) override {}
-  std::optional<NewDestination> AskPathTooLong(std::u16string_view) override { return std::nullopt; }
-  void ShowCompletion(std::u16string_view title, std::u16string_view folder) override {
-    completion_title = title;
-    completion_folder = folder;
-  }
+  ProgressTarget* ItemsProgress() override { return &items_; }
 
-  std::vector<std::u16string> rows;
-  std::vector<std::u16string> captions;
-  std::u16string completion_title, completion_folder;
+  std::vector<SourceState> states;
+  bool ended = false, stopped = false;
+  std::u16string completion_folder;
 
  private:
-  int stop_row_;
+  std::size_t stop_source_;
   StopFlag& stop_;
   NotesEngine& engine_;
-  int processing_ = -1;
-  ostrel::e2e::Bar folder_, body_;
-  ostrel::e2e::Bar item_{[this](std::u16string_view) {
-    if (processing_ == stop_row_ && !stop_.Requested()) {
+  std::size_t current_ = 0;
+  ostrel::e2e::Bar items_{[this](std::u16string_view) {
+    if (current_ == stop_source_ && !stop_.Requested()) {
       stop_.Request();
       engine_.RequestStop();
     }
@@ -108,17 +95,17 @@ TEST(ListRunStop, StopDuringTheSecondOfFourSources) {
   NotesEngine engine;
   ASSERT_EQ(engine.Initialize(), 1);
   StopFlag stop;
-  StoppingView view(1, stop, engine);
+  StoppingEvents events(1, stop, engine);
   std::ostringstream messages;
   StreamDialogs dialogs(messages);
-  ConversionRun run(engine, inputs, view, dialogs, stop);
+  ConversionRun run(engine, inputs, events, dialogs, stop);
   EXPECT_EQ(run.RunConversion(), 1);
 
-  EXPECT_EQ(view.rows, (std::vector<std::u16string>{std::u16string(kStatusCompleted), std::u16string(kStatusCancelled),
-                                                    std::u16string(kStatusPending), std::u16string(kStatusPending)}));
-  EXPECT_EQ(view.captions.back(), kCaptionAborted);
-  EXPECT_EQ(view.completion_title, kCompletionTitleAborted);
-  EXPECT_EQ(view.completion_folder, inputs.list_destination_root);
+  EXPECT_EQ(events.states, (std::vector<SourceState>{SourceState::Completed, SourceState::Cancelled,
+                                                     SourceState::Pending, SourceState::Pending}));
+  EXPECT_TRUE(events.ended);
+  EXPECT_TRUE(events.stopped);
+  EXPECT_EQ(events.completion_folder, inputs.list_destination_root);
   EXPECT_FALSE(run.Running());
 
   const RunResult& result = run.Result();

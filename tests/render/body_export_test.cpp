@@ -69,6 +69,29 @@ TEST_F(BodyExportTest, BestModeFallsBackToTheApisOwnExport) {
   EXPECT_NE(body.rtfText.find(u"world"), std::u16string::npos);
 }
 
+// Pictures and objects shown as placeholders are counted where pictures are drawn: in the best
+// mode, not in the text mode (nor its preview) or the API's own export.
+TEST_F(BodyExportTest, PlaceholdersAreCountedWherePicturesAreDrawn) {
+  const LNDocument doc = OpenNote(Note({RichTextItem(
+      "Body", "<richtext><par>a <picture><gif>R0lGODlhAAAA</gif></picture> <objectref class='Word.Document.8'/>"
+              "<picture><cgm>Q0dN</cgm></picture></par></richtext>")}));
+  const struct {
+    SavingMode mode;
+    bool preview;
+    int pictures, objects;
+  } cases[] = {
+      {SavingMode::RtfBest, false, 2, 1},
+      {SavingMode::Text, true, 0, 0},
+      {SavingMode::Text, false, 0, 0},
+      {SavingMode::RtfLow, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const ItemBody body = Export(doc, c.mode, c.preview);
+    EXPECT_EQ(body.picturesNotShown, c.pictures);
+    EXPECT_EQ(body.objectsNotShown, c.objects);
+  }
+}
+
 TEST_F(BodyExportTest, ChoosesTheBodyItem) {
   const struct {
     std::vector<NsfItem> items;

@@ -137,6 +137,43 @@ TEST(ReportFiles, FilesThatAreNoReportOfOursAreRefused) {
   EXPECT_EQ(error, "cannot read the report " + dir + "/missing.jsonl");
 }
 
+// Records are read by their fields' names: a report of another version, with fewer fields, more
+// fields or its columns in another order, reads on; a known field of another type does not.
+TEST(ReportFiles, RecordsAreReadByTheirFieldsNames) {
+  const std::string dir = test::MakeTempFolder("fields");
+  const std::string run = "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,\"destination\":\"/out\"}\n";
+  ItemRecord expected;
+  expected.key = {"/m/a.nsf", "", "Inbox", 2, 77};
+  expected.pdf = "A/Inbox/x.pdf";
+  expected.attachments = {{"a.txt", ""}};
+  expected.status = "converted";
+  const struct {
+    const char* name;
+    std::string text;
+  } readable[] = {
+      {"older.jsonl", run + "{\"record\":\"item\",\"source\":\"/m/a.nsf\",\"folder\":\"Inbox\",\"entry\":2,"
+                            "\"note_id\":77,\"pdf\":\"A/Inbox/x.pdf\",\"attachments\":[{\"name\":\"a.txt\"}],"
+                            "\"status\":\"converted\",\"later\":{\"x\":[1]},\"sha256\":null}\n"},
+      {"older.csv", "record,status,pdf,entry,folder,note_id,source,later,attachments,format,version,destination\r\n"
+                    "run,,,,,,,,,ostrel-report,1,/out\r\n"
+                    "item,converted,A/Inbox/x.pdf,2,Inbox,77,/m/a.nsf,whatever,\"[{\"\"name\"\":\"\"a.txt\"\"}]\",,,\r\n"},
+  };
+  for (const auto& c : readable) {
+    test::WriteFile(dir + "/" + c.name, c.text);
+    std::string error;
+    const std::optional<Report> report = ReadReport(dir + "/" + c.name, &error);
+    ASSERT_TRUE(report) << c.name << ": " << error;
+    ASSERT_EQ(report->items.size(), 1u) << c.name;
+    EXPECT_EQ(report->items[0], expected) << c.name;
+  }
+  for (const char* item : {"\"entry\":\"two\"", "\"default_name\":1", "\"damage\":\"a body\"", "\"attachments\":[3]"}) {
+    const std::string path = dir + "/typed.jsonl";
+    test::WriteFile(path, run + "{\"record\":\"item\",\"status\":\"failed\"," + item + "}\n");
+    std::string error;
+    EXPECT_FALSE(ReadReport(path, &error)) << item;
+  }
+}
+
 TEST(CsvRows, QuotedFieldsHoldSeparatorsQuotesAndLineEnds) {
   std::istringstream in("a,\"b,\"\"c\"\"\r\nd\",e\r\n,\n\"open");
   std::vector<CsvRow> rows;

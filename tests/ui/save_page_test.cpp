@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 #include <thread>
 
-#include "conversion/run_texts.h"
+#include "ui/pages/run_texts.h"
 #include "platform/os/text.h"
 #include "support/test_env.h"
 #include "ui/dialogs/long_path_dialog.h"

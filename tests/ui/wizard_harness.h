@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "conversion/run_view.h"
+#include "ui/pages/run_view.h"
 #include "platform/os/user_dialogs.h"
 #include "ui/dialogs/dialog_runner.h"
 #include "ui/main_frame.h"

@@ -80,7 +80,7 @@ bool ShootRun(CMainFrame& frame, const std::vector<std::u16string>& mailboxes, o
   if (!WaitFor([&] {
         return statuses->topLevelItemCount() > 0 &&
                statuses->topLevelItem(0)->text(1) == QStringLiteral("Processing...") &&
-               !saving->BarOf(ostrel::RunBar::Item)->Text().isEmpty();
+               !saving->BarOf(ostrel::ui::RunBar::Item)->Text().isEmpty();
       }))
     return false;
   shooter.Shoot(frame, QStringLiteral("page2-running"));

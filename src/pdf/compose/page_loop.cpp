@@ -1,6 +1,5 @@
 #include "pdf/compose/page_loop.h"
 
-#include "platform/richedit/rich_layout.h"
 
 namespace ostrel {
 
@@ -18,6 +17,8 @@ int PrintPages(const RichDocument& document, const PageGeometry& geometry, PageS
   FormatRangeRequest range;
   range.rc_page = geometry.page;
   range.rc = geometry.text;
+  std::vector<LinkArea> links;
+  range.links = &links;
   RichLayout layout(document);
   const std::size_t length = document.Length();
   int pages = 0;
@@ -25,7 +26,9 @@ int PrintPages(const RichDocument& document, const PageGeometry& geometry, PageS
     cairo_t* cr = surface.StartPage();
     if (!cr) return Fail(error, "cannot start a page: " + surface.LastError());
     range.start = next;
+    links.clear();
     const std::size_t after = layout.FormatRange(cr, surface.UnitsPerInch(), range);
+    surface.MarkLinks(links);
     if (!surface.EndPage()) return Fail(error, "cannot finish a page: " + surface.LastError());
     ++pages;
     if (after >= length) break;
@@ -34,6 +37,7 @@ int PrintPages(const RichDocument& document, const PageGeometry& geometry, PageS
                              std::to_string(next) + ")");
     next = after;
   }
+  surface.NameGlyphs(layout.GlyphNames());
   layout.Clear();
   return pages;
 }

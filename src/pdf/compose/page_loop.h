@@ -3,10 +3,13 @@
 
 #include <cairo.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "pdf/compose/page_setup.h"
 #include "platform/richedit/rich_document.h"
+#include "platform/richedit/rich_layout.h"
 
 namespace ostrel {
 
@@ -18,7 +21,13 @@ class PageSurface {
   virtual cairo_t* StartPage() = 0;
   // User units per inch of the context StartPage returns.
   virtual double UnitsPerInch() const = 0;
+  // Gives the surface the links drawn on the open page (in its device space: points from the
+  // top left corner). Surfaces that keep cairo's link tags, as PDF surfaces do, need nothing.
+  virtual void MarkLinks(const std::vector<LinkArea>& /*links*/) {}
   virtual bool EndPage() = 0;
+  // Gives the surface, after the last page, the glyphs drawn under names of their own with
+  // their texts (see RichLayout::GlyphNames). Only PostScript surfaces name glyphs so.
+  virtual void NameGlyphs(const std::map<std::string, std::u16string>& /*texts*/) {}
   // Why the last call failed.
   virtual std::string LastError() const = 0;
 };

@@ -67,6 +67,16 @@ void RemoveFile(const std::string& path) {
   if (!path.empty()) ::unlink(path.c_str());
 }
 
+// Asks Ghostscript's PDF writer to keep pictures with the pixels they are printed with,
+// compressed without loss (JPEG data passes through as it is), as the direct engine writes
+// them: the job's prepress settings would scale photographs above 450 pixels per inch down to
+// 300 and may recompress pictures as JPEG. Put in as PostScript, the settings leave the job
+// settings file within its arguments.
+constexpr char kPictureSettings[] =
+    "/setdistillerparams where {pop << /DownsampleColorImages false /DownsampleGrayImages false"
+    " /DownsampleMonoImages false /AutoFilterColorImages false /ColorImageFilter /FlateEncode"
+    " /AutoFilterGrayImages false /GrayImageFilter /FlateEncode >> setdistillerparams} if\n";
+
 }  // namespace
 
 PsConvOptions DefaultPsConvOptions() {
@@ -111,7 +121,7 @@ int RunPsConv(const PsConvOptions& options) {
     gs->delete_instance(instance);
     return fail("the job starts with a \"%%File: \" line that does not end within its first 520 bytes", 0);
   }
-  input.InsertAfterHeader(docinfo);
+  input.InsertAfterHeader(kPictureSettings + docinfo);
 
   // Ghostscript keeps pointers into the argument table until it exits.
   std::vector<char*> argv;

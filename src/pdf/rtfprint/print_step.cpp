@@ -24,7 +24,11 @@ class PrinterPages : public PageSurface {
   explicit PrinterPages(spooler::PrinterDC& dc) : dc_(dc) {}
   cairo_t* StartPage() override { return dc_.StartPage() ? dc_.Cairo() : nullptr; }
   double UnitsPerInch() const override { return dc_.Dpi(); }
+  void MarkLinks(const std::vector<LinkArea>& links) override {
+    for (const LinkArea& link : links) dc_.MarkLink(link.x0, link.y0, link.x1, link.y1, link.uri);
+  }
   bool EndPage() override { return dc_.EndPage(); }
+  void NameGlyphs(const std::map<std::string, std::u16string>& texts) override { dc_.NameGlyphs(texts); }
   std::string LastError() const override { return dc_.LastError(); }
 
  private:

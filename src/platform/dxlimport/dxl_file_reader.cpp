@@ -91,7 +91,7 @@ void DxlFileReader::EndElement(const char* name) {
     return;
   }
   if (d == valueDepth_) EndValue();
-  else if (inFileData_ && d == fileDepth_ + 1) inFileData_ = false;
+  else if (inFileData_ && d == fileDepth_ + 1) EndFileData();
   else if (d == fileDepth_) EndFile();
   else if (d == itemDepth_) EndItem();
   else if (d == documentDepth_) EndDocument();
@@ -104,9 +104,7 @@ void DxlFileReader::Text(std::string_view text) {
   if (inFileData_) {
     chunk_.clear();
     fileData_.Feed(text, &chunk_);
-    fileBytes_ += chunk_.size();
-    if (keepFileData_ && !c_.spill.Append(chunk_))
-      c_.stream.Fail("cannot keep the attachment " + fileName_ + ": " + c_.spill.Error());
+    KeepFileBytes();
     return;
   }
   if (!valueDepth_) return;
@@ -380,6 +378,19 @@ void DxlFileReader::BeginFile(const char** attributes) {
   fileData_ = lnapi::Base64Decoder();
   fileBytes_ = 0;
   c_.spill.Clear();
+}
+
+void DxlFileReader::KeepFileBytes() {
+  fileBytes_ += chunk_.size();
+  if (keepFileData_ && !c_.spill.Append(chunk_))
+    c_.stream.Fail("cannot keep the attachment " + fileName_ + ": " + c_.spill.Error());
+}
+
+void DxlFileReader::EndFileData() {
+  inFileData_ = false;
+  chunk_.clear();
+  fileData_.Finish(&chunk_);
+  KeepFileBytes();
 }
 
 void DxlFileReader::EndFile() {

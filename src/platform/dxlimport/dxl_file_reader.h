@@ -71,6 +71,8 @@ class DxlFileReader : public XmlEvents {
   void EndItem();
   void BeginFile(const char** attributes);
   void EndFile();
+  void EndFileData();
+  void KeepFileBytes();
   void EndValue();
   void BeginValue();
   void ItemDamaged(const std::string& reason);

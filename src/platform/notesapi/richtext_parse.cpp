@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/notesapi/base64.h"
+#include "platform/notesapi/picture_png.h"
 #include "platform/notesapi/richtext_model.h"
 #include "platform/os/text.h"
 
@@ -37,6 +38,30 @@ int Pixels(const char* v) {
   return n > 0 && n < 100000 ? static_cast<int>(n) : 0;
 }
 
+// A DXL length ("1.5in", "2cm", "12pt", "96px") in twips; *percent is set instead for a
+// relative length ("25%"). Without a unit the number is pixels.
+bool Length(std::string_view v, int* twips, bool* percent = nullptr) {
+  const std::string text(v);
+  char* end = nullptr;
+  const double n = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || !(n >= 0) || n > 100000) return false;
+  const std::string unit(end);
+  double t = n * 15;  // pixels at 96 per inch
+  if (unit == "in") t = n * 1440;
+  else if (unit == "cm") t = n * 1440 / 2.54;
+  else if (unit == "mm") t = n * 144 / 2.54;
+  else if (unit == "pt") t = n * 20;
+  else if (unit == "%") {
+    if (!percent) return false;
+    *percent = true;
+    *twips = static_cast<int>(n * 100 + 0.5);  // hundredths of a percent
+    return true;
+  } else if (!unit.empty() && unit != "px") return false;
+  if (percent) *percent = false;
+  *twips = static_cast<int>(std::min(t, 31680.0) + 0.5);
+  return true;
+}
+
 bool ParseColor(const char* v, std::uint32_t* color) {
   static const std::map<std::string, std::uint32_t> kNames = {
       {"black", 0x000000}, {"white", 0xFFFFFF},  {"red", 0xFF0000},    {"green", 0x008000},
@@ -57,41 +82,170 @@ bool ParseColor(const char* v, std::uint32_t* color) {
   return true;
 }
 
+// Elements whose content is never text: code of every kind, the texts a popup shows, and the
+// encoded data of pictures and objects outside a <picture> that is drawn.
+bool NeverText(const std::string& n) {
+  static const char* const kNames[] = {"code",     "formula",     "lotusscript",   "javascript",
+                                       "popuptext", "notesbitmap", "gif",           "jpeg",
+                                       "png",      "bmp",         "cgm",           "wmf",
+                                       "svg",      "filedata",    "rawitemdata",   "compositedata",
+                                       "objectdata", "imagedata", "pardef",        "script"};
+  return std::find(std::begin(kNames), std::end(kNames), n) != std::end(kNames);
+}
+
+bool PictureFormat(const std::string& n) {
+  return n == "png" || n == "jpeg" || n == "gif" || n == "bmp" || n == "notesbitmap" || n == "cgm" ||
+         n == "wmf" || n == "svg";
+}
+
+// What a picture of this format is called on its placeholder.
+std::string PictureName(const std::string& format) {
+  if (format == "notesbitmap") return "Notes bitmap";
+  if (format.empty()) return "Picture";
+  std::string upper = format;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper + " picture";
+}
+
+// The paragraph definition of a <pardef>.
+struct ParDef {
+  int align = 0;
+  int left = 1440, first = -1;  // from the page's edge, in twips; first -1: as left
+  std::string list;             // the list style, empty when none
+  bool hidden = false;          // hidden from Notes clients or from print
+};
+
+// The label of the count-th item (from 1) of a list of the given style.
+std::string ListLabel(const std::string& list, int count) {
+  if (list == "number") return std::to_string(count) + ".";
+  if (list == "alphaupper" || list == "alphalower") {
+    std::string letters;
+    for (int n = count; n > 0; n = (n - 1) / 26)
+      letters.insert(letters.begin(), static_cast<char>((list == "alphaupper" ? 'A' : 'a') + (n - 1) % 26));
+    return letters + ".";
+  }
+  if (list == "romanupper" || list == "romanlower") {
+    static const std::pair<int, const char*> kRoman[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
+                                                         {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
+                                                         {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"},
+                                                         {1, "i"}};
+    std::string roman;
+    int n = std::min(count, 3999);
+    for (const auto& [value, digits] : kRoman)
+      for (; n >= value; n -= value) roman += digits;
+    if (list == "romanupper")
+      for (char& c : roman) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return roman + ".";
+  }
+  if (list == "square") return "\xE2\x96\xAA";     // U+25AA
+  if (list == "circle") return "\xE2\x97\xA6";     // U+25E6
+  if (list == "uncheck") return "\xE2\x98\x90";    // U+2610
+  if (list == "check") return "\xE2\x98\x91";      // U+2611
+  return "\xE2\x80\xA2";                           // U+2022, bullets and styles not known
+}
+
+// Whether a hide attribute ("notes web print ...") keeps the paragraph out of a printout.
+bool HiddenFromPrint(const char* hide) {
+  if (!hide) return false;
+  const std::string h = std::string(" ") + hide + " ";
+  return h.find(" print ") != std::string::npos || h.find(" notes ") != std::string::npos;
+}
+
+// The notes:// URL of a link to a database, view or document: server (its common name),
+// replica ID, view and document UNIDs, each component cut to the characters it may hold.
+std::string NotesUrl(const char* server, const char* replica, const char* view, const char* document) {
+  const auto hex = [](const char* v) {
+    std::string out;
+    for (const char* c = v ? v : ""; *c; ++c)
+      if (std::isxdigit(static_cast<unsigned char>(*c))) out.push_back(*c);
+    return out;
+  };
+  std::string name = server ? server : "";
+  if (name.rfind("CN=", 0) == 0) name = name.substr(3);
+  name = name.substr(0, name.find('/'));
+  std::string url = "notes://";
+  static const char* kHex = "0123456789ABCDEF";
+  for (unsigned char c : name) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_') {
+      url.push_back(static_cast<char>(c));
+    } else {
+      url.push_back('%');
+      url.push_back(kHex[c >> 4]);
+      url.push_back(kHex[c & 15]);
+    }
+  }
+  url += "/" + hex(replica);
+  for (const std::string& part : {hex(view), hex(document)}) {
+    if (part.empty()) break;
+    url += "/" + part;
+  }
+  return url;
+}
+
 class Builder {
  public:
   explicit Builder(RichDocument* doc) : doc_(doc) { styles_.emplace_back(); }
 
   void Start(const char* name, const XML_Char** attrs) {
     const std::string n = name;
+    if (!skipName_.empty()) {
+      if (n == skipName_) ++skipNest_;
+      return;
+    }
+    if (inPicture_ && PictureFormat(n)) {
+      picture_.pictureFormat = n;
+      collecting_ = true;
+      collected_.clear();
+      return;
+    }
+    if (n == "pardef") ReadParDef(attrs);
+    if (NeverText(n)) return Skip(n);
     if (n == "richtext" && Attr(attrs, "damaged")) damaged_ = true;
-    if (n == "pardef") {
-      if (const char* id = Attr(attrs, "id")) aligns_[id] = ParseAlign(Attr(attrs, "align"));
-    } else if (n == "par") {
+    if (n == "par") {
       const char* def = Attr(attrs, "def");
-      const auto it = def ? aligns_.find(def) : aligns_.end();
-      BeginParagraph(it != aligns_.end() ? it->second : ParseAlign(Attr(attrs, "align")));
+      const auto it = def ? pardefs_.find(def) : pardefs_.end();
+      ParDef pd;
+      if (it != pardefs_.end()) pd = it->second;
+      else pd.align = ParseAlign(Attr(attrs, "align"));
+      if (pd.hidden) return Skip(n);
+      BeginParagraph(pd);
+    } else if (n == "sectiontitle") {
+      const char* def = Attr(attrs, "pardef");
+      const auto it = def ? pardefs_.find(def) : pardefs_.end();
+      BeginParagraph(it != pardefs_.end() ? it->second : ParDef{});
+      styles_.push_back(styles_.back());
+      styles_.back().bold = true;
+      sectionTitle_ = true;
     } else if (n == "run") {
       styles_.push_back(styles_.back());
     } else if (n == "font") {
       ApplyFont(attrs);
     } else if (n == "urllink") {
       const char* href = Attr(attrs, "href");
-      links_.push_back(href ? href : "");
+      OpenLink(href ? href : "", "", "");
+    } else if (n == "doclink" || n == "viewlink" || n == "databaselink") {
+      const char* description = Attr(attrs, "description");
+      const char* kind = n == "doclink" ? "document" : n == "viewlink" ? "view" : "database";
+      OpenLink(NotesUrl(Attr(attrs, "server"), Attr(attrs, "database"), n != "databaselink" ? Attr(attrs, "view") : nullptr,
+                        n == "doclink" ? Attr(attrs, "document") : nullptr),
+               description ? description : "", std::string("Link to a Notes ") + kind);
     } else if (n == "break" || n == "tab") {
       RichInline in;
       in.kind = n == "break" ? RichInline::Kind::Break : RichInline::Kind::Tab;
       Add(std::move(in));
+    } else if (n == "horizrule") {
+      AddRule(attrs);
+    } else if (n == "objectref") {
+      const char* cls = Attr(attrs, "class");
+      object_ = Object{true, cls && *cls ? cls : "OLE", false};
     } else if (n == "picture") {
       picture_ = RichInline{};
       picture_.kind = RichInline::Kind::Picture;
       picture_.width = Pixels(Attr(attrs, "width"));
       picture_.height = Pixels(Attr(attrs, "height"));
       inPicture_ = true;
-    } else if (inPicture_ && (n == "png" || n == "jpeg" || n == "gif")) {
-      picture_.pictureFormat = n;
-      collecting_ = true;
-      collected_.clear();
     } else if (n == "attachmentref") {
+      inAttachment_ = true;
       RichInline in;
       in.kind = RichInline::Kind::Attachment;
       const char* shown = Attr(attrs, "displayname");
@@ -103,7 +257,19 @@ class Builder {
         EndParagraph();
         doc_->blocks.emplace_back();
         doc_->blocks.back().isTable = true;
+        const char* widthType = Attr(attrs, "widthtype");
+        relativeTable_ = widthType && std::strncmp(widthType, "fit", 3) == 0;
+        const char* borderType = Attr(attrs, "cellbordertype");
+        tableBorders_ = !(borderType && !std::strcmp(borderType, "none"));
+        tableBorderColor_ = 0;
+        ParseColor(Attr(attrs, "cellbordercolor"), &tableBorderColor_);
+        columnWidths_.clear();
       }
+    } else if (n == "tablecolumn" && tableDepth_ == 1) {
+      int width = 0;
+      bool percent = false;
+      const char* w = Attr(attrs, "width");
+      if (w && Length(w, &width, &percent)) columnWidths_.emplace_back(width, percent);
     } else if (n == "tablerow" && tableDepth_ == 1) {
       EndParagraph();
       doc_->blocks.back().rows.emplace_back();
@@ -111,32 +277,56 @@ class Builder {
       EndParagraph();
       auto& rows = doc_->blocks.back().rows;
       if (rows.empty()) rows.emplace_back();
-      rows.back().cells.emplace_back();
+      RichCell& cell = rows.back().cells.emplace_back();
+      ReadCellBorders(attrs, cell);
     }
   }
 
   void End(const char* name) {
     const std::string n = name;
+    if (!skipName_.empty()) {
+      // Code never spans paragraphs: in markup read leniently a code element left open ends
+      // with its paragraph, so the text after it is kept.
+      const bool closesCode = n == "par" && skipName_ != "par";
+      if (!closesCode) {
+        if (n == skipName_ && --skipNest_ == 0) skipName_.clear();
+        return;
+      }
+      skipName_.clear();
+    }
     if (n == "par") {
+      EndParagraph();
+    } else if (n == "sectiontitle") {
+      sectionTitle_ = false;
+      if (styles_.size() > 1) styles_.pop_back();
       EndParagraph();
     } else if (n == "run") {
       if (styles_.size() > 1) styles_.pop_back();
-    } else if (n == "urllink") {
-      if (!links_.empty()) links_.pop_back();
-    } else if (inPicture_ && (n == "png" || n == "jpeg" || n == "gif")) {
-      picture_.pictureData = DecodeBase64(collected_);
+    } else if (n == "urllink" || n == "doclink" || n == "viewlink" || n == "databaselink") {
+      CloseLink();
+    } else if (inPicture_ && PictureFormat(n)) {
+      if (collecting_) picture_.pictureData = DecodeBase64(collected_);
       collecting_ = false;
     } else if (n == "picture") {
       inPicture_ = false;
-      Add(std::move(picture_));
+      FinishPicture();
+    } else if (n == "attachmentref") {
+      inAttachment_ = false;
+    } else if (n == "objectref") {
+      if (object_.open && !object_.shown) AddPlaceholder(object_.cls + " object", true);
+      object_ = Object{};
     } else if (n == "table") {
-      if (tableDepth_ > 0 && --tableDepth_ == 0) EndParagraph();
+      if (tableDepth_ > 0 && --tableDepth_ == 0) {
+        EndParagraph();
+        FinishColumns();
+      }
     } else if (n == "tablecell" && tableDepth_ == 1) {
       EndParagraph();
     }
   }
 
   void Text(const char* s, int len) {
+    if (!skipName_.empty()) return;
     if (collecting_) {
       collected_.append(s, static_cast<std::size_t>(len));
       return;
@@ -150,11 +340,7 @@ class Builder {
       const std::size_t nl = text.find('\n', pos);
       std::string piece(text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos));
       if (!piece.empty() && piece.back() == '\r') piece.pop_back();
-      if (!piece.empty()) {
-        RichInline in;
-        in.text = std::move(piece);
-        Add(std::move(in));
-      }
+      if (!piece.empty()) AddText(std::move(piece));
       if (nl == std::string_view::npos) break;
       RichInline br;
       br.kind = RichInline::Kind::Break;
@@ -167,6 +353,33 @@ class Builder {
   bool Damaged() const { return damaged_; }
 
  private:
+  struct OpenedLink {
+    std::string href, description, fallback;
+    std::size_t addedAt;
+  };
+  struct Object {
+    bool open = false;
+    std::string cls;
+    bool shown = false;
+  };
+
+  void Skip(const std::string& n) {
+    skipName_ = n;
+    skipNest_ = 1;
+  }
+
+  void ReadParDef(const XML_Char** attrs) {
+    const char* id = Attr(attrs, "id");
+    if (!id) return;
+    ParDef pd;
+    pd.align = ParseAlign(Attr(attrs, "align"));
+    if (const char* left = Attr(attrs, "leftmargin")) Length(left, &pd.left);
+    if (const char* first = Attr(attrs, "firstlineleftmargin")) Length(first, &pd.first);
+    if (const char* list = Attr(attrs, "list")) pd.list = list;
+    pd.hidden = HiddenFromPrint(Attr(attrs, "hide"));
+    pardefs_[id] = pd;
+  }
+
   void ApplyFont(const XML_Char** attrs) {
     RichStyle& st = styles_.back();
     if (const char* f = Attr(attrs, "name")) st.font = f;
@@ -181,11 +394,121 @@ class Builder {
       st.underline = s.find("underline") != std::string::npos;
       st.strike = s.find("strikethrough") != std::string::npos;
     }
+    if (sectionTitle_) st.bold = true;  // a section's title is bold whatever its font
     std::uint32_t color = 0;
     if (ParseColor(Attr(attrs, "color"), &color)) {
       st.hasColor = true;
       st.color = color;
     }
+  }
+
+  // Cell borders: a table's cellbordertype "none" takes them away; a cell's borderwidth gives
+  // them as CSS does (one to four lengths: top, right, bottom, left).
+  void ReadCellBorders(const XML_Char** attrs, RichCell& cell) {
+    for (int& b : cell.borders) b = tableBorders_ ? 10 : 0;
+    cell.borderColor = tableBorderColor_;
+    ParseColor(Attr(attrs, "bordercolor"), &cell.borderColor);
+    const char* widths = Attr(attrs, "borderwidth");
+    if (!widths) return;
+    std::vector<int> w;
+    for (std::string_view rest = widths; !rest.empty() && w.size() < 4;) {
+      const std::size_t from = rest.find_first_not_of(' ');
+      if (from == std::string_view::npos) break;
+      rest.remove_prefix(from);
+      const std::size_t to = std::min(rest.find(' '), rest.size());
+      int twips = 0;
+      if (!Length(rest.substr(0, to), &twips)) return;
+      w.push_back(twips);
+      rest.remove_prefix(to);
+    }
+    if (w.empty()) return;
+    const int top = w[0], right = w.size() > 1 ? w[1] : top, bottom = w.size() > 2 ? w[2] : top,
+              left = w.size() > 3 ? w[3] : right;
+    cell.borders[0] = top;
+    cell.borders[1] = right;
+    cell.borders[2] = bottom;
+    cell.borders[3] = left;
+  }
+
+  // Column widths in twips: fixed as given; relative ("25%", or any width of a table that
+  // fits the window or margins) as shares of the text width.
+  void FinishColumns() {
+    RichBlock& table = doc_->blocks.back();
+    if (!table.isTable || columnWidths_.empty()) return;
+    constexpr int kTextWidth = 9360;
+    bool anyPercent = false;
+    long long total = 0;
+    for (const auto& [w, percent] : columnWidths_) {
+      anyPercent = anyPercent || percent;
+      total += w;
+    }
+    for (const auto& [w, percent] : columnWidths_) {
+      long long twips = w;
+      if (percent) twips = static_cast<long long>(w) * kTextWidth / 10000;
+      else if (relativeTable_ && !anyPercent && total > 0) twips = w * kTextWidth / total;
+      table.columns.push_back(static_cast<int>(std::clamp<long long>(twips, 0, 31680)));
+    }
+  }
+
+  void OpenLink(std::string href, std::string description, std::string fallback) {
+    links_.push_back(OpenedLink{std::move(href), std::move(description), std::move(fallback), added_});
+  }
+
+  // Ends a link. A Notes link shows its description (or a fallback text) when it held nothing
+  // of its own, then its notes:// URL; so does a URL link to a Notes target.
+  void CloseLink() {
+    if (links_.empty()) return;
+    const OpenedLink& link = links_.back();
+    const bool notes = link.href.rfind("notes:", 0) == 0;
+    if (link.addedAt == added_ && !link.fallback.empty())
+      AddText(link.description.empty() ? link.fallback : link.description);
+    if (notes) AddText(" (" + link.href + ")");
+    links_.pop_back();
+  }
+
+  void FinishPicture() {
+    std::string& format = picture_.pictureFormat;
+    if (!picture_.pictureData.empty() && format != "png" && format != "jpeg") {
+      std::string png = PictureAsPng(format, picture_.pictureData);
+      picture_.pictureData = std::move(png);
+      if (!picture_.pictureData.empty()) format = "png";
+    }
+    if (!picture_.pictureData.empty() && (format == "png" || format == "jpeg")) {
+      if (object_.open) object_.shown = true;
+      Add(std::move(picture_));
+      return;
+    }
+    // An object's preview that cannot be shown leaves the object's own placeholder; an
+    // attachment's icon needs none, its name is shown.
+    if (!object_.open && !inAttachment_) AddPlaceholder(PictureName(format), false, picture_.width, picture_.height);
+  }
+
+  // A framed box naming what is not shown; counted for the item's report.
+  void AddPlaceholder(std::string what, bool object, int width = 0, int height = 0) {
+    RichInline in;
+    in.kind = RichInline::Kind::Picture;
+    in.text = std::move(what);
+    in.width = width;
+    in.height = height;
+    ++(object ? doc_->objectsNotShown : doc_->picturesNotShown);
+    Add(std::move(in));
+  }
+
+  void AddRule(const XML_Char** attrs) {
+    if (tableDepth_ > 0) return;  // a cell holds paragraphs only
+    const int align = current_ ? current_->align : -1;
+    EndParagraph();
+    RichBlock rule;
+    rule.isRule = true;
+    int twips = 0;
+    bool percent = false;
+    if (const char* w = Attr(attrs, "width"); w && Length(w, &twips, &percent))
+      rule.ruleWidth = percent ? static_cast<int>(static_cast<long long>(twips) * 9360 / 10000) : twips;
+    if (const char* h = Attr(attrs, "height"); h && Length(h, &twips) && twips > 0) rule.ruleHeight = std::min(twips, 1440);
+    ParseColor(Attr(attrs, "color"), &rule.ruleColor);
+    doc_->blocks.push_back(std::move(rule));
+    // Text after the rule in the same paragraph goes on in a paragraph of the same format.
+    resume_ = align;
   }
 
   RichParagraph* Target() {
@@ -199,28 +522,74 @@ class Builder {
     return &doc_->blocks.back().paragraph;
   }
 
-  void BeginParagraph(int align) {
+  void BeginParagraph(const ParDef& pd) {
     if (current_ && tableDepth_ == 0) EndParagraph();
     if (!current_) current_ = Target();
-    current_->align = align;
+    resume_ = -1;
+    current_->align = pd.align;
+    const int first = pd.first >= 0 ? pd.first : pd.left;
+    current_->leftIndent = std::max(0, pd.left - 1440);
+    current_->firstIndent = std::max(-current_->leftIndent, first - pd.left);
+    if (pd.list.empty()) {
+      levels_.clear();
+      return;
+    }
+    // Items at one indent count on; a deeper indent starts a list of its own, a shallower
+    // one ends the deeper lists; any other paragraph ends them all.
+    while (!levels_.empty() && levels_.back().indent > pd.left) levels_.pop_back();
+    if (levels_.empty() || levels_.back().indent != pd.left) levels_.push_back(ListLevel{pd.left, pd.list, 0});
+    ListLevel& level = levels_.back();
+    if (level.list != pd.list) level = ListLevel{pd.left, pd.list, 0};
+    current_->label = ListLabel(pd.list, ++level.count);
+    // The label hangs in front of the text, in the margin when there is room for it.
+    if (current_->firstIndent >= 0) {
+      current_->leftIndent = std::max(current_->leftIndent, 360);
+      current_->firstIndent = -360;
+    }
   }
 
   void EndParagraph() { current_ = nullptr; }
 
-  void Add(RichInline in) {
-    if (!current_) current_ = Target();
-    in.style = styles_.back();
-    if (!links_.empty()) in.link = links_.back();
-    current_->inlines.push_back(std::move(in));
+  void AddText(std::string text) {
+    RichInline in;
+    in.text = std::move(text);
+    Add(std::move(in));
   }
+
+  void Add(RichInline in) {
+    if (!current_) {
+      current_ = Target();
+      if (resume_ >= 0) current_->align = resume_;
+      resume_ = -1;
+    }
+    in.style = styles_.back();
+    if (!links_.empty()) in.link = links_.back().href;
+    current_->inlines.push_back(std::move(in));
+    ++added_;
+  }
+
+  struct ListLevel {
+    int indent;
+    std::string list;
+    int count;
+  };
 
   RichDocument* doc_;
   RichParagraph* current_ = nullptr;
   std::vector<RichStyle> styles_;
-  std::vector<std::string> links_;
-  std::map<std::string, int> aligns_;
+  std::vector<OpenedLink> links_;
+  std::map<std::string, ParDef> pardefs_;
+  std::vector<ListLevel> levels_;
+  std::string skipName_;  // the element whose content is being left out
+  int skipNest_ = 0;
+  std::size_t added_ = 0;  // inlines added so far
+  int resume_ = -1;        // the alignment for text after a rule, -1 when none
   int tableDepth_ = 0;
-  bool inPicture_ = false, collecting_ = false, damaged_ = false;
+  bool relativeTable_ = false, tableBorders_ = true;
+  std::uint32_t tableBorderColor_ = 0;
+  std::vector<std::pair<int, bool>> columnWidths_;  // twips, or hundredths of a percent
+  bool inPicture_ = false, collecting_ = false, damaged_ = false, inAttachment_ = false, sectionTitle_ = false;
+  Object object_;
   RichInline picture_;
   std::string collected_;
 };
@@ -229,6 +598,7 @@ void AssignOffsets(RichParagraph& p, std::string& plain, bool& first) {
   if (!first) plain += "\r\n";
   first = false;
   p.start = plain.size();
+  if (!p.label.empty()) plain += p.label + " ";
   for (RichInline& in : p.inlines) {
     in.offset = plain.size();
     if (in.kind == RichInline::Kind::Text) plain += in.text;
@@ -414,6 +784,10 @@ void ReadLeniently(std::string_view markup, Builder& builder) {
 void AssignAllOffsets(RichDocument* doc) {
   bool first = true;
   for (RichBlock& b : doc->blocks) {
+    if (b.isRule) {
+      b.paragraph.start = b.paragraph.end = doc->plain.size();
+      continue;
+    }
     if (!b.isTable) {
       AssignOffsets(b.paragraph, doc->plain, first);
       continue;

@@ -47,6 +47,9 @@ void AppendText(std::string& out, std::string_view utf8) {
   }
 }
 
+// The width of the text between the page margins, in twips.
+constexpr int kTextWidth = 9360;
+
 class Writer {
  public:
   Writer(const RichDocument& doc, std::size_t start, std::size_t end, bool full)
@@ -58,7 +61,9 @@ class Writer {
   std::string Run() {
     std::string body;
     for (const RichBlock& b : doc_.blocks) {
-      if (!b.isTable) {
+      if (b.isRule) {
+        if (full_ && Overlaps(b.paragraph)) Rule(body, b);
+      } else if (!b.isTable) {
         if (Overlaps(b.paragraph)) Paragraph(body, b.paragraph, false);
       } else if (TableOverlaps(b)) {
         full_ ? Table(body, b) : FlatTable(body, b);
@@ -108,10 +113,13 @@ class Writer {
           ColorIndex(in);
         }
       };
-      if (!b.isTable) visit(b.paragraph);
+      if (b.isRule) ColorOf(b.ruleColor);
+      else if (!b.isTable) visit(b.paragraph);
       for (const RichRow& r : b.rows)
-        for (const RichCell& c : r.cells)
+        for (const RichCell& c : r.cells) {
+          if (c.borderColor) ColorOf(c.borderColor);
           for (const RichParagraph& p : c.paragraphs) visit(p);
+        }
     }
   }
 
@@ -182,13 +190,28 @@ class Writer {
     }
   }
 
+  // A picture as PNG or JPEG data (the model holds other formats converted to PNG); one that
+  // cannot be shown as a picture without data whose description names what it is, which
+  // readers draw as a framed box.
   void Picture(std::string& out, const RichInline& in) {
-    // RTF readers know PNG and JPEG; a GIF picture has no RTF form and is left out.
-    if (in.pictureData.empty() || (in.pictureFormat != "png" && in.pictureFormat != "jpeg")) return;
-    const int w = in.width > 0 ? in.width : 32, h = in.height > 0 ? in.height : 32;
-    out += "{\\pict\\" + std::string(in.pictureFormat == "png" ? "pngblip" : "jpegblip") +
-           "\\picw" + std::to_string(w) + "\\pich" + std::to_string(h) + "\\picwgoal" +
+    const bool shown = !in.pictureData.empty() && (in.pictureFormat == "png" || in.pictureFormat == "jpeg");
+    if (!shown && in.text.empty()) return;
+    int w = in.width, h = in.height;
+    if (shown && (w <= 0 || h <= 0)) NaturalSize(in, &w, &h);
+    if (w <= 0 || h <= 0) {
+      w = shown ? 32 : 160;
+      h = shown ? 32 : 40;
+    }
+    out += "{\\pict";
+    if (shown) out += in.pictureFormat == "png" ? "\\pngblip" : "\\jpegblip";
+    out += "\\picw" + std::to_string(w) + "\\pich" + std::to_string(h) + "\\picwgoal" +
            std::to_string(w * 15) + "\\pichgoal" + std::to_string(h * 15) + " \n";
+    if (!shown) {
+      out += "{\\*\\picprop{\\sp{\\sn wzDescription}{\\sv ";
+      AppendText(out, in.text);
+      out += "}}}}";
+      return;
+    }
     static const char* hex = "0123456789abcdef";
     std::size_t col = 0;
     for (unsigned char b : in.pictureData) {
@@ -217,6 +240,21 @@ class Writer {
     }
   }
 
+  // The pixel size a PNG's header gives (a JPEG's is left to the reader: 32 x 32).
+  static void NaturalSize(const RichInline& in, int* w, int* h) {
+    const std::string& d = in.pictureData;
+    if (in.pictureFormat != "png" || d.size() < 24 || d.compare(12, 4, "IHDR") != 0) return;
+    const auto be32 = [&d](std::size_t at) {
+      long v = 0;
+      for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(d[at + i]);
+      return v;
+    };
+    const long pw = be32(16), ph = be32(20);
+    if (pw <= 0 || ph <= 0 || pw > 2000 || ph > 2000) return;
+    *w = static_cast<int>(pw);
+    *h = static_cast<int>(ph);
+  }
+
   void Paragraph(std::string& out, const RichParagraph& p, bool inTable) {
     out += "\\pard";
     if (inTable) out += "\\intbl";
@@ -224,19 +262,56 @@ class Writer {
       static const char* kAlign[] = {"\\ql", "\\qc", "\\qr", "\\qj"};
       out += kAlign[p.align & 3];
     }
+    if (p.leftIndent != 0) out += "\\li" + std::to_string(p.leftIndent);
+    if (p.firstIndent != 0) out += "\\fi" + std::to_string(p.firstIndent);
     out += " ";
+    if (!p.label.empty() && p.start >= start_ && p.start < end_) {
+      // The list label hangs in front of the text, in the paragraph's first font.
+      RichInline label;
+      for (const RichInline& in : p.inlines)
+        if (in.kind == RichInline::Kind::Text) {
+          label.style = in.style;
+          break;
+        }
+      out += "{" + Format(label);
+      AppendText(out, p.label);
+      out += "}\\tab ";
+    }
     Inlines(out, p);
     if (!inTable) out += "\\par \n";
+  }
+
+  // A horizontal rule: an empty row of its height whose top border is the line.
+  void Rule(std::string& out, const RichBlock& b) {
+    const int width = b.ruleWidth > 0 ? b.ruleWidth : kTextWidth;
+    out += "\\trowd\\trgaph0\\trleft0\\trrh-" + std::to_string(b.ruleHeight + 60) + "\\clbrdrt\\brdrs\\brdrw" +
+           std::to_string(b.ruleHeight) + "\\brdrcf" + std::to_string(ColorOf(b.ruleColor)) + "\\cellx" +
+           std::to_string(width) + " \n\\pard\\intbl\\plain\\fs2 \\cell\\row \n\\pard \n";
+  }
+
+  // A cell's border: the side's width (none when 0) in the cell's colour.
+  std::string Border(const char* side, int width, std::uint32_t color) {
+    std::string out = std::string("\\clbrdr") + side;
+    if (width <= 0) return out + "\\brdrnone";
+    out += "\\brdrs\\brdrw" + std::to_string(width);
+    if (color) out += "\\brdrcf" + std::to_string(ColorOf(color));
+    return out;
   }
 
   void Table(std::string& out, const RichBlock& b) {
     for (const RichRow& r : b.rows) {
       if (r.cells.empty()) continue;
       out += "\\trowd\\trgaph108\\trleft0";
-      const int width = 9360 / static_cast<int>(r.cells.size());
-      for (std::size_t c = 0; c < r.cells.size(); ++c)
-        out += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
-               "\\clbrdrr\\brdrs\\brdrw10\\cellx" + std::to_string(width * static_cast<int>(c + 1));
+      // Columns the markup measures keep their widths; the others share the text width.
+      const int width = kTextWidth / static_cast<int>(r.cells.size());
+      int edge = 0;
+      for (std::size_t c = 0; c < r.cells.size(); ++c) {
+        const RichCell& cell = r.cells[c];
+        edge += c < b.columns.size() ? b.columns[c] : width;
+        out += Border("t", cell.borders[0], cell.borderColor) + Border("l", cell.borders[3], cell.borderColor) +
+               Border("b", cell.borders[2], cell.borderColor) + Border("r", cell.borders[1], cell.borderColor) +
+               "\\cellx" + std::to_string(edge);
+      }
       out += " \n";
       for (const RichCell& cell : r.cells) {
         bool first = true;

@@ -58,6 +58,9 @@ struct RichPicture {
   int goal_height = 0;
   int pixel_width = 0;     // \picw, \pich
   int pixel_height = 0;
+  // The picture's description (its wzDescription shape property): what a picture that cannot
+  // be shown is, written inside the box that stands in for it.
+  std::u16string description;
 };
 
 struct TextRun {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/os/text.h"
+#include "platform/richedit/paragraph_alignment.h"
 #include "platform/richedit/picture.h"
+#include "platform/richedit/text_renderer.h"
 
 namespace ostrel {
 
@@ -164,9 +166,8 @@ std::string AttributeNumber(double v) {
   return std::string(buf, end);
 }
 
-// A link target as a URI in a single-quoted tag attribute: bytes outside printable ASCII are
-// percent-encoded, quote and backslash escaped.
-std::string AttributeUri(const std::u16string& link) {
+// A link target as a URI: bytes outside printable ASCII are percent-encoded.
+std::string PercentEncodedUri(const std::u16string& link) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : Utf16ToUtf8(link)) {
@@ -175,15 +176,24 @@ std::string AttributeUri(const std::u16string& link) {
       out += kHex[c >> 4];
       out += kHex[c & 15];
     } else {
-      if (c == '\\' || c == '\'') out += '\\';
       out += static_cast<char>(c);
     }
   }
   return out;
 }
 
+// A URI in a single-quoted tag attribute: quote and backslash escaped.
+std::string AttributeUri(const std::string& uri) {
+  std::string out;
+  for (char c : uri) {
+    if (c == '\\' || c == '\'') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
 // The text of a hyperlink in a paragraph's layout: bytes [start, end) of its text, and the
-// link's target ready for a link tag.
+// link's target as a URI.
 struct LinkSpan {
   int start = 0, end = 0;
   std::string uri;
@@ -325,15 +335,14 @@ struct RichLayout::Impl {
     pango_layout_set_wrap(made->layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_indent(made->layout, ToPango(std::abs(Pt(f.first_indent))) *
                                               (f.first_indent < 0 ? -1 : 1));
-    switch (f.align) {
-      case Align::Left: pango_layout_set_alignment(made->layout, PANGO_ALIGN_LEFT); break;
-      case Align::Center: pango_layout_set_alignment(made->layout, PANGO_ALIGN_CENTER); break;
-      case Align::Right: pango_layout_set_alignment(made->layout, PANGO_ALIGN_RIGHT); break;
-      case Align::Justify: pango_layout_set_justify(made->layout, TRUE); break;
-    }
+    SetParagraphAlignment(made->layout, f.align, text.utf8);
+    // A hanging indent makes its own first tab stop where the other lines start (a list
+    // item's text after its label); the default stops follow.
+    const int hang_tab = std::max(0, -f.first_indent);
     PangoTabArray* tabs = pango_tab_array_new(kTabStops, FALSE);
     for (int i = 0; i < kTabStops; ++i) {
-      pango_tab_array_set_tab(tabs, i, PANGO_TAB_LEFT, ToPango(Pt((i + 1) * kDefaultTabTwips)));
+      const int at = hang_tab > 0 ? hang_tab + i * kDefaultTabTwips : (i + 1) * kDefaultTabTwips;
+      pango_tab_array_set_tab(tabs, i, PANGO_TAB_LEFT, ToPango(Pt(at)));
     }
     pango_layout_set_tabs(made->layout, tabs);
     pango_tab_array_free(tabs);
@@ -346,7 +355,7 @@ struct RichLayout::Impl {
       const std::size_t first = unit;
       unit += run.text.size();
       if (!run.format.link.empty())
-        made->links.push_back(LinkSpan{made->byte_of_unit[first], made->byte_of_unit[unit], AttributeUri(run.format.link)});
+        made->links.push_back(LinkSpan{made->byte_of_unit[first], made->byte_of_unit[unit], PercentEncodedUri(run.format.link)});
     }
     kept.push_front(Kept{&para, width, made});
     if (kept.size() > kKeptLayouts) kept.pop_back();
@@ -404,7 +413,17 @@ struct RichLayout::Impl {
         }
         pos += para.TextLength() + 1;
       }
-      out.height = std::max(out.height, top);
+    }
+    // The cells' first lines share one baseline, as a label and its value do, whatever fonts
+    // their scripts take (a Japanese value's font stands taller than a Latin label's).
+    double baseline = 0;
+    for (const std::vector<CellLine>& cell : out.cells)
+      if (!cell.empty()) baseline = std::max(baseline, cell.front().box.lead + cell.front().box.baseline);
+    for (std::vector<CellLine>& cell : out.cells) {
+      if (cell.empty()) continue;
+      const double shift = baseline - (cell.front().box.lead + cell.front().box.baseline);
+      for (CellLine& line : cell) line.top += shift;
+      out.height = std::max(out.height, cell.back().top + cell.back().box.height);
     }
     if (row.min_height != 0) out.height = std::max(out.height, Pt(std::abs(row.min_height)));
     out.end = pos + 1;
@@ -507,7 +526,7 @@ struct RichLayout::Impl {
         const double baseline = y + line.top - from + line.box.lead + line.box.baseline;
         PangoLayoutLine* shown = pl.lines[static_cast<std::size_t>(line.box.line)];
         cairo_move_to(cr, left + Pt(row.gap) + line.box.x, baseline);
-        pango_cairo_show_layout_line(cr, shown);
+        ShowLine(cr, shown);
         TagLinks(cr, pl, shown, left + Pt(row.gap) + pl.x, baseline);
       }
       auto edge = [cr](const CellBorder& border, double x0, double y0, double x1, double y1) {
@@ -529,9 +548,10 @@ struct RichLayout::Impl {
   }
 
   // Marks where the links of one drawn line are: a link tag over each stretch of the line that
-  // shows a link's text (only PDF surfaces keep tags). left is the layout's left edge and
-  // baseline the line's baseline, in user space.
-  static void TagLinks(cairo_t* cr, const ParaLayout& pl, PangoLayoutLine* line, double left, double baseline) {
+  // shows a link's text (only PDF surfaces keep tags), and the same area in link_areas when
+  // the caller asked for them. left is the layout's left edge and baseline the line's
+  // baseline, in user space.
+  void TagLinks(cairo_t* cr, const ParaLayout& pl, PangoLayoutLine* line, double left, double baseline) {
     for (const LinkSpan& link : pl.links) {
       const int start = std::max(link.start, line->start_index);
       const int end = std::min(link.end, line->start_index + line->length);
@@ -549,12 +569,24 @@ struct RichLayout::Impl {
         cairo_user_to_device(cr, &x1, &y1);
         const std::string attributes = "rect=[" + AttributeNumber(std::min(x0, x1)) + " " +
                                        AttributeNumber(std::min(y0, y1)) + " " + AttributeNumber(std::abs(x1 - x0)) +
-                                       " " + AttributeNumber(std::abs(y1 - y0)) + "] uri='" + link.uri + "'";
+                                       " " + AttributeNumber(std::abs(y1 - y0)) + "] uri='" + AttributeUri(link.uri) + "'";
         cairo_tag_begin(cr, CAIRO_TAG_LINK, attributes.c_str());
         cairo_tag_end(cr, CAIRO_TAG_LINK);
+        if (link_areas)
+          link_areas->push_back(LinkArea{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), link.uri});
       }
       g_free(ranges);
     }
+  }
+
+  // Draws a line at the current point. On PostScript every glyph is handed its text through
+  // the text renderer, so that the PDF made from the job keeps all of it (see glyph_texts.h);
+  // cairo's PDF surface keeps the text of Pango's own drawing.
+  void ShowLine(cairo_t* cr, PangoLayoutLine* line) {
+    if (cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_PS)
+      text_renderer.ShowLine(cr, line);
+    else
+      pango_cairo_show_layout_line(cr, line);
   }
 
   void DrawLine(cairo_t* cr, const FlowItem& item, double x, double y) {
@@ -563,7 +595,7 @@ struct RichLayout::Impl {
     PangoLayoutLine* line = pl.lines[static_cast<std::size_t>(item.box.line)];
     const double baseline = y + item.box.lead + item.box.baseline;
     cairo_move_to(cr, x + item.box.x, baseline);
-    pango_cairo_show_layout_line(cr, line);
+    ShowLine(cr, line);
     TagLinks(cr, pl, line, x + pl.x, baseline);
   }
 
@@ -587,13 +619,35 @@ struct RichLayout::Impl {
       cairo_rectangle(cr, 0, 0, sw, sh);
       cairo_fill(cr);
     } else {
-      // A picture that cannot be shown keeps its place as an outlined box.
+      // A picture that cannot be shown keeps its place as an outlined box, with what it is
+      // written inside.
       cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
       cairo_set_line_width(cr, 0.5);
       cairo_rectangle(cr, x + 0.25, y + 0.25, std::max(0.0, w - 0.5), std::max(0.0, h - 0.5));
       cairo_stroke(cr);
+      if (!picture->description.empty()) self->DrawDescription(cr, picture->description, x, y, w, h);
     }
     cairo_restore(cr);
+  }
+
+  // The description of a picture not shown, centred in its box and clipped to it.
+  void DrawDescription(cairo_t* cr, const std::u16string& description, double x, double y, double w, double h) {
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* font = pango_font_description_from_string("Liberation Sans 8");
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    const std::string text = Utf16ToUtf8(description);
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    pango_layout_set_width(layout, ToPango(std::max(1.0, w - 4)));
+    pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    cairo_move_to(cr, x + 2, y + std::max(0.0, (h - FromPango(logical.height)) / 2));
+    cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
   }
 
   struct Kept {
@@ -616,6 +670,9 @@ struct RichLayout::Impl {
   std::size_t next_block = 0, next_pos = 0;  // the first block not yet in the flow
   PictureCache pictures;
   FamilyNames families;
+  std::vector<LinkArea>* link_areas = nullptr;  // the request's, while a page is drawn
+  GlyphTexts glyph_texts;                       // for all pages drawn, kept by Clear
+  TextRenderer text_renderer{glyph_texts, &Impl::DrawShape, this};
 };
 
 RichLayout::RichLayout(const RichDocument& document) : impl_(std::make_unique<Impl>(document)) {}
@@ -623,6 +680,8 @@ RichLayout::RichLayout(const RichDocument& document) : impl_(std::make_unique<Im
 RichLayout::~RichLayout() = default;
 
 void RichLayout::Clear() { impl_->Clear(); }
+
+std::map<std::string, std::u16string> RichLayout::GlyphNames() const { return impl_->glyph_texts.Names(); }
 
 std::size_t RichLayout::FormatRange(cairo_t* cr, double units_per_inch,
                                     const FormatRangeRequest& request) {
@@ -637,6 +696,7 @@ std::size_t RichLayout::FormatRange(cairo_t* cr, double units_per_inch,
   std::size_t i = static_cast<std::size_t>(it - d.flow.begin()) - (it == d.flow.begin() ? 0 : 1);
 
   const bool render = request.render && cr != nullptr;
+  d.link_areas = render ? request.links : nullptr;
   const double x = Pt(request.rc.left), top = Pt(request.rc.top);
   const double available = Pt(request.rc.bottom - request.rc.top);
   if (render) {

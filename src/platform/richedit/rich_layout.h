@@ -12,7 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/richedit/rich_document.h"
 
@@ -23,12 +26,22 @@ struct TwipsRect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The area of a link on a drawn page, in the device space of the context it was drawn on, and
+// its target as a URI (bytes outside printable ASCII percent-encoded).
+struct LinkArea {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  std::string uri;
+};
+
 struct FormatRangeRequest {
   TwipsRect rc;       // the area to fill, measured from the page's top left corner
   TwipsRect rc_page;  // the whole page (kept for the caller's bookkeeping)
   std::size_t start = 0;
   std::size_t end = std::numeric_limits<std::size_t>::max();  // past the length: to the end
   bool render = true;  // false only measures
+  // When set, receives the area of every link drawn (appended). PDF surfaces get link tags
+  // anyway; other targets use these areas to mark the links in their own way.
+  std::vector<LinkArea>* links = nullptr;
 };
 
 class RichLayout {
@@ -58,6 +71,10 @@ class RichLayout {
 
   // Drops the kept layout data (the control's EM_FORMATRANGE with no range).
   void Clear();
+
+  // The glyphs drawn on PostScript surfaces under names of their own, each with the text it
+  // shows (see glyph_texts.h): what the print job must tell its PDF writer.
+  std::map<std::string, std::u16string> GlyphNames() const;
 
  private:
   struct Impl;

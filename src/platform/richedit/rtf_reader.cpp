@@ -20,11 +20,14 @@ constexpr std::size_t kMaxCellsPerRow = 63;   // as Word; further \cell marks jo
 constexpr std::size_t kMaxTableEntries = 4096;  // fonts and colours
 constexpr std::size_t kMaxFontName = 256;
 constexpr std::size_t kMaxWord = 32;
+constexpr std::size_t kMaxDescription = 256;
 constexpr int kMaxTwips = 31680;  // 22 inches, the largest page measure RTF writers use
 constexpr int kMinHalfPoints = 2;
 constexpr int kMaxHalfPoints = 3276;  // 1638 points, the control's largest size
 
-enum class Dest { Text, Skip, FontTable, ColorTable, Picture, FieldInstruction };
+// PictureProperty: a picture's \*\picprop group; PropertyName and PropertyValue: the \sn and
+// \sv groups of its shape properties.
+enum class Dest { Text, Skip, FontTable, ColorTable, Picture, FieldInstruction, PictureProperty, PropertyName, PropertyValue };
 
 struct FontDef {
   std::u16string name;
@@ -81,6 +84,7 @@ class Reader {
   bool ParagraphWord(std::string_view word, bool has_param, int param);
   bool TableWord(std::string_view word, bool has_param, int param);
   bool PictureWord(std::string_view word, bool has_param, int param);
+  void PropertyWord(std::string_view word, bool first, bool has_param, int param);
   void ReadBinary(int count);
 
   CharFormat CurrentFormat() const;
@@ -125,6 +129,7 @@ class Reader {
   std::size_t picture_depth_ = 0;
 
   std::u16string field_instruction_;  // the \fldinst text being read
+  std::u16string property_name_, property_value_;  // the picture's shape property being read
 };
 
 RichDocument Reader::Read() {
@@ -211,6 +216,8 @@ void Reader::CloseGroup() {
   // field group, is the link's text.
   if (dest == Dest::FieldInstruction && G().dest != Dest::FieldInstruction)
     G().link = HyperlinkTarget(field_instruction_);
+  if (dest == Dest::PropertyValue && picture_ && property_name_ == u"wzDescription")
+    picture_->picture.description = property_value_;
   if (picture_ && stack_.size() < picture_depth_) FinishPicture();
   if (dest == Dest::FontTable && G().dest != Dest::FontTable) font_def_ = -1;
 }
@@ -287,8 +294,15 @@ void Reader::Emit(std::u16string_view text) {
     case Dest::FieldInstruction:
       if (field_instruction_.size() + text.size() <= kMaxLinkLength + 64) field_instruction_.append(text);
       break;
+    case Dest::PropertyName:
+      if (property_name_.size() + text.size() <= kMaxDescription) property_name_.append(text);
+      break;
+    case Dest::PropertyValue:
+      if (property_value_.size() + text.size() <= kMaxDescription) property_value_.append(text);
+      break;
     case Dest::Skip:
     case Dest::Picture:
+    case Dest::PictureProperty:
       break;
   }
 }
@@ -366,8 +380,15 @@ void Reader::ControlWord(std::string_view word, bool has_param, int param) {
   const bool first = group_start_;
   group_start_ = false;
   if (G().dest == Dest::Picture) {
-    if (word == "bin") ReadBinary(param);
+    // A group in the picture: its properties are read, anything else is not picture data.
+    if (first && word == "picprop") G().dest = Dest::PictureProperty;
+    else if (first && star_) G().dest = Dest::Skip;
+    else if (word == "bin") ReadBinary(param);
     else PictureWord(word, has_param, param);
+    return;
+  }
+  if (G().dest == Dest::PictureProperty || G().dest == Dest::PropertyName || G().dest == Dest::PropertyValue) {
+    PropertyWord(word, first, has_param, param);
     return;
   }
   if (G().dest == Dest::Skip) {
@@ -622,6 +643,23 @@ bool Reader::PictureWord(std::string_view word, bool has_param, int param) {
   return true;
 }
 
+// The words of a picture's property group: \sn and \sv open the name and the value of a
+// shape property, \uN gives a character of them; others are not read.
+void Reader::PropertyWord(std::string_view word, bool first, bool has_param, int param) {
+  if (first && word == "sn") {
+    G().dest = Dest::PropertyName;
+    property_name_.clear();
+  } else if (first && word == "sv") {
+    G().dest = Dest::PropertyValue;
+    property_value_.clear();
+  } else if (word == "uc") {
+    G().uc = std::clamp(has_param ? param : 1, 0, 16);
+  } else if (word == "u" && has_param && !ConsumeSkip()) {
+    EmitChar(static_cast<char16_t>(param < 0 ? param + 65536 : param));
+    skip_chars_ = static_cast<std::size_t>(G().uc);
+  }
+}
+
 void Reader::ReadBinary(int count) {
   const std::size_t n = std::min(in_.size() - pos_, static_cast<std::size_t>(std::max(0, count)));
   if (picture_ && G().dest == Dest::Picture) picture_->picture.data.append(in_.substr(pos_, n));
@@ -632,7 +670,7 @@ void Reader::FinishPicture() {
   std::unique_ptr<PictureBuilder> b = std::move(picture_);
   picture_depth_ = 0;
   RichPicture& p = b->picture;
-  if (p.kind == RichPicture::Kind::Other && p.data.empty()) return;
+  if (p.kind == RichPicture::Kind::Other && p.data.empty() && p.description.empty()) return;
   // Display size in twips: the goal size, else the pixel size at 96 pixels per inch.
   if (p.goal_width <= 0) p.goal_width = p.pixel_width * 15;
   if (p.goal_height <= 0) p.goal_height = p.pixel_height * 15;

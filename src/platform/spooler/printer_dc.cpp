@@ -6,7 +6,8 @@
 
 #include "platform/os/text.h"
 #include "platform/spooler/ppd.h"
-#include "platform/spooler/ps_font_names.h"
+#include "platform/spooler/page_marks.h"
+#include "platform/spooler/spool_file.h"
 
 namespace ostrel::spooler {
 
@@ -86,6 +87,7 @@ int PrinterDC::StartDoc(std::u16string_view doc_name) {
     return 0;
   }
   cairo_surface_set_fallback_resolution(surface_, dpi_, dpi_);
+  additions_ = JobAdditions();
   cairo_ps_surface_dsc_comment(surface_, ("%%Title: " + DscText(doc_name)).c_str());
   cr_ = cairo_create(surface_);
   return job_->Id();
@@ -96,8 +98,14 @@ bool PrinterDC::StartPage() {
   cairo_ps_surface_set_size(surface_, width_pt_, height_pt_);
   cairo_save(cr_);
   cairo_scale(cr_, kPointsPerInch / dpi_, kPointsPerInch / dpi_);
+  additions_.page_marks.emplace_back();
   in_page_ = true;
   return true;
+}
+
+void PrinterDC::MarkLink(double x0, double y0, double x1, double y1, std::string_view uri) {
+  if (!in_page_) return;
+  additions_.page_marks.back() += UriLinkMark(x0, height_pt_ - y1, x1, height_pt_ - y0, uri);
 }
 
 bool PrinterDC::EndPage() {
@@ -133,8 +141,7 @@ int PrinterDC::EndDoc() {
     job_.reset();
     return 0;
   }
-  // cairo may write several subsets of one font under one name; see ps_font_names.h.
-  if (!MakeFontNamesUniqueInFile(job_->SpoolPath(), &error_)) {
+  if (!FinishSpoolFile(job_->SpoolPath(), additions_, &error_)) {
     job_.reset();
     return 0;
   }

@@ -11,12 +11,14 @@
 #include <cairo.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/spooler/print_job.h"
+#include "platform/spooler/spool_file.h"
 #include "platform/spooler/spooler.h"
 
 namespace ostrel::spooler {
@@ -44,7 +46,13 @@ class PrinterDC {
   bool StartPage();
   // The drawing context of the open page; null outside StartPage/EndPage.
   cairo_t* Cairo() const { return in_page_ ? cr_ : nullptr; }
+  // Makes the rectangle (x0, y0)-(x1, y1) of the open page, in points from its top left
+  // corner, a link to uri in the PDF made from the job (see page_marks.h).
+  void MarkLink(double x0, double y0, double x1, double y1, std::string_view uri);
   bool EndPage();
+  // The texts of glyphs drawn under names of their own, by name, for the PDF made from the
+  // job (see font_glyph_texts.h). Given before EndDoc.
+  void NameGlyphs(std::map<std::string, std::u16string> texts) { additions_.glyph_texts = std::move(texts); }
   // Finishes the job and hands it to the port. Returns the job id, 0 on failure.
   int EndDoc();
   // Drops the job started by StartDoc without printing it.
@@ -67,6 +75,7 @@ class PrinterDC {
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   bool in_page_ = false;
+  JobAdditions additions_;
   std::optional<PrintJob> job_;
   std::string error_;
 };

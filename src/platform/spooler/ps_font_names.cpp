@@ -1,21 +1,14 @@
 #include "platform/spooler/ps_font_names.h"
 
-#include <fstream>
-#include <iterator>
 #include <set>
+
+#include "platform/spooler/ps_syntax.h"
 
 namespace ostrel::spooler {
 
 namespace {
 
-constexpr std::string_view kResourceStart = "%%BeginResource: font ";
-constexpr std::string_view kResourceEnd = "%%EndResource";
 constexpr std::string_view kFontNameStart = "/FontName /";
-
-bool IsNameCharacter(char c) {
-  // PostScript name characters: anything but white space and the delimiters ()<>[]{}/%.
-  return static_cast<unsigned char>(c) > ' ' && std::string_view("()<>[]{}/%").find(c) == std::string_view::npos;
-}
 
 }  // namespace
 
@@ -23,15 +16,15 @@ int MakeFontNamesUnique(std::string& postscript) {
   std::set<std::string> used;
   int renamed = 0;
   std::size_t at = 0;
-  while ((at = postscript.find(kResourceStart, at)) != std::string::npos) {
+  while ((at = postscript.find(kFontResourceStart, at)) != std::string::npos) {
     if (at > 0 && postscript[at - 1] != '\n' && postscript[at - 1] != '\r') {
-      at += kResourceStart.size();
+      at += kFontResourceStart.size();
       continue;
     }
     const std::size_t end = postscript.find(kResourceEnd, at);
     const std::size_t limit = end == std::string::npos ? postscript.size() : end;
     const std::size_t key = postscript.find(kFontNameStart, at);
-    at += kResourceStart.size();
+    at += kFontResourceStart.size();
     if (key == std::string::npos || key >= limit) continue;
     const std::size_t name_start = key + kFontNameStart.size();
     std::size_t name_end = name_start;
@@ -46,25 +39,6 @@ int MakeFontNamesUnique(std::string& postscript) {
     ++renamed;
   }
   return renamed;
-}
-
-bool MakeFontNamesUniqueInFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  std::string postscript((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad() || !in.is_open()) {
-    if (error) *error = "cannot read the print job " + path;
-    return false;
-  }
-  in.close();
-  if (MakeFontNamesUnique(postscript) == 0) return true;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(postscript.data(), static_cast<std::streamsize>(postscript.size()));
-  out.close();
-  if (!out) {
-    if (error) *error = "cannot rewrite the print job " + path;
-    return false;
-  }
-  return true;
 }
 
 }  // namespace ostrel::spooler

@@ -14,8 +14,4 @@ namespace ostrel::spooler {
 // Returns the number of fonts renamed. Everything else of the job stays byte for byte.
 int MakeFontNamesUnique(std::string& postscript);
 
-// The same for a finished PostScript file, rewritten in place only when a name changed.
-// False with *error when the file cannot be read or written.
-bool MakeFontNamesUniqueInFile(const std::string& path, std::string* error);
-
 }  // namespace ostrel::spooler

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "conversion/run_inputs.h"
-#include "conversion/run_view.h"
+#include "ui/pages/run_view.h"
 #include "notes/notes_engine.h"
 #include "platform/os/user_dialogs.h"
 
@@ -15,8 +15,8 @@ namespace ostrel::ui {
 class PageRun {
  public:
   virtual ~PageRun() = default;
-  // The worker procedure: converts the sources of the main frame's run inputs, reporting
-  // through the RunView the run was made with. Runs on the page's worker thread.
+  // The worker procedure: converts the sources of the main frame's run inputs, showing them
+  // on the page's RunView the run was made with. Runs on the page's worker thread.
   virtual void Run() = 0;
   // A confirmed stop request: the run's and the engine's stop flags. From the GUI thread,
   // while Run may be working.

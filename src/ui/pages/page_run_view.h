@@ -7,7 +7,7 @@
 #include <array>
 #include <functional>
 
-#include "conversion/run_view.h"
+#include "ui/pages/run_view.h"
 
 namespace ostrel::ui {
 

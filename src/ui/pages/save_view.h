@@ -11,7 +11,7 @@
 #include <optional>
 #include <thread>
 
-#include "conversion/run_view.h"
+#include "ui/pages/run_view.h"
 #include "ui/pages/common_base_view.h"
 #include "ui/gui_forwarder.h"
 #include "ui/pause_gate.h"

@@ -1,10 +1,10 @@
 #include "ui/pages/wizard_run.h"
 
 #include "conversion/imported_sources.h"
-#include "conversion/source_names_view.h"
 #include "platform/notesapi/lncppapi.h"
 #include "platform/os/text.h"
 #include "ui/dialogs/advance_settings_dialog.h"
+#include "ui/pages/run_wording.h"
 
 namespace ostrel::ui {
 
@@ -39,7 +39,7 @@ void WizardRun::Run() {
   std::vector<std::pair<std::u16string, std::u16string>> names;
   for (const auto& [mailbox, source] : imported.MailboxSources())
     names.emplace_back(Utf8ToUtf16(mailbox), Utf8ToUtf16(source));
-  SourceNamesView view(parts_.view, std::move(names));
+  PageRunWording wording(parts_.view, std::move(names));
   // The engine reads the sources of a run with worker processes on this thread, which Notes
   // must admit first.
   LNNotesSession session;
@@ -49,10 +49,10 @@ void WizardRun::Run() {
     // The engine's calls then fail and the sources report it.
   }
   try {
-    ConvertSources(parts_.engine, inputs, view, parts_.dialogs, stop_, options_);
+    ConvertSources(parts_.engine, inputs, wording, parts_.dialogs, stop_, options_);
   } catch (const PathError& e) {
     parts_.dialogs.ShowMessage(u"The conversion cannot run :\r\n" + Utf8ToUtf16(e.what()), MessageIcon::Error);
-    view.ShowRunButtons(false);
+    parts_.view.ShowRunButtons(false);
   }
   try {
     session.TermThread();

@@ -1,6 +1,7 @@
 #include "ui/widgets/rich_qt_document.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -136,6 +137,12 @@ class Builder {
       // A box of the picture's size stands in for what cannot be decoded.
       image = QImage(std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height)), QImage::Format_RGB32);
       image.fill(QColor(235, 235, 235));
+      if (!picture.description.empty()) {
+        QPainter painter(&image);
+        painter.setPen(QColor(90, 90, 90));
+        painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+        painter.drawText(image.rect(), Qt::AlignCenter | Qt::TextWordWrap, QStr(picture.description));
+      }
     }
     const QUrl name(QStringLiteral("rich-picture:%1").arg(++pictures_));
     target_.addResource(QTextDocument::ImageResource, name, image);

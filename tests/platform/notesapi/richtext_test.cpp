@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <regex>
 
-#include "notes_fixture.h"
+#include "richtext_fixture.h"
 #include "platform/os/text.h"
 #include "platform/richedit/rtf_reader.h"
 #include "support/test_env.h"
@@ -24,33 +24,6 @@ const std::string kRich =
     "<par>Pic <picture width='10px' height='5px'><png>" + std::string(kPng) + "</png></picture>"
     "<attachmentref name='a.pdf' displayname='a.pdf'/></par>"
     "</richtext>";
-
-class RichTextTest : public NotesTest {
- protected:
-  LNRichText Body(const std::string& dxl) {
-    NsfNote n;
-    n.items.push_back(RichTextItem("Body", dxl));
-    db_ = OpenDatabase(MakeDatabase({n}, {}));
-    LNDocument doc;
-    db_.GetDocument(ids_[0], &doc);
-    doc.Open(0);
-    LNRichText rt;
-    EXPECT_EQ(doc.GetItem("Body", &rt), LNNOERROR);
-    return rt;
-  }
-  std::string Export(const LNRichText& rt, bool filter, LNSTATUS* status = nullptr) {
-    LNRTCursor start, end;
-    rt.GetCursor(&start);
-    rt.GetEndCursor(&end);
-    const std::string file = MakeTempFolder("rtf") + "/ch1111.rtf";
-    const LNSTATUS st = filter ? rt.Export(file.c_str(), "nxrtf2.dll", start, end, "RTF")
-                               : rt.Export(file.c_str(), start, end, "RTF");
-    if (status) *status = st;
-    else EXPECT_EQ(st, LNNOERROR);
-    return FileExists(file) ? ReadFile(file) : "";
-  }
-  LNDatabase db_;
-};
 
 TEST_F(RichTextTest, PlainTextHasCrLfParagraphBreaks) {
   LNRichText rt = Body(kRich);

@@ -329,6 +329,16 @@ TEST(RichLayout, PngPicturesAreDrawnAndOthersKeepTheirPlace) {
   EXPECT_NE(text.find("after"), std::string::npos);
 }
 
+TEST(RichLayout, APictureNotShownIsAFramedBoxNamingIt) {
+  const RichDocument doc = Rtf(
+      "{\\rtf1 before {\\pict\\picw160\\pich40\\picwgoal2400\\pichgoal600{\\*\\picprop{\\sp{\\sn wzDescription}"
+      "{\\sv Notes bitmap}}}} after}");
+  const std::string pdf = test::MakeTempFolder() + "/placeholder.pdf";
+  PrintToPdf(doc, pdf);
+  EXPECT_NE(PdfText(pdf).find("Notes bitmap"), std::string::npos) << PdfText(pdf);
+  EXPECT_EQ(test::RunCapture("pdfimages -list '" + pdf + "' | tail -n +3"), "");
+}
+
 TEST(RichLayout, PicturesAreKeptAtTheSizeTheyArePrinted) {
   // A 3000 x 1500 PNG printed one inch wide comes out at 300 pixels per inch; a picture printed
   // larger than its pixels is never enlarged; a JPEG goes in as it is.

@@ -151,6 +151,26 @@ TEST(RtfReader, PictureDataAndGoalSize) {
   EXPECT_EQ(runs[3].picture->goal_width, 60);  // pixels at 96 per inch
 }
 
+// A picture's shape properties are read as such, never as its data: the description of a
+// picture without data (a placeholder) keeps it in the document.
+TEST(RtfReader, PicturePropertiesGiveTheDescription) {
+  const RichDocument doc = Read(
+      "{\\rtf1 a{\\pict\\pngblip\\picwgoal300\\pichgoal300{\\*\\picprop{\\sp{\\sn wzDescription}{\\sv Logo\\'e9}}"
+      "{\\sp{\\sn fake}{\\sv 0badf00d}}}{\\*\\blipuid abcdef}89504e47}"
+      "b{\\pict\\picw160\\pich40{\\*\\picprop{\\sp{\\sn wzDescription}{\\sv GIF \\u8220?x\\u8221? picture}}}}"
+      "c{\\pict\\picw10\\pich10}d}");
+  const std::vector<TextRun>& runs = FirstRuns(doc);
+  ASSERT_EQ(runs.size(), 5u);
+  ASSERT_TRUE(runs[1].picture && runs[3].picture);
+  EXPECT_EQ(runs[1].picture->data, std::string("\x89PNG"));
+  EXPECT_EQ(runs[1].picture->description, u"Logo\u00e9");
+  EXPECT_EQ(runs[3].picture->kind, RichPicture::Kind::Other);
+  EXPECT_EQ(runs[3].picture->description, u"GIF \u201cx\u201d picture");
+  EXPECT_EQ(runs[3].picture->goal_width, 2400);
+  // A picture with neither data nor description is not kept.
+  EXPECT_EQ(runs[4].text, u"cd");
+}
+
 TEST(RtfReader, RefusesTextThatIsNotRtf) {
   std::string error;
   EXPECT_FALSE(ReadRtf("Hello {\\rtf1 x}", &error).has_value());

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/test_env.h"
-
 namespace ostrel::spooler {
 namespace {
 
@@ -26,20 +24,6 @@ TEST(FontNames, EveryFontResourceGetsItsOwnName) {
                     Resource("LiberationSans", "LiberationSans_2", "f-0-1") +
                     Resource("LiberationSans", "LiberationSans_3", "f-0-2") + Resource("f-2-0", "f-2-0", "f-2-0") +
                     pages);
-}
-
-TEST(FontNames, FileIsRewrittenOnlyWhenANameChanges) {
-  const std::string dir = test::MakeTempFolder();
-  const std::string unique = Resource("A", "A", "f-0-0") + Resource("B", "B", "f-1-0");
-  test::WriteFile(dir + "/unique.ps", unique);
-  test::WriteFile(dir + "/twice.ps", Resource("A", "A", "f-0-0") + Resource("A", "A", "f-0-1"));
-  std::string error;
-  ASSERT_TRUE(MakeFontNamesUniqueInFile(dir + "/unique.ps", &error)) << error;
-  EXPECT_EQ(test::ReadFile(dir + "/unique.ps"), unique);
-  ASSERT_TRUE(MakeFontNamesUniqueInFile(dir + "/twice.ps", &error)) << error;
-  EXPECT_EQ(test::ReadFile(dir + "/twice.ps"), Resource("A", "A", "f-0-0") + Resource("A", "A_1", "f-0-1"));
-  EXPECT_FALSE(MakeFontNamesUniqueInFile(dir + "/missing.ps", &error));
-  EXPECT_NE(error.find("missing.ps"), std::string::npos);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-// The fixed texts that a conversion run shows: statuses of the source list, captions, bar
-// texts and the completion dialog.
+// The saving page's fixed texts for the run: statuses of the source list, captions, bar texts
+// and the completion dialog.
 #pragma once
 
 #include <string_view>
 
-namespace ostrel {
+namespace ostrel::ui {
 
 inline constexpr std::u16string_view kStatusPending = u"Pending";
 inline constexpr std::u16string_view kStatusProcessing = u"Processing...";
@@ -28,10 +28,7 @@ inline constexpr std::u16string_view kCompletionTitleComplete = u"Saving Complet
 inline constexpr std::u16string_view kCompletionText =
     u"PDF File(s) have been saved at the following location :-";
 
-inline constexpr std::u16string_view kErrorParsingFolders = u"Error while parsing folders";
-
-// "Saving Folder %d of %d ..." and "Saving Item %d of %d ...".
+// "Saving Folder %d of %d ...".
 std::u16string FolderBarText(long k, long n);
-std::u16string ItemBarText(long i, long n);
 
-}  // namespace ostrel
+}  // namespace ostrel::ui
