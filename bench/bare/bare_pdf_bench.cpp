@@ -47,7 +47,8 @@ bool WritePdf(const std::string& text, const std::string& out_path) {
   do {
     PangoRectangle logical;
     pango_layout_iter_get_line_extents(lines, nullptr, &logical);
-    const double top = logical.y / double(PANGO_SCALE), bottom = (logical.y + logical.height) / double(PANGO_SCALE);
+    const double top = logical.y / double(PANGO_SCALE),
+                 bottom = (logical.y + logical.height) / double(PANGO_SCALE);
     if (bottom - page_top > text_height && top > page_top) {
       cairo_show_page(cr);
       page_top = top;

@@ -5,7 +5,8 @@
 namespace ostrel {
 namespace {
 
-ItemKey Key(const std::string& folder, long entry, std::uint32_t note_id, const std::string& source = "a.nsf") {
+ItemKey Key(const std::string& folder, long entry, std::uint32_t note_id,
+            const std::string& source = "a.nsf") {
   return ItemKey{source, "", folder, entry, note_id};
 }
 
