@@ -110,10 +110,11 @@ double RunDirect(const char* label, int kind, const std::string& document, int i
   request.metadata = {u"Quarterly figures", u"Ann Smith", u"E-mail", "2009-03-04T10:15:00"};
   std::vector<double> totals;
   double memory_at_tenth = 0;
+  std::string buffer;
   for (int i = 0; i < items; ++i) {
     const auto start = Clock::now();
     std::string error;
-    if (!ostrel::ProduceDirectPdf(request, &error)) {
+    if (!ostrel::ProduceDirectPdf(request, buffer, &error)) {
       std::fprintf(stderr, "ProduceDirectPdf failed: %s\n", error.c_str());
       return -1;
     }

@@ -65,7 +65,7 @@ std::optional<RunResult> RunReported(NotesEngine& engine, RunInputs& inputs, con
   const RunCensus census = TakeCensus(engine, inputs);
   RunOptions options;
   options.jobs = o.jobs > 0 ? o.jobs : DefaultJobCount();
-  options.worker_program = JoinPath(ExecutableFolder(), "ostrelconv");
+  options.worker_program = WorkerProgram();
   std::optional<RunReport> report;
   ResumeIndex resume;
   if (!o.report_path.empty()) {

@@ -15,7 +15,7 @@ RunReport::RunReport(ReportWriter writer, std::string destination, std::string p
 }
 
 void RunReport::ItemSaved(const ItemOutcome& outcome) {
-  ended_.insert(KeyOfOrigin(outcome.origin));
+  ended_.Add(KeyOfOrigin(outcome.origin));
   // The report of a resumed run keeps the record of an item converted before.
   if (outcome.already_converted) return;
   std::optional<PdfFacts> facts;
@@ -51,7 +51,7 @@ long RunReport::NameNotReached(const RunCensus& census, const RunResult& result)
         if (skipped.source == source.path && skipped.folder == folder.name) reason = "its folder was skipped: " + skipped.reason;
       for (std::size_t i = 0; i < folder.entries.size(); ++i) {
         const ItemOrigin origin{source.path, source.server, folder.name, static_cast<long>(i + 1), folder.entries[i]};
-        if (ended_.count(KeyOfOrigin(origin))) continue;
+        if (ended_.Contains(KeyOfOrigin(origin))) continue;
         ItemRecord record;
         record.key = KeyOfOrigin(origin);
         record.key.source = N(names_(source.path));

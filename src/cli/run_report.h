@@ -9,12 +9,12 @@
 #include <map>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <string>
 
 #include "cli/source_names.h"
 #include "conversion/run_census.h"
 #include "conversion/run_result.h"
+#include "report/ended_items.h"
 #include "report/item_journal.h"
 #include "report/item_record.h"
 #include "report/report_writer.h"
@@ -54,7 +54,7 @@ class RunReport : public ItemOutcomeSink {
   std::string password_;
   const SourceNames& names_;
   std::ostream& problems_;
-  std::set<ItemKey> ended_;  // in the run's terms
+  EndedItems ended_;  // in the run's terms
   std::map<ItemKey, HeldItem> held_;  // by the key of their records, until settled
   bool failed_ = false;
 };

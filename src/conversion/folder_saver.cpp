@@ -79,7 +79,8 @@ void SaveItems(NotesEngine& engine, SaveTarget& target, LNINT n, const ResumeInd
   if (engine.StopRequested()) return;
   const RenderContext context = EngineRenderContext(engine);
   SetBar(context.body_bar, 0);
-  DeleteWorkFiles();
+  const bool work_files = UsesWorkFiles(target.settings);
+  if (work_files) DeleteWorkFiles();
   for (LNINT i = 0; i < n && !engine.StopRequested(); ++i) {
     if (ProgressTarget* bar = engine.ItemBar(); bar && bar->IsVisible()) {
       bar->SetText(ItemProgressText(i + 1, n));
@@ -111,7 +112,7 @@ void SaveItems(NotesEngine& engine, SaveTarget& target, LNINT n, const ResumeInd
       document.Close();
     } catch (const LNException&) {
     }
-    DeleteWorkFiles();
+    if (work_files) DeleteWorkFiles();
     SetBar(context.body_bar, 100);
   }
 }

@@ -38,7 +38,7 @@ namespace ostrel {
 class ParallelRun {
  public:
   // engine (session started; it reads the sources of a list run), inputs, events and stop are
-  // not owned and must outlive the run. worker_program is the ostrelconv that is started as
+  // not owned and must outlive the run. worker_program is the program started as
   // "worker_program --worker". jobs >= 1.
   ParallelRun(NotesEngine& engine, RunInputs& inputs, RunEvents& events, const StopFlag& stop, int jobs,
               std::string worker_program);

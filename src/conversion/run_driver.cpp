@@ -4,8 +4,11 @@
 
 #include "conversion/conversion_run.h"
 #include "conversion/parallel_run.h"
+#include "platform/os/process.h"
 
 namespace ostrel {
+
+std::string WorkerProgram() { return JoinPath(ExecutableFolder(), "ostrelwork"); }
 
 RunResult ConvertSources(NotesEngine& engine, RunInputs& inputs, RunEvents& events, UserDialogs& dialogs,
                          const StopFlag& stop, const RunOptions& options) {

@@ -20,7 +20,8 @@ namespace ostrel {
 struct RunOptions {
   // Worker processes; 1 converts in this process, on the caller's thread.
   int jobs = 1;
-  // The ostrelconv started as "worker_program --worker" when jobs > 1.
+  // The program started as "worker_program --worker" for each worker when jobs > 1
+  // (WorkerProgram(), or an ostrelconv, which works as a worker too).
   std::string worker_program;
   // A resumed run: the items to skip, as converted by an earlier run. Not owned; may be null.
   const ResumeIndex* resume = nullptr;
@@ -41,6 +42,10 @@ struct RunOptions {
 struct JournalError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// The worker program beside the running program: "ostrelwork", which starts without the GUI
+// libraries.
+std::string WorkerProgram();
 
 RunResult ConvertSources(NotesEngine& engine, RunInputs& inputs, RunEvents& events, UserDialogs& dialogs,
                          const StopFlag& stop, const RunOptions& options);

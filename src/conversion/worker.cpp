@@ -15,10 +15,9 @@ namespace ostrel {
 
 namespace {
 
-void Emit(std::ostream& out, const std::string& line) {
-  out << line << '\n';
-  out.flush();
-}
+// Lines wait in the output's buffer until an item ends (ItemEnded flushes) or the worker reads
+// its next input (the input is tied to the output), so that the parent wakes once per item.
+void Emit(std::ostream& out, const std::string& line) { out << line << '\n'; }
 
 // The run's events as protocol lines for the parent. The items progress is reported with its
 // text at each position, which the engine sets after the text of an item; the body progress is
@@ -29,7 +28,10 @@ class WorkerEvents : public RunEvents {
 
   void FolderStarted(const FolderStart& folder) override { Emit(out_, EncodeFolderStart(folder)); }
   void FolderEnded(const FolderEnd& folder) override { Emit(out_, EncodeFolderEnd(folder)); }
-  void ItemEnded(const ItemOutcome& outcome) override { Emit(out_, EncodeOutcome(outcome)); }
+  void ItemEnded(const ItemOutcome& outcome) override {
+    Emit(out_, EncodeOutcome(outcome));
+    out_.flush();
+  }
   // The parent cannot answer: the folder is skipped, and the parent told.
   std::optional<NewDestination> AskPathTooLong(std::u16string_view folder_name) override {
     Emit(out_, EncodeTooLong(folder_name));
@@ -92,6 +94,7 @@ int RunWorker(NotesEngine& engine, std::istream& in, std::ostream& out, std::ost
   // its workers itself.
   DieWithParent();
   IgnoreSignal(SIGINT);
+  in.tie(&out);
   std::optional<PrivateRunFolder> run_folder;
   try {
     run_folder.emplace();

@@ -139,11 +139,16 @@ std::string BodyScratchPath() { return TempFolder() + "ch1111.rtf"; }
 int ExportBody(const RenderContext& context, const LNDocument& document, ItemBody& body,
                bool preview) {
   body.isRtf = 0;
+  const SavingMode mode = context.saving_mode;
+  const bool wants_rtf = mode == SavingMode::RtfBest || mode == SavingMode::RtfLow || preview;
+  // The RTF export's scratch file; text mode makes none, so has none to clear away.
   std::string scratch;
-  try {
-    scratch = BodyScratchPath();
-  } catch (const PathError&) {
-    // No usable temporary folder: the plain text is still read, no RTF is made.
+  if (wants_rtf) {
+    try {
+      scratch = BodyScratchPath();
+    } catch (const PathError&) {
+      // No usable temporary folder: the plain text is still read, no RTF is made.
+    }
   }
   RemoveFile(scratch);
 
@@ -163,9 +168,7 @@ int ExportBody(const RenderContext& context, const LNDocument& document, ItemBod
   if (std::optional<std::u16string> text = RichPlainText(rich)) body.plainText = std::move(*text);
   else body.damaged = true;
 
-  const SavingMode mode = context.saving_mode;
-  const bool wants_rtf = mode == SavingMode::RtfBest || mode == SavingMode::RtfLow || preview;
-  if (!wants_rtf || scratch.empty()) return 1;
+  if (scratch.empty()) return 1;
   LNRTCursor start, end;
   try {
     Require(rich.GetCursor(&start));

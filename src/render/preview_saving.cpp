@@ -76,7 +76,7 @@ PreviewSaveResult SavePreviewItems(const PreviewContext& context,
     LNDocument document = OpenDocument(context.render, row.note_id);
     SaveItem(context.render, document, BodyOf(preview, rtf_mode), std::move(item), target);
     Close(document);
-    DeleteWorkFiles();
+    if (UsesWorkFiles(target.settings)) DeleteWorkFiles();
     progress.SetPos(100 * result.begun / n);
   }
   return result;

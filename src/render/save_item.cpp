@@ -95,7 +95,8 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
     if (target.outcomes) target.outcomes->ItemSaved(outcome);
   };
 
-  if (item.scratch_summary && !WriteScratchFile(*item.scratch_summary)) {
+  const bool work_files = UsesWorkFiles(target.settings);
+  if (work_files && item.scratch_summary && !WriteScratchFile(*item.scratch_summary)) {
     // The item ends before it is named: the default-name counters stay as they are.
     if (item.name.empty()) item.name = u"(no subject)";
     report("the temporary folder cannot be written");
@@ -136,7 +137,7 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
   } catch (const std::exception& e) {
     reason = e.what();
   }
-  DeleteWorkFiles();
+  if (work_files) DeleteWorkFiles();
   report(std::move(reason));
 }
 

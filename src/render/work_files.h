@@ -1,4 +1,4 @@
-// The work files of one item in the user's temporary folder: the scratch file
+// The print chain's work files of one item in the user's temporary folder: the scratch file
 // "aasseedd1.eml", and the body document "NewRtf1.rtf" or "NewTxt1.txt" that the print helper
 // prints. They have fixed names, so items are saved strictly one after another; every file is
 // created with mode 0600 in the private runtime folder.
@@ -6,6 +6,8 @@
 
 #include <string>
 #include <string_view>
+
+#include "pdf/jobfile/pdf_settings.h"
 
 namespace ostrel {
 
@@ -31,6 +33,10 @@ std::string TextWorkFileBytes(std::u16string_view text);
 // Writes "NewRtf1.rtf" or "NewTxt1.txt" with the bytes above.
 bool WriteRtfWorkFile(std::u16string_view rtf);
 bool WriteTextWorkFile(std::u16string_view text);
+
+// True when items go through the print chain, which reads the work files; the direct engine
+// gets the body's bytes in its request and makes no work file.
+inline bool UsesWorkFiles(const PdfSettings& settings) { return settings.engine != PdfEngine::Direct; }
 
 // Removes the three work files; missing files and an unusable temporary folder are ignored.
 void DeleteWorkFiles();

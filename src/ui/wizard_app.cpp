@@ -3,8 +3,7 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "platform/os/paths.h"
-#include "platform/os/process.h"
+#include "conversion/run_driver.h"
 #include "platform/os/single_instance.h"
 #include "ui/dialogs/dialog_runner.h"
 #include "ui/product.h"
@@ -34,7 +33,7 @@ int RunWizardProgram(int argc, char** argv) {
   ModalDialogRunner runner;
   SingleInstanceLock lock(kInstanceMutex);
   const std::unique_ptr<CMainFrame> frame =
-      StartWizard({dialogs, runner, ConversionRunFactory(JoinPath(ExecutableFolder(), "ostrelconv"))}, lock);
+      StartWizard({dialogs, runner, ConversionRunFactory(WorkerProgram())}, lock);
   if (!frame) return 1;
   return QApplication::exec();
 }

@@ -240,11 +240,22 @@ TEST(Jobs, BadJobsAndHandStartedWorkersAreRefused) {
     EXPECT_EQ(r.exit_code, 2) << c.args;
     EXPECT_TRUE(Contains(r.err, c.message)) << c.args << "\n" << r.err;
   }
-  int rc = -1;
-  const std::string err = test::RunCapture("printf 'task\\tx\\n' | " + Quote(test::BinPath("ostrelconv")) + " --worker 2>&1", &rc);
-  EXPECT_NE(rc, 0);
-  EXPECT_TRUE(Contains(err, "not by hand")) << err;
+  for (const char* worker : {"ostrelconv --worker", "ostrelwork --worker", "ostrelwork"}) {
+    int rc = -1;
+    const std::string err = test::RunCapture("printf 'task\\tx\\n' | " + Quote(test::BinPath("")) + worker + " 2>&1", &rc);
+    EXPECT_NE(rc, 0) << worker;
+    EXPECT_TRUE(Contains(err, "not by hand")) << worker << ": " << err;
+  }
   EXPECT_TRUE(RunFoldersLeft().empty());
+}
+
+// The worker program starts without the GUI libraries: it links no Qt.
+TEST(Jobs, TheWorkerProgramLinksNoQt) {
+  int rc = -1;
+  const std::string libraries = test::RunCapture("ldd " + Quote(test::BinPath("ostrelwork")), &rc);
+  EXPECT_EQ(rc, 0) << libraries;
+  EXPECT_TRUE(Contains(libraries, "libcairo")) << libraries;
+  EXPECT_FALSE(Contains(libraries, "libQt")) << libraries;
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ void SetText(cairo_surface_t* surface, cairo_pdf_metadata_t key, std::u16string_
 
 }  // namespace
 
-PdfPages::PdfPages(const PaperSize& paper, const PdfMetadata& metadata, bool links) : links_(links) {
+PdfPages::PdfPages(const PaperSize& paper, const PdfMetadata& metadata, bool links, std::string& out)
+    : pdf_(out), links_(links) {
+  pdf_.clear();
   surface_ = cairo_pdf_surface_create_for_stream(&PdfPages::Append, this, paper.width_pt, paper.height_pt);
   SetText(surface_, CAIRO_PDF_METADATA_TITLE, metadata.title);
   SetText(surface_, CAIRO_PDF_METADATA_AUTHOR, metadata.author);
@@ -58,7 +60,7 @@ bool PdfPages::EndPage() {
   return false;
 }
 
-std::optional<std::string> PdfPages::Finish() {
+bool PdfPages::Finish() {
   if (in_page_) EndPage();
   if (links_) cairo_tag_end(cr_, kDocumentElement);
   cairo_destroy(cr_);
@@ -69,9 +71,9 @@ std::optional<std::string> PdfPages::Finish() {
   surface_ = nullptr;
   if (status != CAIRO_STATUS_SUCCESS) {
     error_ = std::string("cannot write the PDF: ") + cairo_status_to_string(status);
-    return std::nullopt;
+    return false;
   }
-  return std::move(pdf_);
+  return true;
 }
 
 }  // namespace ostrel

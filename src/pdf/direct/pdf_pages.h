@@ -3,7 +3,6 @@
 
 #include <cairo.h>
 
-#include <optional>
 #include <string>
 
 #include "pdf/compose/page_loop.h"
@@ -16,8 +15,9 @@ class PdfPages : public PageSurface {
  public:
   // A PDF of pages of paper's size with metadata as its document information. With links set,
   // the pages are wrapped in one document structure element, which cairo 1.16 needs to write
-  // the structure of link annotations whole.
-  PdfPages(const PaperSize& paper, const PdfMetadata& metadata, bool links);
+  // the structure of link annotations whole. The PDF is assembled in out, which is emptied first
+  // and must outlive the pages.
+  PdfPages(const PaperSize& paper, const PdfMetadata& metadata, bool links, std::string& out);
   ~PdfPages() override;
   PdfPages(const PdfPages&) = delete;
   PdfPages& operator=(const PdfPages&) = delete;
@@ -28,13 +28,13 @@ class PdfPages : public PageSurface {
   bool EndPage() override;
   std::string LastError() const override { return error_; }
 
-  // Ends the document and returns the PDF; nullopt (see LastError) when cairo failed.
-  std::optional<std::string> Finish();
+  // Ends the document, whose bytes are then all in out; false (see LastError) when cairo failed.
+  bool Finish();
 
  private:
   static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
 
-  std::string pdf_;
+  std::string& pdf_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   bool links_ = false;

@@ -28,6 +28,7 @@ namespace {
 constexpr char kHeaderDocumentName[] = "Element.rtf";
 constexpr char kHelperErrorName[] = "rtfprint.err";
 constexpr char kHelperOutputName[] = "rtfprint.out";
+constexpr std::size_t kKeptPdfBufferBytes = 8 << 20;
 
 std::string DefaultHelperPath() {
   if (const char* path = std::getenv("OSTREL_RTFPRINT"); path && *path) return path;
@@ -100,7 +101,9 @@ bool PdfJob::ProduceDirect(const PdfRequest& request) {
   direct.settings = request.settings;
   direct.metadata = request.metadata;
   direct.attachments = request.attachments;
-  const std::optional<std::string> path = ProduceDirectPdf(direct, &last_error_);
+  const std::optional<std::string> path = ProduceDirectPdf(direct, pdf_buffer_, &last_error_);
+  // The buffer of an unusually large PDF is not kept for the items after it.
+  if (pdf_buffer_.capacity() > kKeptPdfBufferBytes) std::string().swap(pdf_buffer_);
   if (path) pdf_path_ = *path;
   return path.has_value();
 }

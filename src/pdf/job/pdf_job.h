@@ -71,6 +71,7 @@ class PdfJob {
   std::string helper_path_;
   std::string last_error_;
   std::string pdf_path_;
+  std::string pdf_buffer_;  // the direct engine's PDF bytes, kept from item to item
 };
 
 }  // namespace ostrel

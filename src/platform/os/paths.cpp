@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <random>
+#include <unordered_set>
 #include <vector>
 
 namespace ostrel {
@@ -114,8 +116,55 @@ int RemoveStaleRunFoldersIn(const std::string& r) {
   return static_cast<int>(stale.size());
 }
 
+// The private folders this process has made or checked. A folder found private (ours, not a
+// link, mode 0700) stays so: its parent is private too or, for R, the user's runtime folder or a
+// sticky temporary folder, where nobody else can swap it. So each is checked once per process,
+// not on every use; a run folder is forgotten when its scope removes it.
+class CheckedFolders {
+ public:
+  bool Has(const std::string& dir) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return folders_.count(dir) != 0;
+  }
+  void Add(const std::string& dir) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    folders_.insert(dir);
+  }
+  // Forgets dir and every folder below it.
+  void ForgetTree(const std::string& dir) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const std::string below = dir + "/";
+    for (auto it = folders_.begin(); it != folders_.end();)
+      it = *it == dir || it->compare(0, below.size(), below) == 0 ? folders_.erase(it) : std::next(it);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_set<std::string> folders_;
+};
+
+// The folders that passed EnsurePrivateFolder, and the run folders that passed
+// CheckRunFolder: a folder that passed one check has not passed the other.
+CheckedFolders& PrivateFolders() {
+  static CheckedFolders checked;
+  return checked;
+}
+CheckedFolders& RunFolders() {
+  static CheckedFolders checked;
+  return checked;
+}
+
+// dir after check(dir), which runs until it has passed once; checked holds those that passed.
+std::string CheckedOnce(std::string dir, void (*check)(const std::string&), CheckedFolders& checked) {
+  if (!checked.Has(dir)) {
+    check(dir);
+    checked.Add(dir);
+  }
+  return dir;
+}
+
 // The run folder named by the environment, after the checks RunFolder promises.
-std::string CheckedRunFolder(const std::string& dir) {
+void CheckRunFolder(const std::string& dir) {
   const auto refuse = [&](const std::string& why) {
     return PathError("refusing the run folder \"" + dir + "\" named by " + kRunFolderVariable + ": " + why);
   };
@@ -130,7 +179,6 @@ std::string CheckedRunFolder(const std::string& dir) {
   if (!S_ISDIR(st.st_mode)) throw refuse("it is not a folder");
   if (st.st_uid != ::geteuid()) throw refuse("it is owned by another user");
   if ((st.st_mode & 077) != 0) throw refuse("it is open to other users");
-  return dir;
 }
 
 }  // namespace
@@ -183,13 +231,12 @@ std::string RuntimeFolder() {
     if (tmp.empty()) tmp = "/tmp";
     dir = JoinPath(tmp, "ostrel-" + std::to_string(::geteuid()));
   }
-  EnsurePrivateFolder(dir);
-  return dir;
+  return CheckedOnce(dir, EnsurePrivateFolder, PrivateFolders());
 }
 
 std::string RunFolder() {
   const std::string named = Env(kRunFolderVariable);
-  return named.empty() ? RuntimeFolder() : CheckedRunFolder(named);
+  return named.empty() ? RuntimeFolder() : CheckedOnce(named, CheckRunFolder, RunFolders());
 }
 
 int RemoveStaleRunFolders() {
@@ -230,19 +277,17 @@ PrivateRunFolder::~PrivateRunFolder() {
     ::unsetenv(kRunFolderVariable);
   std::error_code ignored;  // what cannot be removed now goes with the next stale cleanup
   std::filesystem::remove_all(path_, ignored);
+  PrivateFolders().ForgetTree(path_);
+  RunFolders().ForgetTree(path_);
   ::close(lock_fd_);
 }
 
 std::string TempFolder() {
-  const std::string dir = JoinPath(RunFolder(), "tmp");
-  EnsurePrivateFolder(dir);
-  return WithSlash(dir);
+  return WithSlash(CheckedOnce(JoinPath(RunFolder(), "tmp"), EnsurePrivateFolder, PrivateFolders()));
 }
 
 std::string WorkFolder() {
-  const std::string dir = JoinPath(RunFolder(), "otemp");
-  EnsurePrivateFolder(dir);
-  return WithSlash(dir);
+  return WithSlash(CheckedOnce(JoinPath(RunFolder(), "otemp"), EnsurePrivateFolder, PrivateFolders()));
 }
 
 std::string MachineRoot() {

@@ -89,6 +89,9 @@ bool PipedChild::ReadLines(const std::function<void(std::string_view line)>& on_
     for (std::size_t end; (end = partial_.find('\n', start)) != std::string::npos; start = end + 1)
       on_line(std::string_view(partial_).substr(start, end - start));
     partial_.erase(0, start);
+    // A read that did not fill the buffer emptied the pipe: the next poll tells of more, which
+    // saves a read that would only find it empty.
+    if (static_cast<std::size_t>(n) < sizeof buffer) return true;
   }
   CloseOutput();
   CloseInput();

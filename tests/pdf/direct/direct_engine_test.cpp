@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "pdf/job/header_document.h"
 #include "platform/os/paths.h"
@@ -43,7 +47,7 @@ class DirectEngine : public ::testing::Test {
 
   std::string Produce() {
     std::string error;
-    const auto path = ProduceDirectPdf(request_, &error);
+    const auto path = ProduceDirectPdf(request_, buffer_, &error);
     EXPECT_TRUE(path) << error;
     EXPECT_TRUE(WorkFolderIsEmpty());
     return path.value_or("");
@@ -60,6 +64,7 @@ class DirectEngine : public ::testing::Test {
 
   std::string out_;
   DirectRequest request_;
+  std::string buffer_;  // kept from item to item, as the PDF job keeps it
 };
 
 TEST_F(DirectEngine, ItemUnderItsHeaderTableWithMetadata) {
@@ -209,6 +214,30 @@ TEST_F(DirectEngine, NamesFollowThePrintChainsRules) {
   EXPECT_EQ(Produce(), out_ + "PdfFile.pdf");
 }
 
+// The PDF is made in its output folder and renamed there: it gets the mode of any new file under
+// the umask, and only the PDFs are left in the folder. A buffer that held a longer PDF before
+// gives a whole, valid PDF.
+TEST_F(DirectEngine, PdfTakesTheUmasksModeAndLeavesOnlyItself) {
+  const std::string long_body = "{\\rtf1\\ansi " + std::string(20000, 'x') + "\\par}";
+  request_.body = long_body;
+  request_.pdf_name = u"long";
+  for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
+    const mode_t old = ::umask(mask);
+    const std::string pdf = Produce();
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(::stat(pdf.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << pdf;
+    request_.body = kRtfBody;
+    request_.pdf_name = u"short";
+  }
+  ExpectValid(out_ + "short.pdf");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(out_)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"long.pdf", "short.pdf", "short0.pdf"}));
+}
+
 TEST_F(DirectEngine, FailuresLeaveNothingBehind) {
   struct Case {
     const char* name;
@@ -240,7 +269,7 @@ TEST_F(DirectEngine, FailuresLeaveNothingBehind) {
     DirectRequest request = request_;
     c.change(request);
     std::string error;
-    EXPECT_FALSE(ProduceDirectPdf(request, &error));
+    EXPECT_FALSE(ProduceDirectPdf(request, buffer_, &error));
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_TRUE(WorkFolderIsEmpty());
   }

@@ -41,6 +41,25 @@ TEST(PipedChild, LinesGoThereAndBackAndTheEndIsSeen) {
   EXPECT_EQ(child->Wait(), 0);
 }
 
+// More output than one read takes, with lines cut at the read's edges, arrives whole and in order.
+TEST(PipedChild, OutputBeyondOneReadArrivesWhole) {
+  const std::string fifo = test::MakeTempFolder("fifo") + "/child.out";
+  std::string error;
+  std::optional<PipedChild> child = PipedChild::Start(kHelper, {"cat"}, fifo, &error);
+  ASSERT_TRUE(child) << error;
+  std::vector<std::string> sent;
+  std::string text;
+  for (int i = 0; i < 8000; ++i) {  // about 100 KB: more than one read, less than the two pipes hold
+    sent.push_back("line " + std::to_string(i) + std::string(i % 7, 'x'));
+    text += sent.back() + "\n";
+  }
+  const IgnoredSigpipe ignored;
+  EXPECT_TRUE(child->Send(text));
+  child->CloseInput();
+  EXPECT_EQ(ReadToEnd(*child), sent);
+  EXPECT_EQ(child->Wait(), 0);
+}
+
 TEST(PipedChild, AChildThatHasEndedRefusesInputAndTellsItsStatus) {
   const std::string fifo = test::MakeTempFolder("fifo") + "/child.out";
   std::string error;

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The direct engine against its floor. On a generated "bench" mailbox of N items (default 1088)
+# in text mode: the direct engine with one and with two workers, interleaved round by round with
+# a bare program of Pango and cairo alone (bench/bare) on the same item texts, one process and
+# two at once; the medians of the whole-process items per second, the bare program's lead and
+# what two workers give over one. Then the peak memory of the largest process of a direct run
+# on mailboxes of the sizes given (default 10000 and 100000 items), with one and two workers,
+# without and with a report: flat memory shows as the same peak at every size.
+# Runs on a private, throw-away machine side.
+# Usage: scripts/bench_direct.sh [N [ROUNDS [SIZE ...]]]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${OSTREL_BUILD_DIR:-build}"
+ITEMS="${1:-1088}"
+ROUNDS="${2:-3}"
+shift $(( $# < 2 ? $# : 2 ))
+SIZES=("${@:-10000 100000}")
+read -r -a SIZES <<<"${SIZES[*]}"
+cmake --build "$BUILD_DIR" --target ostrelconv ostrelwork nsfgen rtfprint psconv prninst bare_pdf_bench run_peak >/dev/null
+bin="$PWD/$BUILD_DIR/bin"
+
+. scripts/bench_machine.sh
+"$bin/nsfgen" --profile bench --items "$ITEMS" "$work/bench.nsf" >/dev/null
+
+# The item texts: the print chain in text mode with a print helper that keeps each item's body
+# document (the run folder's "tmp/NewTxt1.txt") instead of printing it.
+mkdir -p "$work/texts"
+cat >"$work/keep-text" <<KEEP
+#!/bin/sh
+exec cp "\$OSTREL_RUN_DIR/tmp/NewTxt1.txt" "$work/texts/\$\$.txt"
+KEEP
+chmod +x "$work/keep-text"
+OSTREL_RTFPRINT="$work/keep-text" "$bin/ostrelconv" --convert "$work/bench.nsf" --dest "$work/texts-out" \
+  --mode text --jobs 1 >/dev/null 2>&1 || true
+ls "$work/texts"/*.txt >"$work/texts.list"
+awk 'NR % 2 == 1' "$work/texts.list" >"$work/texts.1"
+awk 'NR % 2 == 0' "$work/texts.list" >"$work/texts.2"
+texts="$(wc -l <"$work/texts.list")"
+printf 'bench mailbox: %s items (%s item texts), %s cores, %s rounds\n' "$ITEMS" "$texts" "$(nproc)" "$ROUNDS"
+
+# One direct conversion in text mode: "<items> <seconds> <CPU seconds> <peak KB>".
+direct() {
+  local nsf="$1" jobs="$2" items
+  shift 2
+  rm -rf "$work/out" "$work/report.jsonl"*
+  read -r s cpu kb < <("$bin/run_peak" "$work/summary" "$bin/ostrelconv" --convert "$nsf" --dest "$work/out" \
+    --mode text --engine direct --jobs "$jobs" "$@")
+  items="$(sed -n 's/^Items converted: //p' "$work/summary")"
+  echo "${items:-0} $s $cpu $kb"
+}
+# The bare program on the item texts with one process or two at once: "<items> <seconds> <CPU seconds>".
+bare() {
+  local procs="$1"
+  rm -rf "$work/bare"; mkdir -p "$work/bare/1" "$work/bare/2"
+  if [ "$procs" = 1 ]; then
+    read -r s cpu _ < <("$bin/run_peak" "$work/bare.out" "$bin/bare_pdf_bench" "$work/bare/1" "$work/texts.list")
+  else
+    read -r s cpu _ < <("$bin/run_peak" "$work/bare.out" sh -c \
+      "'$bin/bare_pdf_bench' '$work/bare/1' '$work/texts.1' & '$bin/bare_pdf_bench' '$work/bare/2' '$work/texts.2' & wait")
+  fi
+  echo "$(find "$work/bare" -name '*.pdf' | wc -l) $s $cpu"
+}
+rate() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%.1f", (s > 0 ? n / s : 0) }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+printf '\n%-6s %-14s %9s %9s %12s\n' round run items "items/s" "CPU ms/item"
+: >"$work/rates"
+for round in $(seq "$ROUNDS"); do
+  for jobs in 1 2; do
+    read -r n s cpu _ < <(direct "$work/bench.nsf" "$jobs")
+    echo "direct$jobs $(rate "$n" "$s")" >>"$work/rates"
+    printf '%-6s %-14s %9d %9s %12.2f\n' "$round" "direct --jobs $jobs" "$n" "$(rate "$n" "$s")" \
+      "$(awk -v n="$n" -v c="$cpu" 'BEGIN { print n ? 1000 * c / n : 0 }')"
+    read -r n s cpu < <(bare "$jobs")
+    echo "bare$jobs $(rate "$n" "$s")" >>"$work/rates"
+    printf '%-6s %-14s %9d %9s %12.2f\n' "$round" "bare x$jobs" "$n" "$(rate "$n" "$s")" \
+      "$(awk -v n="$n" -v c="$cpu" 'BEGIN { print n ? 1000 * c / n : 0 }')"
+  done
+done
+med() { awk -v k="$1" '$1 == k { print $2 }' "$work/rates" | median; }
+d1="$(med direct1)" d2="$(med direct2)" b1="$(med bare1)" b2="$(med bare2)"
+printf '\nmedians (items/s): direct %s with one worker, %s with two; bare %s with one process, %s with two\n' \
+  "$d1" "$d2" "$b1" "$b2"
+awk -v d1="$d1" -v d2="$d2" -v b1="$b1" -v b2="$b2" 'BEGIN {
+  printf "bare / direct, one worker:  %.2fx (goal: at most 1.3)\n", (d1 > 0 ? b1 / d1 : 0)
+  printf "bare / direct, two workers: %.2fx (goal: at most 1.3)\n", (d2 > 0 ? b2 / d2 : 0)
+  printf "direct, two workers / one:  %.2fx (goal: at least 1.7)\n", (d1 > 0 ? d2 / d1 : 0)
+}'
+
+printf '\ndirect engine memory in the mailbox size (text mode)\n%-8s %-7s %-8s %9s %8s\n' items jobs report "items/s" "peak MB"
+for size in "${SIZES[@]}"; do
+  "$bin/nsfgen" --profile bench --items "$size" "$work/mem.nsf" >/dev/null
+  for jobs in 1 2; do
+    for report in no yes; do
+      args=()
+      [ "$report" = yes ] && args=(--report "$work/report.jsonl")
+      read -r n s _ kb < <(direct "$work/mem.nsf" "$jobs" "${args[@]}")
+      printf '%-8d %-7d %-8s %9s %8.1f\n' "$n" "$jobs" "$report" "$(rate "$n" "$s")" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')"
+    done
+  done
+  rm -f "$work/mem.nsf"
+done
