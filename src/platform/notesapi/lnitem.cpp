@@ -172,11 +172,21 @@ bool LNDatetime::Parse(const std::string& s, LNDatetime* out) {
   } else {
     timeAt = 0;
   }
-  if (s.size() != timeAt + 8 || s[timeAt + 2] != ':' || s[timeAt + 5] != ':') return false;
+  if (s.size() < timeAt + 8 || s[timeAt + 2] != ':' || s[timeAt + 5] != ':') return false;
   if (!num(timeAt, 2, &d.hour_) || !num(timeAt + 3, 2, &d.minute_) || !num(timeAt + 6, 2, &d.second_))
     return false;
   if (d.hour_ > 23 || d.minute_ > 59 || d.second_ > 59) return false;
   d.hasTime_ = true;
+  // The zone, when the value carries one: "+hh:mm" or "-hh:mm".
+  const std::size_t zoneAt = timeAt + 8;
+  if (s.size() != zoneAt) {
+    LNINT zh = 0, zm = 0;
+    if (s.size() != zoneAt + 6 || (s[zoneAt] != '+' && s[zoneAt] != '-') || s[zoneAt + 3] != ':' ||
+        !num(zoneAt + 1, 2, &zh) || !num(zoneAt + 4, 2, &zm) || zh > 23 || zm > 59)
+      return false;
+    d.hasZone_ = true;
+    d.zoneMinutes_ = (s[zoneAt] == '-' ? -1 : 1) * (zh * 60 + zm);
+  }
   *out = d;
   return true;
 }
@@ -193,6 +203,11 @@ LNSTATUS LNDatetime::GetText(LNString* text) const {
     const int h12 = hour_ % 12 == 0 ? 12 : hour_ % 12;
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d %s", h12, minute_, second_, hour_ < 12 ? "AM" : "PM");
     if (!out.empty()) out += " ";
+    out += buf;
+  }
+  if (hasZone_) {
+    const int minutes = zoneMinutes_ < 0 ? -zoneMinutes_ : zoneMinutes_;
+    std::snprintf(buf, sizeof buf, " %c%02d:%02d", zoneMinutes_ < 0 ? '-' : '+', minutes / 60, minutes % 60);
     out += buf;
   }
   return text->Setup(out.data(), static_cast<LNINT>(out.size()));
