@@ -63,7 +63,7 @@ TEST_F(OtherItemsTest, ABlankBodyGetsTheOtherItemsInTextAndRtf) {
   rtf.rtfText = u"{\\rtf1\\ansi{\\pict picture}\\par}";
   const LNDocument accented = OpenNote(Note({TextItem("Reason", {"caf\xC3\xA9 {x}\\"}), RichTextItem("Body", "<richtext/>")}));
   EXPECT_EQ(WithOtherItems(accented, ItemKind::Email, rtf).rtfText,
-            u"{\\rtf1\\ansi{\\pict picture}\\par\\pard\\plain Reason: caf\\u233?\\{x\\}\\\\\\par }");
+            u"{\\rtf1\\ansi{\\pict picture}\\par\\pard\\plain Reason: caf\\u233? \\{x\\}\\\\\\par }");
 }
 
 TEST_F(OtherItemsTest, ABodyWithTextAContactAndADocumentWithoutOtherItemsKeepTheirBody) {
