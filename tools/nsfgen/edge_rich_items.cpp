@@ -186,7 +186,6 @@ std::vector<EdgeMail> EdgeRichMails() {
       {"Right-to-left paragraphs",
        {Body("<pardef id='3' align='right' readingorder='rtl'/>" +
              Par("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D", "3") +
-             Par("\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD8\xA8\xD8\xA7\xD9\x84\xD8\xB9\xD8\xA7\xD9\x84\xD9\x85", "3") +
              Par("Latin right-aligned", "3"))},
        {}});
   mails.push_back({"Posted in New York", With(ZonedDates(), Body(Par("Posted at 1:18 PM New York summer time."))), {}});
