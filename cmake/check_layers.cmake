@@ -3,7 +3,7 @@
 # ostrel_library call). Run as `cmake -DSOURCE_ROOT=<src> -P check_layers.cmake`.
 #
 # The layers, bottom first (docs/architecture.md):
-#   platform  <-  naming, notes  <-  pdf  <-  render  <-  report  <-  conversion  <-  cli, ui
+#   platform  <-  naming, notes  <-  pdf  <-  render  <-  report  <-  conversion  <-  batch  <-  cli, ui
 # A file may include headers of its own top folder and of any lower layer; the siblings naming
 # and notes, and cli and ui, do not include each other. Inside platform, os is the bottom: it
 # includes no other platform library. Only ui includes Qt. The libraries of the print chain's
@@ -22,8 +22,9 @@ set(rank_pdf 2)
 set(rank_render 3)
 set(rank_report 4)
 set(rank_conversion 5)
-set(rank_cli 6)
-set(rank_ui 6)
+set(rank_batch 6)
+set(rank_cli 7)
+set(rank_ui 7)
 set(print_chain pdf/rtfprint pdf/compose pdf/psconv pdf/jobfile pdf/gsdetect pdf/installer)
 
 # The first one or two levels of a path relative to src/: "pdf/job/x.h" -> "pdf" and "pdf/job".

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev
   libgs-dev ghostscript
   libcairo2-dev libpango1.0-dev
@@ -14,6 +14,7 @@ PACKAGES=(
   qt6-base-dev xvfb xauth
   poppler-utils qpdf time
   libqpdf-dev libssl-dev libcli11-dev nlohmann-json3-dev help2man
+  libgmime-3.0-dev libgumbo-dev
   slurmctld slurmd slurm-client munge
 )
 

@@ -24,12 +24,12 @@
 #include "platform/os/process.h"
 #include "platform/os/text.h"
 #include "ui/app_profile.h"
-#include "ui/dialog_runner.h"
+#include "ui/dialogs/dialog_runner.h"
 #include "ui/main_frame.h"
-#include "ui/save_view.h"
-#include "ui/welcome_view.h"
+#include "ui/pages/save_view.h"
+#include "ui/pages/welcome_view.h"
 #include "ui/wizard_host.h"
-#include "ui/wizard_run.h"
+#include "ui/pages/wizard_run.h"
 
 using namespace ostrel;
 using namespace ostrel::ui;

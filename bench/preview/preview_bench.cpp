@@ -19,9 +19,9 @@
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
 #include "platform/os/user_dialogs.h"
-#include "ui/dialog_runner.h"
-#include "ui/folder_tree_view.h"
-#include "ui/item_grid.h"
+#include "ui/dialogs/dialog_runner.h"
+#include "ui/pages/folder_tree_view.h"
+#include "ui/widgets/item_grid.h"
 #include "ui/main_frame.h"
 #include "ui/wizard_host.h"
 

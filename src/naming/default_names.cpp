@@ -1,17 +1,10 @@
 #include "naming/default_names.h"
 
-#include <atomic>
+#include "naming/default_name_counters.h"
 
 namespace ostrel {
 
 namespace {
-
-std::atomic<unsigned long long> email_counter{0};
-std::atomic<unsigned long long> calendar_counter{0};
-std::atomic<unsigned long long> task_counter{0};
-std::atomic<unsigned long long> contact_counter{0};
-std::atomic<unsigned long long> journal_counter{0};
-std::atomic<unsigned long long> preview_counter{0};
 
 std::u16string Numbered(std::u16string_view prefix, unsigned long long n) {
   const std::string digits = std::to_string(n);
@@ -20,18 +13,23 @@ std::u16string Numbered(std::u16string_view prefix, unsigned long long n) {
 
 }  // namespace
 
+DefaultNameCounters& TheDefaultNameCounters() {
+  static DefaultNameCounters counters;
+  return counters;
+}
+
 std::u16string DefaultItemName(ItemKind kind) {
   switch (kind) {
     case ItemKind::Email:
-      return Numbered(u"EmailName", email_counter.fetch_add(1));
+      return Numbered(u"EmailName", TheDefaultNameCounters().email.fetch_add(1));
     case ItemKind::Calendar:
-      return Numbered(u"CalenderName", calendar_counter.fetch_add(1));
+      return Numbered(u"CalenderName", TheDefaultNameCounters().calendar.fetch_add(1));
     case ItemKind::Task:
-      return Numbered(u"TaskName", task_counter.fetch_add(1));
+      return Numbered(u"TaskName", TheDefaultNameCounters().task.fetch_add(1));
     case ItemKind::Contact:
-      return Numbered(u"ContectName", contact_counter.fetch_add(1));
+      return Numbered(u"ContectName", TheDefaultNameCounters().contact.fetch_add(1));
     case ItemKind::Journal:
-      return Numbered(u"JournalName", journal_counter.load());
+      return Numbered(u"JournalName", TheDefaultNameCounters().journal.load());
   }
   return {};
 }
@@ -47,14 +45,7 @@ std::u16string PreviewDefaultItemName(std::optional<ItemKind> kind) {
       case ItemKind::Journal: prefix = u"JournalName"; break;
     }
   }
-  return Numbered(prefix, preview_counter.fetch_add(1));
-}
-
-void ResetDefaultNameCountersForTest() {
-  for (auto* counter : {&email_counter, &calendar_counter, &task_counter, &contact_counter,
-                        &journal_counter, &preview_counter}) {
-    counter->store(0);
-  }
+  return Numbered(prefix, TheDefaultNameCounters().preview.fetch_add(1));
 }
 
 }  // namespace ostrel

@@ -21,7 +21,4 @@ std::u16string DefaultItemName(ItemKind kind);
 // every kind, starts at 0 and advances by one with every name it gives. Thread-safe.
 std::u16string PreviewDefaultItemName(std::optional<ItemKind> kind);
 
-// Sets every counter back to 0. For tests only: a running program never resets them.
-void ResetDefaultNameCountersForTest();
-
 }  // namespace ostrel

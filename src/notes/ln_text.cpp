@@ -64,10 +64,6 @@ std::u16string FromLNString(const LNString& value) {
   return AnsiFallback(value);
 }
 
-std::u16string PlatformTextToWide(const LNString& value) {
-  return AnsiToWide(value.GetPlatformTextPtr());
-}
-
 std::u16string NotesErrorText(LNSTATUS status) {
   char buffer[512] = {};
   LNGetErrorMessageText(status, buffer, sizeof buffer);

@@ -24,9 +24,6 @@ LNString ToLNString(std::u16string_view text);
 // ANSI code page. Never raises.
 std::u16string FromLNString(const LNString& value);
 
-// A name read back for comparison: the API's platform text read in the ANSI code page.
-std::u16string PlatformTextToWide(const LNString& value);
-
 // The Notes message of a status code (LNGetErrorMessageText into a 512-byte buffer, read in
 // the ANSI code page).
 std::u16string NotesErrorText(LNSTATUS status);

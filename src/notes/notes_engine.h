@@ -100,7 +100,6 @@ class NotesEngine {
   LNDatabase& Database() { return database_; }
   LNViewFolder& CurrentFolder() { return current_folder_; }
   const LNViewFolderArray& FolderArray() const { return folder_array_; }
-  LNSTATUS LastStatus() const { return last_status_; }
 
   void SetItemBar(ProgressTarget* bar) { item_bar_ = bar; }
   ProgressTarget* ItemBar() const { return item_bar_; }

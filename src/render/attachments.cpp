@@ -85,20 +85,4 @@ void ReportAttachmentsNotSaved(const LNDocument& document, const std::string& re
   outcome.damaged_attachments.insert(outcome.damaged_attachments.end(), names.begin(), names.end());
 }
 
-void SaveItemAttachments(const RenderContext& context, LNNOTEID note_id, std::u16string_view folder) {
-  if (!context.database) return;
-  LNDocument document;
-  try {
-    Require(context.database->GetDocument(note_id, &document));
-    Require(document.Open(0));
-  } catch (const LNException&) {
-    return;
-  }
-  if (!folder.empty()) SaveAttachments(context, document, folder);
-  try {
-    document.Close();
-  } catch (const LNException&) {
-  }
-}
-
 }  // namespace ostrel

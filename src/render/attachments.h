@@ -31,10 +31,4 @@ std::vector<WrittenAttachment> SaveAttachments(const RenderContext& context, con
 // folder could not be made, say).
 void ReportAttachmentsNotSaved(const LNDocument& document, const std::string& reason, ItemOutcome& outcome);
 
-// The attachments of the document with the note ID in the context's open database, for the
-// preview's save commands: gets and opens the document, runs SaveAttachments when folder is
-// not empty and closes it. Nothing happens when no database is open or the document cannot be
-// got or opened.
-void SaveItemAttachments(const RenderContext& context, LNNOTEID note_id, std::u16string_view folder);
-
 }  // namespace ostrel

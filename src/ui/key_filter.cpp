@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "ui/common_base_view.h"
+#include "ui/pages/common_base_view.h"
 #include "ui/main_frame.h"
 #include "ui/wizard_host.h"
 

@@ -12,16 +12,16 @@
 
 #include "platform/os/process.h"
 #include "platform/os/text.h"
-#include "ui/about_box.h"
-#include "ui/advance_settings_dialog.h"
+#include "ui/dialogs/about_box.h"
+#include "ui/dialogs/advance_settings_dialog.h"
 #include "ui/app_profile.h"
-#include "ui/dialog_runner.h"
-#include "ui/ghostscript_dialog.h"
-#include "ui/icons.h"
+#include "ui/dialogs/dialog_runner.h"
+#include "ui/dialogs/ghostscript_dialog.h"
+#include "ui/widgets/icons.h"
 #include "ui/key_filter.h"
 #include "ui/product.h"
 #include "ui/qt_text.h"
-#include "ui/wait_window.h"
+#include "ui/dialogs/wait_window.h"
 #include "ui/wizard_host.h"
 
 namespace ostrel::ui {

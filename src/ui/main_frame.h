@@ -17,7 +17,7 @@
 #include "conversion/run_inputs.h"
 #include "notes/notes_engine.h"
 #include "platform/os/user_dialogs.h"
-#include "ui/page_run.h"
+#include "ui/pages/page_run.h"
 
 class QAction;
 
@@ -98,7 +98,6 @@ class CMainFrame : public QMainWindow {
 
  private:
   explicit CMainFrame(WizardServices services);
-  bool InitEngine();
   void CreateCommandBars();
   void SetFileListActive(bool active);
   void ReadShowViews();

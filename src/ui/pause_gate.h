@@ -13,7 +13,6 @@ class PauseGate {
  public:
   void Close();
   void Open();
-  bool IsClosed() const;
   // Returns at once while the gate is open; otherwise waits until it opens.
   void Pass();
 

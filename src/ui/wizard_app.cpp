@@ -6,11 +6,11 @@
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
 #include "platform/os/single_instance.h"
-#include "ui/dialog_runner.h"
+#include "ui/dialogs/dialog_runner.h"
 #include "ui/product.h"
-#include "ui/qt_dialogs.h"
+#include "ui/dialogs/qt_dialogs.h"
 #include "ui/qt_text.h"
-#include "ui/wizard_run.h"
+#include "ui/pages/wizard_run.h"
 #include "ui/wizard_start.h"
 
 namespace ostrel::ui {

@@ -3,10 +3,10 @@
 #include <QStackedWidget>
 #include <algorithm>
 
-#include "ui/folder_tree_view.h"
+#include "ui/pages/folder_tree_view.h"
 #include "ui/main_frame.h"
-#include "ui/save_view.h"
-#include "ui/welcome_view.h"
+#include "ui/pages/save_view.h"
+#include "ui/pages/welcome_view.h"
 
 namespace ostrel::ui {
 

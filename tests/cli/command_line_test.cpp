@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "conversion/plan_file.h"
+#include "batch/plan_file.h"
 #include "report/report_reader.h"
 #include "mailbox.h"
 #include "platform/os/paths.h"

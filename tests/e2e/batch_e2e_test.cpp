@@ -8,7 +8,7 @@
 #include <thread>
 #include <tuple>
 
-#include "conversion/plan_file.h"
+#include "batch/plan_file.h"
 #include "e2e_support.h"
 #include "report/report_reader.h"
 #include "support/slurm_cluster.h"

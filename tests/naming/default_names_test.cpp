@@ -1,4 +1,5 @@
 #include "naming/default_names.h"
+#include "support/default_name_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 
 class DefaultNames : public ::testing::Test {
  protected:
-  void SetUp() override { ResetDefaultNameCountersForTest(); }
+  void SetUp() override { ResetDefaultNameCounters(); }
 };
 
 TEST_F(DefaultNames, EachKindCountsOnItsOwnAndJournalNeverAdvances) {

@@ -9,6 +9,7 @@
 
 #include "engine_fixture.h"
 #include "naming/default_names.h"
+#include "support/default_name_reset.h"
 #include "platform/os/text.h"
 #include "support/test_env.h"
 
@@ -34,7 +35,7 @@ class PreviewSavingTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    ResetDefaultNameCountersForTest();
+    ResetDefaultNameCounters();
     out_ = MakeTempFolder("out");
     target_.output_folder = W(out_) + u"\\";
     target_.outcomes = &outcomes_;

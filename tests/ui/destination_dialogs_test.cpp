@@ -9,8 +9,8 @@
 
 #include "platform/os/text.h"
 #include "support/test_env.h"
-#include "ui/destination_dialog.h"
-#include "ui/long_path_dialog.h"
+#include "ui/dialogs/destination_dialog.h"
+#include "ui/dialogs/long_path_dialog.h"
 #include "wizard_harness.h"
 
 namespace ostrel::ui {

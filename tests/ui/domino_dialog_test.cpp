@@ -16,8 +16,8 @@
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
 #include "support/test_env.h"
-#include "ui/domino_dialog.h"
-#include "ui/welcome_view.h"
+#include "ui/dialogs/domino_dialog.h"
+#include "ui/pages/welcome_view.h"
 #include "ui/wizard_host.h"
 #include "wizard_harness.h"
 

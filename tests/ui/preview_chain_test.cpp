@@ -14,14 +14,14 @@
 #include "platform/os/text.h"
 #include "preview_fixture.h"
 #include "support/test_env.h"
-#include "ui/destination_dialog.h"
-#include "ui/folder_tree.h"
-#include "ui/item_grid.h"
-#include "ui/saving_mode_dialog.h"
-#include "ui/save_view.h"
-#include "ui/saving_progress_window.h"
+#include "ui/dialogs/destination_dialog.h"
+#include "ui/widgets/folder_tree.h"
+#include "ui/widgets/item_grid.h"
+#include "ui/dialogs/saving_mode_dialog.h"
+#include "ui/pages/save_view.h"
+#include "ui/dialogs/saving_progress_window.h"
 #include "ui/wizard_host.h"
-#include "ui/wizard_run.h"
+#include "ui/pages/wizard_run.h"
 
 namespace ostrel::ui::test {
 namespace {

@@ -5,8 +5,8 @@
 #include "platform/os/text.h"
 #include "support/test_env.h"
 #include "ui/app_profile.h"
-#include "ui/folder_tree.h"
-#include "ui/item_grid.h"
+#include "ui/widgets/folder_tree.h"
+#include "ui/widgets/item_grid.h"
 #include "ui/wizard_host.h"
 
 namespace ostrel::ui::test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "mailbox.h"
-#include "ui/folder_tree_view.h"
+#include "ui/pages/folder_tree_view.h"
 #include "wizard_harness.h"
 
 class QTreeWidgetItem;

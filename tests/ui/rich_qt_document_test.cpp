@@ -1,6 +1,6 @@
 // The preview pane's body: RTF read into the rich edit model and shown through Qt's rich text
 // with its formatting, tables and pictures.
-#include "ui/rich_qt_document.h"
+#include "ui/widgets/rich_qt_document.h"
 
 #include <gtest/gtest.h>
 

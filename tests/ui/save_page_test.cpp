@@ -13,9 +13,9 @@
 #include "conversion/run_texts.h"
 #include "platform/os/text.h"
 #include "support/test_env.h"
-#include "ui/long_path_dialog.h"
-#include "ui/save_view.h"
-#include "ui/text_progress_bar.h"
+#include "ui/dialogs/long_path_dialog.h"
+#include "ui/pages/save_view.h"
+#include "ui/widgets/text_progress_bar.h"
 #include "ui/wizard_host.h"
 #include "wizard_harness.h"
 

@@ -8,10 +8,10 @@
 #include <QSpinBox>
 
 #include "conversion/job_count.h"
-#include "ui/advance_settings_dialog.h"
+#include "ui/dialogs/advance_settings_dialog.h"
 #include "ui/app_profile.h"
-#include "ui/pdf_settings_dialog.h"
-#include "ui/saving_mode_dialog.h"
+#include "ui/dialogs/pdf_settings_dialog.h"
+#include "ui/dialogs/saving_mode_dialog.h"
 #include "wizard_harness.h"
 
 namespace ostrel::ui {

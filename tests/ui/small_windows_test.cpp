@@ -5,12 +5,12 @@
 #include <QProgressBar>
 #include <QToolButton>
 
-#include "ui/about_box.h"
-#include "ui/completion_dialog.h"
-#include "ui/ghostscript_dialog.h"
-#include "ui/saving_progress_window.h"
-#include "ui/text_progress_bar.h"
-#include "ui/wait_window.h"
+#include "ui/dialogs/about_box.h"
+#include "ui/dialogs/completion_dialog.h"
+#include "ui/dialogs/ghostscript_dialog.h"
+#include "ui/dialogs/saving_progress_window.h"
+#include "ui/widgets/text_progress_bar.h"
+#include "ui/dialogs/wait_window.h"
 #include "wizard_harness.h"
 
 namespace ostrel::ui {

@@ -1,5 +1,5 @@
 // The rules of the source list: order, duplicates, non-NSF paths, network paths, server rows.
-#include "ui/source_list.h"
+#include "ui/widgets/source_list.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QThread>
 
-#include "ui/page_run.h"
+#include "ui/pages/page_run.h"
 
 namespace ostrel::ui::test {
 

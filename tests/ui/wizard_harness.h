@@ -10,7 +10,7 @@
 
 #include "conversion/run_view.h"
 #include "platform/os/user_dialogs.h"
-#include "ui/dialog_runner.h"
+#include "ui/dialogs/dialog_runner.h"
 #include "ui/main_frame.h"
 
 namespace ostrel::ui::test {

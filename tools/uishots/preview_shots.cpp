@@ -12,11 +12,11 @@
 #include "mailbox.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
-#include "ui/domino_dialog.h"
-#include "ui/folder_tree.h"
-#include "ui/folder_tree_view.h"
-#include "ui/item_grid.h"
-#include "ui/kept_splitter.h"
+#include "ui/dialogs/domino_dialog.h"
+#include "ui/widgets/folder_tree.h"
+#include "ui/pages/folder_tree_view.h"
+#include "ui/widgets/item_grid.h"
+#include "ui/widgets/kept_splitter.h"
 #include "ui/wizard_host.h"
 
 namespace ostrel::uishots {

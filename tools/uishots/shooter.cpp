@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QThread>
 
-#include "ui/qt_dialogs.h"
+#include "ui/dialogs/qt_dialogs.h"
 
 namespace ostrel::uishots {
 

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "platform/os/user_dialogs.h"
-#include "ui/dialog_runner.h"
+#include "ui/dialogs/dialog_runner.h"
 
 namespace ostrel::uishots {
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/os/ini_text.h"
 #include "platform/os/text.h"
 
 namespace ostrel {
@@ -78,17 +79,11 @@ void CIniFile::Load() {
 void CIniFile::LoadText(std::u16string_view text) {
   sections_.clear();
   CIniSection* section = nullptr;
-  for (const auto& raw : SplitLines(text)) {
-    const std::u16string_view line = Trim(raw);
-    if (line.empty()) continue;
-    if (line.front() == u'[' && line.back() == u']' && line.size() >= 2) {
-      section = FindOrAddSection(line.substr(1, line.size() - 2));
-      continue;
-    }
-    const std::size_t eq = line.find(u'=');
-    if (eq == std::u16string_view::npos || eq == 0 || section == nullptr) continue;
-    SetValue(FindOrAddKey(section, line.substr(0, eq)), line.substr(eq + 1));
-  }
+  ReadIniText(
+      text, IniSyntax{}, [&](std::u16string_view name) { section = FindOrAddSection(name); },
+      [&](std::u16string_view, std::u16string_view name, std::u16string_view value) {
+        if (section) SetValue(FindOrAddKey(section, name), value);
+      });
 }
 
 CIniFile::CIniSection* CIniFile::FindSection(std::u16string_view name) const {

@@ -28,17 +28,12 @@ class PdfJob {
   // Folder that receives the PDF, ending with its separator: a backslash path ("\" between
   // levels, see naming/backslash_path.h) or a path on disk.
   void SetOutputFolder(std::u16string folder) { output_folder_ = std::move(folder); }
-  const std::u16string& OutputFolder() const { return output_folder_; }
 
   // Found by Ghostscript detection; empty until found, then kept for later items.
   const GhostscriptInstallation& Ghostscript() const { return ghostscript_; }
 
-  // File name of the temporary PDF in the work folder: "TempPdfFile".
-  const std::u16string& TempPdfName() const { return temp_pdf_name_; }
-
   // The print helper: $OSTREL_RTFPRINT when set, else "rtfprint" beside the running program.
   void SetHelperPath(std::string path) { helper_path_ = std::move(path); }
-  const std::string& HelperPath() const { return helper_path_; }
 
   // Ghostscript detection, then the job settings file for settings. False (with LastError)
   // when Ghostscript is not installed or the file cannot be written. ProducePdf starts with it.
@@ -73,7 +68,6 @@ class PdfJob {
   UserDialogs& dialogs_;
   std::u16string output_folder_;
   GhostscriptInstallation ghostscript_;
-  const std::u16string temp_pdf_name_ = u"TempPdfFile";
   std::string helper_path_;
   std::string last_error_;
   std::string pdf_path_;

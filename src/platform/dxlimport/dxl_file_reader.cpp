@@ -131,7 +131,7 @@ void DxlFileReader::EndElement(const char* name) {
     return;
   }
   if (d == valueDepth_) EndValue();
-  else if (inFileData_ && d == fileDepth_ + 1) inFileData_ = false;
+  else if (inFileData_ && d == fileDepth_ + 1) EndFileData();
   else if (d == fileDepth_) EndFile();
   else if (d == itemDepth_) EndItem();
   else if (d == documentDepth_) EndDocument();
@@ -144,10 +144,7 @@ void DxlFileReader::Text(std::string_view text) {
   if (inFileData_) {
     chunk_.clear();
     fileData_.Feed(text, &chunk_);
-    fileBytes_ += chunk_.size();
-    SpillBuffer& into = storagePage_ ? c_.storage : c_.spill;
-    if (keepFileData_ && !into.Append(chunk_))
-      c_.stream.Fail("cannot keep the attachment " + fileName_ + ": " + into.Error());
+    KeepFileBytes();
     return;
   }
   if (!valueDepth_) return;
@@ -433,6 +430,20 @@ void DxlFileReader::BeginFile(const char** attributes) {
   fileBytes_ = 0;
   storagePage_ = StoragePage(fileName_);
   c_.spill.Clear();
+}
+
+void DxlFileReader::KeepFileBytes() {
+  fileBytes_ += chunk_.size();
+  SpillBuffer& into = storagePage_ ? c_.storage : c_.spill;
+  if (keepFileData_ && !into.Append(chunk_))
+    c_.stream.Fail("cannot keep the attachment " + fileName_ + ": " + into.Error());
+}
+
+void DxlFileReader::EndFileData() {
+  inFileData_ = false;
+  chunk_.clear();
+  fileData_.Finish(&chunk_);
+  KeepFileBytes();
 }
 
 void DxlFileReader::EndFile() {

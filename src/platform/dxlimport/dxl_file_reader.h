@@ -75,6 +75,8 @@ class DxlFileReader : public XmlEvents {
   void EndItem();
   void BeginFile(const char** attributes);
   void EndFile();
+  void EndFileData();
+  void KeepFileBytes();
   void EndValue();
   void ObjectRef(const char** attributes);
   void AddObjectStorage();

@@ -1,16 +1,14 @@
 #include "platform/notesapi/base64.h"
 
+#include <glib.h>
+
 namespace lnapi {
 
 namespace {
 
-int SymbolValue(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
+bool IsSymbol(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+         c == '/';
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -18,7 +16,11 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
 bool Base64Decoder::Feed(std::string_view text, std::string* out) {
-  for (char c : text) {
+  // GLib skips what is not base64 without a word, so the text is checked here first and only
+  // the part before a fault is handed on.
+  std::size_t valid = failed_ ? 0 : text.size();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (IsSpace(c)) continue;
     if (failed_) {
       // Counted on for the size the whole text stands for, no longer decoded.
@@ -29,22 +31,29 @@ bool Base64Decoder::Feed(std::string_view text, std::string* out) {
       ++padding_;
       continue;
     }
-    const int v = SymbolValue(c);
-    if (v < 0 || padding_ > 0) {
-      ++symbols_;
-      failed_ = true;
-      continue;
-    }
     ++symbols_;
-    buffer_ = (buffer_ << 6) | static_cast<std::uint32_t>(v);
-    bits_ += 6;
-    if (bits_ >= 8) {
-      bits_ -= 8;
-      out->push_back(static_cast<char>((buffer_ >> bits_) & 0xFF));
-      buffer_ &= (1u << bits_) - 1;
+    if (!IsSymbol(c) || padding_ > 0) {
+      failed_ = true;
+      valid = i;
     }
   }
+  Decode(text.substr(0, valid), out);
   return !failed_;
+}
+
+void Base64Decoder::Finish(std::string* out) {
+  const int held = static_cast<int>(symbols_ % 4);
+  if (failed_ || held < 2 || held + padding_ == 4) return;
+  Decode(std::string_view("==", static_cast<std::size_t>(4 - held - padding_)), out);
+}
+
+void Base64Decoder::Decode(std::string_view symbols, std::string* out) {
+  if (symbols.empty()) return;
+  const std::size_t at = out->size();
+  out->resize(at + symbols.size() / 4 * 3 + 3);
+  const gsize made = g_base64_decode_step(symbols.data(), symbols.size(),
+                                          reinterpret_cast<guchar*>(out->data() + at), &state_, &save_);
+  out->resize(at + made);
 }
 
 bool Base64Decoder::Complete() const {
@@ -59,31 +68,24 @@ bool Base64Decoder::Complete() const {
 
 std::string DecodeBase64(std::string_view text) {
   std::string out;
-  Base64Decoder().Feed(text, &out);
+  Base64Decoder decoder;
+  decoder.Feed(text, &out);
+  decoder.Finish(&out);
   return out;
 }
 
 std::string EncodeBase64(std::string_view bytes, std::size_t lineLength) {
-  static const char kSymbols[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
+  const std::string_view text(encoded);
   std::string out;
-  std::size_t column = 0;
-  auto put = [&](char c) {
-    out.push_back(c);
-    if (lineLength && ++column == lineLength) {
-      out.push_back('\n');
-      column = 0;
-    }
-  };
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::uint32_t group = static_cast<unsigned char>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    if (i + 2 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 2]);
-    put(kSymbols[(group >> 18) & 63]);
-    put(kSymbols[(group >> 12) & 63]);
-    put(i + 1 < bytes.size() ? kSymbols[(group >> 6) & 63] : '=');
-    put(i + 2 < bytes.size() ? kSymbols[group & 63] : '=');
+  if (lineLength == 0) {
+    out.assign(text);
+  } else {
+    out.reserve(text.size() + text.size() / lineLength + 1);
+    for (std::size_t at = 0; at < text.size(); at += lineLength)
+      out.append(text.substr(at, lineLength)).push_back('\n');
   }
-  if (lineLength && column) out.push_back('\n');
+  g_free(encoded);
   return out;
 }
 

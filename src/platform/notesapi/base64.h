@@ -1,6 +1,7 @@
 // Base64 (RFC 2045) as DXL writes binary data: attachments, pictures and raw item data.
 // The decoder takes the encoded text in pieces of any size, so large data never has to be
-// held whole.
+// held whole. GLib does the decoding and encoding; this layer adds what DXL imports need of
+// it: where the text stops being base64, whether it was complete, and the size it declares.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,10 @@ class Base64Decoder {
   // returned, now and for every later piece.
   bool Feed(std::string_view text, std::string* out);
 
+  // Appends the bytes of a last group that the text left shortened without its padding
+  // ("QUI" for "AB"); call once after the last piece.
+  void Finish(std::string* out);
+
   // Whether the text so far is complete base64: no fault, and the last group whole or
   // properly shortened (two or three symbols, with or without their padding).
   bool Complete() const;
@@ -30,8 +35,10 @@ class Base64Decoder {
   std::uint64_t DeclaredSize() const { return (symbols_ * 6 + 7) / 8; }
 
  private:
-  std::uint32_t buffer_ = 0;
-  int bits_ = 0;
+  void Decode(std::string_view symbols, std::string* out);
+
+  int state_ = 0;             // GLib's decoding state
+  unsigned int save_ = 0;
   int padding_ = 0;
   bool failed_ = false;
   std::uint64_t symbols_ = 0;

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/os/ini_text.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
 
@@ -25,13 +26,6 @@ constexpr const char* kDefaultIni =
 bool IsDirectory(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  const auto e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
 }
 
 std::string Lower(std::string s) {
@@ -71,16 +65,17 @@ LNSTATUS PrepareInstallation() {
 LNSTATUS LoadSettings(Settings* settings) {
   std::ifstream in(IniPath(), std::ios::binary);
   if (!in || IsDirectory(IniPath())) return LNERR_NO_INSTALLATION;
-  std::map<std::string, std::string> values;
-  std::string line;
-  while (std::getline(in, line)) {
-    line = Trim(line);
-    if (line.empty() || line[0] == ';' || line[0] == '#' || line[0] == '[') continue;
-    const auto eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    values[Lower(Trim(line.substr(0, eq)))] = Trim(line.substr(eq + 1));
-  }
+  std::ostringstream text;
+  text << in.rdbuf();
   if (in.bad()) return LNERR_NO_INSTALLATION;
+  // Entries of every section count, as Notes reads its one [Notes] section.
+  std::map<std::string, std::string> values;
+  const std::string content = text.str();
+  ostrel::ReadIniText(
+      std::string_view(content), ostrel::IniSyntax{";#", true}, [](std::string_view) {},
+      [&](std::string_view, std::string_view name, std::string_view value) {
+        values[Lower(std::string(name))] = value;
+      });
   *settings = Settings{};
   const auto dir = values.find("directory");
   settings->dataDirectory = Resolve(dir != values.end() && !dir->second.empty() ? dir->second : "data");

@@ -41,6 +41,7 @@ TEST(Base64, DecodesInPiecesAndTellsCompleteFromDamagedText) {
       std::string out;
       bool ok = true;
       for (std::size_t at = 0; at < text.size(); at += piece) ok = decoder.Feed(text.substr(at, piece), &out) && ok;
+      decoder.Finish(&out);
       EXPECT_EQ(out, c.bytes);
       EXPECT_EQ(decoder.Complete(), c.complete);
       EXPECT_EQ(decoder.Failed(), c.failed);

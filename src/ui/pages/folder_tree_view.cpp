@@ -1,0 +1,341 @@
+#include "ui/pages/folder_tree_view.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "notes/notes_thread.h"
+#include "render/folder_entries.h"
+#include "ui/dialogs/destination_dialog.h"
+#include "ui/dialogs/dialog_runner.h"
+#include "ui/widgets/folder_tree.h"
+#include "ui/widgets/icons.h"
+#include "ui/widgets/item_grid.h"
+#include "ui/widgets/kept_splitter.h"
+#include "ui/main_frame.h"
+#include "ui/dialogs/pdf_settings_dialog.h"
+#include "ui/widgets/preview_pane.h"
+#include "ui/pages/preview_targets.h"
+#include "ui/qt_text.h"
+#include "ui/dialogs/saving_progress_window.h"
+#include "ui/dialogs/wait_window.h"
+
+namespace ostrel::ui {
+
+namespace {
+
+constexpr int kButtonWidth = 100;
+constexpr int kButtonHeight = 28;
+constexpr int kFirstTreeWidth = 200;
+constexpr int kFirstPreviewHeight = 200;
+
+QPushButton* NewSideButton(const char* caption, const char* tool_tip, const char* icon, QStyle::StandardPixmap fallback,
+                           QWidget* parent) {
+  auto* button = new QPushButton(ThemeIcon(icon, fallback), QString::fromLatin1(caption), parent);
+  button->setToolTip(QString::fromLatin1(tool_tip));
+  button->setFocusPolicy(Qt::StrongFocus);
+  return button;
+}
+
+}  // namespace
+
+C2MeskFolderTreeView::C2MeskFolderTreeView(CMainFrame& frame, QWidget* parent)
+    : CMeskCommonBaseView(frame, parent),
+      job_dialogs_(frame.Dialogs(), forwarder_, gate_),
+      job_(job_dialogs_, u""),
+      large_body_question_(frame.Runner(), this) {
+  Button(StepButton::Next)->setText(QStringLiteral("&Export"));
+  ShowButton(StepButton::Exit, false);
+  ShowButton(StepButton::Stop, false);
+  SetCurrentStep(1);
+
+  save_all_ = NewSideButton("Sa&ve All", "Save All item(s)", "document-save-all", QStyle::SP_DialogSaveButton, this);
+  save_selected_ =
+      NewSideButton("&Save Selected", "Save Selected item(s)", "document-save", QStyle::SP_DialogSaveButton, this);
+  connect(save_all_, &QPushButton::clicked, this, &C2MeskFolderTreeView::SaveAllItems);
+  connect(save_selected_, &QPushButton::clicked, this, &C2MeskFolderTreeView::SaveSelectedItems);
+
+  outer_ = new CKeptSplitter(Qt::Horizontal, kOuterSplitterId, kFirstTreeWidth, this);
+  tree_ = new CFolderTree(outer_);
+  inner_ = new CKeptSplitter(Qt::Vertical, kInnerSplitterId, kFirstPreviewHeight, outer_);
+  grid_ = new CItemGrid(inner_);
+  pane_ = new CPreviewPane(inner_);
+  for (QWidget* pane : std::initializer_list<QWidget*>{tree_, inner_, grid_, pane_})
+    pane->setMinimumSize(CKeptSplitter::kMinPane, CKeptSplitter::kMinPane);
+  outer_->addWidget(tree_);
+  outer_->addWidget(inner_);
+  outer_->setStretchFactor(1, 1);
+  inner_->addWidget(grid_);
+  inner_->addWidget(pane_);
+  inner_->setStretchFactor(0, 1);
+
+  connect(tree_, &CFolderTree::FolderClicked, this, &C2MeskFolderTreeView::OnFolderClicked);
+  connect(grid_, &CItemGrid::ItemClicked, this, &C2MeskFolderTreeView::OnItemClicked);
+
+  saving_progress_ = new CSavingProgressDlg(frame.Dialogs(), this);
+}
+
+C2MeskFolderTreeView::~C2MeskFolderTreeView() {
+  // The workers' calls to this page stop here; a worker waiting at the gate goes on, sees the
+  // stop and ends after the unit of work in hand.
+  forwarder_.Close();
+  Frame().Engine().RequestStop();
+  gate_.Open();
+  if (scan_or_save_.joinable()) scan_or_save_.join();
+  if (listing_.joinable()) listing_.join();
+}
+
+void C2MeskFolderTreeView::LayoutPage(const QSize& size) {
+  const int w = size.width();
+  const int h = size.height();
+  const int button_width = std::max({kButtonWidth, save_all_->sizeHint().width(), save_selected_->sizeHint().width()});
+  const int button_left = w - 15 - button_width;
+  save_all_->setGeometry(button_left, 65, button_width, kButtonHeight);
+  save_selected_->setGeometry(button_left, 103, button_width, kButtonHeight);
+  outer_->setGeometry(203, 53, std::max(0, button_left - 11 - 203), std::max(0, h - 116));
+}
+
+void C2MeskFolderTreeView::PaintPage(QPainter& painter) {
+  painter.drawPixmap(250, 5, ThemeIcon("folder", QStyle::SP_DirIcon).pixmap(32, 32));
+  QFont bold = painter.font();
+  bold.setBold(true);
+  painter.setFont(bold);
+  painter.setPen(Qt::black);
+  painter.drawText(QPoint(286, 20 + painter.fontMetrics().ascent()), QStringLiteral("  Click any folder to view Items"));
+}
+
+void C2MeskFolderTreeView::EnableControls(bool enabled) {
+  controls_enabled_ = enabled;
+  for (QWidget* control : std::initializer_list<QWidget*>{tree_, grid_, save_all_, save_selected_})
+    control->setEnabled(enabled);
+}
+
+void C2MeskFolderTreeView::ShowWizardButtons(bool shown) {
+  for (StepButton id : {StepButton::Back, StepButton::Next}) {
+    ShowButton(id, shown);
+    Button(id)->setEnabled(shown);
+  }
+}
+
+int C2MeskFolderTreeView::OnPageActivated() {
+  Frame().SetCurrentStepNumber(2);
+  ShowButton(StepButton::Preview, false);
+  tree_->DeleteAllItems();
+  grid_->ClearRows();
+  pane_->ClearPane();
+  pane_->SetKind(PreviewKind::None);
+  pane_->SetPreviewStatus(PreviewStatus::EnumeratingFolders);
+  Frame().Engine().ClearStop();
+  ScanFolders();
+  return 1;
+}
+
+void C2MeskFolderTreeView::ScanFolders() {
+  if (scan_or_save_.joinable()) scan_or_save_.join();
+  grid_->setEnabled(false);
+  EnableControls(false);
+  ShowWizardButtons(false);
+  CWaitDlg* wait = Frame().WaitWindow();
+  wait->ShowScanProgress(QStringLiteral("Please wait while enumerating folders"));
+  const RunInputs& inputs = Frame().Inputs();
+  scan_or_save_ = std::thread([this, wait, path = inputs.source_path, server = inputs.server_name] {
+    NotesEngine& engine = Frame().Engine();
+    std::vector<std::u16string> folders;
+    std::vector<LNINT> indices;
+    int scanned = 0;
+    {
+      NotesThread notes;
+      ForwardedFolderTree tree(*tree_, forwarder_, gate_);
+      ForwardedWaitWindow wait_target(*wait, forwarder_, gate_);
+      engine.SetFolderTree(&tree);
+      engine.SetScanWaitWindow(&wait_target);
+      scanned = engine.ScanMailbox(path, server, folders, false, &indices);
+      engine.SetFolderTree(nullptr);
+      engine.SetScanWaitWindow(nullptr);
+    }
+    const std::u16string error = engine.LastErrorText();
+    engine.ClearStop();
+    forwarder_.Post([this, scanned, error, found = !folders.empty(), listed = ListedFolders(folders, indices)] {
+      scanned_folders_ = listed;
+      if (!scanned) {
+        Frame().Dialogs().ShowMessage(error, MessageIcon::Information);
+      } else if (QTreeWidgetItem* top = tree_->TopNode()) {
+        top->setExpanded(true);
+      }
+      ShowWizardButtons(true);
+      EnableControls(true);
+      Frame().WaitWindow()->HideScanProgress();
+      Frame().raise();
+      Frame().activateWindow();
+      pane_->SetPreviewStatus(scanned && !found ? PreviewStatus::NoFolder : PreviewStatus::SelectItem);
+      WorkerEnded(scan_or_save_);
+    });
+  });
+}
+
+void C2MeskFolderTreeView::OnFolderClicked(const QString& path) {
+  if (Busy()) return;
+  Frame().Engine().ClearStop();
+  ShowWizardButtons(false);
+  ShowButton(StepButton::Stop, false);
+  tree_->setEnabled(false);
+  pane_->ClearPane();
+  pane_->SetKind(PreviewKind::None);
+  pane_->SetPreviewStatus(PreviewStatus::FillingList);
+  grid_->ClearRows();
+  ListFolder(U16(path));
+}
+
+void C2MeskFolderTreeView::ListFolder(std::u16string path) {
+  if (listing_.joinable()) listing_.join();
+  grid_->setEnabled(false);
+  EnableControls(false);
+  CWaitDlg* wait = Frame().WaitWindow();
+  wait->ShowScanProgress(QString());
+  listing_ = std::thread([this, wait, path = std::move(path)] {
+    NotesEngine& engine = Frame().Engine();
+    int rows = 0;
+    {
+      NotesThread notes;
+      ForwardedItemList list(*grid_, forwarder_, gate_);
+      ForwardedWaitWindow wait_target(*wait, forwarder_, gate_);
+      RenderContext context = EngineRenderContext(engine);
+      context.body_bar = nullptr;
+      engine.OpenFolderForList(path, [&](LNViewFolder& folder) { ListFolderEntries(context, folder, list, &wait_target); });
+      list.Flush();
+      rows = list.RowsAdded();
+    }
+    forwarder_.Post([this, rows] {
+      pane_->SetPreviewStatus(rows == 0 ? PreviewStatus::NoItemInFolder : PreviewStatus::SelectItem);
+      ShowWizardButtons(true);
+      EnableControls(true);
+      Frame().Engine().ClearStop();
+      Frame().WaitWindow()->HideScanProgress();
+      WorkerEnded(listing_);
+    });
+  });
+}
+
+void C2MeskFolderTreeView::WorkerEnded(std::thread& slot) {
+  if (slot.joinable()) slot.join();
+  if (&slot == &listing_) {
+    emit ListingEnded();
+  } else if (saving_) {
+    saving_ = false;
+    emit SavingEnded();
+  } else {
+    emit ScanEnded();
+  }
+}
+
+void C2MeskFolderTreeView::OnItemClicked(int row) {
+  if (row < 0 || row >= grid_->RowCount() || Busy()) return;
+  pane_->ClearPane();
+  pane_->SetPreviewStatus(PreviewStatus::GeneratingPreview);
+  const ItemRow& item = grid_->Model()->Row(row);
+  const ItemPreview preview = RenderItemPreview(EnginePreviewContext(Frame().Engine(), &large_body_question_),
+                                                {item.note_id, false, ContentMode::HeaderAndBody});
+  const PreviewKind kind = PreviewKindOf(preview.kind);
+  pane_->SetKind(kind);
+  if (kind == PreviewKind::Email || kind == PreviewKind::Journal)
+    pane_->SetHeaderTexts(QStr(item.subject), QStr(item.from), QStr(item.date));
+  pane_->ShowPreview(QStr(preview.text), preview.attachment_names, preview.attachment_sizes);
+  pane_->SetNotice(NoticeText(preview.problems));
+}
+
+void C2MeskFolderTreeView::OnStopStep() {
+  const bool working = WorkerRunning();
+  if (working) gate_.Close();
+  if (Frame().Dialogs().Ask(u"Are you sure you want to stop current process ?") == Answer::Yes)
+    Frame().Engine().RequestStop();
+  if (working) gate_.Open();
+}
+
+void C2MeskFolderTreeView::OnBackStep() {
+  if (Busy()) return;
+  Frame().ShowPreviousPage(1);
+}
+
+void C2MeskFolderTreeView::OnNextStep() {
+  // Export waits while the page works: the engine serves one worker at a time.
+  if (Busy()) return;
+  const std::vector<std::u16string> folders = tree_->GetCheckedFolders();
+  if (folders.empty()) {
+    Frame().Dialogs().ShowMessage(u"Please select folder(s) from the left pane to export.", MessageIcon::Information);
+    return;
+  }
+  if (!Frame().CheckGhostscript()) return;
+  CDestinationDlg destination(Frame().Dialogs(), this);
+  if (Frame().Runner().Exec(destination) != QDialog::Accepted) return;
+  RunInputs& inputs = Frame().Inputs();
+  inputs.destination_root = destination.Destination();
+  inputs.output_folder_name = destination.OutputFolderName();
+  inputs.server_name.clear();
+  CPdfSettingsDlg settings(Frame().Dialogs(), this);
+  if (Frame().Runner().Exec(settings) != QDialog::Accepted) return;
+  inputs.pdf_settings = settings.Settings();
+  inputs.folder_list.clear();
+  for (const std::u16string& name : folders)
+    for (const SourceFolder& folder : scanned_folders_)
+      if (folder.name == name) inputs.folder_list.push_back(folder);
+  Frame().ShowNextPage(1);
+}
+
+int C2MeskFolderTreeView::OnKey(KeyKind, int key) {
+  const std::array<QPushButton*, 4> cycle = {save_all_, save_selected_, Button(StepButton::Back),
+                                             Button(StepButton::Next)};
+  switch (key) {
+    case Qt::Key_S:
+      if (controls_enabled_) SaveSelectedItems();
+      return 1;
+    case Qt::Key_V:
+      if (controls_enabled_) SaveAllItems();
+      return 1;
+    case Qt::Key_E:
+      if (controls_enabled_) OnNextStep();
+      return 1;
+    case Qt::Key_T:
+      if (Frame().WaitWindow()->isVisible()) Frame().WaitWindow()->StopButton()->click();
+      if (saving_progress_->isVisible()) saving_progress_->OnStop();
+      return 1;
+    case Qt::Key_Tab:
+      tab_position_ = (tab_position_ + 1) % static_cast<int>(cycle.size());
+      cycle[static_cast<std::size_t>(tab_position_)]->setFocus(Qt::TabFocusReason);
+      return 1;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      for (QPushButton* button : cycle)
+        if (button == QApplication::focusWidget() && button->isVisible() && button->isEnabled()) button->click();
+      return 1;
+    case Qt::Key_Left:
+      Button(StepButton::Back)->setFocus();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+bool C2MeskFolderTreeView::PreTranslateInput(QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* key_event = static_cast<QKeyEvent*>(event);
+  if (key_event->modifiers() & Qt::ControlModifier) return true;
+  switch (key_event->key()) {
+    case Qt::Key_Left:
+      Button(StepButton::Back)->setFocus();
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (QApplication::focusWidget() != Button(StepButton::Back)) return false;
+      OnBackStep();
+      return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace ostrel::ui
