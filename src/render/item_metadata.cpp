@@ -36,7 +36,14 @@ std::string IsoDateOf(const std::optional<LNDatetime>& date) {
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", static_cast<int>(date->GetYear()),
                 static_cast<int>(date->GetMonth()), static_cast<int>(date->GetDay()), static_cast<int>(date->GetHour()),
                 static_cast<int>(date->GetMinute()), static_cast<int>(date->GetSecond()));
-  return IsIsoDateTime(text) ? text : std::string();
+  std::string iso = text;
+  if (date->HasZone()) {
+    // The zone the date was written in, so that the PDF's date is the same moment.
+    const int offset = static_cast<int>(date->GetZoneOffset()), minutes = offset < 0 ? -offset : offset;
+    std::snprintf(text, sizeof text, "%c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    iso += text;
+  }
+  return IsIsoDateTime(iso) ? iso : std::string();
 }
 
 PdfMetadata ItemMetadata(ItemKind kind, std::u16string_view title, std::u16string_view author,

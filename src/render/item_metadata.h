@@ -20,8 +20,9 @@ inline constexpr std::size_t kMaxMetadataText = 1000;
 // "Journal entry", "Contact".
 std::u16string_view ItemKindName(ItemKind kind);
 
-// A date as PdfMetadata::creation_date asks for it ("YYYY-MM-DDThh:mm:ss", midnight for a
-// date without time); empty for none, for a time without date and for a date out of range.
+// A date as PdfMetadata::creation_date asks for it ("YYYY-MM-DDThh:mm:ss", followed by "+hh:mm"
+// or "-hh:mm" when the date carries its zone; midnight for a date without time); empty for
+// none, for a time without date and for a date out of range.
 std::string IsoDateOf(const std::optional<LNDatetime>& date);
 
 // The metadata of an item of kind: title and author made single-line and cut to

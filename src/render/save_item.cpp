@@ -13,6 +13,7 @@
 #include "platform/os/text.h"
 #include "render/attachments.h"
 #include "render/item_reader.h"
+#include "render/other_items_body.h"
 #include "render/work_files.h"
 
 namespace ostrel {
@@ -133,7 +134,7 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
 
   std::string reason;
   try {
-    reason = HandOff(target, body, item, EmbeddedFiles(outcome.attachments));
+    reason = HandOff(target, WithOtherItems(document, item.kind, body), item, EmbeddedFiles(outcome.attachments));
   } catch (const std::exception& e) {
     reason = e.what();
   }

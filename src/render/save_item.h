@@ -19,7 +19,8 @@ inline constexpr char kImportedDamaged[] = "marked damaged by the import: ";
 inline constexpr char kPictureNotShown[] = "picture not shown";
 inline constexpr char kObjectNotShown[] = "object not shown";
 
-// Saves the open document, rendered as item, with the body the body export produced, and
+// Saves the open document, rendered as item, with the body the body export produced (a blank
+// body with the document's other visible items added, render/other_items_body.h), and
 // reports the item's outcome to target.outcomes: whether its PDF arrived, and what did not
 // come out whole (a damaged body, attachments written incomplete or not at all, the items an
 // import marked damaged). Failures end the item (without a PDF) and never escape.

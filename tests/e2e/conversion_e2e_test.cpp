@@ -139,6 +139,17 @@ TEST_P(ListRunInEverySavingMode, TreeMatchesTheSummaryAndPdfsReadBack) {
     EXPECT_TRUE(Contains(unicode, t)) << t << "\n" << unicode;
   const std::string nested = PdfText(out + "Projects/2009/Project archive 2009.pdf");
   EXPECT_TRUE(Contains(nested, "Project archive 2009")) << nested;
+  // A blank body gives way to the report's own fields; dates print with their zone.
+  const std::string report = PdfText(out + "Inbox/Delivery failure report.pdf");
+  EXPECT_TRUE(Contains(report, "\nDeliveredDate: 08/08/2014 01:18:35 PM -04:00\n"
+                               "FailureReason: User bob.gone not listed in Domino Directory\n"
+                               "IntendedRecipient: bob.gone@acme.example\n"))
+      << report;
+  const std::string zoned = PdfText(out + "Inbox/Posted in New York.pdf");
+  EXPECT_TRUE(Contains(zoned, "\nPosted in New York\n08/08/2014 01:18:33 PM -04:00\n")) << zoned;
+  // An embedded object's storage is one attachment named after the object.
+  EXPECT_EQ(test::ReadFile(out + "Inbox/OLE object with a previewAttachments/Budget 2014.ole"),
+            "OLE storage of Budget 2014");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ListRunInEverySavingMode, ::testing::Values("text", "rtf", "rtf-best"),

@@ -65,7 +65,7 @@ TEST(DxlEndToEnd, HandWrittenExportsGivePdfsWithTheirHeadersBodiesAndAttachments
   const std::string mail = base + "Inbox/Budget review_ agenda & figures.pdf";
   EXPECT_EQ(PdfText(mail),
             "Subject:\nMailDate:\nFrom:\nSendTo:\nCC:\nAttachment:\n\n"
-            "Budget review: agenda & figures\n03/02/2009 09:15:00 AM\nRobert Miller\n"
+            "Budget review: agenda & figures\n03/02/2009 09:15:00 AM +01:00\nRobert Miller\n"
             "Jane Doe/Acme;Ann Lee/Acme\nBo Yu/Acme\nagenda.txt Size :81\n\n"
             "Hello Jane,\nhere are the figures for the review:\nQuarter\nRevenue\nQ1\n1200\nQ2\n1350\n"
             "Details are on the budget page.\nThe agenda is attached: [agenda.txt]\nRegards,\nRobert\n\n\f");
@@ -77,23 +77,58 @@ TEST(DxlEndToEnd, HandWrittenExportsGivePdfsWithTheirHeadersBodiesAndAttachments
               test::ReadFile(Data("attachments/all-bytes.bin")))
         << folder;
     EXPECT_EQ(PdfText(base + folder + "Project archive 2009.pdf"),
-              "Subject:\nMailDate:\nFrom:\nSendTo:\nAttachment:\n\nProject archive 2009\n03/04/2009 04:10:00 PM\n"
+              "Subject:\nMailDate:\nFrom:\nSendTo:\nAttachment:\n\nProject archive 2009\n03/04/2009 04:10:00 PM +01:00\n"
               "Carla Diaz\nJane Doe/Acme\nall-bytes.bin Size :256\n\nThe archive of all bytes is attached.\n\n\f");
   }
   EXPECT_EQ(PdfText(base + "Calendar/Budget review with New York.pdf"),
             "Subject:\nStartDate:\nEndDate:\nFrom:\nSendTo:\nLocation:\n\nBudget review with New York\n"
-            "03/10/2009 05:00:00 PM\n03/10/2009 11:30:00 PM\nJane Doe\nRobert Miller/Acme;Ann Lee/Acme\n"
+            "03/10/2009 05:00:00 PM -05:00\n03/10/2009 11:30:00 PM -05:00\nJane Doe\nRobert Miller/Acme;Ann Lee/Acme\n"
             "Room 12, New York office\n\nWe go through the figures line by line.\n\n\f");
   EXPECT_EQ(PdfText(base + "To Do/Prepare the budget slides.pdf"),
             "Subject:\nStartDate:\nDueDate:\nFrom:\n\nPrepare the budget slides\n03/04/2009\n03/11/2009\n"
             "Jane Doe\n\nSlides for the figures, one per quarter.\n\n\f");
   EXPECT_EQ(PdfText(base + "Projects/2009/Kick-off notes 2009.pdf"),
-            "Subject:\nMailDate:\nFrom:\nSendTo:\n\nKick-off notes 2009\n01/06/2009 08:45:00 AM\nJane Doe\n"
+            "Subject:\nMailDate:\nFrom:\nSendTo:\n\nKick-off notes 2009\n01/06/2009 08:45:00 AM +01:00\nJane Doe\n"
             "Robert Miller/Acme\n\nGrüße an das Team – the kick-off went well.\n\n\f");
   const std::string contact = PdfText(base + "My Contacts/Alice M Wong.pdf");
   for (const char* line : {"Full Name: Alice M Wong\n", "Company Name: Wong Consulting\n", "Business : +1 555 0123\n",
                            "Office Street Address: 12 Harbour Road\nBuilding B\n", "Categories: Business;Audit\n"})
     EXPECT_NE(contact.find(line), std::string::npos) << line << "\n" << contact;
+}
+
+// Exports in note form convert in one command through either engine: the delivery failure
+// report's blank body gives way to its own fields, its date prints with its zone, and the
+// storage pages of an embedded object are one attachment named after the object.
+TEST(DxlEndToEnd, NoteFormExportsConvertThroughBothEngines) {
+  InstallPrinter();
+  const std::string work = test::MakeTempFolder("noteform");
+  for (const std::string engine : {"chain", "direct"}) {
+    SCOPED_TRACE(engine);
+    const std::string dest = work + "/" + engine;
+    const CommandResult run = RunOstrelconv("--convert " + Quote(Data("noteform")) + " --dest " + Quote(dest) +
+                                            " --engine " + engine + " --mode rtf-best");
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Items converted: 3\nItems without PDF: 0\n"), std::string::npos) << run.out;
+    const std::string base = dest + "/NOTEFORM/";
+    EXPECT_EQ(TreeBelow(base), (std::set<std::string>{
+                                   "Delivery failure/",
+                                   "Delivery failure/DELIVERY FAILURE_ bob.gone.pdf",
+                                   "Mail in note form/",
+                                   "Mail in note form/Budget sheet embedded.pdf",
+                                   "Mail in note form/Budget sheet embeddedAttachments/",
+                                   "Mail in note form/Budget sheet embeddedAttachments/Budget 2014.ole",
+                                   "Mail in note form/Budget sheet embeddedAttachments/notes.txt",
+                                   "Mail in note form/Minutes in note form.pdf",
+                               }));
+    EXPECT_EQ(test::ReadFile(base + "Mail in note form/Budget sheet embeddedAttachments/Budget 2014.ole"), "OLE1-page");
+    const std::string report = PdfText(base + "Delivery failure/DELIVERY FAILURE_ bob.gone.pdf");
+    for (const char* part : {"\nDELIVERY FAILURE: bob.gone\n08/08/2014 01:18:33 PM -04:00\nMail Router\n",
+                             "\nFailureReason: User bob.gone not listed in Domino Directory\n"
+                             "IntendedRecipient: bob.gone@acme.example\n"})
+      EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
+    const std::string minutes = PdfText(base + "Mail in note form/Minutes in note form.pdf");
+    EXPECT_NE(minutes.find("\nThe minutes are below.\n"), std::string::npos) << minutes;
+  }
 }
 
 TEST(DxlEndToEnd, OstrelconvConvertsExportsInOneCommandAndNamesDamagedItems) {
@@ -128,7 +163,7 @@ TEST(DxlEndToEnd, OstrelconvConvertsExportsInOneCommandAndNamesDamagedItems) {
             "Subject:\nStartDate:\nDueDate:\nFrom:\n\nPrepare the budget slides\n03/04/2009\n03/11/2009\n"
             "Jane Doe\n\nSlides for the figures, one per quarter.\n\n\f");
   const std::string text = PdfText(work + "/out/DAMAGED/Inbox/Damaged but readable.pdf");
-  EXPECT_NE(text.find("Damaged but readable\n03/02/2009 09:15:00 AM\nRobert Miller\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Damaged but readable\n03/02/2009 09:15:00 AM +01:00\nRobert Miller\n"), std::string::npos) << text;
   // The temporary mailboxes went with the run.
   for (const auto& entry : std::filesystem::directory_iterator(RuntimeFolder()))
     EXPECT_FALSE(entry.path().filename().string().starts_with("run-")) << entry.path();

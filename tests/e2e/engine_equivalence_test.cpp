@@ -144,6 +144,9 @@ TEST_F(EngineEquivalence, TheEdgeMailboxGivesTheSamePdfsFromBothEngines) {
   EXPECT_EQ(budget.at("Author"), "Bo Yu");
   EXPECT_EQ(budget.at("Subject"), "E-mail");
   EXPECT_EQ(budget.at("CreationDate"), "2009-03-02T09:00:00Z");
+  // A date with its zone is the same moment in the PDF of either engine.
+  for (const std::string& root : {chain, direct})
+    EXPECT_EQ(Info(root + "Inbox/Posted in New York.pdf").at("CreationDate"), "2014-08-08T13:18:33-04") << root;
   const auto unnamed = Info(direct + "My Contacts/ContectName0.pdf");
   EXPECT_EQ(unnamed.at("Title"), "ContectName0");  // no subject, no name: the default name
   EXPECT_EQ(unnamed.at("Subject"), "Contact");

@@ -214,7 +214,7 @@ TEST_P(KilledAndResumed, GivesTheTreeOfAnUninterruptedRunAndAReportOfEveryItem) 
 
   const Report after = ReadBack(report);
   ExpectOneRecordPerItem(after);
-  EXPECT_EQ(after.items.size(), 67u);
+  EXPECT_EQ(after.items.size(), 77u);
   for (const ItemRecord& r : after.items) {
     EXPECT_EQ(r.status, EdgeStatus(r)) << r.key.folder << " entry " << r.key.entry;
     EXPECT_TRUE(fs::is_regular_file(dest + "/" + r.pdf)) << r.pdf;

@@ -33,8 +33,9 @@ std::string TextValue(const std::string& value) {
   return out;
 }
 
-// "2009-03-02T09:15:00" -> "20090302T091500,00+01"; "2009-03-02" -> "20090302";
-// "09:15:00" -> "T091500,00".
+// "2009-03-02T09:15:00" -> "20090302T091500,00"; "2014-08-08T13:18:33-04:00" ->
+// "20140808T131833,00-04:00"; "2009-03-02" -> "20090302"; "09:15:00" -> "T091500,00". A value
+// without a zone is written without one, so that the import stores it as it was.
 std::string DxlDatetime(const std::string& stored) {
   std::string out;
   std::size_t time = 0;
@@ -43,8 +44,8 @@ std::string DxlDatetime(const std::string& stored) {
     if (stored.size() == 10) return out;
     time = 11;
   }
-  return out + "T" + stored.substr(time, 2) + stored.substr(time + 3, 2) + stored.substr(time + 6, 2) +
-         (out.empty() ? ",00" : ",00+01");
+  return out + "T" + stored.substr(time, 2) + stored.substr(time + 3, 2) + stored.substr(time + 6, 2) + ",00" +
+         stored.substr(time + 8);
 }
 
 void WriteValues(std::ostream& out, const NsfItem& item) {

@@ -10,6 +10,7 @@
 
 #include "content.h"
 #include "dxl_export.h"
+#include "edge_rich_items.h"
 #include "mime_mail.h"
 #include "platform/dxlimport/mail_folders.h"
 #include "platform/notesapi/mime_items.h"
@@ -407,6 +408,18 @@ void AddEdge(Mailbox& m) {
     NsfNote d = m.Mail(P(2), {me}, 44, true);
     d.items.push_back(RichTextItem("Body", "<richtext><par>unclosed"));
     m.Add(std::move(d), "Damaged rich text", {"($Inbox)", "($All)"});
+  }
+  // Rich constructs of real mail, one e-mail each: an item of the construct replaces the mail's
+  // own item of that name where it stands, other items follow.
+  for (EdgeMail& e : EdgeRichMails()) {
+    NsfNote n = m.Mail(P(3), {me}, 45, true);
+    for (NsfItem& item : e.items) {
+      auto same = std::find_if(n.items.begin(), n.items.end(), [&](const NsfItem& i) { return i.name == item.name; });
+      if (same != n.items.end()) *same = std::move(item);
+      else n.items.push_back(std::move(item));
+    }
+    n.attachments = std::move(e.attachments);
+    m.Add(std::move(n), e.subject, {"($Inbox)", "($All)"});
   }
   for (const MimeMail& mail : EdgeMimeMails(r)) m.AddMime(mail, {"($Inbox)", "($All)"});
 }

@@ -15,8 +15,9 @@ bool Digits(std::string_view s, std::size_t pos, std::size_t count) {
   return true;
 }
 
-// Checks the part after the seconds: optional hundredths, optional zone.
-bool ValidTail(std::string_view tail) {
+// Checks the part after the seconds (optional hundredths, optional zone) and gives the zone in
+// its stored form ("" when there is none).
+bool ValidTail(std::string_view tail, std::string* zone) {
   std::size_t pos = 0;
   if (pos < tail.size() && (tail[pos] == ',' || tail[pos] == '.')) {
     ++pos;
@@ -25,12 +26,23 @@ bool ValidTail(std::string_view tail) {
     if (pos == start) return false;
   }
   tail.remove_prefix(pos);
-  if (tail.empty() || tail == "Z") return true;
+  zone->clear();
+  if (tail.empty()) return true;
+  if (tail == "Z") {
+    *zone = "+00:00";
+    return true;
+  }
   if (tail[0] != '+' && tail[0] != '-') return false;
+  const char sign = tail[0];
   tail.remove_prefix(1);
-  if (tail.size() == 2) return Digits(tail, 0, 2);
-  if (tail.size() == 4) return Digits(tail, 0, 4);
-  return tail.size() == 5 && tail[2] == ':' && Digits(tail, 0, 2) && Digits(tail, 3, 2);
+  std::string_view minutes;
+  if (tail.size() == 2 && Digits(tail, 0, 2)) minutes = "00";
+  else if (tail.size() == 4 && Digits(tail, 0, 4)) minutes = tail.substr(2);
+  else if (tail.size() == 5 && tail[2] == ':' && Digits(tail, 0, 2) && Digits(tail, 3, 2)) minutes = tail.substr(3);
+  else return false;
+  zone->push_back(sign);
+  zone->append(tail.substr(0, 2)).append(":").append(minutes);
+  return true;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -58,11 +70,13 @@ bool StoredDatetime(std::string_view dxl, std::string* stored) {
   } else {
     timeAt = 0;
   }
+  std::string zone;
   if (timeAt >= s.size() || s[timeAt] != 'T' || !Digits(s, timeAt + 1, 6) ||
-      !ValidTail(s.substr(timeAt + 7)))
+      !ValidTail(s.substr(timeAt + 7), &zone))
     return false;
   out.append(s.substr(timeAt + 1, 2)).append(":").append(s.substr(timeAt + 3, 2)).append(":").append(
       s.substr(timeAt + 5, 2));
+  out += zone;
   LNDatetime check;
   if (!LNDatetime::Parse(out, &check)) return false;
   *stored = out;

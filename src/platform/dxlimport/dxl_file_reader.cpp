@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -58,13 +59,52 @@ bool ReadableType(unsigned long type) {
 // Items the Notes client keeps for itself start with "$"; the file attachments are the user's.
 bool InternalItem(const std::string& name) { return name.starts_with("$") && !SameName(name, "$FILE"); }
 
+// Notes keeps the structured storage of an embedded OLE object as file objects named "STG"
+// and a number ("STG41392."), one per page of the storage.
+bool StoragePage(const std::string& name) {
+  if (name.size() < 4 || ::strncasecmp(name.c_str(), "STG", 3) != 0) return false;
+  std::size_t i = 3;
+  while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) ++i;
+  return i > 3 && (i == name.size() || (i + 1 == name.size() && name[i] == '.'));
+}
+
+// The attachment the storage of an embedded object becomes: the object's name, "object" when
+// it has none, without path separators or control characters, and ".ole".
+std::string StorageFileName(const std::string& object) {
+  std::string name;
+  for (const char ch : object) {
+    const auto c = static_cast<unsigned char>(ch);
+    name.push_back(c < 0x20 || c == 0x7F || ch == '/' || ch == '\\' ? '_' : ch);
+  }
+  const std::size_t first = name.find_first_not_of(" .");
+  name = first == std::string::npos ? "" : name.substr(first, name.find_last_not_of(" .") - first + 1);
+  return (name.empty() ? "object" : name) + ".ole";
+}
+
+// An export in note form (the exporter's ForceNoteFormat) writes every note as <note class=...>:
+// class "document" is a data note, every other class (form, view, filter, field, icon, acl,
+// help ...) design. The DTD's default class is "document".
+bool DataNote(const char** attributes) {
+  const char* noteClass = Attr(attributes, "class");
+  return !noteClass || Is(noteClass, "document");
+}
+
+// How messages name a design element: its element, and a note's class.
+std::string DesignName(const char* name, const char** attributes) {
+  const char* noteClass = Is(name, "note") ? Attr(attributes, "class") : nullptr;
+  return noteClass ? std::string(name) + " class='" + noteClass + "'" : std::string(name);
+}
+
 }  // namespace
 
 DxlFileReader::DxlFileReader(FileContext context) : c_(std::move(context)), rich_(c_.spill) {}
 
 void DxlFileReader::StartElement(const char* name, const char** attributes) {
   ++depth_;
-  if (richDepth_) return rich_.Start(name, attributes);
+  if (richDepth_) {
+    if (Is(name, "objectref")) ObjectRef(attributes);
+    return rich_.Start(name, attributes);
+  }
   if (skipDepth_) return;
   if (depth_ == 1) return StartRoot(name, attributes);
   if (itemDepth_) {
@@ -138,27 +178,33 @@ void DxlFileReader::StartRoot(const char* name, const char** attributes) {
     if (const char* title = Attr(attributes, "title")) title_ = title;
   } else if (root_ == "document") {
     BeginDocument(attributes);
+  } else if (root_ == "note") {
+    if (DataNote(attributes)) return BeginDocument(attributes);
+    // A design note alone: its content is passed over element by element, and its end
+    // refuses the export as design only.
+    firstDesign_ = DesignName(name, attributes);
+    firstDesignLine_ = c_.stream.Line();
   } else {
     c_.stream.Fail("not a DXL export of documents: the root element is <" + Printable(root_) +
-                   ">, not <database> or <document>");
+                   ">, not <database>, <document> or <note>");
   }
 }
 
 void DxlFileReader::StartInDatabase(const char* name, const char** attributes) {
-  if (Is(name, "document")) return BeginDocument(attributes);
-  // Database properties are no documents; everything else (forms, views, agents, notes in
-  // their raw format ...) is design.
+  if (Is(name, "document") || (Is(name, "note") && DataNote(attributes))) return BeginDocument(attributes);
+  // Database properties are no documents; everything else (forms, views, agents, design
+  // notes in note form ...) is design.
   const bool properties = Is(name, "databaseinfo") || Is(name, "acl") || Is(name, "launchsettings") ||
                           Is(name, "fulltextsettings");
   if (!properties && firstDesign_.empty()) {
-    firstDesign_ = name;
+    firstDesign_ = DesignName(name, attributes);
     firstDesignLine_ = c_.stream.Line();
   }
   Skip();
 }
 
 void DxlFileReader::EndRoot() {
-  if (root_ == "database" && documents_ + repeated_ == 0 && !firstDesign_.empty())
+  if ((root_ == "database" || root_ == "note") && documents_ + repeated_ == 0 && !firstDesign_.empty())
     c_.stream.Fail("the export holds design elements (the first, <" + Printable(firstDesign_) + ">, at line " +
                    std::to_string(firstDesignLine_) +
                    ") and no documents: export the documents of the mail database, not its design");
@@ -176,6 +222,10 @@ void DxlFileReader::BeginDocument(const char** attributes) {
   repeatOf_ = 0;
   damage_.clear();
   unlistedDamage_ = 0;
+  storagePages_ = 0;
+  storageSize_ = 0;
+  objectName_.clear();
+  c_.storage.Clear();
   c_.writer.BeginNote();
 }
 
@@ -239,6 +289,7 @@ void DxlFileReader::EndDocument() {
                             "\": its UNID was met before with other content; both are kept, this one as a conflict copy"));
   }
   if (!formItem_ && !form_.empty()) c_.writer.AddItem(TextItem("Form", {form_}));
+  AddObjectStorage();
   std::vector<std::string> notes;
   for (const Damage& d : damage_) {
     notes.push_back(d.item + ": " + d.reason + " (" + c_.label + " line " + std::to_string(d.line) + ")");
@@ -443,13 +494,15 @@ void DxlFileReader::BeginFile(const char** attributes) {
   }
   fileData_ = lnapi::Base64Decoder();
   fileBytes_ = 0;
+  storagePage_ = StoragePage(fileName_);
   c_.spill.Clear();
 }
 
 void DxlFileReader::KeepFileBytes() {
   fileBytes_ += chunk_.size();
-  if (keepFileData_ && !c_.spill.Append(chunk_))
-    c_.stream.Fail("cannot keep the attachment " + fileName_ + ": " + c_.spill.Error());
+  SpillBuffer& into = storagePage_ ? c_.storage : c_.spill;
+  if (keepFileData_ && !into.Append(chunk_))
+    c_.stream.Fail("cannot keep the attachment " + fileName_ + ": " + into.Error());
 }
 
 void DxlFileReader::EndFileData() {
@@ -466,7 +519,7 @@ void DxlFileReader::EndFile() {
     fileName_ = "attachment";
     ItemDamaged("a file without a name, stored as \"attachment\"");
   }
-  std::int64_t stored = c_.spill.Size();
+  std::int64_t stored = storagePage_ ? static_cast<std::int64_t>(fileBytes_) : c_.spill.Size();
   if (!keepFileData_) {
     // Nothing of it can be used: no bytes, and the size of what the export holds.
     stored = static_cast<std::int64_t>(fileBytes_);
@@ -480,8 +533,31 @@ void DxlFileReader::EndFile() {
                 std::to_string(stored));
     stored = *declaredSize_;
   }
+  if (storagePage_) {
+    // Joined with the other pages at the end of the document.
+    ++storagePages_;
+    storageSize_ += stored;
+    return;
+  }
   c_.writer.AddAttachment(fileName_, stored, c_.spill);
   c_.spill.Clear();
+}
+
+void DxlFileReader::ObjectRef(const char** attributes) {
+  if (!objectName_.empty()) return;
+  for (const char* attribute : {"displayname", "class"})
+    if (const char* value = Attr(attributes, attribute); value && *value) {
+      objectName_ = value;
+      return;
+    }
+}
+
+// The storage pages, in the order met, as one attachment; a page that could not be read whole
+// leaves the attachment with the size it should have, which its reader reports as damaged.
+void DxlFileReader::AddObjectStorage() {
+  if (!storagePages_) return;
+  c_.writer.AddAttachment(StorageFileName(objectName_), storageSize_, c_.storage);
+  c_.storage.Clear();
 }
 
 }  // namespace ostrel::dxl

@@ -1,14 +1,17 @@
 // Reads the documents of one DXL export, as events of an XmlStream, into the database.
 //
-// Each <document> becomes a note: every <item> with its type (text and text lists, numbers,
-// dates/times, rich text kept as its markup, "$FILE" objects as attachments with their exact
-// bytes, MIME parts given as <rawitemdata type='502'> as MIME part items) and the document's
-// form as its "Form" item. A document exported with its mail as one <mime> element (the
-// whole Internet message) gets that message as the MIME part items Notes keeps it in
-// (platform/notesapi/mime_items.h). A document whose UNID was met before with the same
-// markup is not stored again; it is listed in this file's folders as well. One with other
-// markup is stored too, as a conflict copy (a "$Conflict" item, as Notes marks a replication
-// conflict), and named through FileContext::conflict.
+// Each <document>, and each data note of an export in note form (<note class='document'>, as
+// the root or inside <database>), becomes a note: every <item> with its type (text and text
+// lists, numbers, dates/times, rich text kept as its markup, "$FILE" objects as attachments
+// with their exact bytes, MIME parts given as <rawitemdata type='502'> as MIME part items) and
+// the document's form as its "Form" item. A document exported with its mail as one <mime>
+// element (the whole Internet message) gets that message as the MIME part items Notes keeps it
+// in (platform/notesapi/mime_items.h). The storage pages of an embedded OLE object ("$FILE"
+// objects named "STG" and a number) become one attachment named after the object,
+// "<object>.ole". A document whose UNID was met before with the same markup is not stored
+// again; it is listed in this file's folders as well. One with other markup is stored too, as
+// a conflict copy (a "$Conflict" item, as Notes marks a replication conflict), and named
+// through FileContext::conflict.
 //
 // An item that cannot be imported whole is stored marked damaged and the document is kept:
 // its name and the reason go into the document's "$ImportDamaged" text item ("Body: picture
@@ -39,6 +42,7 @@ struct FileContext {
   NsfWriter& writer;
   MailboxLayout& layout;
   SpillBuffer& spill;              // for one large value at a time
+  SpillBuffer& storage;            // the OLE storage pages of the document being read
   std::string label;               // the file as messages name it
   std::vector<int> folders;        // layout folders its documents are listed in
   // Called for each damaged item with "FILE:LINE: document "SUBJECT": ITEM: reason".
@@ -83,6 +87,8 @@ class DxlFileReader : public XmlEvents {
   void EndFileData();
   void KeepFileBytes();
   void EndValue();
+  void ObjectRef(const char** attributes);
+  void AddObjectStorage();
   void BeginValue();
   void ItemDamaged(const std::string& reason);
   void NoteDamage(unsigned long line, const std::string& item, const std::string& reason);
@@ -136,6 +142,12 @@ class DxlFileReader : public XmlEvents {
   std::string fileName_, fileFault_, chunk_;
   std::optional<std::int64_t> declaredSize_;
   bool inFileData_ = false, keepFileData_ = true;
+  bool storagePage_ = false;  // an OLE storage page: its bytes go to c_.storage
+  // The OLE storage of the document: pages met, the size they should have together, and the
+  // name of the first embedded object of its rich text.
+  std::uint64_t storagePages_ = 0;
+  std::int64_t storageSize_ = 0;
+  std::string objectName_;
   std::uint64_t fileBytes_ = 0;
   lnapi::Base64Decoder fileData_;
 };

@@ -47,12 +47,13 @@ bool ImportDxl(const std::vector<DxlFile>& files, const std::string& out, const 
   if (!writer.Create(out, error)) return false;
   const std::string folder = fs::path(out).parent_path().string();
   SpillBuffer spill(folder.empty() ? "." : folder);
+  SpillBuffer storage(folder.empty() ? "." : folder);
   MailboxLayout layout;
   std::string title = options.title;
   bool ok = true;
   for (std::size_t i = 0; ok && i < files.size(); ++i) {
     XmlStream stream;
-    FileContext context{stream, writer, layout, spill, files[i].path, {}, options.damaged, options.conflict};
+    FileContext context{stream, writer, layout, spill, storage, files[i].path, {}, options.damaged, options.conflict};
     for (const MailFolder& f : files[i].folders) context.folders.push_back(layout.Folder(f));
     DxlFileReader reader(std::move(context));
     DxlProgress progress{i, files.size(), files[i].path, 0, FileSize(files[i].path), summary->documents};

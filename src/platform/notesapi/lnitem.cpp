@@ -183,18 +183,19 @@ bool LNDatetime::Parse(const std::string& s, LNDatetime* out) {
   if (!num(timeAt, 2, &d.hour_) || !num(timeAt + 3, 2, &d.minute_) || !num(timeAt + 6, 2, &d.second_))
     return false;
   if (d.hour_ > 23 || d.minute_ > 59 || d.second_ > 59) return false;
-  // A date and time may name its zone after the seconds, "Z" or "+hh:mm" / "-hh:mm" (Internet
-  // mail keeps the zone it was sent in); the value is the wall-clock time of that zone.
+  d.hasTime_ = true;
+  // A time may name its zone after the seconds, "Z" or "+hh:mm" / "-hh:mm" (Internet mail and
+  // DXL keep the zone a time was written in); the value is the wall-clock time of that zone.
   const std::size_t zoneAt = timeAt + 8;
   if (s.size() != zoneAt) {
     LNINT zh = 0, zm = 0;
-    if (!d.hasDate_) return false;
     const bool utc = s.size() == zoneAt + 1 && s[zoneAt] == 'Z';
     if (!utc && (s.size() != zoneAt + 6 || (s[zoneAt] != '+' && s[zoneAt] != '-') || s[zoneAt + 3] != ':' ||
                  !num(zoneAt + 1, 2, &zh) || !num(zoneAt + 4, 2, &zm) || zh > 23 || zm > 59))
       return false;
+    d.hasZone_ = true;
+    d.zoneMinutes_ = (s[zoneAt] == '-' ? -1 : 1) * (zh * 60 + zm);
   }
-  d.hasTime_ = true;
   *out = d;
   return true;
 }
@@ -211,6 +212,11 @@ LNSTATUS LNDatetime::GetText(LNString* text) const {
     const int h12 = hour_ % 12 == 0 ? 12 : hour_ % 12;
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d %s", h12, minute_, second_, hour_ < 12 ? "AM" : "PM");
     if (!out.empty()) out += " ";
+    out += buf;
+  }
+  if (hasZone_) {
+    const int minutes = zoneMinutes_ < 0 ? -zoneMinutes_ : zoneMinutes_;
+    std::snprintf(buf, sizeof buf, " %c%02d:%02d", zoneMinutes_ < 0 ? '-' : '+', minutes / 60, minutes % 60);
     out += buf;
   }
   return text->Setup(out.data(), static_cast<LNINT>(out.size()));

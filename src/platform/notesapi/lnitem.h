@@ -96,7 +96,8 @@ class LNText : public LNItem {
 };
 
 // One date/time. Text form: "MM/DD/YYYY hh:mm:ss AM" (date-only values "MM/DD/YYYY",
-// time-only values "hh:mm:ss AM").
+// time-only values "hh:mm:ss AM"); a value that carries its zone adds the zone's offset from
+// UTC: "08/08/2014 01:18:33 PM -04:00". A value without a zone is a wall-clock time.
 class LNDatetime {
  public:
   LNDatetime() = default;
@@ -108,13 +109,20 @@ class LNDatetime {
   LNINT GetHour() const { return hour_; }
   LNINT GetMinute() const { return minute_; }
   LNINT GetSecond() const { return second_; }
+  // Whether the value carries the zone it was written in, and that zone's offset from UTC in
+  // minutes (-04:00 is -240; 0 without a zone). The time itself is the wall-clock time in
+  // that zone.
+  LNBOOL HasZone() const { return hasZone_ ? TRUE : FALSE; }
+  LNINT GetZoneOffset() const { return zoneMinutes_; }
 
-  // Internal: parses the stored form "YYYY-MM-DD", "YYYY-MM-DDThh:mm:ss" or "hh:mm:ss".
+  // Internal: parses the stored form "YYYY-MM-DD", "YYYY-MM-DDThh:mm:ss" or "hh:mm:ss", the
+  // forms with a time optionally followed by the zone as "Z", "+hh:mm" or "-hh:mm"
+  // (docs/notes-database-format.md).
   static bool Parse(const std::string& stored, LNDatetime* out);
 
  private:
-  bool hasDate_ = false, hasTime_ = false;
-  LNINT year_ = 0, month_ = 0, day_ = 0, hour_ = 0, minute_ = 0, second_ = 0;
+  bool hasDate_ = false, hasTime_ = false, hasZone_ = false;
+  LNINT year_ = 0, month_ = 0, day_ = 0, hour_ = 0, minute_ = 0, second_ = 0, zoneMinutes_ = 0;
 };
 
 // A date/time item (type 0x401): one or more dates/times.

@@ -50,7 +50,12 @@ TEST(DxlBadInput, FaultsOfAFileNameFileAndLineAndWriteNothing) {
       {"design only",
        "<database title='Mail'>\n<databaseinfo/>\n<form name='Memo'/>\n<view name='($Inbox)'/>\n</database>", 5,
        "design elements (the first, <form>, at line 3) and no documents"},
-      {"not DXL", "<html>\n<body/></html>", 1, "the root element is <html>, not <database> or <document>"},
+      {"design note alone", "<note class='form' xmlns='http://www.lotus.com/dxl'>\n<item name='$TITLE'><text>Memo</text>"
+       "</item>\n</note>", 3, "design elements (the first, <note class='form'>, at line 1) and no documents"},
+      {"design notes only",
+       "<database>\n<note class='form'>\n<item name='$TITLE'><text>Memo</text></item>\n</note>\n<note class='view'/>\n"
+       "</database>", 6, "design elements (the first, <note class='form'>, at line 2) and no documents"},
+      {"not DXL", "<html>\n<body/></html>", 1, "the root element is <html>, not <database>, <document> or <note>"},
       {"nested too deep", deep, 1, "nested more than 256 deep"},
   };
   for (const Fatal& c : cases) {
@@ -145,7 +150,7 @@ TEST_F(DamagedItemsTest, TheDocumentIsKeptWithItsDamagedItemsMarked) {
                 file + " line 11);$FILE \"short.txt\": declared as 100 bytes, but its data holds 6 (" + file +
                 " line 13);MIMEBody: values of the DXL type <rawitemdata> are not imported (" + file + " line 15)");
   // Good items are whole.
-  EXPECT_EQ(Dates(mail, "PostedDate"), "03/02/2009 09:15:00 AM");
+  EXPECT_EQ(Dates(mail, "PostedDate"), "03/02/2009 09:15:00 AM +01:00");
   EXPECT_EQ(mail.GetItemType("DeliveredDate"), LNITEMTYPE_DATETIMES);
   EXPECT_EQ(Dates(mail, "DeliveredDate"), "");
   // The reader reports the damaged rich text and attachments as it does damaged data: the text

@@ -68,7 +68,7 @@ TEST_F(MailboxImportTest, AnEmailKeepsItsItemsRichTextAndAttachment) {
   EXPECT_EQ(Text(mail, "CopyTo"), "CN=Bo Yu/O=Acme");
   EXPECT_EQ(Text(mail, "Categories"), "Finance;Reports");
   EXPECT_EQ(Text(mail, "$MessageID"), "<OF6B2E3A1C.7D4F5E6A@acme.example>");
-  EXPECT_EQ(Dates(mail, "PostedDate"), "03/02/2009 09:15:00 AM");
+  EXPECT_EQ(Dates(mail, "PostedDate"), "03/02/2009 09:15:00 AM +01:00");
   const std::string body = Rich(mail, "Body");
   EXPECT_EQ(body,
             "Hello Jane,\r\nhere are the figures for the review:\r\nQuarter\r\nRevenue\r\nQ1\r\n1200\r\nQ2\r\n"
@@ -97,12 +97,12 @@ TEST_F(MailboxImportTest, EveryByteOfAnAttachmentSurvives) {
   EXPECT_EQ(Detach(mail, 0), ReadFile(DxlData("attachments/all-bytes.bin")));
 }
 
-TEST_F(MailboxImportTest, DatesKeepTheWallClockTimeOfTheExport) {
+TEST_F(MailboxImportTest, DatesKeepTheWallClockTimeAndZoneOfTheExport) {
   const LNDocument meeting = Find(db_, "($Meetings)", "Budget review with New York");
-  // 17:00 and 23:30 at -05:00 stay 5 PM and 11:30 PM of the same day.
-  EXPECT_EQ(Dates(meeting, "STARTDATETIME"), "03/10/2009 05:00:00 PM");
-  EXPECT_EQ(Dates(meeting, "EndDateTime"), "03/10/2009 11:30:00 PM");
-  EXPECT_EQ(Dates(meeting, "CalendarDateTime"), "03/10/2009 05:00:00 PM;03/17/2009 05:00:00 PM");
+  // 17:00 and 23:30 at -05:00 stay 5 PM and 11:30 PM of the same day, at -05:00.
+  EXPECT_EQ(Dates(meeting, "STARTDATETIME"), "03/10/2009 05:00:00 PM -05:00");
+  EXPECT_EQ(Dates(meeting, "EndDateTime"), "03/10/2009 11:30:00 PM -05:00");
+  EXPECT_EQ(Dates(meeting, "CalendarDateTime"), "03/10/2009 05:00:00 PM -05:00;03/17/2009 05:00:00 PM -05:00");
   EXPECT_EQ(Numbers(meeting, "AppointmentType"), "3");
   EXPECT_EQ(Text(meeting, "Location"), "Room 12, New York office");
   const LNDocument task = Find(db_, "($ToDo)", "Prepare the budget slides");

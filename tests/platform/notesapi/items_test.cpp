@@ -210,3 +210,39 @@ TEST_F(ItemsTest, NoteSizeAndRefresh) {
 
 }  // namespace
 }  // namespace ostrel::test
+
+namespace ostrel::test {
+namespace {
+
+// A stored date/time may carry its zone; it prints after the time, and a value without one
+// prints as a wall-clock time.
+TEST(DatetimeZones, StoredZonesPrintAfterTheTime) {
+  const struct {
+    const char* stored;
+    const char* text;
+    bool zoned;
+    int offset;
+  } cases[] = {{"2014-08-08T13:18:33-04:00", "08/08/2014 01:18:33 PM -04:00", true, -240},
+               {"2009-03-10T23:59:00+05:30", "03/10/2009 11:59:00 PM +05:30", true, 330},
+               {"2009-03-10T00:00:00+00:00", "03/10/2009 12:00:00 AM +00:00", true, 0},
+               {"17:00:00-08:00", "05:00:00 PM -08:00", true, -480},
+               {"2014-08-08T13:18:33", "08/08/2014 01:18:33 PM", false, 0},
+               {"2014-08-08", "08/08/2014", false, 0}};
+  for (const auto& c : cases) {
+    LNDatetime d;
+    ASSERT_TRUE(LNDatetime::Parse(c.stored, &d)) << c.stored;
+    LNString text;
+    ASSERT_EQ(d.GetText(&text), LNNOERROR);
+    EXPECT_EQ(Text(text), c.text) << c.stored;
+    EXPECT_EQ(d.HasZone() != FALSE, c.zoned) << c.stored;
+    EXPECT_EQ(d.GetZoneOffset(), c.offset) << c.stored;
+  }
+  for (const char* bad : {"2014-08-08T13:18:33-4:00", "2014-08-08T13:18:33+24:00", "2014-08-08T13:18:33Z",
+                          "2014-08-08-04:00", "2014-08-08T13:18:33-04:60", "2014-08-08T13:18:33-04:00 "}) {
+    LNDatetime d;
+    EXPECT_FALSE(LNDatetime::Parse(bad, &d)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace ostrel::test
