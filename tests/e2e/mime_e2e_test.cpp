@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "e2e_support.h"
-#include "pdf_probe.h"
+#include "support/pdf_probe.h"
 #include "support/test_env.h"
 
 namespace ostrel::e2e {
