@@ -141,14 +141,13 @@ int ExportBody(const RenderContext& context, const LNDocument& document, ItemBod
   body.isRtf = 0;
   const SavingMode mode = context.saving_mode;
   const bool wants_rtf = mode == SavingMode::RtfBest || mode == SavingMode::RtfLow || preview;
-  // The RTF export's scratch file; text mode makes none, so has none to clear away.
+  // The RTF export's scratch file, cleared first in every mode so that no earlier item's body
+  // is left behind in it.
   std::string scratch;
-  if (wants_rtf) {
-    try {
-      scratch = BodyScratchPath();
-    } catch (const PathError&) {
-      // No usable temporary folder: the plain text is still read, no RTF is made.
-    }
+  try {
+    scratch = BodyScratchPath();
+  } catch (const PathError&) {
+    // No usable temporary folder: the plain text is still read, no RTF is made.
   }
   RemoveFile(scratch);
 
@@ -168,7 +167,7 @@ int ExportBody(const RenderContext& context, const LNDocument& document, ItemBod
   if (std::optional<std::u16string> text = RichPlainText(rich)) body.plainText = std::move(*text);
   else body.damaged = true;
 
-  if (scratch.empty()) return 1;
+  if (!wants_rtf || scratch.empty()) return 1;
   LNRTCursor start, end;
   try {
     Require(rich.GetCursor(&start));

@@ -83,14 +83,24 @@ TEST_P(ListRunInEverySavingMode, TreeMatchesTheSummaryAndPdfsReadBack) {
   // One worker: default names are numbered in folder order, as the golden tree has them.
   const CommandResult run = RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) +
                                           " --mode " + GetParam() + " --jobs 1 --verbose");
-  // The mailbox's one damaged body is named and makes the status 1; the two calendar entries
+  // The items that are not whole are named and make the status 1; the two calendar entries
   // without invitees ("Dentist" and one without subject) live only in ($Calendar) and ($All).
   EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
   EXPECT_TRUE(Contains(run.out, "Process Completed : " + nsf)) << run.out;
-  EXPECT_TRUE(Contains(run.out, "Items converted, but not whole: 1\n  " + dest +
-                                    "/EDGE/Inbox/Damaged rich text - converted with a damaged body\n"
-                                    "Items without PDF: 0\ndocuments in no converted folder: 2\n"))
-      << run.out;
+  // The damaged body and the broken MIME mails are named; only the best-quality RTF draws
+  // pictures and objects, so only it names the picture and the object it cannot show.
+  const std::string inbox = "\n  " + dest + "/EDGE/Inbox/";
+  const bool best = std::string(GetParam()) == "rtf-best";
+  const std::string not_whole =
+      std::string("Items converted, but not whole: ") + (best ? "6" : "4") + inbox +
+      "Damaged rich text - converted with a damaged body" +
+      (best ? inbox + "Pictures of every format - picture not shown" + inbox +
+                  "OLE object without a preview - object not shown"
+            : "") +
+      inbox + "MIME without closing boundary - damaged MIME: missing closing boundary" + inbox +
+      "MIME with a 20 MB picture - picture not shown" + inbox + "MIME encrypted - encrypted body\n" +
+      "Items without PDF: 0\ndocuments in no converted folder: 2\n";
+  EXPECT_TRUE(Contains(run.out, not_whole)) << run.out;
   EXPECT_TRUE(Contains(run.out, "Output folder: " + dest + "/EDGE"))
       << run.out;
   EXPECT_TRUE(Contains(run.err, "Saving Folder 1 of ")) << run.err;

@@ -82,7 +82,9 @@ TEST(Progress, OnATerminalOneLineIsRewrittenInPlace) {
     ++updates;
   }
   EXPECT_EQ(rest, "\r\033[K");
-  EXPECT_GT(updates, 31u);
+  // Redraws come at most every 100 ms, so fast items share one: how many there are depends on
+  // the machine's speed, but the line is rewritten as the run goes and ends at the last item.
+  EXPECT_GT(updates, 1u);
   EXPECT_TRUE(counts_only_rise) << run.terminal;
   EXPECT_EQ(last_done, 31);
   for (std::size_t start = 0, cr; (cr = run.terminal.find('\r', start + 1)) != std::string::npos; start = cr)

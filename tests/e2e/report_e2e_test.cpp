@@ -107,10 +107,21 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The edge mailbox's one damaged body comes out as a PDF that is not whole.
-constexpr char kDamagedSubject[] = "Damaged rich text";
+// The edge mailbox's items that come out as PDFs that are not whole, with their reasons: the
+// damaged rich-text body and the broken MIME mails whose faults cannot be read past.
+const std::map<std::string, std::vector<std::string>>& EdgeNotWhole() {
+  static const std::map<std::string, std::vector<std::string>> items = {
+      {"Damaged rich text", {"converted with a damaged body"}},
+      {"MIME without closing boundary", {"damaged MIME: missing closing boundary"}},
+      {"MIME with a 20 MB picture", {"picture not shown"}},
+      {"MIME encrypted", {"encrypted body"}},
+  };
+  return items;
+}
 
-std::string EdgeStatus(const ItemRecord& r) { return r.subject == kDamagedSubject ? "converted, not whole" : "converted"; }
+std::string EdgeStatus(const ItemRecord& r) {
+  return EdgeNotWhole().count(r.subject) ? "converted, not whole" : "converted";
+}
 
 std::vector<std::string> Listing(const std::string& root) {
   const std::set<std::string> tree = TreeBelow(root);
@@ -143,9 +154,9 @@ TEST(Report, TheEdgeMailboxHasOneRecordPerItemMatchingItsFiles) {
   for (const ItemRecord& r : report.items) {
     SCOPED_TRACE(r.key.folder + " entry " + std::to_string(r.key.entry) + ": " + r.pdf);
     EXPECT_EQ(r.status, EdgeStatus(r));
-    if (r.subject == kDamagedSubject) {
+    if (const auto not_whole = EdgeNotWhole().find(r.subject); not_whole != EdgeNotWhole().end()) {
       ++damaged;
-      EXPECT_EQ(r.damage, std::vector<std::string>{"converted with a damaged body"});
+      EXPECT_EQ(r.damage, not_whole->second);
     } else {
       EXPECT_TRUE(r.damage.empty()) << r.damage[0];
     }
@@ -177,7 +188,7 @@ TEST(Report, TheEdgeMailboxHasOneRecordPerItemMatchingItsFiles) {
   EXPECT_EQ(pdfs_recorded, pdfs_on_disk);
   EXPECT_EQ(attachments_recorded, attachments_on_disk);
   EXPECT_FALSE(attachments_on_disk.empty());
-  EXPECT_EQ(damaged, 1u);
+  EXPECT_EQ(damaged, EdgeNotWhole().size());
 }
 
 class KilledAndResumed : public ::testing::TestWithParam<int> {};
@@ -214,7 +225,7 @@ TEST_P(KilledAndResumed, GivesTheTreeOfAnUninterruptedRunAndAReportOfEveryItem) 
 
   const Report after = ReadBack(report);
   ExpectOneRecordPerItem(after);
-  EXPECT_EQ(after.items.size(), 77u);
+  EXPECT_EQ(after.items.size(), 92u);
   for (const ItemRecord& r : after.items) {
     EXPECT_EQ(r.status, EdgeStatus(r)) << r.key.folder << " entry " << r.key.entry;
     EXPECT_TRUE(fs::is_regular_file(dest + "/" + r.pdf)) << r.pdf;

@@ -187,7 +187,8 @@ std::vector<MimeMail> EdgeMimeMails(Rng& rng) {
                            "Content-Type: text/html\r\n\r\n<p>The whole plan:</p><p><img src=\"cid:plan@acme\"></p>\r\n"
                            "--big\r\nContent-Type: image/png\r\nContent-ID: <plan@acme>\r\n"
                            "Content-Transfer-Encoding: base64\r\n\r\n" +
-                           Base64Lines(NoisePng(rng, 2600, 2600)) + "--big--\r\n"));
+                           Base64Lines(NoisePng(rng, 2600, 2600)) + "--big--\r\n",
+                       1));  // too large to draw: detached, so that nothing of it is lost
   mails.push_back(Mail("Grüße aus Köln (8-bit)",
                        Envelope(Who(5), me, 0, "Gr\xfc\xdf" "e aus K\xf6ln (8-bit)") +
                            "Content-Type: text/plain; charset=utf-8\r\n\r\nThe subject was sent as raw bytes.\r\n"));
@@ -207,7 +208,8 @@ std::vector<MimeMail> EdgeMimeMails(Rng& rng) {
                                              "Content-Type: application/pkcs7-mime; smime-type=enveloped-data; "
                                              "name=\"smime.p7m\"\r\nContent-Transfer-Encoding: base64\r\n"
                                              "Content-Disposition: attachment; filename=\"smime.p7m\"\r\n\r\n" +
-                                             Base64Lines(AttachmentBytes(rng, 800, "\x30\x82"))));
+                                             Base64Lines(AttachmentBytes(rng, 800, "\x30\x82")),
+                              1));  // the encrypted body is kept as its attachment
   mails.push_back(Mail("MIME signed", Envelope(Who(8), me, 3, "MIME signed") +
                                           "Content-Type: multipart/signed; protocol=\"application/pkcs7-signature\"; "
                                           "micalg=sha-256; boundary=\"sig\"\r\n\r\n--sig\r\n"

@@ -231,12 +231,13 @@ TEST_F(PdfChain, Aes256AndEmbeddedAttachmentsAreAddedBeforeThePdfIsMoved) {
   // Nothing of the item stays in the work folder: no staged or temporary PDF, no passwords.
   EXPECT_TRUE(std::filesystem::is_empty(WorkFolder()));
 
-  // RC4 stays Ghostscript's own encryption; the attachment is embedded all the same.
+  // RC4 too is added in memory after printing; the attachment is embedded all the same. qpdf
+  // shows the permissions as the signed 32-bit number the file holds (-20 is 0xFFFFFFEC).
   settings.encryption_method = EncryptionMethod::Rc4;
   settings_ = settings;
   ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: Sealed\r\n", u"Rc4")) << job_.LastError();
   const std::string rc4 = RunCapture("qpdf --show-encryption --password=perm " + Quoted(out_ + "Rc4.pdf") + " 2>&1");
-  EXPECT_NE(rc4.find("R = 3\nP = 65516\n"), std::string::npos) << rc4;
+  EXPECT_NE(rc4.find("R = 3\nP = -20\n"), std::string::npos) << rc4;
   EXPECT_EQ(test::PdfEmbeddedFiles(out_ + "Rc4.pdf", "open").size(), 1u);
 }
 

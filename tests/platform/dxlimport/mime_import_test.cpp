@@ -32,7 +32,7 @@ TEST_F(MimeImportTest, RawMimePartsReadAsTheMailTheyHold) {
   EXPECT_EQ(Text(doc, "From"), "Ann Lee <ann.lee@example.net>");
   EXPECT_EQ(Text(doc, "SendTo"), "Jane Doe <jane.doe@acme.example>;bo.yu@acme.example");
   EXPECT_EQ(Text(doc, "CopyTo"), "Carl Berg <carl@example.net>");
-  EXPECT_EQ(Dates(doc, "PostedDate"), "03/12/2009 02:05:09 PM");
+  EXPECT_EQ(Dates(doc, "PostedDate"), "03/12/2009 02:05:09 PM +01:00");
   // Transport headers stay items of their own.
   EXPECT_NE(Text(doc, "Received").find("by notes01.acme.example"), std::string::npos);
   EXPECT_EQ(Text(doc, "X_Mailer"), "Webmail 2.3");
@@ -46,7 +46,7 @@ TEST_F(MimeImportTest, AWholeMessageIsStoredAsNativeMime) {
   EXPECT_EQ(Text(doc, "$NoteHasNativeMIME"), "1");
   EXPECT_EQ(Text(doc, "Subject"), "Site photo and minutes");
   EXPECT_EQ(Text(doc, "From"), "Bo Yu <bo.yu@acme.example>");
-  EXPECT_EQ(Dates(doc, "PostedDate"), "03/13/2009 08:30:00 AM");
+  EXPECT_EQ(Dates(doc, "PostedDate"), "03/13/2009 08:30:00 AM -05:00");
   EXPECT_NE(Rich(doc, "Body").find("The site today"), std::string::npos);
   EXPECT_EQ(doc.GetItemType("Body"), LNITEMTYPE_RICHTEXT);
 }

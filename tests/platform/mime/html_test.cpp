@@ -76,7 +76,8 @@ TEST(Html, ListsGetNumberedAndBulletedParagraphDefinitions) {
   const std::string markup = Markup(
       "<ol><li>one</li><li>two<ul><li>inner</li></ul></li></ol><ol type=\"a\"><li>alpha</li></ol>"
       "<ol style=\"list-style-type: upper-roman\"><li>roman</li></ol><blockquote><p>quote</p></blockquote>");
-  EXPECT_EQ(PlainText(markup), "one\ntwo\ninner\nalpha\nroman\nquote");
+  // The list labels are part of the text, as the lists print them.
+  EXPECT_EQ(PlainText(markup), "1. one\n2. two\n\u2022 inner\na. alpha\nI. roman\nquote");
   // Each list has a definition of its own, so that numbering starts again at 1.
   EXPECT_TRUE(Contains(markup, "<pardef id='1' leftmargin='1.5000in' list='number'/><par def='1'>one</par>"));
   EXPECT_TRUE(Contains(markup, "<par def='1'>two</par>"));

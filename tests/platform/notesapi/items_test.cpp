@@ -237,7 +237,7 @@ TEST(DatetimeZones, StoredZonesPrintAfterTheTime) {
     EXPECT_EQ(d.HasZone() != FALSE, c.zoned) << c.stored;
     EXPECT_EQ(d.GetZoneOffset(), c.offset) << c.stored;
   }
-  for (const char* bad : {"2014-08-08T13:18:33-4:00", "2014-08-08T13:18:33+24:00", "2014-08-08T13:18:33Z",
+  for (const char* bad : {"2014-08-08T13:18:33-4:00", "2014-08-08T13:18:33+24:00", "2014-08-08T13:18:33z",
                           "2014-08-08-04:00", "2014-08-08T13:18:33-04:60", "2014-08-08T13:18:33-04:00 "}) {
     LNDatetime d;
     EXPECT_FALSE(LNDatetime::Parse(bad, &d)) << bad;

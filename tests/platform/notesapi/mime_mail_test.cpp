@@ -140,7 +140,7 @@ TEST_F(MimeMailTest, HeaderItemsReadAsTextAndDates) {
   ASSERT_EQ(doc.GetItem("PostedDate", &posted), LNNOERROR);
   LNString when;
   ASSERT_EQ(posted.GetText(&when), LNNOERROR);
-  EXPECT_EQ(Text(when), "03/12/2009 02:05:09 PM");
+  EXPECT_EQ(Text(when), "03/12/2009 02:05:09 PM +01:00");
   EXPECT_EQ(posted.Data()->values, (std::vector<std::string>{"2009-03-12T14:05:09+01:00"}));  // its zone kept
   EXPECT_EQ(doc.GetItemType("Received"), LNITEMTYPE_TEXT);
 }
@@ -188,7 +188,7 @@ TEST_F(MimeMailTest, StoredDatesMayNameTheirZone) {
   };
   for (const Case& c : {Case{"2009-03-12T14:05:09+01:00", true}, Case{"2009-03-12T14:05:09-05:30", true},
                         Case{"2009-03-12T14:05:09Z", true}, Case{"2009-03-12T14:05:09+1", false},
-                        Case{"14:05:09+01:00", false}, Case{"2009-03-12T14:05:09+25:00", false},
+                        Case{"14:05:09+01:00", true}, Case{"2009-03-12T14:05:09+25:00", false},
                         Case{"2009-03-12T14:05:09+01:0x", false}}) {
     SCOPED_TRACE(c.stored);
     LNDatetime d;
