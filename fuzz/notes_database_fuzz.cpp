@@ -92,8 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (LNINT e = 0; e < view.GetEntryCount() && e < 32; ++e) {
         LNVFEntry entry;
         LNDocument doc;
-        if (view.GetEntry(e, &entry) == LNNOERROR && entry.GetDocument(&doc) == LNNOERROR)
-          ReadDocument(doc);
+        if (view.GetEntry(e, &entry) == LNNOERROR && entry.GetDocument(&doc) == LNNOERROR) ReadDocument(doc);
       }
       view.Close();
     }

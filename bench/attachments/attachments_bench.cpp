@@ -26,14 +26,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
 
 bool WriteMailbox(const std::string& path, int count, std::string* error) {
   ostrel::NsfWriter writer;
   if (!writer.Create(path, error)) return false;
   ostrel::NsfNote note;
   note.items.push_back(ostrel::TextItem("Subject", {"Many reports"}));
-  for (int i = 0; i < count; ++i) note.attachments.push_back({"report.pdf", "%PDF-1.4 report " + std::to_string(i)});
+  for (int i = 0; i < count; ++i)
+    note.attachments.push_back({"report.pdf", "%PDF-1.4 report " + std::to_string(i)});
   writer.AddNote(note);
   writer.AddView("($Inbox)", true, {});
   return writer.Finish(error);
@@ -47,7 +50,8 @@ int DetachSearchingFromZero(const LNDocument& doc, const std::u16string& folder)
   int saved = 0;
   for (LNINT i = 0; i < attachments.GetCount(); ++i) {
     const LNAttachment a(attachments[i]);
-    const std::u16string path = ostrel::AttachmentFilePath(folder, ostrel::FromLNString(a.GetAttachmentName()));
+    const std::u16string path =
+        ostrel::AttachmentFilePath(folder, ostrel::FromLNString(a.GetAttachmentName()));
     if (a.Detach(LNString(ostrel::ToDiskPath(path))) == LNNOERROR) ++saved;
   }
   return saved;
@@ -105,8 +109,9 @@ int main(int argc, char** argv) {
     const double seconds = Seconds(start);
     const double per_item = seconds / n;
     if (k == 0) first_per_item = per_item;
-    std::printf("%6d same-named attachments: %7.3f s (%.1f us each, %.2fx the first count's per attachment)%s\n", n,
-                seconds, per_item * 1e6, per_item / first_per_item, saved == n ? "" : "  SOME NOT SAVED");
+    std::printf(
+        "%6d same-named attachments: %7.3f s (%.1f us each, %.2fx the first count's per attachment)%s\n", n,
+        seconds, per_item * 1e6, per_item / first_per_item, saved == n ? "" : "  SOME NOT SAVED");
 
     if (k == 0) {
       const std::string naive = root + "/naive" + std::to_string(n);

@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
 
   std::printf("%-26s: %d (generated in %.0f ms)\n", "items", items, mailbox.generateMs);
   std::printf("%-26s: %.2f ms (%zu folders listed)\n", "scan (silent)", scan, folders.size());
-  std::printf("%-26s: %.0f ms for %ld items (%.1f us/item)\n", "classify + read fields", fields,
-              read, read ? fields * 1000.0 / read : 0.0);
+  std::printf("%-26s: %.0f ms for %ld items (%.1f us/item)\n", "classify + read fields", fields, read,
+              read ? fields * 1000.0 / read : 0.0);
 
   if (bodies) {
     const struct {
@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
       });
       const double ms = Ms(t);
       const std::string label = std::string("ExportBody ") + m.name;
-      std::printf("%-26s: %.0f ms for %ld items (%.1f us/item, %lld chars)\n", label.c_str(), ms,
-                  n, n ? ms * 1000.0 / n : 0.0, chars);
+      std::printf("%-26s: %.0f ms for %ld items (%.1f us/item, %lld chars)\n", label.c_str(), ms, n,
+                  n ? ms * 1000.0 / n : 0.0, chars);
     }
   }
   engine.Close();

@@ -113,16 +113,18 @@ int main(int argc, char** argv) {
     ticker.stop();
     const auto longest_at = std::max_element(gaps.begin(), gaps.end());
     const qint64 longest = longest_at == gaps.end() ? 0 : *longest_at;
-    const qint64 longest_busy = longest_at == gaps.end() ? 0 : busy[static_cast<std::size_t>(longest_at - gaps.begin())];
+    const qint64 longest_busy =
+        longest_at == gaps.end() ? 0 : busy[static_cast<std::size_t>(longest_at - gaps.begin())];
     const qint64 most_busy = busy.empty() ? 0 : *std::max_element(busy.begin(), busy.end());
     long over = 0;
     for (qint64 g : gaps) over += g > 50000 ? 1 : 0;
-    std::printf("workers %d: %ld PDFs in %.1f s, %zu ticks, gap p50 %.1f ms, p99 %.1f ms, longest %.1f ms "
-                "(GUI thread busy %.1f ms of it), %ld gaps over 50 ms; longest GUI thread work between ticks "
-                "%.1f ms\n",
-                workers, pdfs, seconds, gaps.size(), Percentile(gaps, 0.5) / 1000, Percentile(gaps, 0.99) / 1000,
-                static_cast<double>(longest) / 1000, static_cast<double>(longest_busy) / 1000, over,
-                static_cast<double>(most_busy) / 1000);
+    std::printf(
+        "workers %d: %ld PDFs in %.1f s, %zu ticks, gap p50 %.1f ms, p99 %.1f ms, longest %.1f ms "
+        "(GUI thread busy %.1f ms of it), %ld gaps over 50 ms; longest GUI thread work between ticks "
+        "%.1f ms\n",
+        workers, pdfs, seconds, gaps.size(), Percentile(gaps, 0.5) / 1000, Percentile(gaps, 0.99) / 1000,
+        static_cast<double>(longest) / 1000, static_cast<double>(longest_busy) / 1000, over,
+        static_cast<double>(most_busy) / 1000);
     std::fflush(stdout);
     QApplication::exit(0);  // not quit(): that would meet the close guard's question
   });
@@ -134,7 +136,8 @@ int main(int argc, char** argv) {
     if (run_clock.isValid()) return;
     std::fprintf(stderr, "gui_stall_bench: the run did not start\n");
     for (const QString& title : runner.shown) std::fprintf(stderr, "  dialog: %s\n", qPrintable(title));
-    for (const auto& m : dialogs.messages) std::fprintf(stderr, "  message: %s\n", Utf16ToUtf8(m.text).c_str());
+    for (const auto& m : dialogs.messages)
+      std::fprintf(stderr, "  message: %s\n", Utf16ToUtf8(m.text).c_str());
     QApplication::exit(1);
   });
   return QApplication::exec();

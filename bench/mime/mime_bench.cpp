@@ -14,8 +14,9 @@
 
 namespace {
 
-const std::string kHead = "From: Anna <anna@example.com>\r\nTo: bob@example.org\r\nSubject: Report\r\n"
-                          "Date: Tue, 5 Aug 2014 13:18:33 -0400\r\nMIME-Version: 1.0\r\n";
+const std::string kHead =
+    "From: Anna <anna@example.com>\r\nTo: bob@example.org\r\nSubject: Report\r\n"
+    "Date: Tue, 5 Aug 2014 13:18:33 -0400\r\nMIME-Version: 1.0\r\n";
 
 std::string Paragraphs(int n) {
   std::string text;
@@ -27,14 +28,16 @@ std::string Paragraphs(int n) {
 std::string HtmlBody(int n) {
   std::string html = "<html><body><h1>Report</h1>";
   for (int i = 0; i < n; ++i)
-    html += "<p>The <b>quarterly</b> figures are <span style=\"color:#336699\">ready</span>; see "
-            "<a href=\"https://example.com/r\">the report</a>.</p>\r\n";
+    html +=
+        "<p>The <b>quarterly</b> figures are <span style=\"color:#336699\">ready</span>; see "
+        "<a href=\"https://example.com/r\">the report</a>.</p>\r\n";
   html += "<table border=\"1\"><tr><td>Q1</td><td>Q2</td></tr><tr><td>10</td><td>12</td></tr></table>";
   return html;
 }
 
 std::string Base64Picture(std::size_t bytes) {
-  static const char kPng[] = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+  static const char kPng[] =
+      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
   std::string b64 = kPng;
   b64.resize(b64.size() - 2);  // drop the padding, then pad with "A" (zero bytes)
   while (b64.size() < bytes * 4 / 3) b64.append(76, 'A');
@@ -46,13 +49,18 @@ std::string Base64Picture(std::size_t bytes) {
 std::string Plain() { return kHead + "Content-Type: text/plain; charset=utf-8\r\n\r\n" + Paragraphs(40); }
 
 std::string Alternative() {
-  return kHead + "Content-Type: multipart/alternative; boundary=\"a\"\r\n\r\n--a\r\nContent-Type: text/plain\r\n\r\n" +
-         Paragraphs(40) + "\r\n--a\r\nContent-Type: text/html; charset=utf-8\r\n\r\n" + HtmlBody(40) + "\r\n--a--\r\n";
+  return kHead +
+         "Content-Type: multipart/alternative; boundary=\"a\"\r\n\r\n--a\r\nContent-Type: "
+         "text/plain\r\n\r\n" +
+         Paragraphs(40) + "\r\n--a\r\nContent-Type: text/html; charset=utf-8\r\n\r\n" + HtmlBody(40) +
+         "\r\n--a--\r\n";
 }
 
 std::string InlinePictures() {
-  std::string m = kHead + "Content-Type: multipart/related; boundary=\"r\"\r\n\r\n--r\r\nContent-Type: text/html\r\n\r\n" +
-                  "<p><img src=\"cid:one\"></p>" + HtmlBody(30) + "<p><img src=\"cid:two\"></p>\r\n";
+  std::string m =
+      kHead +
+      "Content-Type: multipart/related; boundary=\"r\"\r\n\r\n--r\r\nContent-Type: text/html\r\n\r\n" +
+      "<p><img src=\"cid:one\"></p>" + HtmlBody(30) + "<p><img src=\"cid:two\"></p>\r\n";
   for (const char* id : {"one", "two"})
     m += std::string("--r\r\nContent-Type: image/png\r\nContent-ID: <") + id +
          ">\r\nContent-Transfer-Encoding: base64\r\n\r\n" + Base64Picture(30000);
@@ -67,14 +75,17 @@ std::string Hostile(std::string_view kind) {
     return kHead + "Content-Type: text/html\r\n\r\n" + html;
   }
   if (kind == "picture") {
-    return kHead + "Content-Type: multipart/related; boundary=\"r\"\r\n\r\n--r\r\nContent-Type: text/html\r\n\r\n"
-                   "<img src=\"cid:big\">\r\n--r\r\nContent-Type: image/png\r\nContent-ID: <big>\r\n"
-                   "Content-Transfer-Encoding: base64\r\n\r\n" + Base64Picture(20u << 20) + "--r--\r\n";
+    return kHead +
+           "Content-Type: multipart/related; boundary=\"r\"\r\n\r\n--r\r\nContent-Type: text/html\r\n\r\n"
+           "<img src=\"cid:big\">\r\n--r\r\nContent-Type: image/png\r\nContent-ID: <big>\r\n"
+           "Content-Transfer-Encoding: base64\r\n\r\n" +
+           Base64Picture(20u << 20) + "--r--\r\n";
   }
   if (kind == "nesting") {
     std::string m = kHead;
     for (int i = 0; m.size() < kSize; ++i)
-      m += "Content-Type: multipart/mixed; boundary=\"b" + std::to_string(i) + "\"\r\n\r\n--b" + std::to_string(i) + "\r\n";
+      m += "Content-Type: multipart/mixed; boundary=\"b" + std::to_string(i) + "\"\r\n\r\n--b" +
+           std::to_string(i) + "\r\n";
     return m;
   }
   return kHead + "Content-Type: text/plain\r\n\r\n" + Paragraphs(static_cast<int>(kSize / 90));
@@ -91,14 +102,15 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%-8s %6.1f MB in %6.2f s, markup %6.1f MB, %zu attachments, peak %6.1f MB, reasons:",
-                argv[1], message.size() / 1048576.0, s, conv.richtext.size() / 1048576.0, conv.attachments.size(),
-                usage.ru_maxrss / 1024.0);
+                argv[1], message.size() / 1048576.0, s, conv.richtext.size() / 1048576.0,
+                conv.attachments.size(), usage.ru_maxrss / 1024.0);
     for (const std::string& r : conv.not_whole) std::printf(" \"%s\"", r.c_str());
     std::printf("\n");
     return 0;
   }
-  for (const auto& [name, message] : {std::pair{"plain text", Plain()}, std::pair{"html + text", Alternative()},
-                                      std::pair{"html + 2 pictures", InlinePictures()}}) {
+  for (const auto& [name, message] :
+       {std::pair{"plain text", Plain()}, std::pair{"html + text", Alternative()},
+        std::pair{"html + 2 pictures", InlinePictures()}}) {
     const int n = 2000;
     std::size_t markup = 0;
     const auto start = std::chrono::steady_clock::now();

@@ -65,9 +65,10 @@ std::string MailRtf() {
            "the open items are listed in the attached sheet and will be discussed next week. "
            "{\\cf2 Please send corrections before Friday noon.}\\par\\par\n";
   }
-  rtf += "\\trowd\\cellx3000\\cellx6000\\intbl Region\\cell Total\\cell\\row\n"
-         "\\trowd\\cellx3000\\cellx6000\\intbl North\\cell 1,204\\cell\\row\n"
-         "\\pard\\f2\\fs20 Best regards,\\par Ann Smith\\par}";
+  rtf +=
+      "\\trowd\\cellx3000\\cellx6000\\intbl Region\\cell Total\\cell\\row\n"
+      "\\trowd\\cellx3000\\cellx6000\\intbl North\\cell 1,204\\cell\\row\n"
+      "\\pard\\f2\\fs20 Best regards,\\par Ann Smith\\par}";
   return rtf;
 }
 
@@ -78,7 +79,9 @@ std::vector<double> ReadLog(const std::string& path) {
   return ms;
 }
 
-double Mean(const std::vector<double>& v) { return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / v.size(); }
+double Mean(const std::vector<double>& v) {
+  return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / v.size();
+}
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -99,7 +102,8 @@ double PeakMemoryMb() {
 
 // The direct engine on items items of the kind; prints the per-item cost and returns the mean
 // in ms, or a negative number on failure.
-double RunDirect(const char* label, int kind, const std::string& document, int items, const std::string& out) {
+double RunDirect(const char* label, int kind, const std::string& document, int items,
+                 const std::string& out) {
   ostrel::DirectRequest request;
   request.body = document;
   request.kind = kind;
@@ -122,10 +126,11 @@ double RunDirect(const char* label, int kind, const std::string& document, int i
     if (i + 1 == std::max(1, items / 10)) memory_at_tenth = PeakMemoryMb();
   }
   const double total = Mean(totals);
-  std::printf("%-5s direct (%d items): mean %6.1f ms, median %6.1f ms, %7.1f items/s | peak memory %.1f MB "
-              "after %d items, %.1f MB after %d\n",
-              label, items, total, Median(totals), total > 0 ? 1000 / total : 0, memory_at_tenth,
-              std::max(1, items / 10), PeakMemoryMb(), items);
+  std::printf(
+      "%-5s direct (%d items): mean %6.1f ms, median %6.1f ms, %7.1f items/s | peak memory %.1f MB "
+      "after %d items, %.1f MB after %d\n",
+      label, items, total, Median(totals), total > 0 ? 1000 / total : 0, memory_at_tenth,
+      std::max(1, items / 10), PeakMemoryMb(), items);
   return total;
 }
 
@@ -157,10 +162,11 @@ double RunKind(const char* label, int kind, const std::string& document, int ite
   const std::vector<double> psconv = ReadLog(log);
   const double total = Mean(totals);
   const double gs = Mean(psconv);
-  std::printf("%-5s item (%5zu bytes, %d items): ProducePdf mean %7.1f ms, median %7.1f ms | "
-              "psconv %7.1f ms (%4.1f%%) | rtfprint and hand-off %7.1f ms (%4.1f%%)\n",
-              label, document.size(), items, total, Median(totals), gs, total > 0 ? 100 * gs / total : 0,
-              total - gs, total > 0 ? 100 * (total - gs) / total : 0);
+  std::printf(
+      "%-5s item (%5zu bytes, %d items): ProducePdf mean %7.1f ms, median %7.1f ms | "
+      "psconv %7.1f ms (%4.1f%%) | rtfprint and hand-off %7.1f ms (%4.1f%%)\n",
+      label, document.size(), items, total, Median(totals), gs, total > 0 ? 100 * gs / total : 0, total - gs,
+      total > 0 ? 100 * (total - gs) / total : 0);
   return psconv.size() == totals.size() ? total : -1;
 }
 
@@ -200,11 +206,13 @@ int main(int argc, char** argv) {
   ostrel::MakeFolders(out);
   ostrel::MakeFolders(direct_out);
   bool ok = true;
-  for (const auto& [label, kind, document] : {std::tuple{"text", 0, Utf16Le(MailText())}, std::tuple{"RTF", 1, MailRtf()}}) {
+  for (const auto& [label, kind, document] :
+       {std::tuple{"text", 0, Utf16Le(MailText())}, std::tuple{"RTF", 1, MailRtf()}}) {
     const double chain = RunKind(label, kind, document, items, log, out);
     const double direct = RunDirect(label, kind, document, direct_items, direct_out);
     ok = ok && chain > 0 && direct > 0;
-    if (chain > 0 && direct > 0) std::printf("%-5s direct is %.1f times as fast as the chain\n", label, chain / direct);
+    if (chain > 0 && direct > 0)
+      std::printf("%-5s direct is %.1f times as fast as the chain\n", label, chain / direct);
   }
   return ok ? 0 : 1;
 }

@@ -17,7 +17,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
 
 long PeakKb() {
   rusage usage{};
@@ -77,8 +79,8 @@ int main(int argc, char** argv) {
     std::ofstream(dir + "/" + items.back().pdf, std::ios::binary) << bytes;
   }
   const auto start = Clock::now();
-  const ostrel::ResumeState state = ostrel::PrepareResume({ostrel::ReportFormat::JsonLines, {dir, ""}, items}, {},
-                                                          [](const ostrel::HeldItem&) { return true; });
+  const ostrel::ResumeState state = ostrel::PrepareResume({ostrel::ReportFormat::JsonLines, {dir, ""}, items},
+                                                          {}, [](const ostrel::HeldItem&) { return true; });
   std::printf("%-28s %10ld %12.0f   (%zu kept: the files differ from the recorded hash)\n",
               "resume check of 20 KB PDFs", files, files / Seconds(start), state.kept.size());
   std::printf("peak memory: %ld MB\n", PeakKb() / 1024);

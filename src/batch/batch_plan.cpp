@@ -30,7 +30,8 @@ struct Bundle {
 std::vector<std::vector<std::size_t>> PackLargestFirst(const std::vector<long>& weights, std::size_t bins) {
   std::vector<std::size_t> order(weights.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return weights[a] > weights[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return weights[a] > weights[b]; });
   std::vector<std::vector<std::size_t>> packed(bins);
   std::vector<long> load(bins, 0);
   for (std::size_t piece : order) {
@@ -57,7 +58,8 @@ std::vector<Bundle> BundlesByOutputFolder(const std::vector<MeasuredSource>& sou
 
 // How many tasks each bundle of one source gets when it holds more than its share of the items
 // (at most one per group), leaving at least one task for the whole bundles.
-void ChooseSplits(std::vector<Bundle>& bundles, const std::vector<MeasuredSource>& sources, std::size_t max_tasks) {
+void ChooseSplits(std::vector<Bundle>& bundles, const std::vector<MeasuredSource>& sources,
+                  std::size_t max_tasks) {
   long total = 0;
   for (const Bundle& b : bundles) total += Weight(b.items);
   const double share = static_cast<double>(total) / static_cast<double>(max_tasks);
@@ -66,8 +68,10 @@ void ChooseSplits(std::vector<Bundle>& bundles, const std::vector<MeasuredSource
     const std::size_t groups = b.sources.size() == 1 ? sources[b.sources[0]].groups.size() : 1;
     const auto fair = static_cast<std::size_t>(std::llround(static_cast<double>(b.items) / share));
     b.split = std::clamp<std::size_t>(fair, 1, std::max<std::size_t>(groups, 1));
-    if (b.split > 1) split_tasks += b.split;
-    else ++whole;
+    if (b.split > 1)
+      split_tasks += b.split;
+    else
+      ++whole;
   }
   while (split_tasks + (whole > 0 ? 1 : 0) > max_tasks) {
     Bundle& largest = *std::max_element(bundles.begin(), bundles.end(),
@@ -127,7 +131,8 @@ std::vector<BatchTask> CutTasks(const std::vector<MeasuredSource>& sources, std:
       tasks.push_back(std::move(task));
     }
   }
-  std::stable_sort(tasks.begin(), tasks.end(), [](const BatchTask& a, const BatchTask& b) { return a.items > b.items; });
+  std::stable_sort(tasks.begin(), tasks.end(),
+                   [](const BatchTask& a, const BatchTask& b) { return a.items > b.items; });
   return tasks;
 }
 

@@ -31,11 +31,11 @@ struct BatchSettings {
 };
 
 struct BatchSource {
-  std::string path;                  // absolute path of the mailbox file
-  std::uint64_t size = 0;            // its size and modification time when planned
+  std::string path;        // absolute path of the mailbox file
+  std::uint64_t size = 0;  // its size and modification time when planned
   std::int64_t modified_ns = 0;
-  std::u16string output_folder;      // its output folder name (ListRunOutputFolderName)
-  long items = 0;                    // entries of the folders a list run saves
+  std::u16string output_folder;  // its output folder name (ListRunOutputFolderName)
+  long items = 0;                // entries of the folders a list run saves
 };
 
 struct BatchTask {

@@ -40,7 +40,8 @@ std::vector<std::string> ChangedSources(const BatchPlan& plan, const std::vector
   for (std::size_t i : sources) {
     const BatchSource& s = plan.sources[i];
     const std::optional<FileIdentity> now = IdentityOf(s.path);
-    if (!now) changed.push_back(s.path + " is gone or not a file");
+    if (!now)
+      changed.push_back(s.path + " is gone or not a file");
     else if (now->size != s.size || now->modified_ns != s.modified_ns)
       changed.push_back(s.path + " has changed since it was planned (size or modification time)");
   }

@@ -47,8 +47,10 @@ BatchSettings SettingsFrom(const json& j) {
   s.pdf.allow_copy = j.at("allow_copy").get<bool>();
   s.pdf.allow_modify = j.at("allow_modify").get<bool>();
   s.pdf.allow_annotate = j.at("allow_annotate").get<bool>();
-  const std::string encryption = j.at("encryption").get<std::string>(), engine = j.at("engine").get<std::string>();
-  if (encryption != "rc4" && encryption != "aes256") throw std::runtime_error("unknown encryption \"" + encryption + "\"");
+  const std::string encryption = j.at("encryption").get<std::string>(),
+                    engine = j.at("engine").get<std::string>();
+  if (encryption != "rc4" && encryption != "aes256")
+    throw std::runtime_error("unknown encryption \"" + encryption + "\"");
   if (engine != "chain" && engine != "direct") throw std::runtime_error("unknown engine \"" + engine + "\"");
   s.pdf.encryption_method = encryption == "aes256" ? EncryptionMethod::Aes256 : EncryptionMethod::Rc4;
   s.pdf.embed_attachments = j.at("embed_attachments").get<bool>();
@@ -98,9 +100,10 @@ BatchPlan PlanFrom(const json& j) {
     const std::string output_folder = s.at("output_folder").get<std::string>();
     // The PDFs go below the destination, never beside or above it.
     if (!IsOutputFolderName(output_folder))
-      throw std::runtime_error("the output folder \"" + output_folder + "\" is not a folder of the destination");
+      throw std::runtime_error("the output folder \"" + output_folder +
+                               "\" is not a folder of the destination");
     BatchSource source{s.at("path").get<std::string>(), s.at("size").get<std::uint64_t>(),
-                      s.at("modified_ns").get<std::int64_t>(), W(output_folder), s.at("items").get<long>()};
+                       s.at("modified_ns").get<std::int64_t>(), W(output_folder), s.at("items").get<long>()};
     plan.sources.push_back(std::move(source));
   }
   for (const json& t : j.at("tasks")) {
@@ -112,7 +115,8 @@ BatchPlan PlanFrom(const json& j) {
         task.folders.push_back({W(f.at("name").get<std::string>()), f.at("index").get<long>()});
     if (task.sources.empty()) throw std::runtime_error("a task has no source");
     for (std::size_t s : task.sources)
-      if (s >= plan.sources.size()) throw std::runtime_error("a task names source " + std::to_string(s) + ", which is not in the plan");
+      if (s >= plan.sources.size())
+        throw std::runtime_error("a task names source " + std::to_string(s) + ", which is not in the plan");
     if (!task.folders.empty() && task.sources.size() != 1)
       throw std::runtime_error("a task with folders names more than one source");
     plan.tasks.push_back(std::move(task));
@@ -130,7 +134,8 @@ bool WritePlanFile(const BatchPlan& plan, const std::string& path, std::string* 
   try {
     text = PlanJson(plan).dump(2) + "\n";
   } catch (const json::exception& e) {
-    *error = "the plan cannot be written as JSON (a path or folder name that is not UTF-8?): " + std::string(e.what());
+    *error = "the plan cannot be written as JSON (a path or folder name that is not UTF-8?): " +
+             std::string(e.what());
     return false;
   }
   const std::string temporary = path + ".tmp" + std::to_string(::getpid());

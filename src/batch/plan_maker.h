@@ -20,7 +20,7 @@ struct PlanRequest {
   std::vector<std::string> sources;  // absolute paths of mailbox files, in list order
   std::string destination;           // absolute destination root
   BatchSettings settings;
-  std::size_t tasks = 0;             // at most this many tasks; 0 for the default
+  std::size_t tasks = 0;  // at most this many tasks; 0 for the default
 };
 
 // The plan of the request. nullopt with *error when a source is not a file or cannot be read

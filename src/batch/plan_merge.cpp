@@ -38,7 +38,8 @@ MergedRun GatherTaskReports(const BatchPlan& plan) {
       merged.unfinished.push_back({k, error});
       continue;
     }
-    if (!Exists(TaskEndPath(plan, k))) merged.unfinished.push_back({k, "did not finish"});
+    if (!Exists(TaskEndPath(plan, k)))
+      merged.unfinished.push_back({k, "did not finish"});
     else if (static_cast<long>(report->items.size()) < plan.tasks[k].items)
       merged.short_tasks.push_back({k, plan.tasks[k].items - static_cast<long>(report->items.size())});
     merged.items.insert(merged.items.end(), std::make_move_iterator(report->items.begin()),

@@ -39,7 +39,8 @@ std::optional<PdfSettings> PasswordFileSettings(const CliOptions& o, std::ostrea
       return std::nullopt;
     }
   }
-  return PdfSettingsOf(o, [](const std::string&) { return std::nullopt; }, err);
+  return PdfSettingsOf(
+      o, [](const std::string&) { return std::nullopt; }, err);
 }
 
 // The PDF options a plan was made with, as the command line gave them.
@@ -55,7 +56,8 @@ CliOptions PdfOptionsOf(const BatchSettings& settings) {
   o.embed_attachments = settings.pdf.embed_attachments;
   o.engine = settings.pdf.engine;
   if (!settings.open_password_file.empty()) o.open_password_file = settings.open_password_file;
-  if (!settings.permission_password_file.empty()) o.permission_password_file = settings.permission_password_file;
+  if (!settings.permission_password_file.empty())
+    o.permission_password_file = settings.permission_password_file;
   return o;
 }
 
@@ -129,20 +131,24 @@ int WritePlan(NotesEngine& engine, const CliOptions& o, std::ostream& out, std::
   if (!dest) return kExitUsage;
   PlanRequest request;
   request.destination = *dest;
-  request.settings = {o.mode, o.show_views, *pdf,
+  request.settings = {o.mode,
+                      o.show_views,
+                      *pdf,
                       o.open_password_file ? Absolute(*o.open_password_file) : "",
                       o.permission_password_file ? Absolute(*o.permission_password_file) : "",
                       o.jobs > 0 ? o.jobs : 1};
   for (const std::string& source : o.sources) {
     // A task would import the exports again, into a mailbox that no plan can check.
     if (dxl::IsDxlSource(source))
-      return UsageError(err, source + " holds DXL exports; import them into a mailbox first (nsfimport) and plan that");
+      return UsageError(
+          err, source + " holds DXL exports; import them into a mailbox first (nsfimport) and plan that");
     request.sources.push_back(Absolute(source));
   }
   request.tasks = o.tasks;
   std::string error;
   const std::string plan_path = Absolute(o.plan);
-  if (!MayReplaceFile(plan_path, request.sources, "plan", IsPlanOfOurs, &error)) return UsageError(err, Printable(error));
+  if (!MayReplaceFile(plan_path, request.sources, "plan", IsPlanOfOurs, &error))
+    return UsageError(err, Printable(error));
   engine.SetShowAllViews(o.show_views);
   const std::optional<BatchPlan> plan = MakePlan(engine, request, &error);
   if (!plan || !PrepareTaskFolders(*plan, &error) || !WritePlanFile(*plan, plan_path, &error)) {
@@ -228,7 +234,8 @@ int MergeTaskReports(const CliOptions& o, std::ostream& out, std::ostream& err) 
   }
   const std::size_t tasks = plan->tasks.size();
   out << "Tasks finished: " << tasks - merged.unfinished.size() << " of " << tasks << "\n";
-  for (const UnfinishedTask& t : merged.unfinished) out << "  task " << t.task << ": " << Printable(t.why) << "\n";
+  for (const UnfinishedTask& t : merged.unfinished)
+    out << "  task " << t.task << ": " << Printable(t.why) << "\n";
   for (const ShortTask& t : merged.short_tasks)
     out << "  task " << t.task << ": " << t.unrecorded << " item(s) without a record (see its log)\n";
   const long whole = std::count_if(merged.items.begin(), merged.items.end(), CameOutWhole);

@@ -138,10 +138,14 @@ bool TakeDeny(const std::string& list, CliOptions& o, std::string* error) {
   std::string word;
   bool any = false;
   while (std::getline(in, word, ',')) {
-    if (word == "print") o.deny_print = true;
-    else if (word == "copy") o.deny_copy = true;
-    else if (word == "modify") o.deny_modify = true;
-    else if (word == "annotate") o.deny_annotate = true;
+    if (word == "print")
+      o.deny_print = true;
+    else if (word == "copy")
+      o.deny_copy = true;
+    else if (word == "modify")
+      o.deny_modify = true;
+    else if (word == "annotate")
+      o.deny_annotate = true;
     else {
       *error = "--deny takes print, copy, modify and annotate, not \"" + word + "\"";
       return false;
@@ -163,8 +167,10 @@ bool TakeMode(const std::string& v, CliOptions& o, std::string* error) {
 }
 
 bool TakeEngine(const std::string& v, CliOptions& o, std::string* error) {
-  if (v == "chain") o.engine = PdfEngine::Chain;
-  else if (v == "direct") o.engine = PdfEngine::Direct;
+  if (v == "chain")
+    o.engine = PdfEngine::Chain;
+  else if (v == "direct")
+    o.engine = PdfEngine::Direct;
   else {
     *error = "--engine takes chain or direct, not \"" + v + "\"";
     return false;
@@ -173,8 +179,10 @@ bool TakeEngine(const std::string& v, CliOptions& o, std::string* error) {
 }
 
 bool TakeEncryption(const std::string& v, CliOptions& o, std::string* error) {
-  if (v == "rc4") o.encryption = EncryptionMethod::Rc4;
-  else if (v == "aes256") o.encryption = EncryptionMethod::Aes256;
+  if (v == "rc4")
+    o.encryption = EncryptionMethod::Rc4;
+  else if (v == "aes256")
+    o.encryption = EncryptionMethod::Aes256;
   else {
     *error = "--encryption takes rc4 or aes256, not \"" + v + "\"";
     return false;
@@ -188,7 +196,8 @@ bool TakeCount(const char* name, const std::string& v, long most, Number* n, std
   char* end = nullptr;
   const long value = std::strtol(v.c_str(), &end, 10);
   if (v.empty() || *end != '\0' || value < 1 || value > most) {
-    *error = std::string(name) + " takes a whole number from 1 to " + std::to_string(most) + ", not \"" + v + "\"";
+    *error =
+        std::string(name) + " takes a whole number from 1 to " + std::to_string(most) + ", not \"" + v + "\"";
     return false;
   }
   *n = static_cast<Number>(value);
@@ -227,8 +236,10 @@ std::string ParseErrorText(const CLI::ParseError& e) {
 // folder, and a source must be a file whose changes can be seen.
 bool CheckPlan(const CliOptions& o, std::string* error) {
   const bool denies = o.deny_print || o.deny_copy || o.deny_modify || o.deny_annotate;
-  if (!o.folders.empty()) *error = "--plan converts whole sources; --folder does not go with it";
-  else if (!o.server.empty()) *error = "--plan takes mailbox files; databases on a server cannot be planned";
+  if (!o.folders.empty())
+    *error = "--plan converts whole sources; --folder does not go with it";
+  else if (!o.server.empty())
+    *error = "--plan takes mailbox files; databases on a server cannot be planned";
   else if (o.encrypt && !o.open_password_file)
     *error = "--plan with --encrypt needs --open-password-file (an empty file for none): a task cannot ask";
   else if (denies && !o.permission_password_file)
@@ -237,7 +248,8 @@ bool CheckPlan(const CliOptions& o, std::string* error) {
     *error = "--plan keeps the reports of its tasks beside DIR; --report and --resume do not go with it";
   else if (!o.unfiled.empty())
     *error = "--plan does not take --unfiled: convert the unfiled documents with a run of their own";
-  else return true;
+  else
+    return true;
   return false;
 }
 
@@ -266,8 +278,8 @@ bool Check(CliOptions& o, bool list_databases, std::string* error) {
     *error = o.task ? "--task works with --run-task" : "--run-task needs --task K";
     return false;
   }
-  const bool takes_sources = o.command == Command::Convert || o.command == Command::Plan ||
-                             o.command == Command::ListFolders;
+  const bool takes_sources =
+      o.command == Command::Convert || o.command == Command::Plan || o.command == Command::ListFolders;
   if (!takes_sources && !o.sources.empty()) {
     *error = o.command == Command::Usage || list_databases
                  ? "unknown argument \"" + o.sources[0] + "\""
@@ -275,15 +287,20 @@ bool Check(CliOptions& o, bool list_databases, std::string* error) {
     return false;
   }
   if (o.command == Command::Convert || o.command == Command::Plan) {
-    if (o.sources.empty()) *error = "--convert needs at least one SOURCE.nsf";
-    else if (o.dest.empty()) *error = "--convert needs --dest DIR";
-    else if (!o.folders.empty() && o.sources.size() != 1) *error = "--folder works with exactly one source";
+    if (o.sources.empty())
+      *error = "--convert needs at least one SOURCE.nsf";
+    else if (o.dest.empty())
+      *error = "--convert needs --dest DIR";
+    else if (!o.folders.empty() && o.sources.size() != 1)
+      *error = "--folder works with exactly one source";
     else if (!o.encrypt && (denies || o.open_password_file || o.permission_password_file))
       *error = "--deny and the password files need --encrypt";
-    else if (!o.encrypt && o.encryption) *error = "--encryption needs --encrypt";
+    else if (!o.encrypt && o.encryption)
+      *error = "--encryption needs --encrypt";
     else if (o.permission_password_file && !denies)
       *error = "--permission-password-file needs --deny (with every permission allowed there is none)";
-    else return true;
+    else
+      return true;
     return false;
   }
   if (o.jobs != 0 && o.command != Command::RunTask) {
@@ -320,8 +337,8 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
 
   bool help = false, version = false, convert = false, list_folders = false, list_servers = false,
        worker = false, quiet = false, verbose = false;
-  std::string mode, paper, jobs, tasks, task, deny, report, resume, open_file, permission_file, unfiled, engine,
-      encryption, slurm_script, run_task, merge;
+  std::string mode, paper, jobs, tasks, task, deny, report, resume, open_file, permission_file, unfiled,
+      engine, encryption, slurm_script, run_task, merge;
   app.add_flag("-h,--help", help);
   app.add_flag("--version", version);
   app.add_flag("--convert", convert);
@@ -369,17 +386,22 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
     return std::nullopt;
   }
 
-  const std::pair<bool, Command> commands[] = {
-      {help, Command::Help},          {version, Command::Version},
-      {convert, Command::Convert},    {list_folders, Command::ListFolders},
-      {list_servers, Command::ListServers}, {list_databases->count() > 0, Command::ListDatabases},
-      {worker, Command::Worker},      {slurm_script_option->count() > 0, Command::SlurmScript},
-      {run_task_option->count() > 0, Command::RunTask}, {merge_option->count() > 0, Command::Merge}};
+  const std::pair<bool, Command> commands[] = {{help, Command::Help},
+                                               {version, Command::Version},
+                                               {convert, Command::Convert},
+                                               {list_folders, Command::ListFolders},
+                                               {list_servers, Command::ListServers},
+                                               {list_databases->count() > 0, Command::ListDatabases},
+                                               {worker, Command::Worker},
+                                               {slurm_script_option->count() > 0, Command::SlurmScript},
+                                               {run_task_option->count() > 0, Command::RunTask},
+                                               {merge_option->count() > 0, Command::Merge}};
   for (const auto& [given, command] : commands) {
     if (!given) continue;
     if (o.command != Command::Usage) {
-      *error = "give only one of --convert, --list-folders, --list-servers, --list-databases, --slurm-script, "
-               "--run-task, --merge, --help, --version";
+      *error =
+          "give only one of --convert, --list-folders, --list-servers, --list-databases, --slurm-script, "
+          "--run-task, --merge, --help, --version";
       return std::nullopt;
     }
     o.command = command;

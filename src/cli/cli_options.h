@@ -16,8 +16,20 @@
 
 namespace ostrel::cli {
 
-enum class Command { Usage, Help, Version, Convert, ListFolders, ListServers, ListDatabases, Worker, Plan, SlurmScript,
-                     RunTask, Merge };
+enum class Command {
+  Usage,
+  Help,
+  Version,
+  Convert,
+  ListFolders,
+  ListServers,
+  ListDatabases,
+  Worker,
+  Plan,
+  SlurmScript,
+  RunTask,
+  Merge
+};
 
 // How much a conversion shows on standard error: Quiet only errors, Normal one progress line
 // (or one line per folder and source when standard error is not a terminal), Verbose every
@@ -29,7 +41,7 @@ struct CliOptions {
   std::vector<std::string> sources;  // operands of --convert / --list-folders
   std::vector<std::string> folders;  // --folder, in order: a single-source run
   std::string dest;
-  std::string server;                // --server, or the SERVER of --list-databases
+  std::string server;  // --server, or the SERVER of --list-databases
   SavingMode mode = SavingMode::Text;
   bool show_views = false;
   bool encrypt = false;
@@ -37,18 +49,18 @@ struct CliOptions {
   std::optional<std::string> permission_password_file;
   bool deny_print = false, deny_copy = false, deny_modify = false, deny_annotate = false;
   std::string paper = "A4";
-  int jobs = 0;                      // --jobs; 0: one worker per core (1 per task in a plan)
-  PdfEngine engine = PdfEngine::Chain;                     // --engine
-  std::optional<EncryptionMethod> encryption;              // --encryption (needs --encrypt)
-  bool embed_attachments = false;                          // --embed-attachments
+  int jobs = 0;                                // --jobs; 0: one worker per core (1 per task in a plan)
+  PdfEngine engine = PdfEngine::Chain;         // --engine
+  std::optional<EncryptionMethod> encryption;  // --encryption (needs --encrypt)
+  bool embed_attachments = false;              // --embed-attachments
   Verbosity verbosity = Verbosity::Normal;
   std::optional<std::string> report;  // --report FILE
   std::optional<std::string> resume;  // --resume FILE
-  std::string plan;                  // the plan file of --plan (with --convert), --slurm-script,
-                                     // --run-task or --merge
-  std::optional<std::size_t> task;   // --task K of --run-task
-  std::size_t tasks = 0;             // --tasks; 0: one per output folder
-  std::string unfiled;               // --unfiled: the folder of the unfiled documents; "": none
+  std::string plan;                   // the plan file of --plan (with --convert), --slurm-script,
+                                      // --run-task or --merge
+  std::optional<std::size_t> task;    // --task K of --run-task
+  std::size_t tasks = 0;              // --tasks; 0: one per output folder
+  std::string unfiled;                // --unfiled: the folder of the unfiled documents; "": none
 };
 
 // The most tasks --tasks takes.

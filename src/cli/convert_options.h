@@ -31,6 +31,7 @@ std::optional<std::string> DestinationOf(const CliOptions& o, std::ostream& err)
 
 // The PDF settings of the options: passwords from files or the terminal, with the checks of
 // the PDF settings dialog. nullopt after a message on err (a usage error).
-std::optional<PdfSettings> PdfSettingsOf(const CliOptions& o, const PasswordPrompt& prompt, std::ostream& err);
+std::optional<PdfSettings> PdfSettingsOf(const CliOptions& o, const PasswordPrompt& prompt,
+                                         std::ostream& err);
 
 }  // namespace ostrel::cli

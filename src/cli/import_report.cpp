@@ -6,8 +6,12 @@ namespace ostrel::cli {
 
 ImportReport TerminalImportReport(std::ostream& err, bool quiet) {
   ImportReport report;
-  report.damaged = [&err](const std::string& message) { err << "ostrelconv: damaged item: " << message << "\n"; };
-  report.conflict = [&err](const std::string& message) { err << "ostrelconv: conflict copy: " << message << "\n"; };
+  report.damaged = [&err](const std::string& message) {
+    err << "ostrelconv: damaged item: " << message << "\n";
+  };
+  report.conflict = [&err](const std::string& message) {
+    err << "ostrelconv: conflict copy: " << message << "\n";
+  };
   report.failed = [&err](const std::string& source, const std::string& error) {
     err << "ostrelconv: cannot import " << Printable(source) << ": " << Printable(error) << "\n";
   };

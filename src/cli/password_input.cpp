@@ -41,7 +41,8 @@ bool OwnerOnlyFile(const std::string& path, std::string* error) {
   if ((st.st_mode & 077) != 0) {
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-    *error = "the password file " + path + " is open to others (mode " + mode + "); make it private: chmod 600 " + path;
+    *error = "the password file " + path + " is open to others (mode " + mode +
+             "); make it private: chmod 600 " + path;
     return false;
   }
   return true;

@@ -35,26 +35,32 @@ std::string CutToColumns(const std::string& text, std::size_t columns) {
   return text;
 }
 
-std::string Counted(long n, const std::string& what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
+std::string Counted(long n, const std::string& what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
 
 }  // namespace
 
 std::string Duration(double seconds) {
   const long s = std::lround(std::max(0.0, seconds));
   char text[32];
-  if (s >= 3600) std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, (s / 60) % 60, s % 60);
-  else std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
+  if (s >= 3600)
+    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, (s / 60) % 60, s % 60);
+  else
+    std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
   return text;
 }
 
-std::string ProgressLine(long done, long total, std::optional<double> rate, std::string_view where, std::size_t width) {
+std::string ProgressLine(long done, long total, std::optional<double> rate, std::string_view where,
+                         std::size_t width) {
   const long percent = total > 0 ? (100 * done) / total : 100;
-  std::string line = "[" + std::to_string(done) + "/" + std::to_string(total) + " " + std::to_string(percent) + "%] ";
+  std::string line =
+      "[" + std::to_string(done) + "/" + std::to_string(total) + " " + std::to_string(percent) + "%] ";
   if (rate && *rate > 0) {
     char speed[32];
     std::snprintf(speed, sizeof speed, "%.1f", *rate);
-    line += std::string(speed) + " items/s, " + Duration(static_cast<double>(std::max(0L, total - done)) / *rate) +
-            " left";
+    line += std::string(speed) + " items/s, " +
+            Duration(static_cast<double>(std::max(0L, total - done)) / *rate) + " left";
   } else {
     line += "-.- items/s, -:-- left";
   }
@@ -88,8 +94,8 @@ void ProgressView::FolderStarted(const FolderStart& folder) {
     out_ << "Converting " << Printable(SourceName(source_)) << ": " << Counted(items, "item") << " in "
          << Counted(folders, "folder") << "\n";
   }
-  out_ << "  " << Printable(ShownFolder(folder_)) << " of " << Printable(LastLevel(SourceName(source_))) << ": "
-       << Counted(folder_items_[{source_, folder_}], "item") << "\n";
+  out_ << "  " << Printable(ShownFolder(folder_)) << " of " << Printable(LastLevel(SourceName(source_)))
+       << ": " << Counted(folder_items_[{source_, folder_}], "item") << "\n";
   out_.flush();
 }
 
@@ -124,8 +130,9 @@ void ProgressView::Draw(bool force) {
   const double seconds = std::chrono::duration<double>(now - started_).count();
   std::optional<double> rate;
   if (converted_ > 0 && seconds > 0) rate = converted_ / seconds;
-  const std::string where =
-      source_.empty() ? std::string() : Printable(LastLevel(SourceName(source_)) + u": " + ShownFolder(folder_));
+  const std::string where = source_.empty()
+                                ? std::string()
+                                : Printable(LastLevel(SourceName(source_)) + u": " + ShownFolder(folder_));
   out_ << '\r' << ProgressLine(done_, total_, rate, where, width_) << "\033[K";
   out_.flush();
   shown_ = true;

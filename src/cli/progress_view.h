@@ -58,7 +58,8 @@ class ProgressView : public CommandLineView {
 // The progress line: done of total with the percentage, the rate (items per second; none yet
 // when rate is nullopt), the time left, and where the run is; cut to width columns (0: no
 // limit).
-std::string ProgressLine(long done, long total, std::optional<double> rate, std::string_view where, std::size_t width);
+std::string ProgressLine(long done, long total, std::optional<double> rate, std::string_view where,
+                         std::size_t width);
 
 // "M:SS", or "H:MM:SS" from an hour on.
 std::string Duration(double seconds);

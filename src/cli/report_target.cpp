@@ -28,7 +28,8 @@ bool Exists(const std::string& path) {
 
 bool MayReplaceFile(const std::string& path, const std::vector<std::string>& sources, const char* what,
                     bool (*is_ours)(const std::string&), std::string* error) {
-  struct stat st {}, target {};
+  struct stat st {
+  }, target{};
   if (::lstat(path.c_str(), &st) != 0) return true;
   const bool reached = ::stat(path.c_str(), &target) == 0;  // through a symbolic link too
   for (const std::string& source : sources) {
@@ -38,19 +39,22 @@ bool MayReplaceFile(const std::string& path, const std::vector<std::string>& sou
     }
   }
   if (!S_ISREG(st.st_mode) || !is_ours(path)) {
-    *error = path + " exists and is not a " + what + " of ostrelconv; choose another file, or remove it first";
+    *error =
+        path + " exists and is not a " + what + " of ostrelconv; choose another file, or remove it first";
     return false;
   }
   return true;
 }
 
-bool MayWriteReportAt(const std::string& report_path, const std::vector<std::string>& sources, std::string* error) {
+bool MayWriteReportAt(const std::string& report_path, const std::vector<std::string>& sources,
+                      std::string* error) {
   if (!MayReplaceFile(report_path, sources, "report", IsOurReport, error)) return false;
   // A journal belongs to the report beside it; without that report it is someone else's file.
   const bool report_there = Exists(report_path);
-  return MayReplaceFile(JournalPathOf(report_path), sources, "report's journal",
-                        report_there ? +[](const std::string&) { return true; } : +[](const std::string&) { return false; },
-                        error);
+  return MayReplaceFile(
+      JournalPathOf(report_path), sources, "report's journal",
+      report_there ? +[](const std::string&) { return true; } : +[](const std::string&) { return false; },
+      error);
 }
 
 }  // namespace ostrel::cli

@@ -11,7 +11,8 @@ namespace ostrel::cli {
 // regular file of ours (the report reads as a report of ostrelconv; a journal goes with such a
 // report), and neither is one of sources (the same file, by any path). False with *error
 // otherwise; nothing is touched either way.
-bool MayWriteReportAt(const std::string& report_path, const std::vector<std::string>& sources, std::string* error);
+bool MayWriteReportAt(const std::string& report_path, const std::vector<std::string>& sources,
+                      std::string* error);
 
 // The same check for another file the run writes (a merged report, a plan): absent, or a
 // regular file that is_ours accepts, and none of sources.

@@ -89,9 +89,11 @@ std::optional<RunResult> RunReported(NotesEngine& engine, RunInputs& inputs, con
       resume = IndexOf(kept, names);
       options.resume = &resume;
     }
-    const std::string run_folder = inputs.source_mode == SourceMode::Single ? N(inputs.output_folder_name) : "";
+    const std::string run_folder =
+        inputs.source_mode == SourceMode::Single ? N(inputs.output_folder_name) : "";
     // A resumed report keeps the start of its first run: files made since are the report's.
-    const std::int64_t started = o.resumed && o.resumed->run.started_ns ? o.resumed->run.started_ns : FileClockNow();
+    const std::int64_t started =
+        o.resumed && o.resumed->run.started_ns ? o.resumed->run.started_ns : FileClockNow();
     std::optional<ReportWriter> writer =
         ReportWriter::Start(o.report_path, RunRecord{dest, run_folder, started}, kept, &error);
     // The journal of the run before is done with: the report now holds all it had to keep, the

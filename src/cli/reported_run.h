@@ -20,7 +20,7 @@ namespace ostrel::cli {
 struct ReportedRunOptions {
   int jobs = 0;  // worker processes; 0: one per core
   Verbosity verbosity = Verbosity::Normal;
-  std::string report_path;        // "" for no report
+  std::string report_path;          // "" for no report
   const Report* resumed = nullptr;  // the report at report_path to go on from, checked; or null
 };
 

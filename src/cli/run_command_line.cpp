@@ -66,7 +66,9 @@ bool ImportDxlSources(ImportedSources& imported, CliOptions& o, SourceNames& nam
 
 // A source of the command line as the user named it, for messages: DXL exports by their own
 // path, never the temporary mailbox read for them.
-std::string Shown(const SourceNames& names, const std::string& source) { return Printable(names(Utf8ToUtf16(source))); }
+std::string Shown(const SourceNames& names, const std::string& source) {
+  return Printable(names(Utf8ToUtf16(source)));
+}
 
 int ListFolders(NotesEngine& engine, CliOptions o, std::ostream& out, std::ostream& err) {
   ImportedSources imported(TerminalImportReport(err, false));
@@ -75,7 +77,8 @@ int ListFolders(NotesEngine& engine, CliOptions o, std::ostream& out, std::ostre
   const std::u16string source = SourcePath(o.sources[0], o.server);
   std::vector<std::u16string> folders;
   if (!engine.ScanMailbox(source, Utf8ToUtf16(o.server), folders, true)) {
-    err << "ostrelconv: cannot read " << Shown(names, o.sources[0]) << ": " << Printable(engine.LastErrorText()) << "\n";
+    err << "ostrelconv: cannot read " << Shown(names, o.sources[0]) << ": "
+        << Printable(engine.LastErrorText()) << "\n";
     return kExitFailed;
   }
   for (const std::u16string& f : folders) out << Printable(WithoutTrailingSeparator(f)) << "\n";
@@ -113,19 +116,21 @@ int PrepareSingleSource(NotesEngine& engine, const CliOptions& o, const SourceNa
   inputs.server_name = Utf8ToUtf16(o.server);
   std::vector<std::u16string> listed;
   if (!engine.ScanMailbox(inputs.source_path, inputs.server_name, listed, true)) {
-    err << "ostrelconv: cannot read " << Shown(names, o.sources[0]) << ": " << Printable(engine.LastErrorText()) << "\n";
+    err << "ostrelconv: cannot read " << Shown(names, o.sources[0]) << ": "
+        << Printable(engine.LastErrorText()) << "\n";
     return kExitFailed;
   }
   for (const std::string& folder : o.folders) {
     // A name that two folders have converts both.
     const std::vector<SourceFolder> named = FoldersNamed(engine, Utf8ToUtf16(folder));
     if (named.empty())
-      return UsageError(err, "no view or folder \"" + Printable(folder) + "\" in " + Shown(names, o.sources[0]) +
-                                 " ('ostrelconv --list-folders " + Shown(names, o.sources[0]) + "' lists them)");
+      return UsageError(err, "no view or folder \"" + Printable(folder) + "\" in " +
+                                 Shown(names, o.sources[0]) + " ('ostrelconv --list-folders " +
+                                 Shown(names, o.sources[0]) + "' lists them)");
     inputs.folder_list.insert(inputs.folder_list.end(), named.begin(), named.end());
   }
-  inputs.output_folder_name =
-      resumed_folder.empty() ? ConvertedItemsFolderName(inputs.destination_root) : Utf8ToUtf16(resumed_folder);
+  inputs.output_folder_name = resumed_folder.empty() ? ConvertedItemsFolderName(inputs.destination_root)
+                                                     : Utf8ToUtf16(resumed_folder);
   if (DestinationWithNameTooLong(inputs.destination_root, inputs.output_folder_name))
     return UsageError(err, "the destination path is too long for its output folder; choose a shorter --dest");
   return kExitOk;
@@ -134,13 +139,15 @@ int PrepareSingleSource(NotesEngine& engine, const CliOptions& o, const SourceNa
 // The report to resume from, checked before anything else is done: it must be ours, whole, of
 // a run into this destination, and of the same kind of run (a single source with --folder, or
 // a list). nullopt after a usage error on err (*status then holds it).
-std::optional<Report> ReportToResume(const CliOptions& o, const std::string& dest, std::ostream& err, int* status) {
+std::optional<Report> ReportToResume(const CliOptions& o, const std::string& dest, std::ostream& err,
+                                     int* status) {
   std::string error;
   std::optional<Report> report = ReadReport(*o.resume, &error);
   if (report && !CheckReportFor(*report, dest, &error)) report.reset();
   if (report && report->run.output_folder.empty() != o.folders.empty()) {
     error = *o.resume + " is the report of " +
-            (o.folders.empty() ? "a run of chosen folders (--folder)" : "a run of whole sources (without --folder)") +
+            (o.folders.empty() ? "a run of chosen folders (--folder)"
+                               : "a run of whole sources (without --folder)") +
             "; resume it as it was started";
     report.reset();
   }
@@ -154,7 +161,8 @@ int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std
   if (!checked_dest) return kExitUsage;
   const std::string& dest = *checked_dest;
   if (o.resume && o.report && *o.report != *o.resume)
-    return UsageError(err, "a resumed run goes on in its report: give --report the FILE of --resume, or leave it out");
+    return UsageError(
+        err, "a resumed run goes on in its report: give --report the FILE of --resume, or leave it out");
   std::string error;
   if (o.report && !o.resume && !MayWriteReportAt(*o.report, o.sources, &error))
     return UsageError(err, Printable(error));
@@ -189,8 +197,8 @@ int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std
       inputs.server_list.push_back(Utf8ToUtf16(o.server));
     }
     inputs.list_destination_root = inputs.destination_root;
-  } else if ((status = PrepareSingleSource(engine, o, names, resumed ? resumed->run.output_folder : "", inputs, err)) !=
-             kExitOk) {
+  } else if ((status = PrepareSingleSource(engine, o, names, resumed ? resumed->run.output_folder : "",
+                                           inputs, err)) != kExitOk) {
     return status;
   }
   ReportedRunOptions run;
@@ -201,7 +209,8 @@ int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std
   const std::optional<RunResult> result = RunReported(engine, inputs, names, run, out, err);
   if (!result) return kExitFailed;
   // A damaged item came out incomplete even when its document got a PDF.
-  if (imported.DamagedItems()) out << "Items marked damaged by the DXL import: " << imported.DamagedItems() << "\n";
+  if (imported.DamagedItems())
+    out << "Items marked damaged by the DXL import: " << imported.DamagedItems() << "\n";
   return result->AllSaved() && !imported.DamagedItems() ? kExitOk : kExitFailed;
 }
 

@@ -7,9 +7,12 @@
 
 namespace ostrel::cli {
 
-RunReport::RunReport(ReportWriter writer, std::string destination, std::string password, const SourceNames& names,
-                     std::ostream& problems, const std::vector<HeldItem>& held)
-    : writer_(std::move(writer)), destination_(std::move(destination)), password_(std::move(password)), names_(names),
+RunReport::RunReport(ReportWriter writer, std::string destination, std::string password,
+                     const SourceNames& names, std::ostream& problems, const std::vector<HeldItem>& held)
+    : writer_(std::move(writer)),
+      destination_(std::move(destination)),
+      password_(std::move(password)),
+      names_(names),
       problems_(problems) {
   for (const HeldItem& h : held) held_.emplace(IdentityOf(h.record.key), h);
 }
@@ -38,7 +41,8 @@ void RunReport::Settle(const ItemRecord& record) {
 void RunReport::GiveBack(const HeldItem& held) {
   if (!RestoreHeld(destination_, held))
     problems_ << "ostrelconv: the earlier files of " << Printable(held.record.pdf) << " stay at "
-              << Printable(held.pdf.empty() ? held.attachment_folder : held.pdf) << ": their names are taken\n";
+              << Printable(held.pdf.empty() ? held.attachment_folder : held.pdf)
+              << ": their names are taken\n";
   Append(held.record);
 }
 
@@ -48,9 +52,11 @@ long RunReport::NameNotReached(const RunCensus& census, const RunResult& result)
     for (const CensusFolder& folder : source.folders) {
       std::string reason = result.stopped ? "the run was stopped before it" : "the run did not reach it";
       for (const SkippedFolder& skipped : result.skipped_folders)
-        if (skipped.source == source.path && skipped.folder == folder.name) reason = "its folder was skipped: " + skipped.reason;
+        if (skipped.source == source.path && skipped.folder == folder.name)
+          reason = "its folder was skipped: " + skipped.reason;
       for (std::size_t i = 0; i < folder.entries.size(); ++i) {
-        const ItemOrigin origin{source.path, source.server, folder.name, static_cast<long>(i + 1), folder.entries[i]};
+        const ItemOrigin origin{source.path, source.server, folder.name, static_cast<long>(i + 1),
+                                folder.entries[i]};
         if (ended_.Contains(KeyOfOrigin(origin))) continue;
         ItemRecord record;
         record.key = KeyOfOrigin(origin);

@@ -54,7 +54,7 @@ class RunReport : public ItemOutcomeSink {
   std::string password_;
   const SourceNames& names_;
   std::ostream& problems_;
-  EndedItems ended_;  // in the run's terms
+  EndedItems ended_;                  // in the run's terms
   std::map<ItemKey, HeldItem> held_;  // by the key of their records, until settled
   bool failed_ = false;
 };

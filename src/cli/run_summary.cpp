@@ -21,7 +21,8 @@ void PrintFolders(const char* title, const std::vector<SkippedFolder>& folders, 
   if (folders.empty()) return;
   out << title << folders.size() << "\n";
   for (const SkippedFolder& f : folders)
-    out << "  " << Printable(f.folder) << " of " << Printable(names(f.source)) << " - " << Printable(f.reason) << "\n";
+    out << "  " << Printable(f.folder) << " of " << Printable(names(f.source)) << " - " << Printable(f.reason)
+        << "\n";
 }
 
 }  // namespace
@@ -42,7 +43,8 @@ void PrintSummary(const RunResult& result, const SourceNames& names, long not_re
     out << "Items converted, but not whole: " << result.damaged_items.size() << "\n";
     for (const DamagedItem& item : result.damaged_items) {
       out << "  " << Path(item.folder, item.name) << " - ";
-      for (std::size_t i = 0; i < item.damage.size(); ++i) out << (i ? "; " : "") << Printable(item.damage[i]);
+      for (std::size_t i = 0; i < item.damage.size(); ++i)
+        out << (i ? "; " : "") << Printable(item.damage[i]);
       out << "\n";
     }
   }

@@ -13,7 +13,9 @@ namespace ostrel::cli {
 class SourceNames {
  public:
   // The source read from run_path was named user_name.
-  void Add(std::u16string run_path, std::u16string user_name) { names_[std::move(run_path)] = std::move(user_name); }
+  void Add(std::u16string run_path, std::u16string user_name) {
+    names_[std::move(run_path)] = std::move(user_name);
+  }
   // The user's name for the run's path (the path itself when it was not renamed).
   std::u16string operator()(std::u16string_view run_path) const {
     const auto found = names_.find(std::u16string(run_path));

@@ -31,10 +31,13 @@ void TerminalView::SourceLine(std::size_t index, SourceState state) {
 
 void TerminalView::SourceStarted(std::size_t index) { SourceLine(index, SourceState::Reading); }
 
-void TerminalView::SourceEnded(std::size_t index, const SourceStatus& status) { SourceLine(index, status.status); }
+void TerminalView::SourceEnded(std::size_t index, const SourceStatus& status) {
+  SourceLine(index, status.status);
+}
 
 void TerminalView::FolderStarted(const FolderStart& folder) {
-  Line(W("Saving Folder " + std::to_string(folder.number) + " of " + std::to_string(folder.count) + " ..."), false);
+  Line(W("Saving Folder " + std::to_string(folder.number) + " of " + std::to_string(folder.count) + " ..."),
+       false);
   Line(u"Saving Folder " + DisplayFolderName(folder.folder) + u"...", false);
 }
 

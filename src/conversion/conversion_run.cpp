@@ -6,13 +6,13 @@
 
 namespace ostrel {
 
-ConversionRun::ConversionRun(NotesEngine& engine, RunInputs& inputs, RunEvents& events,
-                             UserDialogs& dialogs, const StopFlag& stop)
+ConversionRun::ConversionRun(NotesEngine& engine, RunInputs& inputs, RunEvents& events, UserDialogs& dialogs,
+                             const StopFlag& stop)
     : engine_(engine), inputs_(inputs), events_(events), dialogs_(dialogs), stop_(stop) {}
 
 int ConversionRun::NewPdfJob() {
-  job_ = std::make_unique<RunJob>(
-      dialogs_, OutputBaseFolder(inputs_.destination_root, inputs_.output_folder_name));
+  job_ = std::make_unique<RunJob>(dialogs_,
+                                  OutputBaseFolder(inputs_.destination_root, inputs_.output_folder_name));
   return 1;
 }
 
@@ -36,7 +36,8 @@ void ConversionRun::EndFolder(const SourceFolder& folder, FolderIssues issues) {
     result_.skipped_folders.push_back({inputs_.source_path, folder.name, issues.not_saved});
   for (const std::string& reason : issues.incomplete)
     result_.incomplete_folders.push_back({inputs_.source_path, folder.name, reason});
-  events_.FolderEnded({inputs_.source_path, folder.name, std::move(issues.not_saved), std::move(issues.incomplete)});
+  events_.FolderEnded(
+      {inputs_.source_path, folder.name, std::move(issues.not_saved), std::move(issues.incomplete)});
 }
 
 int ConversionRun::SaveFolder(const SourceFolder& folder) {
@@ -68,8 +69,7 @@ SourceResult ConversionRun::SaveSource(std::size_t i) {
       }
       inputs_.destination_root = answer->folder_path;
       inputs_.output_folder_name = answer->file_name;
-      SetJobOutputFolder(inputs_.destination_root + kBackslash + inputs_.output_folder_name +
-                         kBackslash);
+      SetJobOutputFolder(inputs_.destination_root + kBackslash + inputs_.output_folder_name + kBackslash);
     }
     SaveFolder(folder);
   }

@@ -29,9 +29,9 @@ std::u16string ItemProgressText(LNINT i, LNINT n) {
 void ReportUnsaved(SaveTarget& target, std::string reason) {
   if (!target.outcomes) return;
   ItemOutcome outcome;
-  const std::string label = "(entry " + std::to_string(target.origin.entry) +
-                            (target.origin.note_id ? ", note ID " + std::to_string(target.origin.note_id) : std::string()) +
-                            ")";
+  const std::string label =
+      "(entry " + std::to_string(target.origin.entry) +
+      (target.origin.note_id ? ", note ID " + std::to_string(target.origin.note_id) : std::string()) + ")";
   outcome.name = std::u16string(label.begin(), label.end());
   outcome.output_folder = target.output_folder;
   outcome.origin = target.origin;
@@ -129,8 +129,10 @@ int FolderSaver::Save(const SourceFolder& folder, FolderIssues* issues) {
   }
   SaveTarget target{&job_->Job(), settings_, job_->CurrentOutputFolder(), outcomes_,
                     ItemOrigin{source_, server_, folder.name, 0, 0}};
-  if (folder.unfiled) SaveDocuments(*engine_, folder.notes, target, resume_);
-  else SaveViewFolder(*engine_, folder, target, issues, resume_);
+  if (folder.unfiled)
+    SaveDocuments(*engine_, folder.notes, target, resume_);
+  else
+    SaveViewFolder(*engine_, folder, target, issues, resume_);
   return 1;
 }
 
@@ -157,7 +159,8 @@ int SaveViewFolder(NotesEngine& engine, const SourceFolder& folder, SaveTarget& 
       if (opened == LNWARN_VIEW_DAMAGED || current.IsDamaged())
         told.incomplete.push_back(Utf16ToUtf8(NotesErrorText(LNWARN_VIEW_DAMAGED)));
       if (current.IsNameRepaired())
-        told.incomplete.push_back("its name cannot be read whole; it was read with the unreadable bytes replaced");
+        told.incomplete.push_back(
+            "its name cannot be read whole; it was read with the unreadable bytes replaced");
       SaveFolderItems(engine, target, resume);
     } else {
       told.not_saved = "its name reads back differently";
@@ -183,11 +186,12 @@ void SaveFolderItems(NotesEngine& engine, SaveTarget& target, const ResumeIndex*
 
 void SaveDocuments(NotesEngine& engine, const std::vector<LNNOTEID>& notes, SaveTarget& target,
                    const ResumeIndex* resume) {
-  SaveItems(engine, target, static_cast<LNINT>(notes.size()), resume, [&](LNINT i, LNDocument* document, LNNOTEID* id) {
-    *id = notes[static_cast<std::size_t>(i)];
-    if (!engine.DatabaseOpen()) throw LNException(LNERR_DATABASE_NOT_OPEN);
-    Require(engine.Database().GetDocument(*id, document));
-  });
+  SaveItems(engine, target, static_cast<LNINT>(notes.size()), resume,
+            [&](LNINT i, LNDocument* document, LNNOTEID* id) {
+              *id = notes[static_cast<std::size_t>(i)];
+              if (!engine.DatabaseOpen()) throw LNException(LNERR_DATABASE_NOT_OPEN);
+              Require(engine.Database().GetDocument(*id, document));
+            });
 }
 
 }  // namespace ostrel

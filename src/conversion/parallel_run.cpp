@@ -40,7 +40,11 @@ struct ParallelRun::TaskReport {
 
 ParallelRun::ParallelRun(NotesEngine& engine, RunInputs& inputs, RunEvents& events, const StopFlag& stop,
                          int jobs, std::string worker_program)
-    : engine_(engine), inputs_(inputs), events_(events), stop_(stop), jobs_(jobs < 1 ? 1 : jobs),
+    : engine_(engine),
+      inputs_(inputs),
+      events_(events),
+      stop_(stop),
+      jobs_(jobs < 1 ? 1 : jobs),
       worker_program_(std::move(worker_program)) {}
 
 // A worker whose output has not ended is killed with its PipedChild.
@@ -161,8 +165,9 @@ bool ParallelRun::StartWorker(Worker& w, std::string* error) {
   }
   if (!w.child) return false;
   // A worker that has ended already tells so in its output.
-  w.child->Send(EncodeSettings({inputs_.saving_mode, engine_.ShowAllViews(), inputs_.pdf_settings, journal_path_}) +
-                "\n");
+  w.child->Send(
+      EncodeSettings({inputs_.saving_mode, engine_.ShowAllViews(), inputs_.pdf_settings, journal_path_}) +
+      "\n");
   return true;
 }
 
@@ -216,7 +221,8 @@ void ParallelRun::Handle(Worker& w, std::string_view line) {
     events_.AskPathTooLong(*folder_name);  // the worker has skipped the folder; this only tells it
   } else if (std::optional<FolderEnd> end = FolderEndOf(*event)) {
     if (!end->not_saved.empty()) report.skipped.push_back({end->source, end->folder, end->not_saved});
-    for (const std::string& reason : end->incomplete) report.incomplete.push_back({end->source, end->folder, reason});
+    for (const std::string& reason : end->incomplete)
+      report.incomplete.push_back({end->source, end->folder, reason});
     events_.FolderEnded(*end);
   } else if (const std::optional<ItemOutcome> outcome = OutcomeOf(*event)) {
     result_.ItemSaved(*outcome);
@@ -234,8 +240,9 @@ void ParallelRun::WorkerEnded(Worker& w) {
   const std::size_t task = *w.task;
   w.task.reset();
   queue_.Finish(task);
-  TaskEnded(task, SourceState::Failed,
-            u"the worker process ended before its task was done (exit status " + W(std::to_string(code)) + u")");
+  TaskEnded(
+      task, SourceState::Failed,
+      u"the worker process ended before its task was done (exit status " + W(std::to_string(code)) + u")");
 }
 
 void ParallelRun::TaskEnded(std::size_t task, SourceState state, std::u16string error) {
@@ -256,12 +263,15 @@ void ParallelRun::SourceMaybeDone(std::size_t i) {
   if (!s.planned || s.done || s.tasks_ended < s.tasks) return;
   s.done = true;
   result_.sources[i].error = s.error;
-  frame_.EndSource(i, s.failed ? SourceState::Failed : s.cancelled ? SourceState::Cancelled : SourceState::Completed);
+  frame_.EndSource(i, s.failed      ? SourceState::Failed
+                      : s.cancelled ? SourceState::Cancelled
+                                    : SourceState::Completed);
 }
 
 void ParallelRun::MergeReports() {
   for (const TaskReport& report : reports_) {
-    result_.skipped_folders.insert(result_.skipped_folders.end(), report.skipped.begin(), report.skipped.end());
+    result_.skipped_folders.insert(result_.skipped_folders.end(), report.skipped.begin(),
+                                   report.skipped.end());
     result_.incomplete_folders.insert(result_.incomplete_folders.end(), report.incomplete.begin(),
                                       report.incomplete.end());
   }

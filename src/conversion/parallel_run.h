@@ -4,9 +4,9 @@
 // status are those of a one-worker run.
 //
 // The sources are read here one at a time, as workers need work, and each is divided into tasks
-// (see work_plan.h), the largest first; up to `jobs` worker processes, each with its own private run folder, take
-// the tasks in order. A list run's sources are so spread over the workers, and a single large
-// source is split by folders: a folder is always converted by one worker, in its order.
+// (see work_plan.h), the largest first; up to `jobs` worker processes, each with its own private run folder,
+// take the tasks in order. A list run's sources are so spread over the workers, and a single large source is
+// split by folders: a folder is always converted by one worker, in its order.
 //
 // What differs from one worker: each worker counts default names (EmailName0, ...) for itself,
 // so which unnamed item gets which number depends on the worker that converts it, and an item

@@ -38,7 +38,8 @@ std::vector<CensusFolder> CountFolders(NotesEngine& engine, const RunInputs& inp
   for (const SourceFolder& folder : converted) folders.push_back({folder.name, EntriesOf(engine, folder)});
   if (inputs.count_unfiled && !inputs.unfiled_folder_name.empty()) {
     const std::optional<std::vector<LNNOTEID>> unfiled = UnfiledDocuments(engine, converted);
-    if (unfiled && !unfiled->empty()) folders.push_back({WithTrailingSeparator(inputs.unfiled_folder_name), *unfiled});
+    if (unfiled && !unfiled->empty())
+      folders.push_back({WithTrailingSeparator(inputs.unfiled_folder_name), *unfiled});
   }
   return folders;
 }
@@ -55,7 +56,8 @@ long RunCensus::Items() const {
 RunCensus TakeCensus(NotesEngine& engine, const RunInputs& inputs) {
   RunCensus census;
   if (inputs.source_mode != SourceMode::List) {
-    census.sources.push_back({inputs.source_path, inputs.server_name, CountFolders(engine, inputs, inputs.folder_list)});
+    census.sources.push_back(
+        {inputs.source_path, inputs.server_name, CountFolders(engine, inputs, inputs.folder_list)});
     return census;
   }
   for (std::size_t i = 0; i < inputs.source_list.size() && !engine.StopRequested(); ++i) {
@@ -63,7 +65,8 @@ RunCensus TakeCensus(NotesEngine& engine, const RunInputs& inputs) {
     CensusSource source{inputs.source_list[i], server, {}};
     std::vector<std::u16string> names;
     std::vector<LNINT> indices;
-    if (!inputs.unreadable_sources.count(source.path) && engine.ScanMailbox(source.path, server, names, true, &indices))
+    if (!inputs.unreadable_sources.count(source.path) &&
+        engine.ScanMailbox(source.path, server, names, true, &indices))
       source.folders = CountFolders(engine, inputs, ListedFolders(names, indices));
     census.sources.push_back(std::move(source));
   }

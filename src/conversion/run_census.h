@@ -13,8 +13,8 @@
 namespace ostrel {
 
 struct CensusFolder {
-  std::u16string name;             // with its trailing "\"
-  std::vector<LNNOTEID> entries;   // in view order; 0 for an entry that names no readable note
+  std::u16string name;            // with its trailing "\"
+  std::vector<LNNOTEID> entries;  // in view order; 0 for an entry that names no readable note
 };
 
 struct CensusSource {

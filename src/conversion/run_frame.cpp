@@ -33,7 +33,8 @@ bool RunFrame::ReadListSource(std::size_t i, NotesEngine& engine) {
   inputs_.destination_root = inputs_.list_destination_root;
   inputs_.output_folder_name = ListRunOutputFolderName(path);
   inputs_.server_name = result_.sources[i].server;
-  if (const auto unreadable = inputs_.unreadable_sources.find(path); unreadable != inputs_.unreadable_sources.end()) {
+  if (const auto unreadable = inputs_.unreadable_sources.find(path);
+      unreadable != inputs_.unreadable_sources.end()) {
     inputs_.folder_list.clear();
     result_.sources[i].error = unreadable->second;
     EndSource(i, SourceState::Failed);
@@ -53,7 +54,8 @@ bool RunFrame::ReadListSource(std::size_t i, NotesEngine& engine) {
     return false;
   }
   for (const NotesEngine::ScanProblem& problem : engine.ScanProblems())
-    result_.skipped_folders.push_back({path, problem.name, "it cannot be opened: " + Utf16ToUtf8(problem.reason)});
+    result_.skipped_folders.push_back(
+        {path, problem.name, "it cannot be opened: " + Utf16ToUtf8(problem.reason)});
   AddUnfiled(i, engine);
   return true;
 }
@@ -89,8 +91,7 @@ void RunFrame::EndSource(std::size_t i, SourceState state) {
 void RunFrame::Close() {
   const bool many = inputs_.source_mode == SourceMode::List && inputs_.source_list.size() > 1;
   result_.completion_folder =
-      many ? inputs_.destination_root
-           : inputs_.destination_root + kBackslash + inputs_.output_folder_name;
+      many ? inputs_.destination_root : inputs_.destination_root + kBackslash + inputs_.output_folder_name;
   result_.stopped = Stopped();
   result_.elapsed = std::chrono::steady_clock::now() - started_;
   events_.RunEnded(result_);
@@ -100,6 +101,8 @@ bool SkippedInListRun(const RunInputs& inputs, const SourceFolder& folder) {
   return inputs.source_mode == SourceMode::List && !folder.unfiled && ListRunSkips(folder.name);
 }
 
-bool ListRunSkips(std::u16string_view folder_name) { return folder_name.find(u"$All") != std::u16string_view::npos; }
+bool ListRunSkips(std::u16string_view folder_name) {
+  return folder_name.find(u"$All") != std::u16string_view::npos;
+}
 
 }  // namespace ostrel

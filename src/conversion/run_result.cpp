@@ -7,7 +7,8 @@ void RunResult::ItemSaved(const ItemOutcome& outcome) {
     ++items_already_converted;
   } else if (outcome.pdf_produced) {
     ++items_converted;
-    if (!outcome.damage.empty()) damaged_items.push_back({outcome.output_folder, outcome.name, outcome.damage});
+    if (!outcome.damage.empty())
+      damaged_items.push_back({outcome.output_folder, outcome.name, outcome.damage});
   } else {
     std::string reason = outcome.reason;
     for (const std::string& d : outcome.damage) reason += "; " + d;

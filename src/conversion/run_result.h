@@ -20,7 +20,7 @@ struct SourceStatus {
   std::u16string path;
   std::u16string server;
   SourceState status = SourceState::Pending;
-  std::u16string error;   // the engine's error text when the source failed
+  std::u16string error;        // the engine's error text when the source failed
   long unfiled_documents = 0;  // documents of "($All)" that no folder of the run held
 };
 
@@ -55,7 +55,7 @@ class RunResult : public ItemOutcomeSink {
   std::vector<DamagedItem> damaged_items;
   std::vector<SkippedFolder> skipped_folders;
   std::vector<SkippedFolder> incomplete_folders;  // converted, but not everything of it was read
-  std::u16string unfiled_folder;  // where the unfiled documents went; empty: only counted
+  std::u16string unfiled_folder;                  // where the unfiled documents went; empty: only counted
   bool stopped = false;
   std::u16string completion_folder;
   std::chrono::steady_clock::duration elapsed{};

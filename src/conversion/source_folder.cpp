@@ -47,7 +47,8 @@ std::vector<SourceFolder> FoldersNamed(NotesEngine& engine, std::u16string_view 
   return folders;
 }
 
-std::vector<SourceFolder> ListedFolders(const std::vector<std::u16string>& names, const std::vector<LNINT>& indices) {
+std::vector<SourceFolder> ListedFolders(const std::vector<std::u16string>& names,
+                                        const std::vector<LNINT>& indices) {
   std::vector<SourceFolder> folders;
   for (std::size_t i = 0; i < names.size(); ++i)
     folders.push_back({names[i], i < indices.size() ? static_cast<long>(indices[i]) : -1});
@@ -59,7 +60,8 @@ std::u16string OutputFolderName(NotesEngine& engine, const SourceFolder& folder)
   if (folder.unfiled) return MapFolderName(name);
   const std::vector<std::u16string> names = ArrayNames(engine);
   long index = folder.index;
-  if (index < 0 || index >= static_cast<long>(names.size()) || names[static_cast<std::size_t>(index)] != name) {
+  if (index < 0 || index >= static_cast<long>(names.size()) ||
+      names[static_cast<std::size_t>(index)] != name) {
     // The first of the name, as ResolveFolder finds it.
     index = -1;
     for (std::size_t i = 0; i < names.size() && index < 0; ++i)

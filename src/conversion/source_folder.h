@@ -36,7 +36,8 @@ LNViewFolder ResolveFolder(NotesEngine& engine, const SourceFolder& folder);
 std::vector<SourceFolder> FoldersNamed(NotesEngine& engine, std::u16string_view name);
 
 // The folders of a scan's list (names with "\") and their indices in the folder array.
-std::vector<SourceFolder> ListedFolders(const std::vector<std::u16string>& names, const std::vector<LNINT>& indices);
+std::vector<SourceFolder> ListedFolders(const std::vector<std::u16string>& names,
+                                        const std::vector<LNINT>& indices);
 
 // The output folder name of folder (a backslash path relative to the output base folder, ending
 // with "\"): the unfiled documents' name through MapFolderName; a view or folder's through

@@ -23,7 +23,8 @@ std::vector<LNNOTEID> EntryIds(LNViewFolder view) {
 
 }  // namespace
 
-std::optional<std::vector<LNNOTEID>> UnfiledDocuments(NotesEngine& engine, const std::vector<SourceFolder>& folders) {
+std::optional<std::vector<LNNOTEID>> UnfiledDocuments(NotesEngine& engine,
+                                                      const std::vector<SourceFolder>& folders) {
   std::vector<LNNOTEID> all;
   try {
     all = EntryIds(ResolveFolder(engine, {std::u16string(kAllDocumentsView) + u"\\"}));

@@ -20,6 +20,7 @@ inline constexpr std::u16string_view kAllDocumentsView = u"($All)";
 // and each once, that no view or folder of folders holds (unfiled units of the list hold
 // nothing). nullopt when the database has no "($All)" or it cannot be read. A folder that
 // cannot be read holds nothing.
-std::optional<std::vector<LNNOTEID>> UnfiledDocuments(NotesEngine& engine, const std::vector<SourceFolder>& folders);
+std::optional<std::vector<LNNOTEID>> UnfiledDocuments(NotesEngine& engine,
+                                                      const std::vector<SourceFolder>& folders);
 
 }  // namespace ostrel

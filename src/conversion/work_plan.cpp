@@ -58,7 +58,8 @@ void OrderLargestFirst(std::vector<PlannedTask>& tasks,
     for (const SourceFolder& folder : task.task.folders) n += entries(folder);
     sized.emplace_back(n, std::move(task));
   }
-  std::stable_sort(sized.begin(), sized.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::stable_sort(sized.begin(), sized.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
   tasks.clear();
   for (auto& [n, task] : sized) tasks.push_back(std::move(task));
 }

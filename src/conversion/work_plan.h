@@ -24,7 +24,7 @@ namespace ostrel {
 struct PlannedTask {
   std::size_t source = 0;  // index in the run's list of sources
   WorkerTask task;
-  std::u16string key;      // output base folder + first level of the output folders
+  std::u16string key;  // output base folder + first level of the output folders
 };
 
 // The tasks of one source: whole.folders grouped by the first level of their output folder,

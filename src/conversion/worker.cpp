@@ -58,8 +58,9 @@ class WorkerEvents : public RunEvents {
   ItemsLine items_{out_};
 };
 
-void RunTask(NotesEngine& engine, const WorkerSettings& settings, const WorkerTask& task, const ResumeIndex& resume,
-             ItemJournal* journal, UserDialogs& dialogs, const StopFlag& stop, std::ostream& out) {
+void RunTask(NotesEngine& engine, const WorkerSettings& settings, const WorkerTask& task,
+             const ResumeIndex& resume, ItemJournal* journal, UserDialogs& dialogs, const StopFlag& stop,
+             std::ostream& out) {
   std::vector<std::u16string> listed;
   if (!engine.ScanMailbox(task.source_path, task.server_name, listed, true)) {
     Emit(out, EncodeEnd(SourceState::Failed, engine.LastErrorText()));
@@ -111,8 +112,9 @@ int RunWorker(NotesEngine& engine, std::istream& in, std::ostream& out, std::ost
   }
   engine.SetShowAllViews(settings->show_all_views);
   std::string journal_error;
-  std::optional<ItemJournal> journal =
-      settings->journal_path.empty() ? std::nullopt : ItemJournal::Open(settings->journal_path, &journal_error);
+  std::optional<ItemJournal> journal = settings->journal_path.empty()
+                                           ? std::nullopt
+                                           : ItemJournal::Open(settings->journal_path, &journal_error);
   if (!journal_error.empty()) err << "ostrelconv: " << journal_error << "\n";
   StreamDialogs dialogs(err);
   // One stop for the whole worker: every task after it sees it at once.

@@ -16,19 +16,20 @@ namespace ostrel {
 using nlohmann::json;
 
 // The field lists of the protocol's records, each written once; the library maps them.
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(PdfSettings, encrypt, open_password, permission_password, allow_print, allow_copy,
-                                   allow_modify, allow_annotate, paper_size, encryption_method, embed_attachments,
-                                   engine)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(PdfSettings, encrypt, open_password, permission_password, allow_print,
+                                   allow_copy, allow_modify, allow_annotate, paper_size, encryption_method,
+                                   embed_attachments, engine)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WorkerSettings, saving_mode, show_all_views, pdf, journal_path)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SourceFolder, name, index, unfiled, notes)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WorkerTask, source_path, server_name, destination_root, output_folder_name, folders)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WorkerTask, source_path, server_name, destination_root, output_folder_name,
+                                   folders)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ItemKey, source, server, folder, entry, note_id)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ResumeSkip, kind, default_name)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ItemOrigin, source, server, folder, entry, note_id)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WrittenAttachment, name, path)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ItemOutcome, kind, name, output_folder, pdf_produced, reason, damage,
-                                   damaged_attachments, origin, subject, sender, date, default_name, already_converted,
-                                   pdf_path, attachment_folder, attachments)
+                                   damaged_attachments, origin, subject, sender, date, default_name,
+                                   already_converted, pdf_path, attachment_folder, attachments)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(FolderStart, source, folder, number, count, converted)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(FolderEnd, source, folder, not_saved, incomplete)
 
@@ -127,7 +128,9 @@ std::optional<WorkerEvent> DecodeEvent(std::string_view line) {
 }
 
 std::string EncodeFolderStart(const FolderStart& folder) { return Event(kEventFolderStart, folder); }
-std::optional<FolderStart> FolderStartOf(const WorkerEvent& e) { return DataOf<FolderStart>(e, kEventFolderStart); }
+std::optional<FolderStart> FolderStartOf(const WorkerEvent& e) {
+  return DataOf<FolderStart>(e, kEventFolderStart);
+}
 
 std::string EncodeFolderEnd(const FolderEnd& folder) { return Event(kEventFolderEnd, folder); }
 std::optional<FolderEnd> FolderEndOf(const WorkerEvent& e) { return DataOf<FolderEnd>(e, kEventFolderEnd); }

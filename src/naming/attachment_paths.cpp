@@ -5,19 +5,17 @@
 
 namespace ostrel {
 
-std::u16string AttachmentFolderPath(std::u16string_view output_folder,
-                                    std::u16string_view item_name) {
+std::u16string AttachmentFolderPath(std::u16string_view output_folder, std::u16string_view item_name) {
   const std::u16string shortened = ShortenPath(std::u16string(output_folder) + CleanName(item_name));
   const std::size_t sep = shortened.rfind(kBackslash);
   const std::size_t start = sep == std::u16string::npos ? 0 : sep + 1;
-  const std::u16string name =
-      FitNameMax(std::u16string_view(shortened).substr(start),
-                 Utf8Length(kAttachmentsWord) + kUniqueDigitsReserve);
+  const std::u16string name = FitNameMax(std::u16string_view(shortened).substr(start),
+                                         Utf8Length(kAttachmentsWord) + kUniqueDigitsReserve);
   return UniquePath(shortened.substr(0, start) + name + std::u16string(kAttachmentsWord));
 }
 
-std::u16string AttachmentFilePath(std::u16string_view attachment_folder,
-                                  std::u16string_view attachment_name, UniqueNameSearch* search) {
+std::u16string AttachmentFilePath(std::u16string_view attachment_folder, std::u16string_view attachment_name,
+                                  UniqueNameSearch* search) {
   const std::u16string folder = std::u16string(attachment_folder) + kBackslash;
   std::u16string name = SafeNameComponent(CleanName(attachment_name));
   if (name.find(u'.') == std::u16string::npos) name.push_back(u'.');

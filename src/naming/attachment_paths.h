@@ -22,8 +22,7 @@ inline constexpr std::size_t kAttachmentPathCut = 254;
 // the item "Budget" is "BudgetAttachments0"). The item name part is cut further when needed so
 // that the folder name, with "Attachments" and a uniqueness counter, fits the file system's
 // name limit. The caller creates the one directory and detaches only when that succeeds.
-std::u16string AttachmentFolderPath(std::u16string_view output_folder,
-                                    std::u16string_view item_name);
+std::u16string AttachmentFolderPath(std::u16string_view output_folder, std::u16string_view item_name);
 
 // The path at which an attachment with the given name is detached into the attachment folder
 // (given without trailing "\"):
@@ -40,8 +39,7 @@ std::u16string AttachmentFolderPath(std::u16string_view output_folder,
 //  - finally UniqueFilePath: a second ContactPhoto.jpg becomes ContactPhoto0.jpg. With a
 //    search given, through it, so that the detaching of one folder's attachments remembers
 //    where the search for each name stopped.
-std::u16string AttachmentFilePath(std::u16string_view attachment_folder,
-                                  std::u16string_view attachment_name,
+std::u16string AttachmentFilePath(std::u16string_view attachment_folder, std::u16string_view attachment_name,
                                   UniqueNameSearch* search = nullptr);
 
 }  // namespace ostrel

@@ -20,16 +20,11 @@ DefaultNameCounters& TheDefaultNameCounters() {
 
 std::u16string DefaultItemName(ItemKind kind) {
   switch (kind) {
-    case ItemKind::Email:
-      return Numbered(u"EmailName", TheDefaultNameCounters().email.fetch_add(1));
-    case ItemKind::Calendar:
-      return Numbered(u"CalenderName", TheDefaultNameCounters().calendar.fetch_add(1));
-    case ItemKind::Task:
-      return Numbered(u"TaskName", TheDefaultNameCounters().task.fetch_add(1));
-    case ItemKind::Contact:
-      return Numbered(u"ContectName", TheDefaultNameCounters().contact.fetch_add(1));
-    case ItemKind::Journal:
-      return Numbered(u"JournalName", TheDefaultNameCounters().journal.load());
+    case ItemKind::Email: return Numbered(u"EmailName", TheDefaultNameCounters().email.fetch_add(1));
+    case ItemKind::Calendar: return Numbered(u"CalenderName", TheDefaultNameCounters().calendar.fetch_add(1));
+    case ItemKind::Task: return Numbered(u"TaskName", TheDefaultNameCounters().task.fetch_add(1));
+    case ItemKind::Contact: return Numbered(u"ContectName", TheDefaultNameCounters().contact.fetch_add(1));
+    case ItemKind::Journal: return Numbered(u"JournalName", TheDefaultNameCounters().journal.load());
   }
   return {};
 }

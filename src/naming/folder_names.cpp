@@ -69,8 +69,8 @@ std::vector<std::u16string> DistinctOutputFolderNames(const std::vector<std::u16
     if (trailing) mapped.remove_suffix(1);
     const std::size_t sep = mapped.rfind(kBackslash);
     const std::size_t start = sep == std::u16string_view::npos ? 0 : sep + 1;
-    const std::u16string stem = std::u16string(mapped.substr(0, start)) +
-                                FitNameMax(mapped.substr(start), kUniqueDigitsReserve);
+    const std::u16string stem =
+        std::u16string(mapped.substr(0, start)) + FitNameMax(mapped.substr(start), kUniqueDigitsReserve);
     for (unsigned long long n = 0;; ++n) {
       const std::string digits = std::to_string(n);
       std::u16string candidate = stem + std::u16string(digits.begin(), digits.end());

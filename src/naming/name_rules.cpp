@@ -40,12 +40,17 @@ std::u16string CleanName(std::u16string_view name) {
   std::u16string out(name);
   for (char16_t& c : out) {
     switch (c) {
-      case u'"': case u'*': case u'/': case u':': case u'<':
-      case u'>': case u'?': case u'\\': case u'|': case u'\0':
-        c = u'_';
-        break;
-      default:
-        break;
+      case u'"':
+      case u'*':
+      case u'/':
+      case u':':
+      case u'<':
+      case u'>':
+      case u'?':
+      case u'\\':
+      case u'|':
+      case u'\0': c = u'_'; break;
+      default: break;
     }
   }
   return out;

@@ -21,8 +21,7 @@ char16_t ToUpper(char16_t c) {
 
 std::u16string OutputBaseFolder(std::u16string_view destination_root,
                                 std::u16string_view output_folder_name) {
-  return WithTrailingSeparator(WithTrailingSeparator(destination_root) +
-                               std::u16string(output_folder_name));
+  return WithTrailingSeparator(WithTrailingSeparator(destination_root) + std::u16string(output_folder_name));
 }
 
 std::u16string ConvertedItemsFolderName(std::u16string_view destination_root) {
@@ -47,10 +46,9 @@ bool DestinationWithNameTooLong(std::u16string_view destination_root,
   return destination_root.size() + 1 + output_folder_name.size() >= kDestinationWithNameLimit;
 }
 
-bool FolderPathTooLong(std::u16string_view destination_root,
-                       std::u16string_view output_folder_name, std::u16string_view display_name) {
-  return destination_root.size() + output_folder_name.size() + 1 + display_name.size() >
-         kFolderPathLimit;
+bool FolderPathTooLong(std::u16string_view destination_root, std::u16string_view output_folder_name,
+                       std::u16string_view display_name) {
+  return destination_root.size() + output_folder_name.size() + 1 + display_name.size() > kFolderPathLimit;
 }
 
 bool IsOutputFolderName(std::string_view name) {

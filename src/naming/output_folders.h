@@ -11,14 +11,13 @@ namespace ostrel {
 inline constexpr std::u16string_view kConvertedItems = u"ConvertedItems";
 
 // Length limits in characters.
-inline constexpr std::size_t kDestinationRootLimit = 241;     // root of this length is refused
-inline constexpr std::size_t kDestinationWithNameLimit = 246; // root + "\" + name refused
-inline constexpr std::size_t kFolderPathLimit = 244;          // longer asks for a new root
+inline constexpr std::size_t kDestinationRootLimit = 241;      // root of this length is refused
+inline constexpr std::size_t kDestinationWithNameLimit = 246;  // root + "\" + name refused
+inline constexpr std::size_t kFolderPathLimit = 244;           // longer asks for a new root
 
 // destination root, a "\" when the root does not end with one, the output folder name, and a
 // "\" when the name does not end with one: D:\Out\ and ConvertedItems give D:\Out\ConvertedItems\.
-std::u16string OutputBaseFolder(std::u16string_view destination_root,
-                                std::u16string_view output_folder_name);
+std::u16string OutputBaseFolder(std::u16string_view destination_root, std::u16string_view output_folder_name);
 
 // "ConvertedItems", or, when something exists at root + "\" + "ConvertedItems", the first of
 // "ConvertedItems0", "ConvertedItems1", ... at which nothing exists.
@@ -37,12 +36,11 @@ std::u16string ListRunOutputFolderName(std::u16string_view source_path);
 // The destination dialog's checks: a root of 241 characters or more, and root + "\" + output
 // folder name of 246 characters or more, are refused.
 bool DestinationRootTooLong(std::u16string_view destination_root);
-bool DestinationWithNameTooLong(std::u16string_view destination_root,
-                                std::u16string_view output_folder_name);
+bool DestinationWithNameTooLong(std::u16string_view destination_root, std::u16string_view output_folder_name);
 
 // The check before each mailbox folder: destination root + output folder name + "\" +
 // display name longer than 244 characters.
-bool FolderPathTooLong(std::u16string_view destination_root,
-                       std::u16string_view output_folder_name, std::u16string_view display_name);
+bool FolderPathTooLong(std::u16string_view destination_root, std::u16string_view output_folder_name,
+                       std::u16string_view display_name);
 
 }  // namespace ostrel

@@ -29,7 +29,8 @@ std::u16string PdfTarget(std::u16string_view output_folder, std::u16string_view 
   target += kExtension;
 
   std::size_t separator = target.find_last_of(u"\\/");
-  if (target.size() > kMaxTargetLength && (separator == std::u16string::npos || separator <= kMaxFolderSeparatorIndex)) {
+  if (target.size() > kMaxTargetLength &&
+      (separator == std::u16string::npos || separator <= kMaxFolderSeparatorIndex)) {
     const std::size_t dot = target.rfind(u'.');
     std::size_t from = dot - (target.size() - kMaxTargetLength);
     if (from > 0 && IsHighSurrogate(target[from - 1])) --from;

@@ -7,9 +7,8 @@ namespace ostrel {
 
 bool IsListedView(std::u16string_view name, bool show_all_views) {
   static constexpr std::array<std::u16string_view, 11> kMarks = {
-      u"$Sent",       u"$Draft",        u"$JunkMail",    u"$ToDo",
-      u"$Journal",    u"$Follow-Up",    u"My Contacts",  u"By Diary Date",
-      u"By Category", u"All Documents", u"$All"};
+      u"$Sent",       u"$Draft",        u"$JunkMail",   u"$ToDo",         u"$Journal", u"$Follow-Up",
+      u"My Contacts", u"By Diary Date", u"By Category", u"All Documents", u"$All"};
   if (show_all_views || name == u"($Meetings)") return true;
   for (std::u16string_view mark : kMarks)
     if (name.find(mark) != std::u16string_view::npos) return true;

@@ -14,16 +14,15 @@ std::u16string ScanText(int folders, long total, std::u16string_view last) {
     return std::u16string(digits.begin(), digits.end());
   };
   return u"Please wait, the file is being scanned for emails and other items ...\r\n\r\n"
-         u"Total Folder Found     :" + number(folders) +
-         u"  Total Email Found    :" + number(total) +
-         u"\r\nLast Folder Found     :" + std::u16string(last);
+         u"Total Folder Found     :" +
+         number(folders) + u"  Total Email Found    :" + number(total) + u"\r\nLast Folder Found     :" +
+         std::u16string(last);
 }
 
 }  // namespace
 
 int NotesEngine::ScanMailbox(std::u16string_view path, std::u16string_view server,
-                             std::vector<std::u16string>& folders, bool silent,
-                             std::vector<LNINT>* indices) {
+                             std::vector<std::u16string>& folders, bool silent, std::vector<LNINT>* indices) {
   folders.clear();
   if (indices) indices->clear();
   scan_problems_.clear();
@@ -111,8 +110,8 @@ void NotesEngine::ListEntry(LNINT index, std::vector<std::u16string>& folders, s
   Require(view.Close());
 }
 
-void NotesEngine::OpenFolderForList(
-    std::u16string_view name, const std::function<void(LNViewFolder& folder)>& list_entries) {
+void NotesEngine::OpenFolderForList(std::u16string_view name,
+                                    const std::function<void(LNViewFolder& folder)>& list_entries) {
   if (StopRequested() || !database_open_) return;
   if (!name.empty() && name.back() == u'\\') name.remove_suffix(1);
   try {
@@ -120,8 +119,7 @@ void NotesEngine::OpenFolderForList(
     if (!database_.ViewFolderExists(wanted)) return;
     Require(database_.GetViewFolder(wanted, &current_folder_));
     Require(current_folder_.Open(0));
-    if (FromLNString(current_folder_.GetName()) == name && !StopRequested())
-      list_entries(current_folder_);
+    if (FromLNString(current_folder_.GetName()) == name && !StopRequested()) list_entries(current_folder_);
     Require(current_folder_.Close());
   } catch (const std::exception&) {
     // The item list simply stays as the listing left it.

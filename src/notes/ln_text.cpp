@@ -16,8 +16,7 @@ std::u16string AnsiFallback(const LNString& value) {
 
 // Translates value into buffer (bytes long); on success the text up to the first NUL unit, or
 // the whole buffer when no NUL fits. Returns false when the API refuses.
-bool TranslateInto(const LNString& value, char* buffer, int bytes, std::u16string& out,
-                   LNSTATUS& status) {
+bool TranslateInto(const LNString& value, char* buffer, int bytes, std::u16string& out, LNSTATUS& status) {
   try {
     status = LNStringTranslate(value, LNCHARSET_UNICODE, bytes, buffer);
   } catch (const LNException& e) {
@@ -36,8 +35,8 @@ LNString ToLNString(std::u16string_view text) {
   LNString result;
   if (text.empty()) return result;
   try {
-    if (LNStringTranslate(text.data(), static_cast<LNINT>(text.size() * sizeof(char16_t)),
-                          LNCHARSET_UNICODE, &result) != LNNOERROR)
+    if (LNStringTranslate(text.data(), static_cast<LNINT>(text.size() * sizeof(char16_t)), LNCHARSET_UNICODE,
+                          &result) != LNNOERROR)
       return LNString();
   } catch (const LNException&) {
     return LNString();

@@ -53,9 +53,8 @@ class NotesEngine {
   // text; a stop before the listing gives 0, a stop during it 1 with the names found so far.
   // A folder or listed view that cannot be opened is left out of the list and kept in
   // ScanProblems.
-  int ScanMailbox(std::u16string_view path, std::u16string_view server,
-                  std::vector<std::u16string>& folders, bool silent,
-                  std::vector<LNINT>* indices = nullptr);
+  int ScanMailbox(std::u16string_view path, std::u16string_view server, std::vector<std::u16string>& folders,
+                  bool silent, std::vector<LNINT>* indices = nullptr);
 
   // The folders and listed views that the last scan left out because they cannot be opened:
   // name + "\" and the Notes message of the failure.
@@ -123,8 +122,8 @@ class NotesEngine {
 
  private:
   void CloseDatabase();
-  void ListEntry(LNINT index, std::vector<std::u16string>& folders, std::vector<LNINT>* indices,
-                 bool silent, int& folder_count, long& total_entries);
+  void ListEntry(LNINT index, std::vector<std::u16string>& folders, std::vector<LNINT>* indices, bool silent,
+                 int& folder_count, long& total_entries);
 
   std::u16string last_error_;
   int session_started_ = 0;

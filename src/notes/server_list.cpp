@@ -31,8 +31,7 @@ int NotesEngine::ListServerNames(std::vector<std::u16string>& names) {
   return 1;
 }
 
-int NotesEngine::ListServerDatabases(std::u16string_view server,
-                                     std::vector<std::u16string>& paths,
+int NotesEngine::ListServerDatabases(std::u16string_view server, std::vector<std::u16string>& paths,
                                      std::vector<std::u16string>& names) {
   try {
     LNDatabaseArray databases;

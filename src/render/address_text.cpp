@@ -47,8 +47,7 @@ std::u16string CleanAddressList(std::u16string_view text) {
   return out;
 }
 
-std::u16string LongestOf(std::u16string_view first, std::u16string_view second,
-                         std::u16string_view third) {
+std::u16string LongestOf(std::u16string_view first, std::u16string_view second, std::u16string_view third) {
   std::u16string best = CleanAddressList(first);
   for (std::u16string_view other : {second, third}) {
     std::u16string cleaned = CleanAddressList(other);
@@ -71,10 +70,9 @@ std::u16string BuildRecipientBlock(const RecipientItems& items) {
       CopyLine(u"BCC:", items.BlindCopyTo, items.InetBlindCopyTo, items.EnterBlindCopyTo);
   if (!cc.empty() && !bcc.empty()) cc += u"\r\n";
   const std::u16string extra = cc.empty() && bcc.empty() ? u"" : u"\r\n" + cc + bcc;
-  const std::u16string to =
-      GroupPresent(items.SendTo, items.InetSendTo, items.EnterSendTo)
-          ? GroupLine(items.SendTo, items.InetSendTo, items.EnterSendTo)
-          : std::u16string();
+  const std::u16string to = GroupPresent(items.SendTo, items.InetSendTo, items.EnterSendTo)
+                                ? GroupLine(items.SendTo, items.InetSendTo, items.EnterSendTo)
+                                : std::u16string();
   return to.empty() ? cc + bcc : to + extra;
 }
 

@@ -15,8 +15,7 @@ std::u16string ToCommonName(std::u16string_view text);
 std::u16string CleanAddressList(std::u16string_view text);
 
 // CleanAddressList of each text; the longest wins, the earlier one on equal lengths.
-std::u16string LongestOf(std::u16string_view first, std::u16string_view second,
-                         std::u16string_view third);
+std::u16string LongestOf(std::u16string_view first, std::u16string_view second, std::u16string_view third);
 
 // TAB, CR, LF and U+0081 become blanks; the length is unchanged.
 std::u16string ToSingleLine(std::u16string_view text);
@@ -32,9 +31,9 @@ struct RecipientItems {
 // The SendTo field of the e-mail, calendar, task and journal records. A group of three items
 // counts when one of its values is neither empty nor ".". Each group gives one line
 // (LongestOf of the group, made single-line by ToSingleLine), so the only line breaks are those
-// put between the groups. The recipients (the send group) come first; a "CC:" line and a "BCC:" line (prefix, no blank, LongestOf of the
-// group) follow, each after CR LF. Without recipients the result is the copy lines alone,
-// without the leading CR LF: "Ann Lee\r\nCC:Bo Yu", "BCC:Cy Po".
+// put between the groups. The recipients (the send group) come first; a "CC:" line and a "BCC:" line (prefix,
+// no blank, LongestOf of the group) follow, each after CR LF. Without recipients the result is the copy lines
+// alone, without the leading CR LF: "Ann Lee\r\nCC:Bo Yu", "BCC:Cy Po".
 std::u16string BuildRecipientBlock(const RecipientItems& items);
 
 }  // namespace ostrel

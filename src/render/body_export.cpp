@@ -81,15 +81,16 @@ bool ChooseBody(const LNDocument& document, ItemBody& body, LNRichText* rich, bo
     }
     return true;
   }
-  if (document.GetItemType("Body") != LNITEMTYPE_TEXT &&
-      document.GetItemType("Comment") != LNITEMTYPE_TEXT) {
+  if (document.GetItemType("Body") != LNITEMTYPE_TEXT && document.GetItemType("Comment") != LNITEMTYPE_TEXT) {
     RecoverOtherBody(document, body);
     return false;
   }
   std::optional<std::u16string> text = ReadTextValues(document, "Body");
   if (!text) text = ReadTextValues(document, "Comment");
-  if (text) body.plainText = std::move(*text);
-  else body.damaged = true;
+  if (text)
+    body.plainText = std::move(*text);
+  else
+    body.damaged = true;
   return false;
 }
 
@@ -136,8 +137,7 @@ std::u16string ReadExport(const RenderContext& context, const std::string& path)
 
 std::string BodyScratchPath() { return TempFolder() + "ch1111.rtf"; }
 
-int ExportBody(const RenderContext& context, const LNDocument& document, ItemBody& body,
-               bool preview) {
+int ExportBody(const RenderContext& context, const LNDocument& document, ItemBody& body, bool preview) {
   body.isRtf = 0;
   const SavingMode mode = context.saving_mode;
   const bool wants_rtf = mode == SavingMode::RtfBest || mode == SavingMode::RtfLow || preview;
@@ -164,8 +164,10 @@ int ExportBody(const RenderContext& context, const LNDocument& document, ItemBod
   RemoveFile(scratch);
   if (!got_rich) return 1;
 
-  if (std::optional<std::u16string> text = RichPlainText(rich)) body.plainText = std::move(*text);
-  else body.damaged = true;
+  if (std::optional<std::u16string> text = RichPlainText(rich))
+    body.plainText = std::move(*text);
+  else
+    body.damaged = true;
 
   if (!wants_rtf || scratch.empty()) return 1;
   LNRTCursor start, end;

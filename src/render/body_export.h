@@ -29,10 +29,9 @@ std::string BodyScratchPath();
 // Fills body (isRtf is set to 0 first). The context supplies the saving mode, the body bar and
 // the stop flag. body.damaged is set when the body item could not be read as it was stored:
 // rich text read leniently, a "Body" or "Comment" under a type that holds no body text (its
-// value read as text), a body item or text that cannot be read. For the preview the RTF stays in the scratch file: rtfText is empty and isRtf
-// 1 when the export worked. Returns 0, with body untouched apart from isRtf, when the document
-// cannot be refreshed; 1 otherwise.
-int ExportBody(const RenderContext& context, const LNDocument& document, ItemBody& body,
-               bool preview);
+// value read as text), a body item or text that cannot be read. For the preview the RTF stays in the scratch
+// file: rtfText is empty and isRtf 1 when the export worked. Returns 0, with body untouched apart from isRtf,
+// when the document cannot be refreshed; 1 otherwise.
+int ExportBody(const RenderContext& context, const LNDocument& document, ItemBody& body, bool preview);
 
 }  // namespace ostrel

@@ -14,10 +14,10 @@ struct ContactFields {
   std::u16string FirstName, MiddleInitial, LastName, Title, Suffix;
   std::u16string MailAddress, InternetAddress, primaryPhoneNumber, primaryAddress;
   std::u16string email_1, MiscPhone1, MiscPhone2, MiscPhone3, email_5;
-  std::u16string OfficePhoneNumber, PhoneNumber, CellPhoneNumber, OfficeFAXPhoneNumber,
-      PhoneNumber_6, PhoneNumber_8, HomeFAXPhoneNumber, PhoneNumber_9, PhoneNumber_10;
-  std::u16string SametimeLogin, Department, Location, Manager, Assistant, WebSite, Blogsite,
-      Spouse, Children, Birthday, Anniversary;
+  std::u16string OfficePhoneNumber, PhoneNumber, CellPhoneNumber, OfficeFAXPhoneNumber, PhoneNumber_6,
+      PhoneNumber_8, HomeFAXPhoneNumber, PhoneNumber_9, PhoneNumber_10;
+  std::u16string SametimeLogin, Department, Location, Manager, Assistant, WebSite, Blogsite, Spouse, Children,
+      Birthday, Anniversary;
   std::u16string OfficeStreetAddress, OfficeCity, OfficeState, OfficeZIP, OfficeCountry;
   std::u16string StreetAddress, City, State, Zip, country;
   std::u16string OtherStreetAddress, OtherCity, OtherState, OtherZip, OtherCountry;

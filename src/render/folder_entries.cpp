@@ -31,16 +31,12 @@ ItemRow ReadRow(const LNDocument& document, LNNOTEID note_id) {
       return row;
     }
     case ItemKind::Calendar:
-    case ItemKind::Task:
-      row.date = ReadItemDates(document, u"STARTDATETIME");
-      break;
+    case ItemKind::Task: row.date = ReadItemDates(document, u"STARTDATETIME"); break;
     case ItemKind::Journal:
       row.date = ReadItemDates(document, u"TimeCreated");
       if (row.date.empty()) row.date = ReadItemDates(document, u"DiaryDate");
       break;
-    case ItemKind::Email:
-      row.date = ReadMailDate(document);
-      break;
+    case ItemKind::Email: row.date = ReadMailDate(document); break;
   }
   row.subject = ReadItemText(document, u"Subject");
   row.from = ToCommonName(ReadItemText(document, u"From"));
@@ -50,8 +46,8 @@ ItemRow ReadRow(const LNDocument& document, LNNOTEID note_id) {
 
 }  // namespace
 
-void ListFolderEntries(const RenderContext& context, const LNViewFolder& folder,
-                       ItemListTarget& list, ScanWaitWindow* wait) {
+void ListFolderEntries(const RenderContext& context, const LNViewFolder& folder, ItemListTarget& list,
+                       ScanWaitWindow* wait) {
   if (context.StopRequested()) return;
   const LNINT n = folder.GetEntryCount();
   for (LNINT i = 0; i < n && !context.StopRequested(); ++i) {

@@ -36,7 +36,7 @@ class ItemListTarget {
 //  - calendar entry and task: the date is "STARTDATETIME";
 //  - journal entry: the date is "TimeCreated", or "DiaryDate" when that is empty;
 //  - contact: the three contact list texts (render/contact_list_text.h) in From, Subject, Date.
-void ListFolderEntries(const RenderContext& context, const LNViewFolder& folder,
-                       ItemListTarget& list, ScanWaitWindow* wait);
+void ListFolderEntries(const RenderContext& context, const LNViewFolder& folder, ItemListTarget& list,
+                       ScanWaitWindow* wait);
 
 }  // namespace ostrel

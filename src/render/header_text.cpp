@@ -38,23 +38,24 @@ std::u16string EmailHeaderText(const EmailFields& f) {
 
 std::u16string CalendarHeaderText(const CalendarFields& f) {
   return u"Calander Item \n" + FieldLine(u"Subject:", ToSingleLine(f.Subject)) +
-         FieldLine(u"StartDate:", ToSingleLine(f.StartDate)) + FieldLine(u"EndDate:", ToSingleLine(f.EndDate)) +
-         FieldLine(u"From:", ToSingleLine(f.From)) + FieldLine(u"SendTo:", f.SendTo) +
-         FieldLine(u"Location:", ToSingleLine(f.Location)) + FieldLine(u"Attachment:", ToSingleLine(f.Attachment));
+         FieldLine(u"StartDate:", ToSingleLine(f.StartDate)) +
+         FieldLine(u"EndDate:", ToSingleLine(f.EndDate)) + FieldLine(u"From:", ToSingleLine(f.From)) +
+         FieldLine(u"SendTo:", f.SendTo) + FieldLine(u"Location:", ToSingleLine(f.Location)) +
+         FieldLine(u"Attachment:", ToSingleLine(f.Attachment));
 }
 
 std::u16string TaskHeaderText(const TaskFields& f) {
   return u"Task Item \n" + FieldLine(u"Subject:", ToSingleLine(f.Subject)) +
-         FieldLine(u"StartDate:", ToSingleLine(f.StartDate)) + FieldLine(u"DueDate:", ToSingleLine(f.DueDate)) +
-         FieldLine(u"From:", ToSingleLine(f.From)) + FieldLine(u"SendTo:", f.SendTo) +
-         FieldLine(u"Attachment:", ToSingleLine(f.Attachment));
+         FieldLine(u"StartDate:", ToSingleLine(f.StartDate)) +
+         FieldLine(u"DueDate:", ToSingleLine(f.DueDate)) + FieldLine(u"From:", ToSingleLine(f.From)) +
+         FieldLine(u"SendTo:", f.SendTo) + FieldLine(u"Attachment:", ToSingleLine(f.Attachment));
 }
 
 std::u16string JournalHeaderText(const JournalFields& f) {
   return u"Journal Item \r\n\r\n" + HeaderLine(u"Subject:", ToSingleLine(f.Subject)) +
-         HeaderLine(u"MailDate:", ToSingleLine(f.TimeCreated)) + HeaderLine(u"DiaryDate:", ToSingleLine(f.DiaryDate)) +
-         HeaderLine(u"From:", ToSingleLine(f.From)) + HeaderLine(u"SendTo:", f.SendTo) +
-         HeaderLine(u"Attachment:", ToSingleLine(f.Attachment)) +
+         HeaderLine(u"MailDate:", ToSingleLine(f.TimeCreated)) +
+         HeaderLine(u"DiaryDate:", ToSingleLine(f.DiaryDate)) + HeaderLine(u"From:", ToSingleLine(f.From)) +
+         HeaderLine(u"SendTo:", f.SendTo) + HeaderLine(u"Attachment:", ToSingleLine(f.Attachment)) +
          HeaderLine(u"Categories:", ToSingleLine(f.Categories));
 }
 

@@ -34,8 +34,9 @@ std::string IsoDateOf(const std::optional<LNDatetime>& date) {
   if (!date || date->GetYear() < 1 || date->GetYear() > 9999) return {};
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", static_cast<int>(date->GetYear()),
-                static_cast<int>(date->GetMonth()), static_cast<int>(date->GetDay()), static_cast<int>(date->GetHour()),
-                static_cast<int>(date->GetMinute()), static_cast<int>(date->GetSecond()));
+                static_cast<int>(date->GetMonth()), static_cast<int>(date->GetDay()),
+                static_cast<int>(date->GetHour()), static_cast<int>(date->GetMinute()),
+                static_cast<int>(date->GetSecond()));
   std::string iso = text;
   if (date->HasZone()) {
     // The zone the date was written in, so that the PDF's date is the same moment.

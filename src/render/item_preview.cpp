@@ -88,8 +88,7 @@ struct BodyText {
 
 // Step by step as the preview has always read bodies: "Comment" first, then "Body", which
 // replaces it when it can be read.
-BodyText ReadBodyText(const PreviewContext& context, LNDocument& document, ContentMode mode,
-                      bool is_email) {
+BodyText ReadBodyText(const PreviewContext& context, LNDocument& document, ContentMode mode, bool is_email) {
   BodyText body;
   for (const char* name : {"Comment", "Body"}) {
     const LNITEMTYPE type = document.GetItemType(name);
@@ -126,8 +125,8 @@ BodyText ReadBodyText(const PreviewContext& context, LNDocument& document, Conte
 }
 
 // The header text of the item's kind, with its attachments' names and size texts.
-std::u16string ReadHeaderText(ItemKind kind, const LNDocument& document,
-                              std::vector<std::u16string>* names, std::vector<std::u16string>* sizes) {
+std::u16string ReadHeaderText(ItemKind kind, const LNDocument& document, std::vector<std::u16string>* names,
+                              std::vector<std::u16string>* sizes) {
   switch (kind) {
     case ItemKind::Calendar: return CalendarHeaderText(ReadCalendarFields(document, names, sizes));
     case ItemKind::Task: return TaskHeaderText(ReadTaskFields(document, names, sizes));

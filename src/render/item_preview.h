@@ -81,11 +81,11 @@ struct PreviewRequest {
 };
 
 struct ItemPreview {
-  std::u16string text;                 // by content mode
-  std::optional<ItemKind> kind;        // unset when the document could not be opened
-  std::u16string header_text;          // the header text of the item's kind
-  std::u16string body_text;            // the body text (what content mode Body returns)
-  std::u16string rtf_text;             // the RTF of the requested export (content mode Rtf)
+  std::u16string text;                           // by content mode
+  std::optional<ItemKind> kind;                  // unset when the document could not be opened
+  std::u16string header_text;                    // the header text of the item's kind
+  std::u16string body_text;                      // the body text (what content mode Body returns)
+  std::u16string rtf_text;                       // the RTF of the requested export (content mode Rtf)
   std::vector<std::u16string> attachment_names;  // with their size texts, in stored order
   std::vector<std::u16string> attachment_sizes;
   PreviewProblems problems;

@@ -42,8 +42,7 @@ std::optional<std::u16string> ReadTextValues(const LNDocument& document, const L
 
 ItemKind ClassifyItem(const LNDocument& document) {
   static constexpr std::array<const char*, 6> kContactItems = {
-      "MiddleInitial", "BusinessAddress", "CellPhoneNumber",
-      "OfficePhoneNumber", "LastName", "FirstName"};
+      "MiddleInitial", "BusinessAddress", "CellPhoneNumber", "OfficePhoneNumber", "LastName", "FirstName"};
   for (const char* name : kContactItems)
     if (Has(document, name)) return ItemKind::Contact;
   if (Has(document, "Location")) return ItemKind::Calendar;

@@ -46,8 +46,7 @@ std::optional<LNDatetime> ReadSentDate(const LNDocument& document);
 // The attachment list line: per attachment its name and " Size :<bytes> ", joined by ", ".
 // names and sizes (optional) receive each attachment's name and size text. An attachment that
 // cannot be read is left out.
-std::u16string ReadAttachmentList(const LNDocument& document,
-                                  std::vector<std::u16string>* names = nullptr,
+std::u16string ReadAttachmentList(const LNDocument& document, std::vector<std::u16string>* names = nullptr,
                                   std::vector<std::u16string>* sizes = nullptr);
 
 // The SendTo field of the e-mail, calendar, task and journal records, from the nine recipient

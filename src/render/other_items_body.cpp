@@ -14,9 +14,9 @@ namespace {
 // The items every header but a contact's reads (subject, sender and the nine recipient items),
 // and "Form".
 constexpr std::array<std::string_view, 13> kHeaderItems = {
-    "Subject",     "From",         "INetFrom",         "SendTo",          "InetSendTo",
-    "EnterSendTo", "CopyTo",       "InetCopyTo",       "EnterCopyTo",     "BlindCopyTo",
-    "InetBlindCopyTo", "EnterBlindCopyTo", "Form"};
+    "Subject", "From",       "INetFrom",    "SendTo",      "InetSendTo",      "EnterSendTo",
+    "CopyTo",  "InetCopyTo", "EnterCopyTo", "BlindCopyTo", "InetBlindCopyTo", "EnterBlindCopyTo",
+    "Form"};
 
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -40,8 +40,10 @@ bool InKindHeader(std::string_view name, ItemKind kind) {
 }
 
 bool Shown(std::string_view name, ItemKind kind) {
-  if (name.empty() || name.front() == '$' || SameName(name, "Body") || SameName(name, "Comment")) return false;
-  if (std::any_of(kHeaderItems.begin(), kHeaderItems.end(), [name](std::string_view n) { return SameName(name, n); }))
+  if (name.empty() || name.front() == '$' || SameName(name, "Body") || SameName(name, "Comment"))
+    return false;
+  if (std::any_of(kHeaderItems.begin(), kHeaderItems.end(),
+                  [name](std::string_view n) { return SameName(name, n); }))
     return false;
   return !InKindHeader(name, kind);
 }

@@ -52,9 +52,8 @@ std::u16string PreviewItemName(const PreviewSaveRow& row, std::optional<ItemKind
   return name;
 }
 
-PreviewSaveResult SavePreviewItems(const PreviewContext& context,
-                                   const std::vector<PreviewSaveRow>& rows, SaveTarget& target,
-                                   PreviewSaveProgress& progress) {
+PreviewSaveResult SavePreviewItems(const PreviewContext& context, const std::vector<PreviewSaveRow>& rows,
+                                   SaveTarget& target, PreviewSaveProgress& progress) {
   PreviewSaveResult result;
   const SavingMode mode = context.render.saving_mode;
   const bool rtf_mode = mode == SavingMode::RtfLow || mode == SavingMode::RtfBest;
@@ -65,8 +64,8 @@ PreviewSaveResult SavePreviewItems(const PreviewContext& context,
       break;
     }
     ++result.begun;
-    const ItemPreview preview = RenderItemPreview(
-        context, {row.note_id, rtf_mode, rtf_mode ? ContentMode::Rtf : ContentMode::Body});
+    const ItemPreview preview =
+        RenderItemPreview(context, {row.note_id, rtf_mode, rtf_mode ? ContentMode::Rtf : ContentMode::Body});
     RenderedItem item;
     item.kind = preview.kind.value_or(ItemKind::Email);
     item.name = PreviewItemName(row, preview.kind);

@@ -45,8 +45,7 @@ struct PreviewSaveResult {
 // RTF (a body stored as text), so that no body is lost. The header text and form come from the
 // preview rendering (the contact text whole for contacts). Attachments go into the item's
 // attachment folder when the row names any. Every item's outcome reaches target.outcomes.
-PreviewSaveResult SavePreviewItems(const PreviewContext& context,
-                                   const std::vector<PreviewSaveRow>& rows, SaveTarget& target,
-                                   PreviewSaveProgress& progress);
+PreviewSaveResult SavePreviewItems(const PreviewContext& context, const std::vector<PreviewSaveRow>& rows,
+                                   SaveTarget& target, PreviewSaveProgress& progress);
 
 }  // namespace ostrel

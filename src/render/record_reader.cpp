@@ -6,9 +6,7 @@
 namespace ostrel {
 namespace {
 
-std::u16string ReadFrom(const LNDocument& document) {
-  return ToCommonName(ReadItemText(document, u"From"));
-}
+std::u16string ReadFrom(const LNDocument& document) { return ToCommonName(ReadItemText(document, u"From")); }
 
 // The fields every header record but a contact's has: subject, sender, recipients and the
 // attachment list.
@@ -56,8 +54,7 @@ JournalFields ReadJournalFields(const LNDocument& document, TextList* names, Tex
 ContactFields ReadContactFields(const LNDocument& document, TextList* names, TextList* sizes) {
   ContactFields fields;
   fields.From = ReadFrom(document);
-  for (const ContactItem& item : kContactItems)
-    fields.*item.field = ReadItemText(document, item.item_name);
+  for (const ContactItem& item : kContactItems) fields.*item.field = ReadItemText(document, item.item_name);
   fields.Attachment = ReadAttachmentList(document, names, sizes);
   return fields;
 }

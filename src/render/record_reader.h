@@ -13,12 +13,10 @@ namespace ostrel {
 
 using TextList = std::vector<std::u16string>;
 
-EmailFields ReadEmailFields(const LNDocument& document, TextList* names = nullptr,
-                            TextList* sizes = nullptr);
+EmailFields ReadEmailFields(const LNDocument& document, TextList* names = nullptr, TextList* sizes = nullptr);
 CalendarFields ReadCalendarFields(const LNDocument& document, TextList* names = nullptr,
                                   TextList* sizes = nullptr);
-TaskFields ReadTaskFields(const LNDocument& document, TextList* names = nullptr,
-                          TextList* sizes = nullptr);
+TaskFields ReadTaskFields(const LNDocument& document, TextList* names = nullptr, TextList* sizes = nullptr);
 JournalFields ReadJournalFields(const LNDocument& document, TextList* names = nullptr,
                                 TextList* sizes = nullptr);
 ContactFields ReadContactFields(const LNDocument& document, TextList* names = nullptr,

@@ -57,20 +57,20 @@ std::optional<RenderedItem> RenderItem(ItemKind kind, const LNDocument& document
     }
     case ItemKind::Calendar: {
       const CalendarFields fields = ReadCalendarFields(document);
-      return FromRecord(kind, fields, ReadItemText(document, u"Subject"),
-                        CalendarScratchSummary(fields), CalendarHeaderText(fields), fields.StartDate,
+      return FromRecord(kind, fields, ReadItemText(document, u"Subject"), CalendarScratchSummary(fields),
+                        CalendarHeaderText(fields), fields.StartDate,
                         IsoDateOf(ReadFirstDate(document, u"STARTDATETIME")));
     }
     case ItemKind::Task: {
       const TaskFields fields = ReadTaskFields(document);
-      return FromRecord(kind, fields, ReadItemText(document, u"Subject"),
-                        TaskScratchSummary(fields), TaskHeaderText(fields), fields.StartDate,
+      return FromRecord(kind, fields, ReadItemText(document, u"Subject"), TaskScratchSummary(fields),
+                        TaskHeaderText(fields), fields.StartDate,
                         FirstIsoDate(document, u"STARTDATETIME", u"DueDate"));
     }
     case ItemKind::Journal: {
       const JournalFields fields = ReadJournalFields(document);
-      return FromRecord(kind, fields, ReadItemText(document, u"Subject"),
-                        JournalScratchSummary(fields), JournalHeaderText(fields), fields.DiaryDate,
+      return FromRecord(kind, fields, ReadItemText(document, u"Subject"), JournalScratchSummary(fields),
+                        JournalHeaderText(fields), fields.DiaryDate,
                         FirstIsoDate(document, u"DiaryDate", u"TimeCreated"));
     }
     case ItemKind::Contact: {

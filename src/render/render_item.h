@@ -19,8 +19,8 @@ struct RenderedItem {
   std::optional<std::u16string> scratch_summary;  // written to "aasseedd1.eml"; none for contacts
   bool has_attachments = false;
   std::u16string header_text;
-  HeaderForm header_form = HeaderForm::Fields;    // Complete: the contact text
-  PdfMetadata metadata;                           // an empty title gets the item's default name
+  HeaderForm header_form = HeaderForm::Fields;  // Complete: the contact text
+  PdfMetadata metadata;                         // an empty title gets the item's default name
   // For the run's report: who the item is from and its date, as the header shows them (the
   // e-mail's From and MailDate; the From and start date of a calendar entry or task; the From
   // and diary date of a journal entry; none for a contact).

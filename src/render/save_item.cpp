@@ -91,8 +91,10 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
     outcome.reason = std::move(reason);
     // The PDF is where rtfprint says it put it (the name planned, unless the folder changed
     // meanwhile); an item without PDF has none.
-    if (!outcome.pdf_produced) outcome.pdf_path.clear();
-    else if (!target.job->PdfPath().empty()) outcome.pdf_path = target.job->PdfPath();
+    if (!outcome.pdf_produced)
+      outcome.pdf_path.clear();
+    else if (!target.job->PdfPath().empty())
+      outcome.pdf_path = target.job->PdfPath();
     if (target.outcomes) target.outcomes->ItemSaved(outcome);
   };
 
@@ -134,7 +136,8 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
 
   std::string reason;
   try {
-    reason = HandOff(target, WithOtherItems(document, item.kind, body), item, EmbeddedFiles(outcome.attachments));
+    reason =
+        HandOff(target, WithOtherItems(document, item.kind, body), item, EmbeddedFiles(outcome.attachments));
   } catch (const std::exception& e) {
     reason = e.what();
   }

@@ -43,7 +43,7 @@ struct ItemOutcome {
   std::u16string name;           // the item name after the naming rules (the PDF name)
   std::u16string output_folder;  // backslash path of the folder that should receive the PDF
   bool pdf_produced = false;
-  std::string reason;            // why no PDF arrived; empty when pdf_produced
+  std::string reason;  // why no PDF arrived; empty when pdf_produced
   // What did not come out whole, one text each, whether or not the PDF arrived: "converted
   // with a damaged body", a damaged or unsaved attachment, an item the DXL import marked
   // damaged.
@@ -52,10 +52,10 @@ struct ItemOutcome {
   std::vector<std::u16string> damaged_attachments;
 
   ItemOrigin origin;
-  std::u16string subject;        // the item's own name as read ("Subject", a contact's name)
-  std::u16string sender;         // "From" (the chair of a calendar entry, ...); may be empty
-  std::u16string date;           // the item's date as its header shows it; may be empty
-  bool default_name = false;     // the name is the kind's default name (EmailName3, ...)
+  std::u16string subject;     // the item's own name as read ("Subject", a contact's name)
+  std::u16string sender;      // "From" (the chair of a calendar entry, ...); may be empty
+  std::u16string date;        // the item's date as its header shows it; may be empty
+  bool default_name = false;  // the name is the kind's default name (EmailName3, ...)
   // Skipped by a resumed run: converted by an earlier run, its PDF still there unchanged.
   bool already_converted = false;
   // The PDF on disk: where it is (pdf_produced), or where it was about to go (ItemStarting).
@@ -82,11 +82,11 @@ class ItemOutcomeSink {
 };
 
 struct SaveTarget {
-  PdfJob* job = nullptr;             // not owned; null: items get no PDF
-  PdfSettings settings;              // handed to the job with every item
-  std::u16string output_folder;      // backslash path ending with "\"
+  PdfJob* job = nullptr;                // not owned; null: items get no PDF
+  PdfSettings settings;                 // handed to the job with every item
+  std::u16string output_folder;         // backslash path ending with "\"
   ItemOutcomeSink* outcomes = nullptr;  // not owned; may be null
-  ItemOrigin origin;                 // of the item being saved
+  ItemOrigin origin;                    // of the item being saved
 };
 
 }  // namespace ostrel

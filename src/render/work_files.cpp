@@ -45,7 +45,9 @@ std::string TextWorkFileBytes(std::u16string_view text) {
 
 bool WriteRtfWorkFile(std::u16string_view rtf) { return WriteNamed(kRtfWorkFileName, RtfWorkFileBytes(rtf)); }
 
-bool WriteTextWorkFile(std::u16string_view text) { return WriteNamed(kTextWorkFileName, TextWorkFileBytes(text)); }
+bool WriteTextWorkFile(std::u16string_view text) {
+  return WriteNamed(kTextWorkFileName, TextWorkFileBytes(text));
+}
 
 void DeleteWorkFiles() {
   try {

@@ -26,7 +26,8 @@ std::optional<ItemJournal> ItemJournal::Open(const std::string& path, std::strin
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *error = "cannot write the journal " + path + ": " + (fd < 0 ? std::strerror(errno) : "it is not a regular file");
+    *error = "cannot write the journal " + path + ": " +
+             (fd < 0 ? std::strerror(errno) : "it is not a regular file");
     if (fd >= 0) ::close(fd);
     return std::nullopt;
   }
@@ -84,7 +85,8 @@ void AddNote(const std::string& line, Journal& journal) {
     return;
   }
   std::optional<ItemRecord> record = ItemFromJson(*held);
-  if (record) journal.held.push_back({std::move(*record), pdf->get<std::string>(), folder->get<std::string>()});
+  if (record)
+    journal.held.push_back({std::move(*record), pdf->get<std::string>(), folder->get<std::string>()});
 }
 
 }  // namespace
@@ -100,7 +102,8 @@ std::optional<Journal> ReadJournal(const std::string& path, std::string* error) 
     return std::nullopt;
   }
   std::string line;
-  for (LineRead read; (read = ReadBoundedLine(*in, line, kMaxJournalLineBytes)) == LineRead::Line;) AddNote(line, journal);
+  for (LineRead read; (read = ReadBoundedLine(*in, line, kMaxJournalLineBytes)) == LineRead::Line;)
+    AddNote(line, journal);
   return journal;
 }
 

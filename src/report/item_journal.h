@@ -53,7 +53,9 @@ class ItemJournal {
   // Opens (creates) the journal for appending. nullopt with *error when it cannot be.
   static std::optional<ItemJournal> Open(const std::string& path, std::string* error);
 
-  ItemJournal(ItemJournal&& other) noexcept : path_(std::move(other.path_)), fd_(other.fd_) { other.fd_ = -1; }
+  ItemJournal(ItemJournal&& other) noexcept : path_(std::move(other.path_)), fd_(other.fd_) {
+    other.fd_ = -1;
+  }
   ItemJournal& operator=(ItemJournal&&) = delete;
   ItemJournal(const ItemJournal&) = delete;
   ~ItemJournal();

@@ -4,9 +4,11 @@ namespace ostrel {
 
 namespace {
 
-constexpr std::pair<ItemKind, std::string_view> kKindWords[] = {
-    {ItemKind::Email, "email"}, {ItemKind::Calendar, "calendar"}, {ItemKind::Task, "task"},
-    {ItemKind::Journal, "journal"}, {ItemKind::Contact, "contact"}};
+constexpr std::pair<ItemKind, std::string_view> kKindWords[] = {{ItemKind::Email, "email"},
+                                                                {ItemKind::Calendar, "calendar"},
+                                                                {ItemKind::Task, "task"},
+                                                                {ItemKind::Journal, "journal"},
+                                                                {ItemKind::Contact, "contact"}};
 
 }  // namespace
 

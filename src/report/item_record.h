@@ -65,11 +65,11 @@ struct ItemRecord {
   std::string pdf;            // "" when the item has no PDF
   std::uint64_t size = 0;
   int pages = 0;
-  std::string sha256;         // lower-case hex
+  std::string sha256;  // lower-case hex
   std::string attachment_folder;
   std::vector<AttachmentRecord> attachments;
   std::string status;
-  std::string reason;         // why the item is not converted; "" when it is
+  std::string reason;  // why the item is not converted; "" when it is
   // What did not come out whole (a damaged body, an attachment written incomplete or not at
   // all, a mark of the DXL import), one text each; and the attachments concerned.
   std::vector<std::string> damage;

@@ -31,7 +31,8 @@ ItemRecord RecordOfOutcome(const ItemOutcome& o, const std::string& destination,
     r.sha256 = facts->sha256;
   }
   if (!o.attachment_folder.empty()) r.attachment_folder = RecordPath(destination, o.attachment_folder);
-  for (const WrittenAttachment& a : o.attachments) r.attachments.push_back({N(a.name), RecordPath(destination, a.path)});
+  for (const WrittenAttachment& a : o.attachments)
+    r.attachments.push_back({N(a.name), RecordPath(destination, a.path)});
   switch (o.Status()) {
     case ItemStatus::Converted: r.status = kStatusConvertedRecord; break;
     case ItemStatus::ConvertedWithDamage: r.status = kStatusNotWholeRecord; break;

@@ -16,8 +16,8 @@ ItemKey KeyOfOrigin(const ItemOrigin& origin);
 // The record of an item that ended: status "converted" when its PDF was made, else "failed"
 // with the reason; paths relative to destination; source is the source as the user named it;
 // facts of the PDF when it was made and could be read.
-ItemRecord RecordOfOutcome(const ItemOutcome& outcome, const std::string& destination, const std::string& source,
-                           const std::optional<PdfFacts>& facts);
+ItemRecord RecordOfOutcome(const ItemOutcome& outcome, const std::string& destination,
+                           const std::string& source, const std::optional<PdfFacts>& facts);
 
 // The path below destination as records write it ("EDGE/Inbox/x.pdf"); the path itself when it
 // is not below destination.

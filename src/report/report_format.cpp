@@ -17,10 +17,14 @@ enum class CsvKind { Text, Number, Flag, Json };
 
 template <typename T>
 constexpr CsvKind KindOf() {
-  if constexpr (std::is_same_v<T, bool>) return CsvKind::Flag;
-  else if constexpr (std::is_integral_v<T>) return CsvKind::Number;
-  else if constexpr (std::is_same_v<T, std::string>) return CsvKind::Text;
-  else return CsvKind::Json;
+  if constexpr (std::is_same_v<T, bool>)
+    return CsvKind::Flag;
+  else if constexpr (std::is_integral_v<T>)
+    return CsvKind::Number;
+  else if constexpr (std::is_same_v<T, std::string>)
+    return CsvKind::Text;
+  else
+    return CsvKind::Json;
 }
 
 // The CSV columns in order, each with what its field holds: "record", the item fields, then
@@ -32,8 +36,11 @@ const std::vector<std::pair<std::string, CsvKind>>& Columns() {
     VisitItemFields(item, [&](const char* name, const auto& field) {
       c.emplace_back(name, KindOf<std::decay_t<decltype(field)>>());
     });
-    c.insert(c.end(), {{"format", CsvKind::Text}, {"version", CsvKind::Number}, {"destination", CsvKind::Text},
-                       {"output_folder", CsvKind::Text}, {"started_ns", CsvKind::Number}});
+    c.insert(c.end(), {{"format", CsvKind::Text},
+                       {"version", CsvKind::Number},
+                       {"destination", CsvKind::Text},
+                       {"output_folder", CsvKind::Text},
+                       {"started_ns", CsvKind::Number}});
     return c;
   }();
   return columns;
@@ -133,7 +140,8 @@ std::optional<RunRecord> RunFromJson(const json& j) {
   int version = 0;
   RunRecord r;
   if (!Take(j, "version", version) || version != kReportVersion || !Take(j, "destination", r.destination) ||
-      !Take(j, "output_folder", r.output_folder) || !Take(j, "started_ns", r.started_ns) || r.destination.empty())
+      !Take(j, "output_folder", r.output_folder) || !Take(j, "started_ns", r.started_ns) ||
+      r.destination.empty())
     return std::nullopt;
   return r;
 }
@@ -158,7 +166,8 @@ std::optional<json> CsvRowJson(const std::vector<std::string>& header, const std
     if (text.empty()) continue;
     switch (ColumnKind(name)) {
       case CsvKind::Number:
-        if (!std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) return std::nullopt;
+        if (!std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+          return std::nullopt;
         object[name] = json::parse(text, nullptr, false);
         break;
       case CsvKind::Flag:

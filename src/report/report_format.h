@@ -47,6 +47,7 @@ std::optional<RunRecord> RunFromJson(const nlohmann::ordered_json& json);
 // One CSV row (its fields as read) under the column row header, as the JSON object of its
 // record: known columns get their types back, unknown ones stay texts. nullopt when a typed
 // field does not read as its type.
-std::optional<nlohmann::ordered_json> CsvRowJson(const std::vector<std::string>& header, const std::vector<std::string>& row);
+std::optional<nlohmann::ordered_json> CsvRowJson(const std::vector<std::string>& header,
+                                                 const std::vector<std::string>& row);
 
 }  // namespace ostrel

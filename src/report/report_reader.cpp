@@ -61,25 +61,32 @@ std::optional<Report> ReadCsv(const std::string& path, std::istream& in, std::st
   std::optional<std::string> problem;
   const bool cut = ForEachCompleteCsvRow(in, [&](CsvRow& row) {
     if (header.empty()) {
-      if (row.fields.empty() || row.fields[0] != "record") problem = NotOurs(path);
-      else header = std::move(row.fields);
+      if (row.fields.empty() || row.fields[0] != "record")
+        problem = NotOurs(path);
+      else
+        header = std::move(row.fields);
       return !problem;
     }
     const std::optional<json> j = CsvRowJson(header, row.fields);
     if (!run_read) {
       const std::optional<RunRecord> run = j ? RunFromJson(*j) : std::nullopt;
-      if (!run) problem = NotOurs(path);
-      else report.run = *run;
+      if (!run)
+        problem = NotOurs(path);
+      else
+        report.run = *run;
       run_read = true;
       return !problem;
     }
     std::optional<ItemRecord> item = j ? ItemFromJson(*j) : std::nullopt;
-    if (!item) problem = Damaged(path, row.line);
-    else report.items.push_back(std::move(*item));
+    if (!item)
+      problem = Damaged(path, row.line);
+    else
+      report.items.push_back(std::move(*item));
     return !problem;
   });
   if (!problem && in.bad()) problem = "cannot read the report " + path;
-  if (!problem && cut && in.fail() && !in.eof()) problem = path + " is damaged: a row is longer than any record";
+  if (!problem && cut && in.fail() && !in.eof())
+    problem = path + " is damaged: a row is longer than any record";
   if (!problem && !run_read) problem = NotOurs(path);
   if (problem) return Fail(error, *problem);
   return report;
@@ -147,7 +154,8 @@ std::optional<Report> ReadReport(const std::string& path, std::string* error) {
     return Fail(error, "cannot read the report " + path + ": " + e.Reason());
   }
   std::istream& in = *opened;
-  return FormatOfReport(path) == ReportFormat::Csv ? ReadCsv(path, in, error) : ReadJsonLines(path, in, error);
+  return FormatOfReport(path) == ReportFormat::Csv ? ReadCsv(path, in, error)
+                                                   : ReadJsonLines(path, in, error);
 }
 
 }  // namespace ostrel

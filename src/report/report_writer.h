@@ -32,7 +32,8 @@ class ReportWriter {
   const std::string& Path() const { return path_; }
 
  private:
-  ReportWriter(std::string path, ReportFormat format, int fd) : path_(std::move(path)), format_(format), fd_(fd) {}
+  ReportWriter(std::string path, ReportFormat format, int fd)
+      : path_(std::move(path)), format_(format), fd_(fd) {}
 
   std::string path_;
   ReportFormat format_;

@@ -45,7 +45,8 @@ bool IsAttachmentFolderName(const std::string& relative) {
 // symbolic link: what is found there lies inside the destination.
 bool ReachedWithoutLinks(const std::string& destination, const std::string& relative) {
   std::string path = destination;
-  for (std::size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
+  for (std::size_t slash = relative.find('/'); slash != std::string::npos;
+       slash = relative.find('/', slash + 1)) {
     path = destination + "/" + relative.substr(0, slash);
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
@@ -58,7 +59,8 @@ enum class Found { Nothing, Ours, Other };
 // What lies at destination/relative: Nothing; Ours, a file of an item as a run makes it (a
 // regular file named *.pdf, or an attachment folder of regular files only, reached without a
 // symbolic link and changed no earlier than since); or Other, named in *why.
-Found Inspect(const std::string& destination, const std::string& relative, std::int64_t since, std::string* why) {
+Found Inspect(const std::string& destination, const std::string& relative, std::int64_t since,
+              std::string* why) {
   const std::string path = destination + "/" + relative;
   if (!ReachedWithoutLinks(destination, relative)) {
     *why = path + ": reached through a symbolic link";
@@ -90,8 +92,10 @@ Found Inspect(const std::string& destination, const std::string& relative, std::
 void Remove(const std::string& path, ResumeState& state) {
   std::error_code ec;
   fs::remove_all(path, ec);
-  if (ec) state.unremovable.push_back(path + ": " + ec.message());
-  else state.removed.push_back(path);
+  if (ec)
+    state.unremovable.push_back(path + ": " + ec.message());
+  else
+    state.removed.push_back(path);
 }
 
 // Removes what an unfinished item left at destination/relative when it is Ours (see Inspect);
@@ -128,14 +132,16 @@ std::string SetAside(const std::string& destination, const std::string& relative
 bool PutBack(const std::string& destination, const std::string& held, const std::string& relative) {
   if (held.empty()) return true;
   struct stat st;
-  if (!ReachedWithoutLinks(destination, held) || ::lstat((destination + "/" + held).c_str(), &st) != 0) return true;
+  if (!ReachedWithoutLinks(destination, held) || ::lstat((destination + "/" + held).c_str(), &st) != 0)
+    return true;
   if (::lstat((destination + "/" + relative).c_str(), &st) == 0) return false;
   return ::rename((destination + "/" + held).c_str(), (destination + "/" + relative).c_str()) == 0;
 }
 
 bool Waiting(const std::string& destination, const std::string& held) {
   struct stat st;
-  return !held.empty() && ReachedWithoutLinks(destination, held) && ::lstat((destination + "/" + held).c_str(), &st) == 0;
+  return !held.empty() && ReachedWithoutLinks(destination, held) &&
+         ::lstat((destination + "/" + held).c_str(), &st) == 0;
 }
 
 bool HeldPathsInside(const HeldItem& held) {
@@ -160,7 +166,8 @@ std::vector<ItemRecord> RecordsWithHeld(const Report& report, const Journal& jou
   for (const ItemRecord& item : report.items) recorded[IdentityOf(item.key)] = &item;
   std::set<std::string> noted;
   for (const JournalNote& note : journal.notes)
-    for (const std::string& path : {note.pdf, note.attachment_folder}) noted.insert(RelativeTo(destination, path));
+    for (const std::string& path : {note.pdf, note.attachment_folder})
+      noted.insert(RelativeTo(destination, path));
   for (const HeldItem& held : journal.held) {
     if (!HeldPathsInside(held) || !RecordPathsInside(held.record)) continue;
     // Files no longer waiting were settled by the run that set them aside.
@@ -170,7 +177,8 @@ std::vector<ItemRecord> RecordsWithHeld(const Report& report, const Journal& jou
     if (!superseded) {
       // An unrecorded file at the item's name is a leftover of its new conversion.
       for (const std::string& name : {held.record.pdf, held.record.attachment_folder})
-        if (!name.empty() && noted.count(name)) RemoveLeftover(destination, name, report.run.started_ns, state);
+        if (!name.empty() && noted.count(name))
+          RemoveLeftover(destination, name, report.run.started_ns, state);
       if (PutBack(destination, held.pdf, held.record.pdf) &&
           PutBack(destination, held.attachment_folder, held.record.attachment_folder)) {
         if (found == recorded.end()) records.push_back(held.record);
@@ -200,8 +208,8 @@ bool CheckReportFor(const Report& report, const std::string& destination, std::s
   }
   for (const ItemRecord& item : report.items) {
     if (!RecordPathsInside(item)) {
-      *error = "the report is damaged: the record of entry " + std::to_string(item.key.entry) + " of " + item.key.folder +
-               " names a path outside " + destination;
+      *error = "the report is damaged: the record of entry " + std::to_string(item.key.entry) + " of " +
+               item.key.folder + " names a path outside " + destination;
       return false;
     }
   }
@@ -212,7 +220,7 @@ ResumeState PrepareResume(const Report& report, const Journal& journal, const He
   const std::string& destination = report.run.destination;
   const std::int64_t since = report.run.started_ns;
   ResumeState state;
-  std::set<std::string> claimed;   // files of converted items that stay
+  std::set<std::string> claimed;  // files of converted items that stay
   std::vector<std::string> leftovers;
   std::vector<HeldItem> candidates;  // items converted again, with what of theirs waits aside
   for (const ItemRecord& item : RecordsWithHeld(report, journal, state)) {
@@ -238,8 +246,9 @@ ResumeState PrepareResume(const Report& report, const Journal& journal, const He
   for (HeldItem& held : candidates) {
     const ItemRecord& item = held.record;
     if (!held.pdf.empty()) held.pdf = SetAside(destination, item.pdf, since, state);
-    held.attachment_folder =
-        claimed.count(item.attachment_folder) ? "" : SetAside(destination, item.attachment_folder, since, state);
+    held.attachment_folder = claimed.count(item.attachment_folder)
+                                 ? ""
+                                 : SetAside(destination, item.attachment_folder, since, state);
     if (held.pdf.empty() && held.attachment_folder.empty()) continue;
     // Noted before anything moves, so that a run killed at any moment finds its files again.
     const std::string shown = destination + "/" + (held.pdf.empty() ? item.attachment_folder : item.pdf);
@@ -252,8 +261,10 @@ ResumeState PrepareResume(const Report& report, const Journal& journal, const He
                        (held.attachment_folder.empty() ||
                         ::rename((destination + "/" + item.attachment_folder).c_str(),
                                  (destination + "/" + held.attachment_folder).c_str()) == 0);
-    if (moved) state.held.push_back(held);
-    else state.unremovable.push_back(shown + ": cannot be set aside");
+    if (moved)
+      state.held.push_back(held);
+    else
+      state.unremovable.push_back(shown + ": cannot be set aside");
   }
   for (const JournalNote& note : journal.notes) {
     for (const std::string& path : {note.pdf, note.attachment_folder}) {
@@ -289,7 +300,8 @@ const ResumeSkip* ResumeIndex::Find(const ItemKey& key) const {
   return found == skips_.end() ? nullptr : &found->second;
 }
 
-std::vector<std::pair<ItemKey, ResumeSkip>> ResumeIndex::Of(const std::string& source, const std::string& server,
+std::vector<std::pair<ItemKey, ResumeSkip>> ResumeIndex::Of(const std::string& source,
+                                                            const std::string& server,
                                                             const std::vector<std::string>& folders) const {
   std::set<std::string> wanted;
   for (const std::string& f : folders) wanted.insert(KeyFolder(f));

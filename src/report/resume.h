@@ -30,9 +30,9 @@ namespace ostrel {
 bool CheckReportFor(const Report& report, const std::string& destination, std::string* error);
 
 struct ResumeState {
-  std::vector<ItemRecord> kept;      // in report order
-  std::vector<HeldItem> held;        // items converted again, their earlier files set aside
-  std::vector<std::string> removed;  // what was removed, on disk
+  std::vector<ItemRecord> kept;          // in report order
+  std::vector<HeldItem> held;            // items converted again, their earlier files set aside
+  std::vector<std::string> removed;      // what was removed, on disk
   std::vector<std::string> unremovable;  // what should have gone but could not, with why
 };
 

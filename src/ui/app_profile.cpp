@@ -16,8 +16,7 @@ std::u16string SectionKey(std::u16string_view section) {
 
 }  // namespace
 
-std::uint32_t GetProfileInt(std::u16string_view section, std::u16string_view entry,
-                            std::uint32_t fallback) {
+std::uint32_t GetProfileInt(std::u16string_view section, std::u16string_view entry, std::uint32_t fallback) {
   RegistryKey key;
   std::uint32_t value = 0;
   if (key.Open(Hive::CurrentUser, SectionKey(section)) != kErrorSuccess) return fallback;
@@ -39,8 +38,7 @@ std::u16string GetProfileString(std::u16string_view section, std::u16string_view
   return value;
 }
 
-bool WriteProfileString(std::u16string_view section, std::u16string_view entry,
-                        std::u16string_view value) {
+bool WriteProfileString(std::u16string_view section, std::u16string_view entry, std::u16string_view value) {
   RegistryKey key;
   return key.Create(Hive::CurrentUser, SectionKey(section)) == kErrorSuccess &&
          key.SetString(entry, value) == kErrorSuccess;

@@ -10,13 +10,11 @@
 namespace ostrel::ui {
 
 // The number of entry in section, or fallback when it is missing or unreadable.
-std::uint32_t GetProfileInt(std::u16string_view section, std::u16string_view entry,
-                            std::uint32_t fallback);
+std::uint32_t GetProfileInt(std::u16string_view section, std::u16string_view entry, std::uint32_t fallback);
 // False when the hive could not be written.
 bool WriteProfileInt(std::u16string_view section, std::u16string_view entry, std::uint32_t value);
 
 std::u16string GetProfileString(std::u16string_view section, std::u16string_view entry);
-bool WriteProfileString(std::u16string_view section, std::u16string_view entry,
-                        std::u16string_view value);
+bool WriteProfileString(std::u16string_view section, std::u16string_view entry, std::u16string_view value);
 
 }  // namespace ostrel::ui

@@ -4,8 +4,7 @@
 
 namespace ostrel::ui {
 
-GuiForwarder::GuiForwarder(QObject* receiver)
-    : receiver_(receiver), receiver_thread_(receiver->thread()) {}
+GuiForwarder::GuiForwarder(QObject* receiver) : receiver_(receiver), receiver_thread_(receiver->thread()) {}
 
 bool GuiForwarder::OnReceiverThread() const { return QThread::currentThread() == receiver_thread_; }
 

@@ -39,8 +39,7 @@ bool CKeyFilter::eventFilter(QObject* watched, QEvent* event) {
       // Taken as a key press below, so no shortcut or menu mnemonic acts on it.
       event->accept();
       return true;
-    case QEvent::ContextMenu:
-      return true;
+    case QEvent::ContextMenu: return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
       if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) return true;
@@ -48,12 +47,11 @@ bool CKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::MouseButtonRelease:
-    case QEvent::Wheel:
-      break;
-    default:
-      return false;
+    case QEvent::Wheel: break;
+    default: return false;
   }
-  if (CMeskCommonBaseView* page = frame_.Host()->PageContaining(widget); page && page->PreTranslateInput(event))
+  if (CMeskCommonBaseView* page = frame_.Host()->PageContaining(widget);
+      page && page->PreTranslateInput(event))
     return true;
   if (event->type() == QEvent::KeyPress) return FrameKey(event);
   return false;

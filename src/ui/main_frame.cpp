@@ -38,14 +38,16 @@ struct CommandSpec {
 };
 
 constexpr CommandSpec kCommands[] = {
-    {ID_ADD_FILES, "&Add File(s)", "Add NSF File(s)\n&Add File(s)", "list-add", QStyle::SP_FileDialogNewFolder},
+    {ID_ADD_FILES, "&Add File(s)", "Add NSF File(s)\n&Add File(s)", "list-add",
+     QStyle::SP_FileDialogNewFolder},
     {ID_ADD_DOMINO_FILES, "Add &Domino File(s)", "Add &Domino Server NSF File(s)\nAdd &Domino File(s)",
      "network-server", QStyle::SP_DriveNetIcon},
     {ID_EXPORT, "&Export", "Export\n&Export", "document-save-as", QStyle::SP_DialogSaveButton},
     {ID_APP_EXIT, "E&xit", "Quit the application", "application-exit", QStyle::SP_DialogCloseButton},
     {ID_ADVANCE_SETTINGS, "Advance Settings", "", "preferences-system", QStyle::SP_FileDialogDetailedView},
     {ID_HELP, "&Help", "Click to open software help\n&Help", "help-contents", QStyle::SP_DialogHelpButton},
-    {ID_HOME_PAGE, "Software home page", "Click to visit Software homepage", "go-home", QStyle::SP_DirHomeIcon},
+    {ID_HOME_PAGE, "Software home page", "Click to visit Software homepage", "go-home",
+     QStyle::SP_DirHomeIcon},
     {ID_APP_ABOUT, "&About Ostrel", "", "help-about", QStyle::SP_MessageBoxInformation},
 };
 
@@ -88,7 +90,8 @@ std::unique_ptr<CMainFrame> CMainFrame::Create(WizardServices services) {
           [f = frame.get()] { f->Host()->OnStopRequest(); });
   frame->ReadShowViews();
   frame->SetFileListActive(true);
-  frame->restoreState(QByteArray::fromBase64(QStr(GetProfileString(kCommandBarsSection, kCommandBarsEntry)).toLatin1()));
+  frame->restoreState(
+      QByteArray::fromBase64(QStr(GetProfileString(kCommandBarsSection, kCommandBarsEntry)).toLatin1()));
   frame->key_filter_ = new CKeyFilter(*frame);
   qApp->installEventFilter(frame->key_filter_);
   frame->host_->OnShowPage(0);
@@ -116,7 +119,8 @@ void CMainFrame::CreateCommandBars() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("Menu Bar"));
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  file->addActions({CommandAction(ID_ADD_FILES), CommandAction(ID_ADD_DOMINO_FILES), CommandAction(ID_EXPORT)});
+  file->addActions(
+      {CommandAction(ID_ADD_FILES), CommandAction(ID_ADD_DOMINO_FILES), CommandAction(ID_EXPORT)});
   file->addSeparator();
   file->addAction(CommandAction(ID_APP_EXIT));
   bar->addMenu(QStringLiteral("&Tools"))->addAction(CommandAction(ID_ADVANCE_SETTINGS));
@@ -130,8 +134,8 @@ void CMainFrame::CreateCommandBars() {
   toolbar->setIconSize(QSize(32, 32));
   toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
-  toolbar->addActions({CommandAction(ID_ADD_FILES), CommandAction(ID_ADD_DOMINO_FILES), CommandAction(ID_EXPORT),
-                       CommandAction(ID_HELP)});
+  toolbar->addActions({CommandAction(ID_ADD_FILES), CommandAction(ID_ADD_DOMINO_FILES),
+                       CommandAction(ID_EXPORT), CommandAction(ID_HELP)});
   // The logo, at the right end of the toolbar, links to the product's web page.
   auto* spacer = new QWidget(toolbar);
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -198,7 +202,8 @@ void CMainFrame::OnlineHelp() {
   const std::string help = ExecutableFolder() + "/ostrelconv.chm";
   std::error_code ec;
   if (!std::filesystem::is_regular_file(help, ec)) {
-    Dialogs().ShowMessage(u"ostrelconv.chm file not exist, please reinstall software ", MessageIcon::Information);
+    Dialogs().ShowMessage(u"ostrelconv.chm file not exist, please reinstall software ",
+                          MessageIcon::Information);
     return;
   }
   Dialogs().OpenUrl(Utf8ToUtf16(help));
@@ -237,7 +242,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   if (wait_window_ && wait_window_->isVisible()) return;
   if (Dialogs().Ask(u"Are you sure , you want to close the application?") != Answer::Yes) return;
   OpenProductPage();
-  WriteProfileString(kCommandBarsSection, kCommandBarsEntry, U16(QString::fromLatin1(saveState().toBase64())));
+  WriteProfileString(kCommandBarsSection, kCommandBarsEntry,
+                     U16(QString::fromLatin1(saveState().toBase64())));
   event->accept();
 }
 

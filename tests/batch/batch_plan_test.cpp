@@ -30,7 +30,8 @@ MeasuredSource Source(const std::u16string& output_folder, const std::vector<lon
   MeasuredSource s{output_folder, {}};
   for (std::size_t k = 0; k < sizes.size(); ++k)
     s.groups.push_back(
-        {{{u"F" + std::u16string(1, static_cast<char16_t>(u'0' + k)) + u"\\", static_cast<long>(k)}}, sizes[k]});
+        {{{u"F" + std::u16string(1, static_cast<char16_t>(u'0' + k)) + u"\\", static_cast<long>(k)}},
+         sizes[k]});
   return s;
 }
 
@@ -73,23 +74,29 @@ struct CutCase {
 TEST(CutTasks, BalancesByItemsLargestFirstAndKeepsOutputFoldersWhole) {
   const std::vector<CutCase> cases = {
       {"one task per source when there are more tasks than groups",
-       {Source(u"A", {10}), Source(u"B", {30}), Source(u"C", {20})}, 6,
+       {Source(u"A", {10}), Source(u"B", {30}), Source(u"C", {20})},
+       6,
        {{{1}, {}}, {{2}, {}}, {{0}, {}}}},
       {"whole sources packed onto the least loaded task",
-       {Source(u"A", {5}), Source(u"B", {4}), Source(u"C", {3}), Source(u"D", {2}), Source(u"E", {1})}, 2,
+       {Source(u"A", {5}), Source(u"B", {4}), Source(u"C", {3}), Source(u"D", {2}), Source(u"E", {1})},
+       2,
        {{{0, 3, 4}, {}}, {{1, 2}, {}}}},
       {"a large source split by groups, the small ones together",
-       {Source(u"A", {40, 30, 20, 10}), Source(u"B", {10}), Source(u"C", {10})}, 3,
+       {Source(u"A", {40, 30, 20, 10}), Source(u"B", {10}), Source(u"C", {10})},
+       3,
        {{{0}, {u"F0\\", u"F3\\"}}, {{0}, {u"F1\\", u"F2\\"}}, {{1, 2}, {}}}},
       {"a split source alone gets every task",
-       {Source(u"A", {10, 10, 10, 10})}, 2,
+       {Source(u"A", {10, 10, 10, 10})},
+       2,
        {{{0}, {u"F0\\", u"F2\\"}}, {{0}, {u"F1\\", u"F3\\"}}}},
       {"sources with the same output folder stay in one task, never split",
-       {Source(u"JDOE", {50, 50}), Source(u"JDOE", {50, 50}), Source(u"X", {1})}, 4,
+       {Source(u"JDOE", {50, 50}), Source(u"JDOE", {50, 50}), Source(u"X", {1})},
+       4,
        {{{0, 1}, {}}, {{2}, {}}}},
       {"one task holds everything", {Source(u"A", {40, 30}), Source(u"B", {1})}, 1, {{{0, 1}, {}}}},
       {"a source without folders or items still gets a task",
-       {Source(u"A", {}), Source(u"B", {0, 0}), Source(u"C", {7})}, 3,
+       {Source(u"A", {}), Source(u"B", {0, 0}), Source(u"C", {7})},
+       3,
        {{{2}, {}}, {{0}, {}}, {{1}, {}}}},
   };
   for (const CutCase& c : cases) {
@@ -122,7 +129,8 @@ TEST(CutTasks, ManySourcesOfUnevenSizeComeOutWholeAndBalanced) {
   for (const BatchTask& t : tasks) sum += t.items;
   EXPECT_EQ(sum, total);
   // Largest-first packing keeps every task near its share.
-  EXPECT_LE(tasks.front().items - tasks.back().items, total / 8 / 4) << tasks.front().items << " " << tasks.back().items;
+  EXPECT_LE(tasks.front().items - tasks.back().items, total / 8 / 4)
+      << tasks.front().items << " " << tasks.back().items;
 }
 
 BatchPlan SamplePlan() {
@@ -210,7 +218,8 @@ TEST(PlanFile, RefusesPlansItCannotTrust) {
       {"another version", replaced("\"version\": \"" + ProgramVersion() + "\"", "\"version\": \"99.9\""),
        "was made by ostrelconv 99.9; this is ostrelconv " + ProgramVersion() + ": make the plan again"},
       {"not JSON", "{\"version\": ", "is not a plan of ostrelconv"},
-      {"a task naming a missing source", replaced("\"sources\": [\n        0,\n        1\n      ]", "\"sources\": [0, 7]"),
+      {"a task naming a missing source",
+       replaced("\"sources\": [\n        0,\n        1\n      ]", "\"sources\": [0, 7]"),
        "names source 7, which is not in the plan"},
       {"a relative destination", replaced("\"/srv/out\"", "\"out\""), "not an absolute path"},
       {"an unknown mode", replaced("\"rtf-best\"", "\"fast\""), "unknown saving mode"},
@@ -222,8 +231,10 @@ TEST(PlanFile, RefusesPlansItCannotTrust) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(dir + "/bad.json");
-    if (c.text.empty()) ASSERT_EQ(::mkfifo((dir + "/bad.json").c_str(), 0600), 0);  // no writer: would block
-    else test::WriteFile(dir + "/bad.json", c.text);
+    if (c.text.empty())
+      ASSERT_EQ(::mkfifo((dir + "/bad.json").c_str(), 0600), 0);  // no writer: would block
+    else
+      test::WriteFile(dir + "/bad.json", c.text);
     EXPECT_FALSE(ReadPlanFile(dir + "/bad.json", &error));
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
@@ -242,7 +253,7 @@ TEST(PlanChecks, NamesSourcesThatChangedSincePlanning) {
   }
   EXPECT_TRUE(ChangedSources(plan, {0, 1, 2, 3}).empty());
   test::WriteFile(dir + "/grown.nsf", "mailbox!");
-  const struct utimbuf earlier {1000000000, 1000000000};
+  const struct utimbuf earlier { 1000000000, 1000000000 };
   ASSERT_EQ(::utime((dir + "/touched.nsf").c_str(), &earlier), 0);
   ::unlink((dir + "/gone.nsf").c_str());
   const std::vector<std::string> changed = ChangedSources(plan, {0, 1, 2, 3});

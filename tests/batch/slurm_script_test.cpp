@@ -18,7 +18,8 @@ using Args = std::vector<std::string>;
 
 // A program that appends its arguments, one per line, to the file $RECORD_DIR/<name>.
 void WriteRecorder(const std::string& path, const std::string& name) {
-  test::WriteFile(path, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >>\"$RECORD_DIR/" + name + "\"\n");
+  test::WriteFile(
+      path, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >>\"$RECORD_DIR/" + name + "\"\n");
   ::chmod(path.c_str(), 0755);
 }
 
@@ -50,9 +51,9 @@ class SlurmScriptTest : public ::testing::Test {
     record_ = test::MakeTempFolder("record");
     int rc = -1;
     const std::string log = test::RunCapture(
-        "env -i PATH='" + dir_ + "/fakebin:/usr/bin:/bin' RECORD_DIR='" + record_ + "' SLURM_ARRAY_JOB_ID=77 " +
-            "SLURM_ARRAY_TASK_ID=" + std::to_string(element) + " SLURM_RESTART_COUNT=" + std::to_string(restarts) +
-            " sh '" + dir_ + "/job.sh' 2>&1",
+        "env -i PATH='" + dir_ + "/fakebin:/usr/bin:/bin' RECORD_DIR='" + record_ +
+            "' SLURM_ARRAY_JOB_ID=77 " + "SLURM_ARRAY_TASK_ID=" + std::to_string(element) +
+            " SLURM_RESTART_COUNT=" + std::to_string(restarts) + " sh '" + dir_ + "/job.sh' 2>&1",
         &rc);
     ASSERT_EQ(rc, 0) << log;
   }
@@ -63,8 +64,8 @@ class SlurmScriptTest : public ::testing::Test {
 
 TEST_F(SlurmScriptTest, AsksForOneElementPerTaskWithTheWorkersAsCpus) {
   EXPECT_TRUE(script_.starts_with("#!/bin/sh\n"));
-  for (const char* line : {"\n#SBATCH --array=0-2\n", "\n#SBATCH --cpus-per-task=2\n", "\n#SBATCH --requeue\n",
-                           "\n#SBATCH --open-mode=append\n"})
+  for (const char* line : {"\n#SBATCH --array=0-2\n", "\n#SBATCH --cpus-per-task=2\n",
+                           "\n#SBATCH --requeue\n", "\n#SBATCH --open-mode=append\n"})
     EXPECT_NE(script_.find(line), std::string::npos) << line;
 }
 
@@ -88,7 +89,8 @@ TEST_F(SlurmScriptTest, TheFirstStartOfElementZeroSubmitsTheMergeAfterTheWholeAr
 TEST_F(SlurmScriptTest, OtherElementsAndRestartsOnlyRunTheirTask) {
   for (const auto& [element, restarts] : {std::pair{0, 1}, std::pair{2, 0}}) {
     RunElement(element, restarts);
-    EXPECT_EQ(Recorded(record_ + "/ostrelconv"), (Args{"--run-task", plan_path_, "--task", std::to_string(element)}));
+    EXPECT_EQ(Recorded(record_ + "/ostrelconv"),
+              (Args{"--run-task", plan_path_, "--task", std::to_string(element)}));
     EXPECT_FALSE(test::FileExists(record_ + "/sbatch")) << element;
   }
 }

@@ -15,11 +15,15 @@ CliOptions Parsed(const std::vector<std::string>& args) {
 
 TEST(CliOptions, OptionsStandBeforeOrAfterTheSourcesInAnyOrder) {
   const std::vector<std::vector<std::string>> orders = {
-      {"--convert", "a.nsf", "b.nsf", "--dest", "out", "--mode", "rtf", "--jobs", "2", "--report", "r.csv", "-q"},
-      {"--dest", "out", "--mode", "rtf", "--convert", "a.nsf", "b.nsf", "--jobs", "2", "--report", "r.csv", "-q"},
+      {"--convert", "a.nsf", "b.nsf", "--dest", "out", "--mode", "rtf", "--jobs", "2", "--report", "r.csv",
+       "-q"},
+      {"--dest", "out", "--mode", "rtf", "--convert", "a.nsf", "b.nsf", "--jobs", "2", "--report", "r.csv",
+       "-q"},
       {"a.nsf", "--convert", "-q", "b.nsf", "--jobs=2", "--dest=out", "--report=r.csv", "--mode=rtf"},
-      {"-q", "--report", "r.csv", "--jobs", "2", "--mode", "rtf", "--dest", "out", "a.nsf", "b.nsf", "--convert"},
-      {"--convert", "--dest", "out", "--mode", "rtf", "--jobs", "2", "--report", "r.csv", "-q", "--", "a.nsf", "b.nsf"},
+      {"-q", "--report", "r.csv", "--jobs", "2", "--mode", "rtf", "--dest", "out", "a.nsf", "b.nsf",
+       "--convert"},
+      {"--convert", "--dest", "out", "--mode", "rtf", "--jobs", "2", "--report", "r.csv", "-q", "--", "a.nsf",
+       "b.nsf"},
   };
   for (const auto& args : orders) {
     SCOPED_TRACE(::testing::PrintToString(args));
@@ -50,19 +54,21 @@ TEST(CliOptions, EachCommandTakesItsOperandsWhereverTheyStand) {
 }
 
 TEST(CliOptions, DoubleDashEndsTheOptionsAndRepeatedFoldersKeepTheirOrder) {
-  const CliOptions o = Parsed({"--convert", "--folder", "($Inbox)", "--dest", "out", "--folder=Projects\\2009", "--",
-                               "--odd name.nsf"});
+  const CliOptions o = Parsed({"--convert", "--folder", "($Inbox)", "--dest", "out",
+                               "--folder=Projects\\2009", "--", "--odd name.nsf"});
   EXPECT_EQ(o.sources, std::vector<std::string>{"--odd name.nsf"});
   EXPECT_EQ(o.folders, (std::vector<std::string>{"($Inbox)", "Projects\\2009"}));
   // A folder option takes one value: what follows is a source again.
-  EXPECT_EQ(Parsed({"--convert", "--folder", "Inbox", "m.nsf", "--dest", "d"}).sources, std::vector<std::string>{"m.nsf"});
+  EXPECT_EQ(Parsed({"--convert", "--folder", "Inbox", "m.nsf", "--dest", "d"}).sources,
+            std::vector<std::string>{"m.nsf"});
 }
 
 TEST(CliOptions, VerbosityAndReportsAreOptional) {
   const CliOptions plain = Parsed({"--convert", "m.nsf", "--dest", "d"});
   EXPECT_EQ(plain.verbosity, Verbosity::Normal);
   EXPECT_FALSE(plain.report || plain.resume);
-  const CliOptions resumed = Parsed({"--convert", "m.nsf", "--dest", "d", "--verbose", "--resume", "r.jsonl"});
+  const CliOptions resumed =
+      Parsed({"--convert", "m.nsf", "--dest", "d", "--verbose", "--resume", "r.jsonl"});
   EXPECT_EQ(resumed.verbosity, Verbosity::Verbose);
   EXPECT_EQ(resumed.resume, "r.jsonl");
   EXPECT_FALSE(resumed.report);
@@ -74,9 +80,10 @@ TEST(CliOptions, TheEngineEncryptionAndEmbeddingAreTakenInEitherSpelling) {
   EXPECT_FALSE(plain.encryption);
   EXPECT_FALSE(plain.embed_attachments);
   for (const auto& args :
-       {std::vector<std::string>{"--convert", "m.nsf", "--dest", "d", "--engine", "direct", "--encrypt", "--encryption",
-                                 "aes256", "--embed-attachments"},
-        {"--embed-attachments", "--encryption=aes256", "m.nsf", "--engine=direct", "--encrypt", "--dest=d", "--convert"}}) {
+       {std::vector<std::string>{"--convert", "m.nsf", "--dest", "d", "--engine", "direct", "--encrypt",
+                                 "--encryption", "aes256", "--embed-attachments"},
+        {"--embed-attachments", "--encryption=aes256", "m.nsf", "--engine=direct", "--encrypt", "--dest=d",
+         "--convert"}}) {
     SCOPED_TRACE(::testing::PrintToString(args));
     const CliOptions o = Parsed(args);
     EXPECT_EQ(o.sources, std::vector<std::string>{"m.nsf"});
@@ -84,8 +91,10 @@ TEST(CliOptions, TheEngineEncryptionAndEmbeddingAreTakenInEitherSpelling) {
     EXPECT_EQ(o.encryption, EncryptionMethod::Aes256);
     EXPECT_TRUE(o.embed_attachments);
   }
-  EXPECT_EQ(Parsed({"--convert", "m.nsf", "--dest", "d", "--engine", "chain", "--encrypt", "--encryption", "rc4"}).encryption,
-            EncryptionMethod::Rc4);
+  EXPECT_EQ(
+      Parsed({"--convert", "m.nsf", "--dest", "d", "--engine", "chain", "--encrypt", "--encryption", "rc4"})
+          .encryption,
+      EncryptionMethod::Rc4);
 }
 
 }  // namespace

@@ -74,8 +74,9 @@ TEST(CliInProcess, HelpAndNoArgumentsPrintTheUsage) {
         "Usage: ostrelconv --convert SOURCE... --dest DIR [OPTION]...\n"
         "  or:  ostrelconv --convert SOURCE --folder NAME [--folder NAME]... --dest DIR [OPTION]...\n"))
         << o.out;
-    EXPECT_TRUE(o.out.ends_with("Exit status: 0 when every source completed and every folder and item came out\n"
-                                "whole, 1 otherwise, 2 for usage errors.\n"))
+    EXPECT_TRUE(
+        o.out.ends_with("Exit status: 0 when every source completed and every folder and item came out\n"
+                        "whole, 1 otherwise, 2 for usage errors.\n"))
         << o.out;
     EXPECT_EQ(o.err, "");
   }
@@ -96,10 +97,13 @@ TEST(CliInProcess, UsageErrorsSayWhatIsWrongAndExitWithTwo) {
       {{"--convert"}, "--convert needs at least one SOURCE.nsf"},
       {{"--convert", "a.nsf", "--dest"}, "--dest needs a value"},
       {{"--convert", "a.nsf"}, "--convert needs --dest DIR"},
-      {{"--convert", "a.nsf", "--dest", "d", "--mode", "pdf"}, "--mode takes text, rtf or rtf-best, not \"pdf\""},
+      {{"--convert", "a.nsf", "--dest", "d", "--mode", "pdf"},
+       "--mode takes text, rtf or rtf-best, not \"pdf\""},
       {{"--convert", "a.nsf", "--dest", "d", "--paper", "A3"}, "--paper takes A4 or letter, not \"A3\""},
-      {{"--convert", "a.nsf", "--dest", "d", "--jobs", "0"}, "--jobs takes a whole number from 1 to 64, not \"0\""},
-      {{"--convert", "a.nsf", "--dest", "d", "--jobs", "2x"}, "--jobs takes a whole number from 1 to 64, not \"2x\""},
+      {{"--convert", "a.nsf", "--dest", "d", "--jobs", "0"},
+       "--jobs takes a whole number from 1 to 64, not \"0\""},
+      {{"--convert", "a.nsf", "--dest", "d", "--jobs", "2x"},
+       "--jobs takes a whole number from 1 to 64, not \"2x\""},
       {{"--list-servers", "--jobs", "2"}, "--jobs works with --convert and --run-task"},
       {{"--convert", "a.nsf", "--dest", "d", "--engine", "gs"}, "--engine takes chain or direct, not \"gs\""},
       {{"--convert", "a.nsf", "--dest", "d", "--encrypt", "--encryption", "aes128"},
@@ -113,16 +117,19 @@ TEST(CliInProcess, UsageErrorsSayWhatIsWrongAndExitWithTwo) {
        "passwords are not taken from the command line; use --open-password-file or answer the prompt"},
       {{"--convert", "a.nsf", "--dest", "d", "--permission-password=secret"},
        "passwords are not taken from the command line; use --permission-password-file or answer the prompt"},
-      {{"--convert", "a.nsf", "--dest", "d", "--deny", "print"}, "--deny and the password files need --encrypt"},
+      {{"--convert", "a.nsf", "--dest", "d", "--deny", "print"},
+       "--deny and the password files need --encrypt"},
       {{"--convert", "a.nsf", "--dest", "d", "--encrypt", "--deny", "print,fly"},
        "--deny takes print, copy, modify and annotate, not \"fly\""},
       {{"--convert", "a.nsf", "--dest", "d", "--encrypt", "--deny", ""},
        "--deny needs at least one of print, copy, modify, annotate"},
       {{"--convert", "a.nsf", "--dest", "d", "--encrypt", "--permission-password-file", "f"},
        "--permission-password-file needs --deny (with every permission allowed there is none)"},
-      {{"--convert", "a.nsf", "b.nsf", "--folder", "X", "--dest", "d"}, "--folder works with exactly one source"},
+      {{"--convert", "a.nsf", "b.nsf", "--folder", "X", "--dest", "d"},
+       "--folder works with exactly one source"},
       {{"--convert", "a.nsf", "--dest", "d", "--list-servers"},
-       "give only one of --convert, --list-folders, --list-servers, --list-databases, --slurm-script, --run-task, --merge, --help, "
+       "give only one of --convert, --list-folders, --list-servers, --list-databases, --slurm-script, "
+       "--run-task, --merge, --help, "
        "--version"},
       {{"--list-servers", "a.nsf"}, "\"a.nsf\": only --convert and --list-folders take a SOURCE"},
       {{"a.nsf"}, "unknown argument \"a.nsf\""},
@@ -176,9 +183,10 @@ class CliWithMailbox : public ::testing::Test {
 TEST_F(CliWithMailbox, ListFoldersPrintsFoldersAndViewsInDatabaseOrder) {
   const Outcome o = RunCli({"--list-folders", nsf_});
   EXPECT_EQ(o.exit_code, 0) << o.err;
-  EXPECT_EQ(o.out,
-            "($Inbox)\n($Sent)\n($Drafts)\n($All)\n($Trash)\n($JunkMail)\n($Meetings)\n($ToDo)\n($Journal)\n"
-            "($Follow-Up)\nMy Contacts\nMail By Category\nBy Diary Date\nProjects\nProjects\\2009\nEmpty Folder\n");
+  EXPECT_EQ(
+      o.out,
+      "($Inbox)\n($Sent)\n($Drafts)\n($All)\n($Trash)\n($JunkMail)\n($Meetings)\n($ToDo)\n($Journal)\n"
+      "($Follow-Up)\nMy Contacts\nMail By Category\nBy Diary Date\nProjects\nProjects\\2009\nEmpty Folder\n");
   EXPECT_EQ(o.err, "");
 }
 
@@ -208,19 +216,34 @@ TEST_F(CliWithMailbox, PasswordsNotInFilesAreAskedThroughThePrompt) {
     std::vector<std::string> asked;
     std::string err;
   } cases[] = {
-      {"an empty open password is none", {"--encrypt"}, {u""}, {"Open password (empty for none): "},
+      {"an empty open password is none",
+       {"--encrypt"},
+       {u""},
+       {"Open password (empty for none): "},
        NoSuchFolderError()},
-      {"no terminal: no open password", {"--encrypt"}, {}, {"Open password (empty for none): "},
+      {"no terminal: no open password",
+       {"--encrypt"},
+       {},
+       {"Open password (empty for none): "},
        NoSuchFolderError()},
-      {"both passwords given", {"--encrypt", "--deny", "print,copy"}, {u"opensesame", u"hunter2"},
-       {"Open password (empty for none): ", "Permission password: "}, NoSuchFolderError()},
-      {"an empty permission password", {"--encrypt", "--deny", "print"}, {u"opensesame", u""},
+      {"both passwords given",
+       {"--encrypt", "--deny", "print,copy"},
+       {u"opensesame", u"hunter2"},
+       {"Open password (empty for none): ", "Permission password: "},
+       NoSuchFolderError()},
+      {"an empty permission password",
+       {"--encrypt", "--deny", "print"},
+       {u"opensesame", u""},
        {"Open password (empty for none): ", "Permission password: "},
        UsageError("Please enter the Permission Password. (--permission-password-file F)")},
-      {"no terminal for the permission password", {"--encrypt", "--deny", "modify"}, {u"opensesame"},
+      {"no terminal for the permission password",
+       {"--encrypt", "--deny", "modify"},
+       {u"opensesame"},
        {"Open password (empty for none): ", "Permission password: "},
        UsageError("Please enter the Permission Password. (--permission-password-file F)")},
-      {"the same password twice", {"--encrypt", "--deny", "annotate"}, {u"hunter2", u"hunter2"},
+      {"the same password twice",
+       {"--encrypt", "--deny", "annotate"},
+       {u"hunter2", u"hunter2"},
        {"Open password (empty for none): ", "Permission password: "},
        UsageError("Open Password and Permissions Password should not be the same.")},
   };
@@ -240,21 +263,24 @@ TEST_F(CliWithMailbox, PasswordFilesAreReadAndNeverAskedFor) {
   test::WriteFile(work_ + "/open.txt", "opensesame\r\n");
   test::WriteFile(work_ + "/perm.txt", "hunter2\n");
   ScriptedPrompt prompt;
-  const Outcome read = RunCli(NoSuchFolder({"--encrypt", "--open-password-file", work_ + "/open.txt", "--deny", "print",
-                                         "--permission-password-file", work_ + "/perm.txt"}),
-                           &prompt);
+  const Outcome read =
+      RunCli(NoSuchFolder({"--encrypt", "--open-password-file", work_ + "/open.txt", "--deny", "print",
+                           "--permission-password-file", work_ + "/perm.txt"}),
+             &prompt);
   EXPECT_EQ(read.err, NoSuchFolderError());
   EXPECT_TRUE(prompt.asked.empty());
 
-  const Outcome missing = RunCli(NoSuchFolder({"--encrypt", "--open-password-file", work_ + "/none.txt"}), &prompt);
+  const Outcome missing =
+      RunCli(NoSuchFolder({"--encrypt", "--open-password-file", work_ + "/none.txt"}), &prompt);
   EXPECT_EQ(missing.exit_code, 2);
   EXPECT_EQ(missing.err, UsageError("cannot read the password file " + work_ + "/none.txt"));
   EXPECT_TRUE(prompt.asked.empty());
 
   // A file holding the open password as the permission password too.
-  const Outcome same = RunCli(NoSuchFolder({"--encrypt", "--open-password-file", work_ + "/perm.txt", "--deny", "copy",
-                                         "--permission-password-file", work_ + "/perm.txt"}),
-                           &prompt);
+  const Outcome same =
+      RunCli(NoSuchFolder({"--encrypt", "--open-password-file", work_ + "/perm.txt", "--deny", "copy",
+                           "--permission-password-file", work_ + "/perm.txt"}),
+             &prompt);
   EXPECT_EQ(same.err, UsageError("Open Password and Permissions Password should not be the same."));
 }
 
@@ -272,8 +298,8 @@ TEST(CliInProcess, PlanUsageErrorsExitWithTwo) {
        "--plan takes mailbox files; databases on a server cannot be planned"},
       {{"--plan", "p.json", "--convert", "a.nsf", "--dest", "d", "--encrypt"},
        "--plan with --encrypt needs --open-password-file (an empty file for none): a task cannot ask"},
-      {{"--plan", "p.json", "--convert", "a.nsf", "--dest", "d", "--encrypt", "--open-password-file", "o", "--deny",
-        "print"},
+      {{"--plan", "p.json", "--convert", "a.nsf", "--dest", "d", "--encrypt", "--open-password-file", "o",
+        "--deny", "print"},
        "--plan with --deny needs --permission-password-file: a task cannot ask"},
       {{"--plan", "p.json", "--convert", "a.nsf", "--dest", "d", "--unfiled", "Rest"},
        "--plan does not take --unfiled: convert the unfiled documents with a run of their own"},
@@ -286,7 +312,8 @@ TEST(CliInProcess, PlanUsageErrorsExitWithTwo) {
       {{"--run-task", "p.json", "--task", "-1"}, "--task takes a task number (0, 1, ...), not \"-1\""},
       {{"--merge", "p.json", "--jobs", "2"}, "--jobs works with --convert and --run-task"},
       {{"--slurm-script", "p.json", "--convert", "a.nsf"},
-       "give only one of --convert, --list-folders, --list-servers, --list-databases, --slurm-script, --run-task, --merge, --help, "
+       "give only one of --convert, --list-folders, --list-servers, --list-databases, --slurm-script, "
+       "--run-task, --merge, --help, "
        "--version"},
   };
   for (const auto& c : cases) {
@@ -318,7 +345,8 @@ class CliPlans : public CliWithMailbox {
     }
   }
   std::vector<std::string> Plan(std::vector<std::string> more) const {
-    std::vector<std::string> args = {"--plan", work_ + "/plan.json", "--convert", nsf_, six_, "--dest", work_ + "/out"};
+    std::vector<std::string> args = {"--plan", work_ + "/plan.json", "--convert", nsf_, six_,
+                                     "--dest", work_ + "/out"};
     args.insert(args.end(), more.begin(), more.end());
     return args;
   }
@@ -326,18 +354,20 @@ class CliPlans : public CliWithMailbox {
 };
 
 TEST_F(CliPlans, APlanListsItsTasksAndNamesThePasswordFilesOnly) {
-  const Outcome o = RunCli(Plan({"--tasks", "3", "--jobs", "2", "--mode", "rtf", "--encrypt", "--open-password-file",
-                                 work_ + "/open.txt", "--deny", "print", "--permission-password-file",
-                                 work_ + "/perm.txt"}));
+  const Outcome o = RunCli(
+      Plan({"--tasks", "3", "--jobs", "2", "--mode", "rtf", "--encrypt", "--open-password-file",
+            work_ + "/open.txt", "--deny", "print", "--permission-password-file", work_ + "/perm.txt"}));
   ASSERT_EQ(o.exit_code, 0) << o.err;
   EXPECT_EQ(o.err, "");
   // six.nsf holds more than its share: split into its Projects group with five empty ones, and
   // the other eight groups (its Inbox, Sent and Drafts among them).
-  EXPECT_EQ(o.out, "Plan written to " + work_ + "/plan.json: 2 source(s), 9 item(s), 3 task(s)\n"
-                   "task 0: 4 item(s): SIX (7 of its folders)\n"
-                   "task 1: 3 item(s): SIX (8 of its folders)\n"
-                   "task 2: 2 item(s): TINY\n"
-                   "Task reports go to " + work_ + "/out.tasks\n");
+  EXPECT_EQ(o.out, "Plan written to " + work_ +
+                       "/plan.json: 2 source(s), 9 item(s), 3 task(s)\n"
+                       "task 0: 4 item(s): SIX (7 of its folders)\n"
+                       "task 1: 3 item(s): SIX (8 of its folders)\n"
+                       "task 2: 2 item(s): TINY\n"
+                       "Task reports go to " +
+                       work_ + "/out.tasks\n");
   const std::string text = test::ReadFile(work_ + "/plan.json");
   EXPECT_EQ(text.find("S3same"), std::string::npos);
   EXPECT_EQ(text.find("Perm-Secret"), std::string::npos);
@@ -366,24 +396,30 @@ TEST_F(CliPlans, PasswordFilesOpenToOthersAndUnreadableSourcesWriteNoPlan) {
   ::chmod((work_ + "/open.txt").c_str(), 0644);
   const Outcome open = RunCli(Plan({"--encrypt", "--open-password-file", work_ + "/open.txt"}));
   EXPECT_EQ(open.exit_code, 2);
-  EXPECT_EQ(open.err, UsageError("the password file " + work_ + "/open.txt is open to others (mode 0644); make it "
-                                 "private: chmod 600 " + work_ + "/open.txt"));
-  const Outcome missing = RunCli({"--plan", work_ + "/plan.json", "--convert", nsf_, work_ + "/gone.nsf", "--dest",
-                                  work_ + "/out"});
+  EXPECT_EQ(open.err, UsageError("the password file " + work_ +
+                                 "/open.txt is open to others (mode 0644); make it "
+                                 "private: chmod 600 " +
+                                 work_ + "/open.txt"));
+  const Outcome missing = RunCli(
+      {"--plan", work_ + "/plan.json", "--convert", nsf_, work_ + "/gone.nsf", "--dest", work_ + "/out"});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_EQ(missing.err, "ostrelconv: " + work_ + "/gone.nsf is not a mailbox file\n");
   test::WriteFile(work_ + "/notes.nsf", "not a mailbox");
-  const Outcome unreadable = RunCli({"--plan", work_ + "/plan.json", "--convert", work_ + "/notes.nsf", "--dest",
-                                     work_ + "/out"});
+  const Outcome unreadable =
+      RunCli({"--plan", work_ + "/plan.json", "--convert", work_ + "/notes.nsf", "--dest", work_ + "/out"});
   EXPECT_EQ(unreadable.exit_code, 1);
-  EXPECT_TRUE(unreadable.err.starts_with("ostrelconv: cannot read " + work_ + "/notes.nsf: ")) << unreadable.err;
+  EXPECT_TRUE(unreadable.err.starts_with("ostrelconv: cannot read " + work_ + "/notes.nsf: "))
+      << unreadable.err;
   test::WriteFile(work_ + "/jdoe.dxl", "<database/>");
-  const Outcome dxl = RunCli({"--plan", work_ + "/plan.json", "--convert", work_ + "/jdoe.dxl", "--dest", work_ + "/out"});
+  const Outcome dxl =
+      RunCli({"--plan", work_ + "/plan.json", "--convert", work_ + "/jdoe.dxl", "--dest", work_ + "/out"});
   EXPECT_EQ(dxl.exit_code, 2);
-  EXPECT_EQ(dxl.err, UsageError(work_ + "/jdoe.dxl holds DXL exports; import them into a mailbox first (nsfimport) "
-                                "and plan that"));
+  EXPECT_EQ(dxl.err,
+            UsageError(work_ + "/jdoe.dxl holds DXL exports; import them into a mailbox first (nsfimport) "
+                               "and plan that"));
   test::WriteFile(work_ + "/blocked", "a file where the destination would go");
-  const Outcome blocked = RunCli({"--plan", work_ + "/plan.json", "--convert", nsf_, "--dest", work_ + "/blocked/out"});
+  const Outcome blocked =
+      RunCli({"--plan", work_ + "/plan.json", "--convert", nsf_, "--dest", work_ + "/blocked/out"});
   EXPECT_EQ(blocked.exit_code, 1);
   EXPECT_TRUE(blocked.err.starts_with("ostrelconv: cannot create " + work_ + "/blocked/out")) << blocked.err;
   EXPECT_FALSE(test::FileExists(work_ + "/plan.json"));
@@ -395,14 +431,16 @@ TEST_F(CliPlans, TheSlurmScriptComesOnlyFromAPlanOfThisVersionWithUnchangedSourc
   const Outcome script = RunCli({"--slurm-script", work_ + "/plan.json"});
   EXPECT_EQ(script.exit_code, 0) << script.err;
   EXPECT_TRUE(script.out.starts_with("#!/bin/sh\n")) << script.out;
-  EXPECT_NE(script.out.find("\n#SBATCH --array=0-1\n#SBATCH --cpus-per-task=3\n"), std::string::npos) << script.out;
+  EXPECT_NE(script.out.find("\n#SBATCH --array=0-1\n#SBATCH --cpus-per-task=3\n"), std::string::npos)
+      << script.out;
   EXPECT_NE(script.out.find("\nplan='" + work_ + "/plan.json'\n"), std::string::npos) << script.out;
 
   std::filesystem::last_write_time(six_, std::filesystem::last_write_time(six_) - std::chrono::hours(1));
   const Outcome changed = RunCli({"--slurm-script", work_ + "/plan.json"});
   EXPECT_EQ(changed.exit_code, 1);
-  EXPECT_EQ(changed.err, "ostrelconv: " + six_ + " has changed since it was planned (size or modification time)\n"
-                         "ostrelconv: make the plan again\n");
+  EXPECT_EQ(changed.err, "ostrelconv: " + six_ +
+                             " has changed since it was planned (size or modification time)\n"
+                             "ostrelconv: make the plan again\n");
   EXPECT_EQ(changed.out, "");
 
   std::string text = test::ReadFile(work_ + "/plan.json");
@@ -415,9 +453,11 @@ TEST_F(CliPlans, TheSlurmScriptComesOnlyFromAPlanOfThisVersionWithUnchangedSourc
 
 TEST_F(CliWithMailbox, AReportThatCannotBeResumedIsRefusedBeforeAnythingIsDone) {
   const std::string dest = work_ + "/out";
-  const std::string run = "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,\"destination\":\"" + dest +
-                          "\",\"output_folder\":\"\"}\n";
-  const std::string item = "{\"record\":\"item\",\"source\":\"" + nsf_ + "\",\"folder\":\"($Inbox)\",\"entry\":1,"
+  const std::string run =
+      "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,\"destination\":\"" + dest +
+      "\",\"output_folder\":\"\"}\n";
+  const std::string item = "{\"record\":\"item\",\"source\":\"" + nsf_ +
+                           "\",\"folder\":\"($Inbox)\",\"entry\":1,"
                            "\"status\":\"converted\",\"pdf\":\"TINY/Inbox/a.pdf\"}\n";
   const struct {
     const char* name;
@@ -426,17 +466,27 @@ TEST_F(CliWithMailbox, AReportThatCannotBeResumedIsRefusedBeforeAnythingIsDone) 
     std::string why;
   } cases[] = {
       {"notours.jsonl", "Items converted: 3\n", {}, work_ + "/notours.jsonl is not a report of ostrelconv"},
-      {"damaged.jsonl", run + item + "{\"record\":\"item\",\"entry\":\n" + item, {},
+      {"damaged.jsonl",
+       run + item + "{\"record\":\"item\",\"entry\":\n" + item,
+       {},
        work_ + "/damaged.jsonl is damaged: the record on line 3 cannot be read"},
-      {"elsewhere.jsonl", run.substr(0, run.find(dest)) + "/somewhere/else" + run.substr(run.find(dest) + dest.size()), {},
+      {"elsewhere.jsonl",
+       run.substr(0, run.find(dest)) + "/somewhere/else" + run.substr(run.find(dest) + dest.size()),
+       {},
        "the report is of a run into /somewhere/else, not into " + dest},
-      {"outside.jsonl", run + item.substr(0, item.find("TINY")) + "../../etc/x.pdf\"}\n", {},
+      {"outside.jsonl",
+       run + item.substr(0, item.find("TINY")) + "../../etc/x.pdf\"}\n",
+       {},
        "the report is damaged: the record of entry 1 of ($Inbox) names a path outside " + dest},
-      {"escaped.jsonl", run.substr(0, run.find("\"output_folder\":\"")) + "\"output_folder\":\"../../ESCAPED\"}\n",
+      {"escaped.jsonl",
+       run.substr(0, run.find("\"output_folder\":\"")) + "\"output_folder\":\"../../ESCAPED\"}\n",
        {"--folder", "($Inbox)"},
        "the report is damaged: its output folder ../../ESCAPED is not a folder of " + dest},
-      {"list.jsonl", run, {"--folder", "($Inbox)"},
-       work_ + "/list.jsonl is the report of a run of whole sources (without --folder); resume it as it was started"},
+      {"list.jsonl",
+       run,
+       {"--folder", "($Inbox)"},
+       work_ + "/list.jsonl is the report of a run of whole sources (without --folder); resume it as it was "
+               "started"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -453,8 +503,8 @@ TEST_F(CliWithMailbox, AReportThatCannotBeResumedIsRefusedBeforeAnythingIsDone) 
   }
   const Outcome missing = RunCli({"--convert", nsf_, "--dest", dest, "--resume", work_ + "/none.jsonl"});
   EXPECT_EQ(missing.exit_code, 2);
-  EXPECT_EQ(missing.err,
-            UsageError("cannot resume: cannot read the report " + work_ + "/none.jsonl: No such file or directory"));
+  EXPECT_EQ(missing.err, UsageError("cannot resume: cannot read the report " + work_ +
+                                    "/none.jsonl: No such file or directory"));
 }
 
 TEST_F(CliWithMailbox, AReportIsNeverWrittenOverASourceOrAFileOfTheUser) {
@@ -467,11 +517,16 @@ TEST_F(CliWithMailbox, AReportIsNeverWrittenOverASourceOrAFileOfTheUser) {
     std::string report, why;
   } cases[] = {
       {nsf_, nsf_ + " is " + nsf_ + ", a source of the run; choose another file for the report"},
-      {work_ + "/link.jsonl", work_ + "/link.jsonl is " + nsf_ + ", a source of the run; choose another file for the report"},
-      {work_ + "/notes.txt", work_ + "/notes.txt exists and is not a report of ostrelconv; choose another file, or remove it first"},
-      {work_ + "/r.jsonl", work_ + "/r.jsonl.journal exists and is not a report's journal of ostrelconv; choose another "
-                                   "file, or remove it first"},
-      {"/dev/zero", "/dev/zero exists and is not a report of ostrelconv; choose another file, or remove it first"},
+      {work_ + "/link.jsonl",
+       work_ + "/link.jsonl is " + nsf_ + ", a source of the run; choose another file for the report"},
+      {work_ + "/notes.txt",
+       work_ +
+           "/notes.txt exists and is not a report of ostrelconv; choose another file, or remove it first"},
+      {work_ + "/r.jsonl",
+       work_ + "/r.jsonl.journal exists and is not a report's journal of ostrelconv; choose another "
+               "file, or remove it first"},
+      {"/dev/zero",
+       "/dev/zero exists and is not a report of ostrelconv; choose another file, or remove it first"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.report);
@@ -493,12 +548,14 @@ TEST_F(CliWithMailbox, SpecialFilesAreRefusedAsReportsAndJournals) {
   for (const std::string& path : {fifo, std::string("/dev/zero")}) {
     const Outcome o = RunCli({"--convert", nsf_, "--dest", dest, "--resume", path});
     EXPECT_EQ(o.exit_code, 2);
-    EXPECT_EQ(o.err, UsageError("cannot resume: cannot read the report " + path + ": it is not a regular file"));
+    EXPECT_EQ(o.err,
+              UsageError("cannot resume: cannot read the report " + path + ": it is not a regular file"));
   }
   // A report of ours whose journal is a FIFO: refused before anything is converted.
   const std::string report = work_ + "/r.jsonl";
-  test::WriteFile(report, "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,\"destination\":\"" +
-                              dest + "\",\"output_folder\":\"\"}\n");
+  test::WriteFile(report,
+                  "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,\"destination\":\"" + dest +
+                      "\",\"output_folder\":\"\"}\n");
   ASSERT_EQ(::mkfifo((report + ".journal").c_str(), 0600), 0);
   const Outcome o = RunCli({"--convert", nsf_, "--dest", dest, "--resume", report});
   EXPECT_EQ(o.exit_code, 1);
@@ -512,7 +569,8 @@ TEST_F(CliWithMailbox, ADestinationThatCannotTakeFilesIsNamedWithTheSystemsReaso
   test::WriteFile(work_ + "/file", "x");
   Outcome o = RunCli({"--convert", nsf_, "--dest", work_ + "/file/out"});
   EXPECT_EQ(o.exit_code, 1);
-  EXPECT_EQ(o.err, "ostrelconv: cannot create the destination folder " + work_ + "/file/out: Not a directory\n");
+  EXPECT_EQ(o.err,
+            "ostrelconv: cannot create the destination folder " + work_ + "/file/out: Not a directory\n");
   EXPECT_EQ(o.out, "");
 
   // A read-only file system, mounted in a mount namespace of a child of its own (root only).
@@ -535,8 +593,10 @@ TEST_F(CliWithMailbox, ADestinationThatCannotTakeFilesIsNamedWithTheSystemsReaso
   ::waitpid(child, &status, 0);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
   EXPECT_EQ(test::ReadFile(work_ + "/ro-results"),
-            "1\nostrelconv: cannot write into the destination folder " + ro + ": Read-only file system\n"
-            "1\nostrelconv: cannot create the destination folder " + ro + "/out: Read-only file system\n");
+            "1\nostrelconv: cannot write into the destination folder " + ro +
+                ": Read-only file system\n"
+                "1\nostrelconv: cannot create the destination folder " +
+                ro + "/out: Read-only file system\n");
 }
 
 TEST_F(CliPlans, APlanAndAMergedReportReplaceOnlyFilesOfOurs) {
@@ -545,7 +605,8 @@ TEST_F(CliPlans, APlanAndAMergedReportReplaceOnlyFilesOfOurs) {
   args[1] = six_;  // the plan named after a source
   Outcome o = RunCli(args);
   EXPECT_EQ(o.exit_code, 2);
-  EXPECT_EQ(o.err, UsageError(six_ + " is " + six_ + ", a source of the run; choose another file for the plan"));
+  EXPECT_EQ(o.err,
+            UsageError(six_ + " is " + six_ + ", a source of the run; choose another file for the plan"));
   EXPECT_EQ(test::ReadFile(six_), mailbox);
 
   ASSERT_EQ(RunCli(Plan({})).exit_code, 0);
@@ -553,8 +614,9 @@ TEST_F(CliPlans, APlanAndAMergedReportReplaceOnlyFilesOfOurs) {
   test::WriteFile(work_ + "/out.report.jsonl", "the user's notes\n");
   o = RunCli({"--merge", work_ + "/plan.json"});
   EXPECT_EQ(o.exit_code, 2);
-  EXPECT_EQ(o.err, UsageError(work_ + "/out.report.jsonl exists and is not a report of ostrelconv; choose another "
-                                        "file, or remove it first"));
+  EXPECT_EQ(o.err,
+            UsageError(work_ + "/out.report.jsonl exists and is not a report of ostrelconv; choose another "
+                               "file, or remove it first"));
   EXPECT_EQ(test::ReadFile(work_ + "/out.report.jsonl"), "the user's notes\n");
 }
 
@@ -579,8 +641,9 @@ TEST_F(CliPlans, ATaskThatCannotRunAsPlannedConvertsNothing) {
   std::filesystem::last_write_time(nsf_, std::filesystem::last_write_time(nsf_) - std::chrono::hours(1));
   const Outcome changed = RunCli({"--run-task", plan, "--task", std::to_string(tiny_task)});
   EXPECT_EQ(changed.exit_code, 1);
-  EXPECT_EQ(changed.err, "ostrelconv: " + nsf_ + " has changed since it was planned (size or modification time)\n"
-                         "ostrelconv: make the plan again\n");
+  EXPECT_EQ(changed.err, "ostrelconv: " + nsf_ +
+                             " has changed since it was planned (size or modification time)\n"
+                             "ostrelconv: make the plan again\n");
 
   std::filesystem::remove_all(work_ + "/out");
   test::WriteFile(work_ + "/out", "a file where the destination was");
@@ -596,12 +659,14 @@ TEST_F(CliPlans, ATaskThatCannotRunAsPlannedConvertsNothing) {
 TEST_F(CliPlans, TheMergeNamesUnfinishedTasksAndItemsThatDidNotComeOutWhole) {
   ASSERT_EQ(RunCli(Plan({"--tasks", "3"})).exit_code, 0);
   const std::string dest = work_ + "/out", state = dest + ".tasks";
-  const std::string run = "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,\"destination\":\"" + dest +
-                          "\",\"output_folder\":\"\"}\n";
-  auto item = [&](const std::string& source, int entry, const std::string& status, const std::string& reason = "") {
-    return "{\"record\":\"item\",\"source\":\"" + source + "\",\"folder\":\"($Inbox)\",\"entry\":" +
-           std::to_string(entry) + ",\"subject\":\"S" + std::to_string(entry) + "\",\"status\":\"" + status +
-           "\",\"reason\":\"" + reason + "\"" +
+  const std::string run =
+      "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,\"destination\":\"" + dest +
+      "\",\"output_folder\":\"\"}\n";
+  auto item = [&](const std::string& source, int entry, const std::string& status,
+                  const std::string& reason = "") {
+    return "{\"record\":\"item\",\"source\":\"" + source +
+           "\",\"folder\":\"($Inbox)\",\"entry\":" + std::to_string(entry) + ",\"subject\":\"S" +
+           std::to_string(entry) + "\",\"status\":\"" + status + "\",\"reason\":\"" + reason + "\"" +
            (status == "converted" ? ",\"pdf\":\"X/S" + std::to_string(entry) + ".pdf\"" : "") + "}\n";
   };
   std::string task0 = run;
@@ -614,13 +679,17 @@ TEST_F(CliPlans, TheMergeNamesUnfinishedTasksAndItemsThatDidNotComeOutWhole) {
   const Outcome partial = RunCli({"--merge", work_ + "/plan.json"});
   EXPECT_EQ(partial.exit_code, 1);
   EXPECT_EQ(partial.err, "");
-  EXPECT_EQ(partial.out, "Tasks finished: 1 of 3\n"
-                         "  task 1: did not finish\n"
-                         "  task 2: never ran\n"
-                         "Items converted: 5\n"
-                         "Items not converted whole: 1\n"
-                         "  " + six_ + ", ($Inbox), entry 6 \"S6\": failed: the print helper \\x1b failed\n"
-                         "Report of the whole run: " + dest + ".report.jsonl\n");
+  EXPECT_EQ(partial.out,
+            "Tasks finished: 1 of 3\n"
+            "  task 1: did not finish\n"
+            "  task 2: never ran\n"
+            "Items converted: 5\n"
+            "Items not converted whole: 1\n"
+            "  " +
+                six_ +
+                ", ($Inbox), entry 6 \"S6\": failed: the print helper \\x1b failed\n"
+                "Report of the whole run: " +
+                dest + ".report.jsonl\n");
   std::string error;
   std::optional<Report> merged = ReadReport(dest + ".report.jsonl", &error);
   ASSERT_TRUE(merged) << error;
@@ -630,27 +699,31 @@ TEST_F(CliPlans, TheMergeNamesUnfinishedTasksAndItemsThatDidNotComeOutWhole) {
   EXPECT_EQ(merged->items[5].reason, "the print helper \x1b failed");
 
   // Every task ended; TINY's task has only one of its two items on record.
-  test::WriteFile(state + "/task-1.jsonl", run + item(six_, 5, "converted") + item(six_, 6, "converted") +
-                                               item(six_, 7, "converted"));
+  test::WriteFile(state + "/task-1.jsonl",
+                  run + item(six_, 5, "converted") + item(six_, 6, "converted") + item(six_, 7, "converted"));
   test::WriteFile(state + "/task-1.end", "exit status 0\n");
   test::WriteFile(state + "/task-2.jsonl", run + item(nsf_, 1, "converted"));
   test::WriteFile(state + "/task-2.end", "exit status 1\n");
   const Outcome short_task = RunCli({"--merge", work_ + "/plan.json"});
   EXPECT_EQ(short_task.exit_code, 1);
-  EXPECT_EQ(short_task.out, "Tasks finished: 3 of 3\n"
-                            "  task 2: 1 item(s) without a record (see its log)\n"
-                            "Items converted: 8\n"
-                            "Items not converted whole: 0\n"
-                            "Report of the whole run: " + dest + ".report.jsonl\n");
+  EXPECT_EQ(short_task.out,
+            "Tasks finished: 3 of 3\n"
+            "  task 2: 1 item(s) without a record (see its log)\n"
+            "Items converted: 8\n"
+            "Items not converted whole: 0\n"
+            "Report of the whole run: " +
+                dest + ".report.jsonl\n");
   test::WriteFile(state + "/task-2.jsonl", run + item(nsf_, 1, "converted") + item(nsf_, 2, "converted"));
   const Outcome whole = RunCli({"--merge", work_ + "/plan.json"});
   EXPECT_EQ(whole.exit_code, 0) << whole.out;
-  EXPECT_TRUE(whole.out.starts_with("Tasks finished: 3 of 3\nItems converted: 9\nItems not converted whole: 0\n"))
+  EXPECT_TRUE(
+      whole.out.starts_with("Tasks finished: 3 of 3\nItems converted: 9\nItems not converted whole: 0\n"))
       << whole.out;
 
   // A task report of another destination is not merged.
-  test::WriteFile(state + "/task-2.jsonl", "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,"
-                                           "\"destination\":\"/elsewhere\",\"output_folder\":\"\"}\n");
+  test::WriteFile(state + "/task-2.jsonl",
+                  "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,"
+                  "\"destination\":\"/elsewhere\",\"output_folder\":\"\"}\n");
   const Outcome foreign = RunCli({"--merge", work_ + "/plan.json"});
   EXPECT_EQ(foreign.exit_code, 1);
   EXPECT_NE(foreign.out.find("  task 2: the report is of a run into /elsewhere, not into " + dest + "\n"),

@@ -45,7 +45,8 @@ TEST(CliDxlSources, ExportsAreListedThroughTheirImportedMailbox) {
   const Outcome o = RunCli({"--list-folders", Data("mailbox")});
   EXPECT_EQ(o.exit_code, 0) << o.err;
   EXPECT_EQ(o.out, "($Inbox)\n($All)\n($Meetings)\n($ToDo)\nMy Contacts\nProjects\\2009\n");
-  EXPECT_NE(o.err.find("Importing " + Data("mailbox") + "/Calendar.dxl (1 of 5)\n"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("Importing " + Data("mailbox") + "/Calendar.dxl (1 of 5)\n"), std::string::npos)
+      << o.err;
   EXPECT_NE(o.err.find("Imported 6 documents from " + Data("mailbox") + ", 0 items marked damaged\n"),
             std::string::npos)
       << o.err;
@@ -69,14 +70,15 @@ TEST(CliDxlSources, AListRunGoesOnPastASourceThatCannotBeRead) {
   const std::string work = test::MakeTempFolder("cli-dxl");
   std::filesystem::create_directory(work + "/empty");
   ASSERT_EQ(::mkfifo((work + "/pipe.dxl").c_str(), 0600), 0);  // no writer: a plain open would block
-  const Outcome o = RunCli({"--convert", work + "/empty", work + "/pipe.dxl", Data("mailbox"), "--dest", work + "/out",
-                            "--engine", "direct", "--jobs", "1"});
+  const Outcome o = RunCli({"--convert", work + "/empty", work + "/pipe.dxl", Data("mailbox"), "--dest",
+                            work + "/out", "--engine", "direct", "--jobs", "1"});
   EXPECT_EQ(o.exit_code, 1);
   EXPECT_NE(o.out.find("Fail to save : " + work + "/empty - " + work +
                        "/empty: the folder holds no DXL files (*.dxl, *.xml)\n"),
             std::string::npos)
       << o.out;
-  EXPECT_NE(o.out.find("Fail to save : " + work + "/pipe.dxl - " + work + "/pipe.dxl: not a regular file or a folder\n"),
+  EXPECT_NE(o.out.find("Fail to save : " + work + "/pipe.dxl - " + work +
+                       "/pipe.dxl: not a regular file or a folder\n"),
             std::string::npos)
       << o.out;
   EXPECT_NE(o.out.find("Process Completed : " + Data("mailbox") + "\n"), std::string::npos) << o.out;

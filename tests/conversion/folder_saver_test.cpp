@@ -57,11 +57,14 @@ TEST_F(FolderSaverTest, EachItemNamesWhatDidNotComeOutWhole) {
       {Mail("Whole", {RichTextItem("Body", "<richtext><par>All here</par></richtext>")}),
        Mail("Damaged body", {RichTextItem("Body", "<richtext><par>unclosed <run>bold")}),
        Mail("Dated body", {DateItem("Body", {"2009-01-02"})}), attachment,
-       Mail("Imported", {TextItem(kImportDamagedItem, {"Body: picture data that is not valid base64 (Inbox.dxl line 40)",
-                                                        "CopyTo: a date that cannot be read (Inbox.dxl line 44)"})})},
+       Mail("Imported",
+            {TextItem(kImportDamagedItem, {"Body: picture data that is not valid base64 (Inbox.dxl line 40)",
+                                           "CopyTo: a date that cannot be read (Inbox.dxl line 44)"})})},
       {{"F", true, {0, 1, 2, 3, 4, 0}}});
-  AlterTestDatabase(path, "UPDATE attachments SET size = 10 WHERE name = 'short.bin';"
-                          "UPDATE view_entries SET note_id = 'x' WHERE position = (SELECT MAX(position) FROM view_entries)");
+  AlterTestDatabase(
+      path,
+      "UPDATE attachments SET size = 10 WHERE name = 'short.bin';"
+      "UPDATE view_entries SET note_id = 'x' WHERE position = (SELECT MAX(position) FROM view_entries)");
   Scan(path);
   const std::vector<ItemOutcome> outcomes = Save(FoldersNamed(engine_, u"F")[0]);
   ASSERT_EQ(outcomes.size(), 6u);
@@ -95,10 +98,13 @@ TEST_F(FolderSaverTest, EachItemNamesWhatDidNotComeOutWhole) {
 
 TEST_F(FolderSaverTest, FoldersNotReadWholeOrNotFoundSayWhy) {
   std::vector<int> many(3000, 0);
-  const std::string path = MakeDatabase({Mail("m")}, {{"Big", true, many}, {"Named", true, {0}}, {"Gone", true, {0}}});
+  const std::string path =
+      MakeDatabase({Mail("m")}, {{"Big", true, many}, {"Named", true, {0}}, {"Gone", true, {0}}});
   // Entries that name no note fail fast; a name with a byte that is no UTF-8 is repaired.
-  AlterTestDatabase(path, "UPDATE view_entries SET note_id = 5 WHERE view_id = (SELECT view_id FROM views WHERE name = 'Big');"
-                          "UPDATE views SET name = X'4E616DFF6564' WHERE name = 'Named'");
+  AlterTestDatabase(
+      path,
+      "UPDATE view_entries SET note_id = 5 WHERE view_id = (SELECT view_id FROM views WHERE name = 'Big');"
+      "UPDATE views SET name = X'4E616DFF6564' WHERE name = 'Named'");
   ASSERT_TRUE(DamageTablePage(path, "view_entries"));
   Scan(path);
   ASSERT_EQ(listed_.size(), 3u);
@@ -110,7 +116,8 @@ TEST_F(FolderSaverTest, FoldersNotReadWholeOrNotFoundSayWhy) {
   EXPECT_EQ(listed_[1].name, u"Nam\uFFFDed\\");
   EXPECT_EQ(named.size(), 1u);
   ASSERT_EQ(issues_.incomplete.size(), 1u);
-  EXPECT_EQ(issues_.incomplete[0], "its name cannot be read whole; it was read with the unreadable bytes replaced");
+  EXPECT_EQ(issues_.incomplete[0],
+            "its name cannot be read whole; it was read with the unreadable bytes replaced");
 
   EXPECT_TRUE(Save({u"Nowhere\\"}).empty());
   EXPECT_EQ(issues_.not_saved, "the database has no view or folder of that name");
@@ -118,10 +125,13 @@ TEST_F(FolderSaverTest, FoldersNotReadWholeOrNotFoundSayWhy) {
 }
 
 TEST_F(FolderSaverTest, TwoFoldersOfOneNameAreEachSavedOnceIntoFoldersOfTheirOwn) {
-  const std::string path =
-      MakeDatabase({Mail("In the first"), Mail("In the second"), Mail("Inbox mail"), Mail("Calendar only"), Mail("All only")},
-                   {{"Projects", true, {0}}, {"($Inbox)", true, {2}}, {"Projects2", true, {1}},
-                    {"($All)", false, {0, 1, 2, 3, 4}}, {"($Calendar)", false, {3}}});
+  const std::string path = MakeDatabase({Mail("In the first"), Mail("In the second"), Mail("Inbox mail"),
+                                         Mail("Calendar only"), Mail("All only")},
+                                        {{"Projects", true, {0}},
+                                         {"($Inbox)", true, {2}},
+                                         {"Projects2", true, {1}},
+                                         {"($All)", false, {0, 1, 2, 3, 4}},
+                                         {"($Calendar)", false, {3}}});
   // The same name stored as bytes: its own row, read as the same name.
   AlterTestDatabase(path, "UPDATE views SET name = CAST('Projects' AS BLOB) WHERE name = 'Projects2'");
   Scan(path);
@@ -133,7 +143,9 @@ TEST_F(FolderSaverTest, TwoFoldersOfOneNameAreEachSavedOnceIntoFoldersOfTheirOwn
   const struct {
     std::size_t folder;
     std::u16string output, item;
-  } cases[] = {{0, u"Projects\\", u"In the first"}, {2, u"Projects0\\", u"In the second"}, {1, u"Inbox\\", u"Inbox mail"}};
+  } cases[] = {{0, u"Projects\\", u"In the first"},
+               {2, u"Projects0\\", u"In the second"},
+               {1, u"Inbox\\", u"Inbox mail"}};
   for (const auto& c : cases) {
     EXPECT_EQ(OutputFolderName(engine_, listed_[c.folder]), c.output);
     const std::vector<ItemOutcome> outcomes = Save(listed_[c.folder]);

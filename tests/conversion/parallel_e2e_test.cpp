@@ -21,7 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 std::vector<nsfgen::SummaryView> BenchMailbox(const std::string& path, int items, std::uint32_t seed) {
   nsfgen::Options options;
@@ -51,10 +53,13 @@ void ExpectTree(const std::string& root, const ExpectedTree& expected) {
   std::set<std::string> actual;
   std::map<std::string, int> attachment_files;
   for (const std::string& path : TreeBelow(root)) {
-    const auto folder = std::find_if(expected.attachment_folders.begin(), expected.attachment_folders.end(),
-                                     [&](const auto& f) { return path != f.first && path.rfind(f.first, 0) == 0; });
-    if (folder != expected.attachment_folders.end()) ++attachment_files[folder->first];
-    else actual.insert(path);
+    const auto folder =
+        std::find_if(expected.attachment_folders.begin(), expected.attachment_folders.end(),
+                     [&](const auto& f) { return path != f.first && path.rfind(f.first, 0) == 0; });
+    if (folder != expected.attachment_folders.end())
+      ++attachment_files[folder->first];
+    else
+      actual.insert(path);
   }
   std::set<std::string> wanted = expected.entries;
   for (const auto& [folder, count] : expected.attachment_folders) {
@@ -126,8 +131,8 @@ TEST(ConcurrentRuns, TwoMailboxesConvertedAtOnceKeepEveryItemInItsOwnTree) {
   }
   // Both at once, one worker each: the same fixed work-file names in both print chains.
   for (const std::string& name : names)
-    runs.push_back(StartOstrelconv({"--convert", work + "/" + name + ".nsf", "--dest", work + "/out-" + name,
-                                    "--jobs", "1"}));
+    runs.push_back(StartOstrelconv(
+        {"--convert", work + "/" + name + ".nsf", "--dest", work + "/out-" + name, "--jobs", "1"}));
   for (Started& run : runs) ASSERT_TRUE(run.process.has_value());
   for (Started& run : runs) EXPECT_EQ(run.process->Wait(), 0) << run.Out() << run.Err();
 
@@ -151,9 +156,11 @@ TEST(Jobs, ListRunWithWorkersGivesTheTreeOfOneWorker) {
   BenchMailbox(work + "/east.nsf", 10, 21);
   BenchMailbox(work + "/west.nsf", 10, 22);
   GenerateMailbox("edge", work + "/edge.nsf");
-  const std::string sources = Quote(work + "/east.nsf") + " " + Quote(work + "/edge.nsf") + " " + Quote(work + "/west.nsf");
+  const std::string sources =
+      Quote(work + "/east.nsf") + " " + Quote(work + "/edge.nsf") + " " + Quote(work + "/west.nsf");
   // The edge mailbox's damaged body makes the status 1 in both.
-  const CommandResult one = RunOstrelconv("--convert " + sources + " --dest " + Quote(work + "/one") + " --jobs 1");
+  const CommandResult one =
+      RunOstrelconv("--convert " + sources + " --dest " + Quote(work + "/one") + " --jobs 1");
   ASSERT_EQ(one.exit_code, 1) << one.out << one.err;
   const CommandResult three =
       RunOstrelconv("--convert " + sources + " --dest " + Quote(work + "/three") + " --jobs 3 --verbose");
@@ -169,11 +176,13 @@ TEST(Jobs, ListRunWithWorkersGivesTheTreeOfOneWorker) {
   std::string expected = summary(one.out);
   for (std::size_t at; (at = expected.find(work + "/one")) != std::string::npos;)
     expected.replace(at, work.size() + 4, work + "/three");
-  EXPECT_TRUE(Contains(expected, "/three/EDGE/Inbox/Damaged rich text - converted with a damaged body\n")) << expected;
+  EXPECT_TRUE(Contains(expected, "/three/EDGE/Inbox/Damaged rich text - converted with a damaged body\n"))
+      << expected;
   EXPECT_EQ(summary(three.out), expected);
   for (const std::string source : {"east", "edge", "west"}) {
     const std::string path = work + "/" + source + ".nsf";
-    EXPECT_LT(three.err.find("Processing... : " + path), three.err.find("Process Completed : " + path)) << three.err;
+    EXPECT_LT(three.err.find("Processing... : " + path), three.err.find("Process Completed : " + path))
+        << three.err;
   }
   EXPECT_TRUE(Contains(three.err, "Saving Folder Inbox...")) << three.err;
   EXPECT_TRUE(RunFoldersLeft().empty()) << ::testing::PrintToString(RunFoldersLeft());
@@ -184,18 +193,21 @@ TEST(Jobs, SingleSourceIsSplitByFoldersThatKeepTheirOrder) {
   const std::string work = test::MakeTempFolder("split");
   const std::string nsf = work + "/edge.nsf";
   GenerateMailbox("edge", nsf);
-  const std::string folders = " --folder 'Projects\\2009' --folder 'My Contacts' --folder 'Проекты'"
-                              " --folder Projects --folder 'Archive: 2010?' --folder '($Meetings)'";
-  const CommandResult one = RunOstrelconv("--convert " + Quote(nsf) + folders + " --dest " + Quote(work + "/one") + " --jobs 1");
+  const std::string folders =
+      " --folder 'Projects\\2009' --folder 'My Contacts' --folder 'Проекты'"
+      " --folder Projects --folder 'Archive: 2010?' --folder '($Meetings)'";
+  const CommandResult one =
+      RunOstrelconv("--convert " + Quote(nsf) + folders + " --dest " + Quote(work + "/one") + " --jobs 1");
   ASSERT_EQ(one.exit_code, 0) << one.out << one.err;
-  const CommandResult two =
-      RunOstrelconv("--convert " + Quote(nsf) + folders + " --dest " + Quote(work + "/two") + " --jobs 2 --verbose");
+  const CommandResult two = RunOstrelconv("--convert " + Quote(nsf) + folders + " --dest " +
+                                          Quote(work + "/two") + " --jobs 2 --verbose");
   ASSERT_EQ(two.exit_code, 0) << two.out << two.err;
-  EXPECT_EQ(TreeWithoutDefaultNumbers(work + "/one/ConvertedItems"), TreeWithoutDefaultNumbers(work + "/two/ConvertedItems"));
-  EXPECT_TRUE(Contains(two.out, "Output folder: " + work + "/two/ConvertedItems\n"))
-      << two.out;
+  EXPECT_EQ(TreeWithoutDefaultNumbers(work + "/one/ConvertedItems"),
+            TreeWithoutDefaultNumbers(work + "/two/ConvertedItems"));
+  EXPECT_TRUE(Contains(two.out, "Output folder: " + work + "/two/ConvertedItems\n")) << two.out;
   // "Projects\2009" and "Projects" share their output folder: one worker, in the given order.
-  EXPECT_LT(two.err.find("Saving Folder Projects\\2009\\..."), two.err.find("Saving Folder Projects\\...")) << two.err;
+  EXPECT_LT(two.err.find("Saving Folder Projects\\2009\\..."), two.err.find("Saving Folder Projects\\..."))
+      << two.err;
   for (int k = 1; k <= 6; ++k)
     EXPECT_TRUE(Contains(two.err, "Saving Folder " + std::to_string(k) + " of 6 ...")) << two.err;
 }
@@ -204,7 +216,8 @@ TEST(Jobs, StopEndsEveryWorkerAfterItsItem) {
   InstallPrinter();
   const std::string work = test::MakeTempFolder("stop");
   BenchMailbox(work + "/big.nsf", 80, 5);
-  Started run = StartOstrelconv({"--convert", work + "/big.nsf", "--dest", work + "/out", "--jobs", "2", "--verbose"});
+  Started run =
+      StartOstrelconv({"--convert", work + "/big.nsf", "--dest", work + "/out", "--jobs", "2", "--verbose"});
   ASSERT_TRUE(run.process.has_value());
   for (int i = 0; i < 1200 && !Contains(run.Err(), "Saving Item 2 of"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -242,7 +255,8 @@ TEST(Jobs, BadJobsAndHandStartedWorkersAreRefused) {
   }
   for (const char* worker : {"ostrelconv --worker", "ostrelwork --worker", "ostrelwork"}) {
     int rc = -1;
-    const std::string err = test::RunCapture("printf 'task\\tx\\n' | " + Quote(test::BinPath("")) + worker + " 2>&1", &rc);
+    const std::string err =
+        test::RunCapture("printf 'task\\tx\\n' | " + Quote(test::BinPath("")) + worker + " 2>&1", &rc);
     EXPECT_NE(rc, 0) << worker;
     EXPECT_TRUE(Contains(err, "not by hand")) << worker << ": " << err;
   }

@@ -10,7 +10,8 @@ namespace {
 // Keeps the run's events as lines of text.
 struct LoggingEvents : RunEvents {
   void RunStarted(const RunStart& start) override {
-    Log(std::string(start.list_run ? "list run" : "single run") + " of " + std::to_string(start.sources.size()));
+    Log(std::string(start.list_run ? "list run" : "single run") + " of " +
+        std::to_string(start.sources.size()));
     for (const SourceStatus& s : start.sources) EXPECT_EQ(s.status, SourceState::Pending);
   }
   void SourceEnded(std::size_t index, const SourceStatus& status) override {

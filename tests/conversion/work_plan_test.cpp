@@ -24,8 +24,8 @@ Folders Names(const std::vector<SourceFolder>& folders) {
 
 TEST(WorkPlan, FoldersSharingTheirFirstOutputLevelStayTogetherInListOrder) {
   const WorkerTask whole{u"/m/jdoe.nsf", u"", u"/out", u"JDOE",
-                         Named({u"($Inbox)\\", u"Projects\\", u"($Sent)\\", u"Projects\\2009\\", u"Inbox\\", u"a/b\\",
-                                u"Проекты\\", u"a_b\\x\\", u"projects\\"})};
+                         Named({u"($Inbox)\\", u"Projects\\", u"($Sent)\\", u"Projects\\2009\\", u"Inbox\\",
+                                u"a/b\\", u"Проекты\\", u"a_b\\x\\", u"projects\\"})};
   const std::vector<PlannedTask> tasks = PlanSource(3, whole);
   // "($Inbox)" and a folder named "Inbox" both land in Inbox/; "a/b" becomes a_b; names keep
   // their case, as the file system does.
@@ -55,14 +55,19 @@ TEST(WorkPlan, SourcesWithTheSameOutputFolderShareKeys) {
 }
 
 TEST(WorkPlan, LargestTasksFirstWithTheirFoldersInOrder) {
-  std::vector<PlannedTask> tasks = PlanSource(
-      0, {u"/m/a.nsf", u"", u"/out", u"A",
-          Named({u"($Sent)\\", u"Projects\\", u"($Inbox)\\", u"Projects\\2009\\", u"($Drafts)\\", u"($ToDo)\\"})});
-  const std::map<std::u16string, long> sizes = {{u"($Sent)\\", 5},        {u"Projects\\", 4},   {u"($Inbox)\\", 40},
-                                                {u"Projects\\2009\\", 3}, {u"($Drafts)\\", 5}, {u"($ToDo)\\", 0}};
+  std::vector<PlannedTask> tasks =
+      PlanSource(0, {u"/m/a.nsf", u"", u"/out", u"A",
+                     Named({u"($Sent)\\", u"Projects\\", u"($Inbox)\\", u"Projects\\2009\\", u"($Drafts)\\",
+                            u"($ToDo)\\"})});
+  const std::map<std::u16string, long> sizes = {{u"($Sent)\\", 5},   {u"Projects\\", 4},
+                                                {u"($Inbox)\\", 40}, {u"Projects\\2009\\", 3},
+                                                {u"($Drafts)\\", 5}, {u"($ToDo)\\", 0}};
   OrderLargestFirst(tasks, [&](const SourceFolder& folder) { return sizes.at(folder.name); });
-  const std::vector<Folders> order = {
-      {u"($Inbox)\\"}, {u"Projects\\", u"Projects\\2009\\"}, {u"($Sent)\\"}, {u"($Drafts)\\"}, {u"($ToDo)\\"}};
+  const std::vector<Folders> order = {{u"($Inbox)\\"},
+                                      {u"Projects\\", u"Projects\\2009\\"},
+                                      {u"($Sent)\\"},
+                                      {u"($Drafts)\\"},
+                                      {u"($ToDo)\\"}};
   ASSERT_EQ(tasks.size(), order.size());
   for (std::size_t i = 0; i < tasks.size(); ++i) EXPECT_EQ(Names(tasks[i].task.folders), order[i]) << i;
 }

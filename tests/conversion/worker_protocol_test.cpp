@@ -9,8 +9,9 @@ TEST(WorkerProtocol, EveryLineIsOneJsonObjectWhateverItsTexts) {
   WorkerTask task{u"tab\there", u"line\nfeed\r\n", u"back\\slash\\t", u"Проекты – 日本語 😀", {{u"\t\t"}}};
   WorkerSettings settings;
   settings.pdf.open_password = u"open\nsesame\"{";
-  for (const std::string& line : {EncodeTask(task), EncodeSettings(settings), EncodeEnd(SourceState::Failed, u"a\nb"),
-                                  EncodeFolderStart({u"/a.nsf", u"In\nbox\\", 1, 2})}) {
+  for (const std::string& line :
+       {EncodeTask(task), EncodeSettings(settings), EncodeEnd(SourceState::Failed, u"a\nb"),
+        EncodeFolderStart({u"/a.nsf", u"In\nbox\\", 1, 2})}) {
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;
     EXPECT_TRUE(nlohmann::json::parse(line, nullptr, false).is_object()) << line;
   }
@@ -55,7 +56,10 @@ TEST(WorkerProtocol, SettingsAndTasksRoundTrip) {
   SourceFolder unfiled{u"Unfiled\\"};
   unfiled.unfiled = true;
   unfiled.notes = {0x8FA, 0x8FE, 0xFFFFFFFF};
-  const WorkerTask task{u"/mail/jdoe.nsf", u"CN=Srv/O=Acme", u"/out", u"JDOE",
+  const WorkerTask task{u"/mail/jdoe.nsf",
+                        u"CN=Srv/O=Acme",
+                        u"/out",
+                        u"JDOE",
                         {{u"($Inbox)\\", 3}, {u"Projects\\2009\\", -1}, {u"Archive: 2010?\\", 0}, unfiled}};
   const std::optional<WorkerTask> back = DecodeTask(EncodeTask(task));
   ASSERT_TRUE(back.has_value());
@@ -73,19 +77,21 @@ TEST(WorkerProtocol, LinesOfAnotherShapeAreRefused) {
     const std::size_t at = line.find(from);
     return at == std::string::npos ? std::string("not found: ") + from : line.replace(at, from.size(), to);
   };
-  for (const std::string& bad : {std::string(), std::string("hello"), std::string("{}"), std::string("[1]"),
-                                 with(good, "\"settings\"", "\"task\""), with(good, "\"saving_mode\":12", "\"saving_mode\":7"),
-                                 with(good, "\"show_all_views\":false", "\"show_all_views\":2"),
-                                 with(good, "\"encrypt\":false", "\"encrypt\":\"no\""),
-                                 with(good, "\"journal_path\":\"\",", ""), with(good, "}}", "},\"extra\":1}")})
+  for (const std::string& bad :
+       {std::string(), std::string("hello"), std::string("{}"), std::string("[1]"),
+        with(good, "\"settings\"", "\"task\""), with(good, "\"saving_mode\":12", "\"saving_mode\":7"),
+        with(good, "\"show_all_views\":false", "\"show_all_views\":2"),
+        with(good, "\"encrypt\":false", "\"encrypt\":\"no\""), with(good, "\"journal_path\":\"\",", ""),
+        with(good, "}}", "},\"extra\":1}")})
     EXPECT_FALSE(DecodeSettings(bad).has_value()) << bad;
   const std::string task = EncodeTask({u"/a.nsf", u"", u"/out", u"A", {{u"Inbox\\", 2}}});
   EXPECT_TRUE(DecodeTask(task).has_value());
   EXPECT_TRUE(DecodeTask(EncodeTask({u"/a.nsf", u"", u"/out", u"A", {}})).has_value());  // nothing to save
   EXPECT_FALSE(DecodeTask(good).has_value());
-  for (const std::string& bad : {with(task, "\"index\":2", "\"index\":\"x\""), with(task, "\"index\":2", "\"index\":-2"),
-                                 with(task, "\"unfiled\":false", "\"unfiled\":7"), with(task, "\"notes\":[]", "\"notes\":[\"12 x\"]"),
-                                 with(task, ",\"output_folder_name\":\"A\"", "")})
+  for (const std::string& bad :
+       {with(task, "\"index\":2", "\"index\":\"x\""), with(task, "\"index\":2", "\"index\":-2"),
+        with(task, "\"unfiled\":false", "\"unfiled\":7"), with(task, "\"notes\":[]", "\"notes\":[\"12 x\"]"),
+        with(task, ",\"output_folder_name\":\"A\"", "")})
     EXPECT_FALSE(DecodeTask(bad).has_value()) << bad;
 }
 
@@ -98,7 +104,8 @@ TEST(WorkerProtocol, ItemOutcomesRoundTrip) {
   ItemOutcome damaged;
   damaged.name = u"Budget\tQ1 – Grüße";
   damaged.pdf_produced = true;
-  damaged.damage = {"converted with a damaged body", "damaged attachment \"a\nb.bin\": 3 of 10 bytes written"};
+  damaged.damage = {"converted with a damaged body",
+                    "damaged attachment \"a\nb.bin\": 3 of 10 bytes written"};
   damaged.damaged_attachments = {u"a\nb.bin"};
   ItemOutcome whole;
   whole.kind = ItemKind::Contact;
@@ -196,7 +203,8 @@ TEST(WorkerProtocol, EventsRoundTrip) {
     EXPECT_TRUE(event.has_value()) << line;
     return event.value_or(WorkerEvent{});
   };
-  const std::optional<FolderStart> start = FolderStartOf(decode(EncodeFolderStart({u"/m/a.nsf", u"Évents\\", 2, 5, false})));
+  const std::optional<FolderStart> start =
+      FolderStartOf(decode(EncodeFolderStart({u"/m/a.nsf", u"Évents\\", 2, 5, false})));
   ASSERT_TRUE(start.has_value());
   EXPECT_EQ(start->source, u"/m/a.nsf");
   EXPECT_EQ(start->folder, u"Évents\\");

@@ -104,7 +104,8 @@ TEST_F(BatchRuns, TasksRunByHandMergeWholeAndATaskRunAgainConvertsNothingTwice) 
   EXPECT_EQ(first.exit_code, 0) << first.out << first.err;
   const CommandResult early = RunOstrelconv("--merge " + Plan(dir));
   EXPECT_EQ(early.exit_code, 1);
-  EXPECT_NE(early.out.find("Tasks finished: 1 of 3\n  task 0: never ran\n  task 2: never ran\n"), std::string::npos)
+  EXPECT_NE(early.out.find("Tasks finished: 1 of 3\n  task 0: never ran\n  task 2: never ran\n"),
+            std::string::npos)
       << early.out;
   for (const char* k : {"0", "2"}) {
     const CommandResult r = RunOstrelconv("--run-task " + Plan(dir) + " --task " + k + " --jobs 2");
@@ -140,7 +141,8 @@ class SlurmBatchRuns : public BatchRuns {
     EXPECT_EQ(script.exit_code, 0) << script.err;
     test::WriteFile(dir + "/convert.sbatch", script.out);
     int rc = -1;
-    const std::string out = cluster_->Run("sbatch --chdir=" + Quote(dir) + " " + how + " " + Quote(dir + "/convert.sbatch"), &rc);
+    const std::string out =
+        cluster_->Run("sbatch --chdir=" + Quote(dir) + " " + how + " " + Quote(dir + "/convert.sbatch"), &rc);
     EXPECT_EQ(rc, 0) << out << cluster_->Diagnosis();
     return out.substr(0, out.find_first_of(";\n"));
   }

@@ -62,8 +62,7 @@ TEST(CommandLine, ASourceThatFailsIsReportedAndTheOthersAreConverted) {
   EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "Fail to save : " + work + "/missing.nsf - ")) << r.out;
   EXPECT_TRUE(Contains(r.out, "Process Completed : " + nsf)) << r.out;
-  EXPECT_TRUE(Contains(r.out, "Output folder: " + work + "/out\n"))
-      << r.out;
+  EXPECT_TRUE(Contains(r.out, "Output folder: " + work + "/out\n")) << r.out;
   EXPECT_TRUE(Contains(r.out, "Items without PDF: 0")) << r.out;
   EXPECT_TRUE(std::filesystem::is_directory(work + "/out/TINY")) << r.out;
 }
@@ -74,15 +73,17 @@ TEST(CommandLine, ItemsThatGetNoPdfAreNamedAndFailTheRun) {
   const std::string nsf = work + "/sample.nsf";
   GenerateMailbox("sample", nsf);
   // A print helper that ends without producing anything.
-  const CommandResult r = RunOstrelconv("--convert " + Quote(nsf) + " --folder 'My Contacts' --dest " +
-                                            Quote(work + "/out"),
-                                        "OSTREL_RTFPRINT=/bin/false ");
+  const CommandResult r =
+      RunOstrelconv("--convert " + Quote(nsf) + " --folder 'My Contacts' --dest " + Quote(work + "/out"),
+                    "OSTREL_RTFPRINT=/bin/false ");
   EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "Process Completed : " + nsf)) << r.out;  // the status text stays
   EXPECT_TRUE(Contains(r.out, "Items converted: 0\nItems without PDF: 3\n")) << r.out;
   for (const char* name : {"David Okafor", "Eva Novak", "Farid Haddad"})
-    EXPECT_TRUE(Contains(r.out, "  " + work + "/out/ConvertedItems/My Contacts/" + name + " - rtfprint ended"))
-        << name << "\n" << r.out;
+    EXPECT_TRUE(
+        Contains(r.out, "  " + work + "/out/ConvertedItems/My Contacts/" + name + " - rtfprint ended"))
+        << name << "\n"
+        << r.out;
 }
 
 TEST(CommandLine, DatabasesOnAServerAreListedAndConverted) {
@@ -117,11 +118,11 @@ TEST(CommandLine, SingleSourceRunSavesTheNamedFoldersEncryptedIntoConvertedItems
   GenerateMailbox("edge", nsf);
   test::WriteFile(work + "/open.txt", "opensesame\n");
   test::WriteFile(work + "/perm.txt", "ownerword\n");
-  const std::string args = "--convert " + Quote(nsf) + " --folder 'Archive: 2010?' --folder 'Проекты\\'" +
-                           " --dest " + Quote(work + "/out") + " --mode rtf --encrypt" +
-                           " --open-password-file " + Quote(work + "/open.txt") +
-                           " --deny print,copy --permission-password-file " + Quote(work + "/perm.txt") +
-                           " --jobs 1 --verbose";  // one worker: the folders one after another, in the given order
+  const std::string args =
+      "--convert " + Quote(nsf) + " --folder 'Archive: 2010?' --folder 'Проекты\\'" + " --dest " +
+      Quote(work + "/out") + " --mode rtf --encrypt" + " --open-password-file " + Quote(work + "/open.txt") +
+      " --deny print,copy --permission-password-file " + Quote(work + "/perm.txt") +
+      " --jobs 1 --verbose";  // one worker: the folders one after another, in the given order
   const CommandResult first = RunOstrelconv(args);
   ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
   EXPECT_LT(first.err.find("Saving Folder Archive: 2010?\\..."), first.err.find("Saving Folder Проекты\\..."))
@@ -165,7 +166,8 @@ TEST(CommandLine, AFolderWhosePathIsTooLongIsSkippedAndReported) {
   GenerateMailbox("edge", nsf);
   std::string dest = work;
   while (dest.size() < 225) dest += "/" + std::string(std::min<std::size_t>(40, 225 - dest.size() - 1), 'd');
-  const CommandResult r = RunOstrelconv("--convert " + Quote(nsf) + " --folder 'Empty Folder' --dest " + Quote(dest));
+  const CommandResult r =
+      RunOstrelconv("--convert " + Quote(nsf) + " --folder 'Empty Folder' --dest " + Quote(dest));
   EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
   EXPECT_TRUE(Contains(r.err, "the output path of folder Empty Folder\\ would be longer than 244 characters"))
       << r.err;
@@ -199,8 +201,13 @@ TEST(CommandLine, UntrustedNamesStayInsideTheirFolders) {
   const CommandResult r = RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest));
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(TreeBelow(work + "/a"), (std::set<std::string>{
-                                        "b/", "b/out/", "b/out/NAMES/", "b/out/NAMES/__/", "b/out/NAMES/__/_/",
-                                        "b/out/NAMES/__/_/__.pdf", "b/out/NAMES/__/_/_.pdf",
+                                        "b/",
+                                        "b/out/",
+                                        "b/out/NAMES/",
+                                        "b/out/NAMES/__/",
+                                        "b/out/NAMES/__/_/",
+                                        "b/out/NAMES/__/_/__.pdf",
+                                        "b/out/NAMES/__/_/_.pdf",
                                         "b/out/NAMES/__/_/.._.._escape.pdf",
                                         "b/out/NAMES/__/_/files.pdf",
                                         "b/out/NAMES/__/_/filesAttachments/",

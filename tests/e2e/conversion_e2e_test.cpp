@@ -75,14 +75,15 @@ TEST_P(ListRunInEverySavingMode, TreeMatchesTheSummaryAndPdfsReadBack) {
   const CommandResult listed = RunOstrelconv("--list-folders " + Quote(nsf));
   ASSERT_EQ(listed.exit_code, 0) << listed.err;
   const std::vector<std::string> folders = Lines(listed.out);
-  for (const char* f : {"($Inbox)", "Projects\\2009", "Проекты", "Archive: 2010?", "($Meetings)", "My Contacts"})
+  for (const char* f :
+       {"($Inbox)", "Projects\\2009", "Проекты", "Archive: 2010?", "($Meetings)", "My Contacts"})
     EXPECT_NE(std::find(folders.begin(), folders.end(), f), folders.end()) << f;
   EXPECT_EQ(std::find(folders.begin(), folders.end(), "($Calendar)"), folders.end());
 
   const std::string dest = work + "/out";
   // One worker: default names are numbered in folder order, as the golden tree has them.
-  const CommandResult run = RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) +
-                                          " --mode " + GetParam() + " --jobs 1 --verbose");
+  const CommandResult run = RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) + " --mode " +
+                                          GetParam() + " --jobs 1 --verbose");
   // The items that are not whole are named and make the status 1; the two calendar entries
   // without invitees ("Dentist" and one without subject) live only in ($Calendar) and ($All).
   EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
@@ -101,8 +102,7 @@ TEST_P(ListRunInEverySavingMode, TreeMatchesTheSummaryAndPdfsReadBack) {
       "MIME with a 20 MB picture - picture not shown" + inbox + "MIME encrypted - encrypted body\n" +
       "Items without PDF: 0\ndocuments in no converted folder: 2\n";
   EXPECT_TRUE(Contains(run.out, not_whole)) << run.out;
-  EXPECT_TRUE(Contains(run.out, "Output folder: " + dest + "/EDGE"))
-      << run.out;
+  EXPECT_TRUE(Contains(run.out, "Output folder: " + dest + "/EDGE")) << run.out;
   EXPECT_TRUE(Contains(run.err, "Saving Folder 1 of ")) << run.err;
   EXPECT_TRUE(Contains(run.err, "Saving Folder Inbox...")) << run.err;
 
@@ -111,7 +111,8 @@ TEST_P(ListRunInEverySavingMode, TreeMatchesTheSummaryAndPdfsReadBack) {
     if (!Contains(f, "$All")) converted.push_back(f);
   const ExpectedTree expected = ComputeExpectedTree(summary, converted, ContactFullNames(nsf));
   ASSERT_GT(expected.kinds.size(), 60u);
-  EXPECT_TRUE(Contains(run.out, "Items converted: " + std::to_string(expected.kinds.size()) + "\n")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "Items converted: " + std::to_string(expected.kinds.size()) + "\n"))
+      << run.out;
   const std::string out = dest + "/EDGE/";
   CheckTree(out, expected);
   // The saving mode changes no name.
@@ -151,9 +152,10 @@ TEST_P(ListRunInEverySavingMode, TreeMatchesTheSummaryAndPdfsReadBack) {
   EXPECT_TRUE(Contains(nested, "Project archive 2009")) << nested;
   // A blank body gives way to the report's own fields; dates print with their zone.
   const std::string report = PdfText(out + "Inbox/Delivery failure report.pdf");
-  EXPECT_TRUE(Contains(report, "\nDeliveredDate: 08/08/2014 01:18:35 PM -04:00\n"
-                               "FailureReason: User bob.gone not listed in Domino Directory\n"
-                               "IntendedRecipient: bob.gone@acme.example\n"))
+  EXPECT_TRUE(Contains(report,
+                       "\nDeliveredDate: 08/08/2014 01:18:35 PM -04:00\n"
+                       "FailureReason: User bob.gone not listed in Domino Directory\n"
+                       "IntendedRecipient: bob.gone@acme.example\n"))
       << report;
   const std::string zoned = PdfText(out + "Inbox/Posted in New York.pdf");
   EXPECT_TRUE(Contains(zoned, "\nPosted in New York\n08/08/2014 01:18:33 PM -04:00\n")) << zoned;

@@ -35,24 +35,27 @@ std::string WriteMailbox(const std::string& folder) {
   NsfNote attachments = Mail("Attachments", {Rich("<richtext><par>See the files.</par></richtext>")});
   attachments.attachments = {{"report.tar.tar", "first"},
                              {"report.tar.tar", "second"},
-                             {"x\xE2\x80\xAE" "txt.exe", "reversed"},
+                             {"x\xE2\x80\xAE"
+                              "txt.exe",
+                              "reversed"},
                              {"short\x1b.bin", "abc"}};
   NsfNote calendar = Mail("Line one\r\nLine two", {Rich("<richtext><par>Agenda</par></richtext>")});
   calendar.items.push_back(TextItem("Location", {"Room 1"}));
   NsfNote unfiled = Mail("Calendar only", {Rich("<richtext><par>Dentist at nine</par></richtext>")});
   unfiled.items.push_back(TextItem("Location", {"Surgery"}));
   const std::vector<NsfNote> notes = {
-      Mail("Whole mail", {Rich("<richtext><par>Everything is here.</par></richtext>")}),             // 0
-      Mail("Damaged body", {Rich("<richtext><par>Recovered words <run>still here")}),                 // 1
-      Mail("Numbers as body", {NumberItem("Body", {"42"})}),                                          // 2
-      Mail("Forged\r\nFrom:Mallory", {TextItem("Body", {"Forged body"})}),                            // 3
-      attachments,                                                                                    // 4
-      calendar,                                                                                       // 5
-      Mail("Imported", {Rich("<richtext><par>Imported text</par></richtext>"),
-                        TextItem(kImportDamagedItem, {"CopyTo: a date that cannot be read (Inbox.dxl line 44)"})}),  // 6
-      Mail("First projects mail", {Rich("<richtext><par>one</par></richtext>")}),                     // 7
-      Mail("Second projects mail", {Rich("<richtext><par>two</par></richtext>")}),                    // 8
-      unfiled,                                                                                        // 9
+      Mail("Whole mail", {Rich("<richtext><par>Everything is here.</par></richtext>")}),  // 0
+      Mail("Damaged body", {Rich("<richtext><par>Recovered words <run>still here")}),     // 1
+      Mail("Numbers as body", {NumberItem("Body", {"42"})}),                              // 2
+      Mail("Forged\r\nFrom:Mallory", {TextItem("Body", {"Forged body"})}),                // 3
+      attachments,                                                                        // 4
+      calendar,                                                                           // 5
+      Mail("Imported",
+           {Rich("<richtext><par>Imported text</par></richtext>"),
+            TextItem(kImportDamagedItem, {"CopyTo: a date that cannot be read (Inbox.dxl line 44)"})}),  // 6
+      Mail("First projects mail", {Rich("<richtext><par>one</par></richtext>")}),                        // 7
+      Mail("Second projects mail", {Rich("<richtext><par>two</par></richtext>")}),                       // 8
+      unfiled,                                                                                           // 9
   };
   test::WriteTestDatabase(path, notes,
                           {{"($Inbox)", true, {0, 1, 2, 3, 4, 5, 6, 0}},
@@ -67,8 +70,10 @@ std::string WriteMailbox(const std::string& folder) {
   // name holds an escape sequence that would retitle a terminal.
   test::AlterTestDatabase(
       path,
-      "UPDATE view_entries SET note_id = 'x' WHERE view_id = (SELECT view_id FROM views WHERE name = '($Inbox)') "
-      "AND position = (SELECT MAX(position) FROM view_entries WHERE view_id = (SELECT view_id FROM views WHERE name = '($Inbox)'));"
+      "UPDATE view_entries SET note_id = 'x' WHERE view_id = (SELECT view_id FROM views WHERE name = "
+      "'($Inbox)') "
+      "AND position = (SELECT MAX(position) FROM view_entries WHERE view_id = (SELECT view_id FROM views "
+      "WHERE name = '($Inbox)'));"
       "UPDATE attachments SET size = 10 WHERE name = 'short' || char(27) || '.bin';"
       "UPDATE views SET name = CAST('Projects' AS BLOB) WHERE name = 'Projects2';"
       "UPDATE views SET name = 'Evil' || char(27) || ']0;owned' || char(7) WHERE name = 'Evil'");
@@ -99,12 +104,12 @@ TEST(DamagedMailbox, EverythingThatDidNotComeOutWholeIsNamedWithOneOrTwoWorkers)
   EXPECT_EQ(listed.out, "($Inbox)\nProjects\nProjects\nEvil\\x1b]0;owned\\x07\n($All)\n") << listed.err;
 
   const std::string dest = work + "/one";
-  const CommandResult one =
-      RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) + " --jobs 1 --unfiled Unfiled --report " +
-                    Quote(work + "/one.csv"));
+  const CommandResult one = RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) +
+                                          " --jobs 1 --unfiled Unfiled --report " + Quote(work + "/one.csv"));
   EXPECT_EQ(one.exit_code, 1) << one.out << one.err;
   const std::string summary =
-      "Process Completed : " + nsf + "\n"
+      "Process Completed : " + nsf +
+      "\n"
       "Run complete\n"
       "Output folder: DEST/MAIL\n"
       "Items converted: 11\n"
@@ -115,7 +120,8 @@ TEST(DamagedMailbox, EverythingThatDidNotComeOutWholeIsNamedWithOneOrTwoWorkers)
       "  DEST/MAIL/Inbox/Imported - marked damaged by the import: CopyTo: a date that cannot be read "
       "(Inbox.dxl line 44)\n"
       "Items without PDF: 1\n"
-      "  DEST/MAIL/Inbox/(entry 8) - the document cannot be opened: The entry of the view or folder is damaged\n"
+      "  DEST/MAIL/Inbox/(entry 8) - the document cannot be opened: The entry of the view or folder is "
+      "damaged\n"
       "documents in no converted folder: 1 (converted into Unfiled)\n";
   EXPECT_EQ(Summary(one.out, dest), summary);
   // Names from the mail reach the terminal with their control characters escaped.
@@ -124,14 +130,27 @@ TEST(DamagedMailbox, EverythingThatDidNotComeOutWholeIsNamedWithOneOrTwoWorkers)
   EXPECT_EQ(one.err.find('\x1b'), std::string::npos);
 
   const std::string mail = dest + "/MAIL/";
-  const std::set<std::string> tree = {
-      "Evil_]0;owned_/", "Evil_]0;owned_/Whole mail.pdf", "Inbox/", "Inbox/Attachments.pdf",
-      "Inbox/AttachmentsAttachments/", "Inbox/AttachmentsAttachments/report.tar.tar",
-      "Inbox/AttachmentsAttachments/report.tar0.tar", "Inbox/AttachmentsAttachments/short_.bin",
-      "Inbox/AttachmentsAttachments/x_txt.exe", "Inbox/Damaged body.pdf", "Inbox/Forged  From_Mallory.pdf",
-      "Inbox/Imported.pdf", "Inbox/Line one__Line two.pdf", "Inbox/Numbers as body.pdf", "Inbox/Whole mail.pdf",
-      "Projects/", "Projects/First projects mail.pdf", "Projects0/", "Projects0/Second projects mail.pdf",
-      "Unfiled/", "Unfiled/Calendar only.pdf"};
+  const std::set<std::string> tree = {"Evil_]0;owned_/",
+                                      "Evil_]0;owned_/Whole mail.pdf",
+                                      "Inbox/",
+                                      "Inbox/Attachments.pdf",
+                                      "Inbox/AttachmentsAttachments/",
+                                      "Inbox/AttachmentsAttachments/report.tar.tar",
+                                      "Inbox/AttachmentsAttachments/report.tar0.tar",
+                                      "Inbox/AttachmentsAttachments/short_.bin",
+                                      "Inbox/AttachmentsAttachments/x_txt.exe",
+                                      "Inbox/Damaged body.pdf",
+                                      "Inbox/Forged  From_Mallory.pdf",
+                                      "Inbox/Imported.pdf",
+                                      "Inbox/Line one__Line two.pdf",
+                                      "Inbox/Numbers as body.pdf",
+                                      "Inbox/Whole mail.pdf",
+                                      "Projects/",
+                                      "Projects/First projects mail.pdf",
+                                      "Projects0/",
+                                      "Projects0/Second projects mail.pdf",
+                                      "Unfiled/",
+                                      "Unfiled/Calendar only.pdf"};
   EXPECT_EQ(TreeBelow(mail), tree);
 
   // The report: one record per item, with the status and damage of each.
@@ -176,8 +195,8 @@ TEST(DamagedMailbox, EverythingThatDidNotComeOutWholeIsNamedWithOneOrTwoWorkers)
 
   // Two workers: the same summary, the items in the order the workers report them.
   const std::string two_dest = work + "/two";
-  const CommandResult two =
-      RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(two_dest) + " --jobs 2 --unfiled Unfiled --verbose");
+  const CommandResult two = RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(two_dest) +
+                                          " --jobs 2 --unfiled Unfiled --verbose");
   EXPECT_EQ(two.exit_code, 1) << two.out << two.err;
   EXPECT_NE(two.err.find("Saving Folder Evil\\x1b]0;owned\\x07\\..."), std::string::npos) << two.err;
   EXPECT_EQ(two.err.find('\x1b'), std::string::npos);

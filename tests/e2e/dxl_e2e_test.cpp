@@ -76,23 +76,28 @@ TEST(DxlEndToEnd, HandWrittenExportsGivePdfsWithTheirHeadersBodiesAndAttachments
     EXPECT_EQ(test::ReadFile(base + folder + "Project archive 2009Attachments/all-bytes.bin"),
               test::ReadFile(Data("attachments/all-bytes.bin")))
         << folder;
-    EXPECT_EQ(PdfText(base + folder + "Project archive 2009.pdf"),
-              "Subject:\nMailDate:\nFrom:\nSendTo:\nAttachment:\n\nProject archive 2009\n03/04/2009 04:10:00 PM +01:00\n"
-              "Carla Diaz\nJane Doe/Acme\nall-bytes.bin Size :256\n\nThe archive of all bytes is attached.\n\n\f");
+    EXPECT_EQ(
+        PdfText(base + folder + "Project archive 2009.pdf"),
+        "Subject:\nMailDate:\nFrom:\nSendTo:\nAttachment:\n\nProject archive 2009\n03/04/2009 04:10:00 PM "
+        "+01:00\n"
+        "Carla Diaz\nJane Doe/Acme\nall-bytes.bin Size :256\n\nThe archive of all bytes is attached.\n\n\f");
   }
   EXPECT_EQ(PdfText(base + "Calendar/Budget review with New York.pdf"),
             "Subject:\nStartDate:\nEndDate:\nFrom:\nSendTo:\nLocation:\n\nBudget review with New York\n"
-            "03/10/2009 05:00:00 PM -05:00\n03/10/2009 11:30:00 PM -05:00\nJane Doe\nRobert Miller/Acme;Ann Lee/Acme\n"
+            "03/10/2009 05:00:00 PM -05:00\n03/10/2009 11:30:00 PM -05:00\nJane Doe\nRobert Miller/Acme;Ann "
+            "Lee/Acme\n"
             "Room 12, New York office\n\nWe go through the figures line by line.\n\n\f");
   EXPECT_EQ(PdfText(base + "To Do/Prepare the budget slides.pdf"),
             "Subject:\nStartDate:\nDueDate:\nFrom:\n\nPrepare the budget slides\n03/04/2009\n03/11/2009\n"
             "Jane Doe\n\nSlides for the figures, one per quarter.\n\n\f");
-  EXPECT_EQ(PdfText(base + "Projects/2009/Kick-off notes 2009.pdf"),
-            "Subject:\nMailDate:\nFrom:\nSendTo:\n\nKick-off notes 2009\n01/06/2009 08:45:00 AM +01:00\nJane Doe\n"
-            "Robert Miller/Acme\n\nGrüße an das Team – the kick-off went well.\n\n\f");
+  EXPECT_EQ(
+      PdfText(base + "Projects/2009/Kick-off notes 2009.pdf"),
+      "Subject:\nMailDate:\nFrom:\nSendTo:\n\nKick-off notes 2009\n01/06/2009 08:45:00 AM +01:00\nJane Doe\n"
+      "Robert Miller/Acme\n\nGrüße an das Team – the kick-off went well.\n\n\f");
   const std::string contact = PdfText(base + "My Contacts/Alice M Wong.pdf");
-  for (const char* line : {"Full Name: Alice M Wong\n", "Company Name: Wong Consulting\n", "Business : +1 555 0123\n",
-                           "Office Street Address: 12 Harbour Road\nBuilding B\n", "Categories: Business;Audit\n"})
+  for (const char* line :
+       {"Full Name: Alice M Wong\n", "Company Name: Wong Consulting\n", "Business : +1 555 0123\n",
+        "Office Street Address: 12 Harbour Road\nBuilding B\n", "Categories: Business;Audit\n"})
     EXPECT_NE(contact.find(line), std::string::npos) << line << "\n" << contact;
 }
 
@@ -105,8 +110,8 @@ TEST(DxlEndToEnd, NoteFormExportsConvertThroughBothEngines) {
   for (const std::string engine : {"chain", "direct"}) {
     SCOPED_TRACE(engine);
     const std::string dest = work + "/" + engine;
-    const CommandResult run = RunOstrelconv("--convert " + Quote(Data("noteform")) + " --dest " + Quote(dest) +
-                                            " --engine " + engine + " --mode rtf-best");
+    const CommandResult run = RunOstrelconv("--convert " + Quote(Data("noteform")) + " --dest " +
+                                            Quote(dest) + " --engine " + engine + " --mode rtf-best");
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("Items converted: 3\nItems without PDF: 0\n"), std::string::npos) << run.out;
     const std::string base = dest + "/NOTEFORM/";
@@ -120,7 +125,8 @@ TEST(DxlEndToEnd, NoteFormExportsConvertThroughBothEngines) {
                                    "Mail in note form/Budget sheet embeddedAttachments/notes.txt",
                                    "Mail in note form/Minutes in note form.pdf",
                                }));
-    EXPECT_EQ(test::ReadFile(base + "Mail in note form/Budget sheet embeddedAttachments/Budget 2014.ole"), "OLE1-page");
+    EXPECT_EQ(test::ReadFile(base + "Mail in note form/Budget sheet embeddedAttachments/Budget 2014.ole"),
+              "OLE1-page");
     const std::string report = PdfText(base + "Delivery failure/DELIVERY FAILURE_ bob.gone.pdf");
     for (const char* part : {"\nDELIVERY FAILURE: bob.gone\n08/08/2014 01:18:33 PM -04:00\nMail Router\n",
                              "\nFailureReason: User bob.gone not listed in Domino Directory\n"
@@ -145,25 +151,30 @@ TEST(DxlEndToEnd, OstrelconvConvertsExportsInOneCommandAndNamesDamagedItems) {
                               "marked damaged by the import: DeliveredDate: ";
   EXPECT_NE(run.out.find(damaged), std::string::npos) << run.out;
   for (const std::string part :
-       {"; marked damaged by the import: Body: a paragraph inside a paragraph (" + Data("damaged") + "/Inbox.dxl line 10);",
-        std::string("; damaged attachment \"broken.txt\": 15 of 22 bytes written; damaged attachment \"short.txt\": "
-                    "6 of 100 bytes written\nItems without PDF: 0\n")})
+       {"; marked damaged by the import: Body: a paragraph inside a paragraph (" + Data("damaged") +
+            "/Inbox.dxl line 10);",
+        std::string(
+            "; damaged attachment \"broken.txt\": 15 of 22 bytes written; damaged attachment \"short.txt\": "
+            "6 of 100 bytes written\nItems without PDF: 0\n")})
     EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
   EXPECT_NE(run.out.find("Items marked damaged by the DXL import: 5\n"), std::string::npos) << run.out;
   // The sources as the user named them, not the temporary mailboxes read.
-  EXPECT_NE(run.out.find("Process Completed : " + Data("mailbox/To Do.dxl") + "\nProcess Completed : " + Data("damaged") +
-                         "\n"),
+  EXPECT_NE(run.out.find("Process Completed : " + Data("mailbox/To Do.dxl") +
+                         "\nProcess Completed : " + Data("damaged") + "\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.err.find("ostrelconv: damaged item: " + Data("damaged") +
-                         "/Inbox.dxl:10: document \"Damaged but readable\": Body: a paragraph inside a paragraph\n"),
+  EXPECT_NE(run.err.find(
+                "ostrelconv: damaged item: " + Data("damaged") +
+                "/Inbox.dxl:10: document \"Damaged but readable\": Body: a paragraph inside a paragraph\n"),
             std::string::npos)
       << run.err;
   EXPECT_EQ(PdfText(work + "/out/TO DO/To Do/Prepare the budget slides.pdf"),
             "Subject:\nStartDate:\nDueDate:\nFrom:\n\nPrepare the budget slides\n03/04/2009\n03/11/2009\n"
             "Jane Doe\n\nSlides for the figures, one per quarter.\n\n\f");
   const std::string text = PdfText(work + "/out/DAMAGED/Inbox/Damaged but readable.pdf");
-  EXPECT_NE(text.find("Damaged but readable\n03/02/2009 09:15:00 AM +01:00\nRobert Miller\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Damaged but readable\n03/02/2009 09:15:00 AM +01:00\nRobert Miller\n"),
+            std::string::npos)
+      << text;
   // The temporary mailboxes went with the run.
   for (const auto& entry : std::filesystem::directory_iterator(RuntimeFolder()))
     EXPECT_FALSE(entry.path().filename().string().starts_with("run-")) << entry.path();
@@ -175,15 +186,16 @@ TEST(DxlEndToEnd, ASingleSourceRunNamesTheExportsNotItsTemporaryMailbox) {
   InstallPrinter();
   const std::string work = test::MakeTempFolder("dxl");
   const std::string source = Data("mailbox") + "/";
-  const CommandResult wrong = RunOstrelconv("--convert " + Quote(source) + " --folder Nowhere --dest " + Quote(work));
+  const CommandResult wrong =
+      RunOstrelconv("--convert " + Quote(source) + " --folder Nowhere --dest " + Quote(work));
   EXPECT_EQ(wrong.exit_code, 2);
-  EXPECT_NE(wrong.err.find("no view or folder \"Nowhere\" in " + source + " ('ostrelconv --list-folders " + source +
-                           "' lists them)"),
+  EXPECT_NE(wrong.err.find("no view or folder \"Nowhere\" in " + source + " ('ostrelconv --list-folders " +
+                           source + "' lists them)"),
             std::string::npos)
       << wrong.err;
 
-  const CommandResult run = RunOstrelconv("--convert " + Quote(source) + " --folder '($ToDo)' --dest " + Quote(work) +
-                                          " --report " + Quote(work + "/r.jsonl"));
+  const CommandResult run = RunOstrelconv("--convert " + Quote(source) + " --folder '($ToDo)' --dest " +
+                                          Quote(work) + " --report " + Quote(work + "/r.jsonl"));
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   EXPECT_EQ(run.out.rfind("Process Completed : " + source + "\n", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("Output folder: " + work + "/ConvertedItems\n"), std::string::npos) << run.out;

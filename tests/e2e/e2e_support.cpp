@@ -15,10 +15,10 @@ void InstallPrinter() {
   static bool installed = false;
   if (installed) return;
   int rc = -1;
-  const std::string log = test::RunCapture("OSTREL_BIN_DIR=" + Quote(OSTREL_BIN_DIR) + " " +
-                                               Quote(std::string(OSTREL_SOURCE_DIR) + "/scripts/install-printer.sh") +
-                                               " 2>&1",
-                                           &rc);
+  const std::string log =
+      test::RunCapture("OSTREL_BIN_DIR=" + Quote(OSTREL_BIN_DIR) + " " +
+                           Quote(std::string(OSTREL_SOURCE_DIR) + "/scripts/install-printer.sh") + " 2>&1",
+                       &rc);
   ASSERT_EQ(rc, 0) << log;
   installed = true;
 }
@@ -38,8 +38,10 @@ std::vector<nsfgen::SummaryView> GenerateMailbox(const std::string& profile, con
 std::string Quote(const std::string& text) {
   std::string out = "'";
   for (char c : text) {
-    if (c == '\'') out += "'\\''";
-    else out.push_back(c);
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out.push_back(c);
   }
   return out + "'";
 }
@@ -47,8 +49,9 @@ std::string Quote(const std::string& text) {
 CommandResult RunOstrelconv(const std::string& args, const std::string& env_prefix) {
   const std::string folder = test::MakeTempFolder("cmd");
   CommandResult r;
-  test::RunCapture(env_prefix + Quote(test::BinPath("ostrelconv")) + " " + args + " >" + Quote(folder + "/out") +
-                       " 2>" + Quote(folder + "/err") + " </dev/null; echo $? >" + Quote(folder + "/rc"),
+  test::RunCapture(env_prefix + Quote(test::BinPath("ostrelconv")) + " " + args + " >" +
+                       Quote(folder + "/out") + " 2>" + Quote(folder + "/err") + " </dev/null; echo $? >" +
+                       Quote(folder + "/rc"),
                    nullptr);
   r.out = test::ReadFile(folder + "/out");
   r.err = test::ReadFile(folder + "/err");

@@ -29,9 +29,9 @@ std::vector<std::string> ItemPdfs(const std::set<std::string>& tree) {
 
 // pdftotext's text, every character of it, with every run of white space made one blank.
 std::string ComparableText(const std::string& pdf, const std::string& password = "") {
-  const std::string text = test::RunCapture("pdftotext -q -layout " +
-                                            (password.empty() ? "" : "-upw " + Quote(password) + " ") + Quote(pdf) +
-                                            " - 2>/dev/null");
+  const std::string text =
+      test::RunCapture("pdftotext -q -layout " + (password.empty() ? "" : "-upw " + Quote(password) + " ") +
+                       Quote(pdf) + " - 2>/dev/null");
   std::string out;
   for (char c : text) {
     const bool blank = c == ' ' || c == '\n' || c == '\f' || c == '\t' || c == '\r';
@@ -44,8 +44,8 @@ std::string ComparableText(const std::string& pdf, const std::string& password =
 
 // pdfinfo's lines for the given keys, "Key: value" each.
 std::map<std::string, std::string> Info(const std::string& pdf, const std::string& password = "") {
-  const std::string info = test::RunCapture("pdfinfo -isodates " +
-                                            (password.empty() ? "" : "-upw " + Quote(password) + " ") + Quote(pdf));
+  const std::string info = test::RunCapture(
+      "pdfinfo -isodates " + (password.empty() ? "" : "-upw " + Quote(password) + " ") + Quote(pdf));
   std::map<std::string, std::string> fields;
   std::size_t at = 0;
   while (at < info.size()) {
@@ -98,7 +98,8 @@ class EngineEquivalence : public ::testing::Test {
       // The summary from its first count to the time taken, the destination left out.
       std::string items = run.out.substr(run.out.find("Items converted"));
       items = items.substr(0, items.find("Time taken"));
-      for (std::size_t at; (at = items.find(dest)) != std::string::npos;) items.replace(at, dest.size(), "DEST");
+      for (std::size_t at; (at = items.find(dest)) != std::string::npos;)
+        items.replace(at, dest.size(), "DEST");
       account[engine] = items;
     }
     EXPECT_EQ(status["direct"], status["chain"]);
@@ -146,7 +147,8 @@ TEST_F(EngineEquivalence, TheEdgeMailboxGivesTheSamePdfsFromBothEngines) {
   EXPECT_EQ(budget.at("CreationDate"), "2009-03-02T09:00:00Z");
   // A date with its zone is the same moment in the PDF of either engine.
   for (const std::string& root : {chain, direct})
-    EXPECT_EQ(Info(root + "Inbox/Posted in New York.pdf").at("CreationDate"), "2014-08-08T13:18:33-04") << root;
+    EXPECT_EQ(Info(root + "Inbox/Posted in New York.pdf").at("CreationDate"), "2014-08-08T13:18:33-04")
+        << root;
   const auto unnamed = Info(direct + "My Contacts/ContectName0.pdf");
   EXPECT_EQ(unnamed.at("Title"), "ContectName0");  // no subject, no name: the default name
   EXPECT_EQ(unnamed.at("Subject"), "Contact");
@@ -196,10 +198,12 @@ TEST_F(EngineEquivalence, ProtectionAndEmbeddedAttachmentsReadBackTheSame) {
       EXPECT_TRUE(Contains(Encryption(direct + pdf, "ownerword"), "Supplied password is owner password"));
       EXPECT_EQ(ComparableText(direct + pdf, "opensesame"), ComparableText(chain + pdf, "opensesame"));
       EXPECT_EQ(Info(direct + pdf, "opensesame")["Title"], Info(chain + pdf, "opensesame")["Title"]);
-      EXPECT_EQ(test::PdfEmbeddedFiles(direct + pdf, "opensesame"), test::PdfEmbeddedFiles(chain + pdf, "opensesame"));
+      EXPECT_EQ(test::PdfEmbeddedFiles(direct + pdf, "opensesame"),
+                test::PdfEmbeddedFiles(chain + pdf, "opensesame"));
     }
     // Every attachment is embedded under its file name, as detached beside the PDF.
-    const auto embedded = test::PdfEmbeddedFiles(direct + "Archive: 2010?/Attachments of every sort.pdf", "opensesame");
+    const auto embedded =
+        test::PdfEmbeddedFiles(direct + "Archive: 2010?/Attachments of every sort.pdf", "opensesame");
     const std::string folder = direct + "Archive: 2010?/Attachments of every sortAttachments/";
     ASSERT_EQ(embedded.size(), 4u);
     for (const auto& [name, contents] : embedded) EXPECT_EQ(contents, test::ReadFile(folder + name)) << name;
@@ -245,7 +249,8 @@ TEST_F(EngineEquivalence, AnOutputFolderThatCannotBeMadeFailsTheSameItemsInBothE
     const CommandResult run =
         RunOstrelconv("--convert " + Quote(nsf) + " --jobs 1 --engine " + engine + " --dest " + Quote(dest));
     EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
-    EXPECT_TRUE(Contains(run.out, "Items converted: 1\nItems without PDF: 1\n  " + dest + "/TINY/Bad/Lost - "))
+    EXPECT_TRUE(
+        Contains(run.out, "Items converted: 1\nItems without PDF: 1\n  " + dest + "/TINY/Bad/Lost - "))
         << run.out;
     EXPECT_EQ(TreeBelow(dest + "/TINY"), (std::set<std::string>{"Bad", "Good/", "Good/Kept.pdf"}));
     EXPECT_EQ(test::ReadFile(dest + "/TINY/Bad"), "not a folder");

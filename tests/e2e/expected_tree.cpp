@@ -35,9 +35,10 @@ class Counters {
  public:
   std::u16string Next(const std::string& kind) {
     if (kind == "journal") return u"JournalName0";
-    static const std::map<std::string, std::u16string> prefix = {
-        {"email", u"EmailName"}, {"calendar", u"CalenderName"}, {"task", u"TaskName"},
-        {"contact", u"ContectName"}};
+    static const std::map<std::string, std::u16string> prefix = {{"email", u"EmailName"},
+                                                                 {"calendar", u"CalenderName"},
+                                                                 {"task", u"TaskName"},
+                                                                 {"contact", u"ContectName"}};
     return prefix.at(kind) + Utf8ToUtf16(std::to_string(counts_[kind]++));
   }
 

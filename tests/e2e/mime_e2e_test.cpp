@@ -16,7 +16,9 @@ std::string Data(const std::string& relative) {
   return std::string(OSTREL_SOURCE_DIR) + "/tests/platform/dxlimport/data/" + relative;
 }
 
-bool Contains(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& what) {
+  return text.find(what) != std::string::npos;
+}
 
 int ImageCount(const std::string& pdf) {
   const std::string list = test::RunCapture("pdfimages -list " + Quote(pdf) + " 2>/dev/null");
@@ -32,13 +34,14 @@ TEST_P(MimeEndToEnd, DxlExportsOfInternetMailConvertWhole) {
   const std::string engine = GetParam();
   const std::string work = test::MakeTempFolder("mime-" + engine);
   int code = -1;
-  const std::string log = test::RunCapture(Quote(test::BinPath("nsfimport")) + " " + Quote(work + "/jdoe.nsf") + " " +
-                                               Quote(Data("mime")) + " 2>&1",
-                                           &code);
+  const std::string log =
+      test::RunCapture(Quote(test::BinPath("nsfimport")) + " " + Quote(work + "/jdoe.nsf") + " " +
+                           Quote(Data("mime")) + " 2>&1",
+                       &code);
   ASSERT_EQ(code, 0) << log;
-  const CommandResult run = RunOstrelconv("--convert " + Quote(work + "/jdoe.nsf") + " --dest " + Quote(work + "/out") +
-                                          " --mode rtf-best --engine " + engine + " --report " +
-                                          Quote(work + "/run.jsonl"));
+  const CommandResult run =
+      RunOstrelconv("--convert " + Quote(work + "/jdoe.nsf") + " --dest " + Quote(work + "/out") +
+                    " --mode rtf-best --engine " + engine + " --report " + Quote(work + "/run.jsonl"));
   EXPECT_EQ(run.exit_code, 1) << run.out << run.err;  // one mail is not whole
   const std::string inbox = work + "/out/JDOE/Inbox/";
   EXPECT_TRUE(Contains(run.out, "Items converted: 3\nItems converted, but not whole: 1\n  " + inbox +
@@ -46,8 +49,9 @@ TEST_P(MimeEndToEnd, DxlExportsOfInternetMailConvertWhole) {
       << run.out;
 
   const std::string budget = PdfText(inbox + "Café budget review.pdf");
-  for (const char* text : {"Ann Lee", "Jane Doe", "Carl Berg", "Café budget review", "03/12/2009", "Hello Jane",
-                           "Coffee", "1,200", "Cakes", "640", "1.", "Approve the coffee", "2.", "Cut the cakes"})
+  for (const char* text :
+       {"Ann Lee", "Jane Doe", "Carl Berg", "Café budget review", "03/12/2009", "Hello Jane", "Coffee",
+        "1,200", "Cakes", "640", "1.", "Approve the coffee", "2.", "Cut the cakes"})
     EXPECT_TRUE(Contains(budget, text)) << text << "\n" << budget;
   if (engine == "direct") {
     const std::vector<test::PdfLink> links = test::PdfLinks(inbox + "Café budget review.pdf");
@@ -76,8 +80,9 @@ TEST(MimeSample, GeneratedInternetMailPrintsItsText) {
   InstallPrinter();
   const std::string work = test::MakeTempFolder("mime-sample");
   GenerateMailbox("sample", work + "/sample.nsf");
-  const CommandResult run = RunOstrelconv("--convert " + Quote(work + "/sample.nsf") + " --dest " +
-                                          Quote(work + "/out") + " --engine direct --mode text --folder '($Inbox)'");
+  const CommandResult run =
+      RunOstrelconv("--convert " + Quote(work + "/sample.nsf") + " --dest " + Quote(work + "/out") +
+                    " --engine direct --mode text --folder '($Inbox)'");
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   const std::string inbox = work + "/out/ConvertedItems/Inbox/";
   struct Expect {

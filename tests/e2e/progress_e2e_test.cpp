@@ -15,7 +15,9 @@
 namespace ostrel::e2e {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 struct TerminalRun {
   int exit_code = -1;
@@ -43,7 +45,8 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& args) {
   }
   TerminalRun run;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) run.terminal.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+    run.terminal.append(buffer, static_cast<std::size_t>(n));
   ::close(master);
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -53,7 +56,8 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& args) {
 }
 
 void ExpectNoWizardWording(const std::string& text) {
-  for (const char* words : {"Click Next", "Exit button", "Next button"}) EXPECT_FALSE(Contains(text, words)) << text;
+  for (const char* words : {"Click Next", "Exit button", "Next button"})
+    EXPECT_FALSE(Contains(text, words)) << text;
 }
 
 TEST(Progress, OnATerminalOneLineIsRewrittenInPlace) {
@@ -70,7 +74,8 @@ TEST(Progress, OnATerminalOneLineIsRewrittenInPlace) {
   EXPECT_FALSE(Contains(run.terminal, "\n")) << run.terminal;
   EXPECT_TRUE(run.terminal.ends_with("\r\033[K")) << run.terminal;
   static const std::regex update(
-      "\r\\[([0-9]+)/31 [0-9]+%\\] ([0-9]+\\.[0-9]|-\\.-) items/s, ([0-9]+:[0-9][0-9]|-:--) left - sample\\.nsf: [^\r\033]+\033\\[K");
+      "\r\\[([0-9]+)/31 [0-9]+%\\] ([0-9]+\\.[0-9]|-\\.-) items/s, ([0-9]+:[0-9][0-9]|-:--) left - "
+      "sample\\.nsf: [^\r\033]+\033\\[K");
   std::size_t updates = 0;
   long last_done = -1;
   bool counts_only_rise = true;
@@ -98,17 +103,20 @@ TEST(Progress, ElsewhereOneLinePerSourceAndFolderWithoutControlCharacters) {
   const std::string work = test::MakeTempFolder("plain");
   const std::string nsf = work + "/sample.nsf";
   GenerateMailbox("sample", nsf);
-  const CommandResult run = RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(work + "/out") + " --jobs 1");
+  const CommandResult run =
+      RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(work + "/out") + " --jobs 1");
   ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
   for (char c : run.err) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
-  EXPECT_TRUE(run.err.starts_with("Converting " + nsf + ": 31 items in 15 folders\n"
+  EXPECT_TRUE(run.err.starts_with("Converting " + nsf +
+                                  ": 31 items in 15 folders\n"
                                   "  Inbox of sample.nsf: 11 items\n"))
       << run.err;
   EXPECT_TRUE(Contains(run.err, "  Projects\\2009 of sample.nsf: 1 item\n")) << run.err;
   EXPECT_TRUE(Contains(run.err, "  Empty Folder of sample.nsf: 0 items\n")) << run.err;
   ExpectNoWizardWording(run.err + run.out);
 
-  const CommandResult quiet = RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(work + "/quiet") + " -q");
+  const CommandResult quiet =
+      RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(work + "/quiet") + " -q");
   EXPECT_EQ(quiet.exit_code, 0) << quiet.err;
   EXPECT_EQ(quiet.err, "");
   EXPECT_TRUE(Contains(quiet.out, "Items converted: 31\n")) << quiet.out;

@@ -22,7 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 std::string Golden(const std::string& name) {
   return test::ReadFile(std::string(OSTREL_SOURCE_DIR) + "/tests/e2e/golden/" + name);
@@ -59,7 +61,8 @@ GroupRun StartInGroup(const std::vector<std::string>& args) {
   run.pid = ::fork();
   if (run.pid == 0) {
     ::setpgid(0, 0);
-    if (!std::freopen(run.out.c_str(), "w", stdout) || !std::freopen(run.err.c_str(), "w", stderr)) ::_exit(126);
+    if (!std::freopen(run.out.c_str(), "w", stdout) || !std::freopen(run.err.c_str(), "w", stderr))
+      ::_exit(126);
     ::execv(program.c_str(), const_cast<char* const*>(argv.data()));
     ::_exit(127);
   }
@@ -74,7 +77,8 @@ std::size_t ReportLines(const std::string& path) {
 }
 
 void WaitForReportLines(const std::string& path, std::size_t lines) {
-  for (int i = 0; i < 2400 && ReportLines(path) < lines; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  for (int i = 0; i < 2400 && ReportLines(path) < lines; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
   ASSERT_GE(ReportLines(path), lines) << test::ReadFile(path);
 }
 
@@ -134,8 +138,8 @@ TEST(Report, TheEdgeMailboxHasOneRecordPerItemMatchingItsFiles) {
   const std::string nsf = work + "/edge.nsf";
   const auto summary = GenerateMailbox("edge", nsf, 0, 1);
   const std::string dest = work + "/out";
-  const CommandResult run =
-      RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) + " --jobs 2 --report " + Quote(work + "/r.jsonl"));
+  const CommandResult run = RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) +
+                                          " --jobs 2 --report " + Quote(work + "/r.jsonl"));
   ASSERT_EQ(run.exit_code, 1) << run.out << run.err;  // the damaged body
   const ExpectedTree expected = ComputeExpectedTree(summary, ListRunViews(nsf), ContactFullNames(nsf));
 
@@ -164,7 +168,8 @@ TEST(Report, TheEdgeMailboxHasOneRecordPerItemMatchingItsFiles) {
     const auto entry = entries.find({r.key.folder, r.key.note_id});
     ASSERT_NE(entry, entries.end());
     EXPECT_EQ(r.kind, entry->second->kind);
-    if (r.kind == "email" && !Contains(entry->second->subject, "\n")) EXPECT_EQ(r.subject, entry->second->subject);
+    if (r.kind == "email" && !Contains(entry->second->subject, "\n"))
+      EXPECT_EQ(r.subject, entry->second->subject);
     ASSERT_TRUE(r.pdf.starts_with("EDGE/")) << r.pdf;
     const std::string pdf = dest + "/" + r.pdf;
     pdfs_recorded.insert(r.pdf.substr(5));
@@ -182,8 +187,10 @@ TEST(Report, TheEdgeMailboxHasOneRecordPerItemMatchingItsFiles) {
   // Every PDF of the tree is named by one record; every attachment file too.
   std::set<std::string> pdfs_on_disk, attachments_on_disk;
   for (const std::string& path : TreeBelow(dest + "/EDGE")) {
-    if (std::regex_search(path, std::regex("Attachments[0-9]*/.")) ) attachments_on_disk.insert(path);
-    else if (path.ends_with(".pdf")) pdfs_on_disk.insert(path);
+    if (std::regex_search(path, std::regex("Attachments[0-9]*/.")))
+      attachments_on_disk.insert(path);
+    else if (path.ends_with(".pdf"))
+      pdfs_on_disk.insert(path);
   }
   EXPECT_EQ(pdfs_recorded, pdfs_on_disk);
   EXPECT_EQ(attachments_recorded, attachments_on_disk);
@@ -220,8 +227,10 @@ TEST_P(KilledAndResumed, GivesTheTreeOfAnUninterruptedRunAndAReportOfEveryItem) 
   EXPECT_TRUE(Contains(out, "Items already converted: " + std::to_string(recorded) + "\n")) << out;
 
   const std::vector<std::string> golden = Lines(Golden("edge_tree.txt"));
-  if (jobs == 1) EXPECT_EQ(Listing(dest + "/EDGE"), golden);
-  else EXPECT_EQ(WithoutDefaultNumbers(Listing(dest + "/EDGE")), WithoutDefaultNumbers(golden));
+  if (jobs == 1)
+    EXPECT_EQ(Listing(dest + "/EDGE"), golden);
+  else
+    EXPECT_EQ(WithoutDefaultNumbers(Listing(dest + "/EDGE")), WithoutDefaultNumbers(golden));
 
   const Report after = ReadBack(report);
   ExpectOneRecordPerItem(after);
@@ -273,12 +282,11 @@ TEST(Report, AStoppedRunNamesWhatItDidNotReachAndResumesToTheEnd) {
   EXPECT_GT(not_reached, 0u);
   EXPECT_TRUE(Contains(out, "Items not reached: " + std::to_string(not_reached) + "\n")) << out;
 
-  const CommandResult resumed =
-      RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) + " --jobs 2 --resume " + Quote(report));
+  const CommandResult resumed = RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) +
+                                              " --jobs 2 --resume " + Quote(report));
   EXPECT_EQ(resumed.exit_code, 0) << resumed.out << resumed.err;
   EXPECT_TRUE(Contains(resumed.out, "Items converted: " + std::to_string(not_reached + not_whole) +
-                                        "\nItems already converted: " +
-                                        std::to_string(converted) + "\n"))
+                                        "\nItems already converted: " + std::to_string(converted) + "\n"))
       << resumed.out;
   const Report after = ReadBack(report);
   EXPECT_EQ(after.items.size(), total);

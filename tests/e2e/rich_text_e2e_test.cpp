@@ -38,14 +38,15 @@ TEST(RichTextEndToEnd, EveryConstructPrintsInBothEngines) {
   for (const std::string engine : {"chain", "direct"}) {
     SCOPED_TRACE(engine);
     const std::string dest = work + "/" + engine;
-    const CommandResult run = RunOstrelconv("--convert " + Quote(Source()) + " --dest " + Quote(dest) +
-                                            " --mode rtf-best --engine " + engine + " --report " +
-                                            Quote(dest + ".jsonl"));
+    const CommandResult run =
+        RunOstrelconv("--convert " + Quote(Source()) + " --dest " + Quote(dest) +
+                      " --mode rtf-best --engine " + engine + " --report " + Quote(dest + ".jsonl"));
     // The picture that cannot be decoded and the object without a preview make the item not
     // whole, and the run's status 1.
     EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
     EXPECT_NE(run.out.find("Items converted, but not whole: 1\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("/Rich text of every kind - picture not shown; object not shown\n"), std::string::npos)
+    EXPECT_NE(run.out.find("/Rich text of every kind - picture not shown; object not shown\n"),
+              std::string::npos)
         << run.out;
     EXPECT_NE(test::ReadFile(dest + ".jsonl").find("\"damage\":[\"picture not shown\",\"object not shown\"]"),
               std::string::npos);
@@ -53,13 +54,15 @@ TEST(RichTextEndToEnd, EveryConstructPrintsInBothEngines) {
     const std::string pdf = OnlyPdf(dest);
     ASSERT_FALSE(pdf.empty());
     const std::string text = WithoutSpace(PdfText(pdf));
-    for (const char* shown : {
-             "SeeBudget2014(notes://Mail01/85257B6A005E3F2B/0A1B2C3D4E5F60718293A4B5C6D7E8F9/"
-             "F9E8D7C6B5A4938271605F4E3D2C1B0A)andLinktoaNotesview(notes:///85257B6A005E3F2B/"
-             "0A1B2C3D4E5F60718293A4B5C6D7E8F9).",
-             "1.Collectthefigures", "a.fromsales", "b.fromfinance", "2.Drawtheslides", "\xE2\x80\xA2" "coffee",
-             "Total:SaveitHoverhere", "Background", "Thesection'scontent.", "Aftertherule.", "Quarter", "Revenue",
-             "Pictures:", "GIFpicture", "Objects:", "Word.Document.8object"})
+    for (const char* shown :
+         {"SeeBudget2014(notes://Mail01/85257B6A005E3F2B/0A1B2C3D4E5F60718293A4B5C6D7E8F9/"
+          "F9E8D7C6B5A4938271605F4E3D2C1B0A)andLinktoaNotesview(notes:///85257B6A005E3F2B/"
+          "0A1B2C3D4E5F60718293A4B5C6D7E8F9).",
+          "1.Collectthefigures", "a.fromsales", "b.fromfinance", "2.Drawtheslides",
+          "\xE2\x80\xA2"
+          "coffee",
+          "Total:SaveitHoverhere", "Background", "Thesection'scontent.", "Aftertherule.", "Quarter",
+          "Revenue", "Pictures:", "GIFpicture", "Objects:", "Word.Document.8object"})
       EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
     for (const char* hidden : {"Printednowhere", "@Sum", "@Command", "Thepopuptext", "@IsMember", "R0lGOD"})
       EXPECT_EQ(text.find(hidden), std::string::npos) << hidden;
@@ -73,7 +76,8 @@ TEST(RichTextEndToEnd, EveryConstructPrintsInBothEngines) {
   EXPECT_NE(annotations.find("/URI (notes://Mail01/85257B6A005E3F2B/0A1B2C3D4E5F60718293A4B5C6D7E8F9/"
                              "F9E8D7C6B5A4938271605F4E3D2C1B0A)"),
             std::string::npos);
-  EXPECT_NE(annotations.find("/URI (notes:///85257B6A005E3F2B/0A1B2C3D4E5F60718293A4B5C6D7E8F9)"), std::string::npos);
+  EXPECT_NE(annotations.find("/URI (notes:///85257B6A005E3F2B/0A1B2C3D4E5F60718293A4B5C6D7E8F9)"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ struct RecordingEvents : RunEvents {
   void SourceConverting(std::size_t) override { ++converting; }
   void SourceEnded(std::size_t, const SourceStatus& status) override { ended.push_back(status.status); }
   void FolderStarted(const FolderStart& folder) override {
-    folders.push_back(std::to_string(folder.number) + "/" + std::to_string(folder.count) + " " + N(folder.folder));
+    folders.push_back(std::to_string(folder.number) + "/" + std::to_string(folder.count) + " " +
+                      N(folder.folder));
   }
   void RunEnded(const RunResult& result) override {
     run_ended = true;
@@ -80,8 +81,9 @@ TEST(SingleSourceRun, FoldersItemsAndCompletion) {
   EXPECT_EQ(events.folders,
             (std::vector<std::string>{"1/3 My Contacts\\", "2/3 Empty Folder\\", "3/3 Projects\\2009\\"}));
   EXPECT_EQ(events.item.positions, (std::vector<int>{33, 66, 100, 100}));
-  EXPECT_EQ(events.item.texts, (std::vector<std::u16string>{u"Saving Item 1 of 3 ...", u"Saving Item 2 of 3 ...",
-                                                            u"Saving Item 3 of 3 ...", u"Saving Item 1 of 1 ..."}));
+  EXPECT_EQ(events.item.texts,
+            (std::vector<std::u16string>{u"Saving Item 1 of 3 ...", u"Saving Item 2 of 3 ...",
+                                         u"Saving Item 3 of 3 ...", u"Saving Item 1 of 1 ..."}));
   EXPECT_EQ(events.body.positions.back(), 100);
   EXPECT_FALSE(events.list_run);
   EXPECT_EQ(events.sources, 1u);
@@ -97,7 +99,8 @@ TEST(SingleSourceRun, FoldersItemsAndCompletion) {
   ASSERT_EQ(result.sources.size(), 1u);
   EXPECT_EQ(result.sources[0].status, SourceState::Completed);
   EXPECT_TRUE(test::FileExists(work + "/out/ConvertedItems/Empty Folder"));
-  const std::string info = test::RunCapture("pdfinfo " + Quote(work + "/out/ConvertedItems/Projects/2009/Project archive 2009.pdf"));
+  const std::string info = test::RunCapture(
+      "pdfinfo " + Quote(work + "/out/ConvertedItems/Projects/2009/Project archive 2009.pdf"));
   EXPECT_NE(info.find("612 x 792"), std::string::npos) << info;  // letter
   EXPECT_EQ(messages.str(), "");
 }
@@ -122,7 +125,8 @@ TEST(SingleSourceRun, WorkerProcessesMoveTheItemBarAsOneWorkerDoes) {
   std::ostringstream messages;
   StreamDialogs dialogs(messages);
   const StopFlag stop;
-  const RunResult result = ConvertSources(engine, inputs, events, dialogs, stop, {2, test::BinPath("ostrelconv")});
+  const RunResult result =
+      ConvertSources(engine, inputs, events, dialogs, stop, {2, test::BinPath("ostrelconv")});
   EXPECT_EQ(result.items_converted, 4);
   // The two folders go to two workers, whose items may come in any order.
   std::vector<int> positions = events.item.positions;

@@ -23,12 +23,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 // Every regular file below dir with its bytes, and every folder.
 std::map<std::string, std::string> Snapshot(const std::string& dir) {
   std::map<std::string, std::string> files;
-  for (const std::string& path : TreeBelow(dir)) files[path] = path.ends_with("/") ? "" : test::ReadFile(dir + "/" + path);
+  for (const std::string& path : TreeBelow(dir))
+    files[path] = path.ends_with("/") ? "" : test::ReadFile(dir + "/" + path);
   return files;
 }
 
@@ -37,18 +40,21 @@ TEST(Safety, AResumeWithoutItsMailboxLeavesTheDestinationAsItWas) {
   const std::string nsf = work + "/edge.nsf", dest = work + "/out", report = work + "/r.jsonl";
   GenerateMailbox("edge", nsf, 0, 1);
   const std::string args = "--dest " + Quote(dest) + " --engine direct --jobs 1 ";
-  const CommandResult first = RunOstrelconv("--convert " + Quote(nsf) + " " + args + "--report " + Quote(report));
+  const CommandResult first =
+      RunOstrelconv("--convert " + Quote(nsf) + " " + args + "--report " + Quote(report));
   ASSERT_EQ(first.exit_code, 1) << first.out << first.err;  // the edge mailbox's damaged body: not whole
   std::string error;
   const std::optional<Report> before = ReadReport(report, &error);
   ASSERT_TRUE(before) << error;
-  const auto not_whole = std::count_if(before->items.begin(), before->items.end(),
-                                       [](const ItemRecord& r) { return r.status == "converted, not whole"; });
+  const auto not_whole = std::count_if(before->items.begin(), before->items.end(), [](const ItemRecord& r) {
+    return r.status == "converted, not whole";
+  });
   ASSERT_GT(not_whole, 0);  // what a resume converts again
   const std::map<std::string, std::string> tree = Snapshot(dest);
 
   fs::remove(nsf);
-  const CommandResult resumed = RunOstrelconv("--convert " + Quote(nsf) + " " + args + "--resume " + Quote(report));
+  const CommandResult resumed =
+      RunOstrelconv("--convert " + Quote(nsf) + " " + args + "--resume " + Quote(report));
   EXPECT_EQ(resumed.exit_code, 1) << resumed.out << resumed.err;
   EXPECT_EQ(Snapshot(dest), tree);
   const std::optional<Report> after = ReadReport(report, &error);
@@ -67,8 +73,9 @@ TEST(Safety, DirectEnginePdfsGetTheModeTheUmaskGives) {
   for (const auto& [umask, mode] : {std::pair{"022", 0644}, std::pair{"077", 0600}}) {
     SCOPED_TRACE(umask);
     const std::string dest = work + "/out" + umask;
-    const CommandResult run = RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) + " --engine direct",
-                                            std::string("umask ") + umask + "; ");
+    const CommandResult run =
+        RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) + " --engine direct",
+                      std::string("umask ") + umask + "; ");
     ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
     int pdfs = 0;
     for (const auto& entry : fs::recursive_directory_iterator(dest)) {
@@ -110,10 +117,21 @@ TEST(Safety, NoPasswordReachesAFileWhereverAnEncryptedChainRunIsKilled) {
     // The run's private folders go below a runtime folder of this test, watched all the while.
     const std::string runtime = test::MakeTempFolder("runtime");
     const std::string dest = work + "/out-" + method;
-    const std::vector<std::string> args = {"--convert", nsf, "--dest", dest, "--jobs", "2", "--encrypt",
-                                           "--encryption", method, "--deny", "print",
-                                           "--open-password-file", work + "/open.txt",
-                                           "--permission-password-file", work + "/perm.txt"};
+    const std::vector<std::string> args = {"--convert",
+                                           nsf,
+                                           "--dest",
+                                           dest,
+                                           "--jobs",
+                                           "2",
+                                           "--encrypt",
+                                           "--encryption",
+                                           method,
+                                           "--deny",
+                                           "print",
+                                           "--open-password-file",
+                                           work + "/open.txt",
+                                           "--permission-password-file",
+                                           work + "/perm.txt"};
     const std::string program = test::BinPath("ostrelconv");
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -133,7 +151,8 @@ TEST(Safety, NoPasswordReachesAFileWhereverAnEncryptedChainRunIsKilled) {
     int status = 0;
     bool ended = false;
     while (!ended) {
-      for (const std::string& file : FilesHolding(runtime, secrets)) ADD_FAILURE() << "a password in " << file;
+      for (const std::string& file : FilesHolding(runtime, secrets))
+        ADD_FAILURE() << "a password in " << file;
       ended = ::waitpid(pid, &status, WNOHANG) == pid;
       if (!kill_at && fs::exists(dest)) {
         for (const std::string& path : TreeBelow(dest))
@@ -143,13 +162,15 @@ TEST(Safety, NoPasswordReachesAFileWhereverAnEncryptedChainRunIsKilled) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(kill_at) << "no PDF came out";
-    for (const std::string& file : FilesHolding(runtime, secrets)) ADD_FAILURE() << "a password left in " << file;
+    for (const std::string& file : FilesHolding(runtime, secrets))
+      ADD_FAILURE() << "a password left in " << file;
     // Whatever PDF came out is encrypted as asked.
     for (const std::string& path : TreeBelow(dest)) {
       if (!path.ends_with(".pdf") || Contains(path, "Attachments/")) continue;
-      const std::string shown =
-          test::RunCapture("qpdf --show-encryption --password=opensesame " + Quote(dest + "/" + path) + " 2>&1");
-      EXPECT_TRUE(Contains(shown, std::string(method) == "rc4" ? "R = 3\n" : "R = 6\n")) << path << "\n" << shown;
+      const std::string shown = test::RunCapture("qpdf --show-encryption --password=opensesame " +
+                                                 Quote(dest + "/" + path) + " 2>&1");
+      EXPECT_TRUE(Contains(shown, std::string(method) == "rc4" ? "R = 3\n" : "R = 6\n")) << path << "\n"
+                                                                                         << shown;
       EXPECT_TRUE(Contains(shown, "print high resolution: not allowed")) << path << "\n" << shown;
       break;
     }

@@ -26,12 +26,19 @@ std::string ArrayScript(const std::string& dir, bool hold) {
          "#SBATCH --array=0-2\n"
          "#SBATCH --requeue\n"
          "#SBATCH --open-mode=append\n"
-         "#SBATCH --output=" + dir + "/%a.log\n"
+         "#SBATCH --output=" +
+         dir +
+         "/%a.log\n"
          "echo \"start ${SLURM_RESTART_COUNT:-0}\"\n"
-         "if " + std::string(hold ? "true" : "false") +
+         "if " +
+         std::string(hold ? "true" : "false") +
          " && [ \"$SLURM_ARRAY_TASK_ID\" = 1 ] && [ \"${SLURM_RESTART_COUNT:-0}\" = 0 ]; then\n"
-         "  echo \"${SLURM_ARRAY_JOB_ID}_1\" >" + dir + "/running.tmp\n"
-         "  mv " + dir + "/running.tmp " + dir + "/running\n"
+         "  echo \"${SLURM_ARRAY_JOB_ID}_1\" >" +
+         dir +
+         "/running.tmp\n"
+         "  mv " +
+         dir + "/running.tmp " + dir +
+         "/running\n"
          "  sleep 600\n"
          "fi\n"
          "echo end\n";
@@ -53,7 +60,8 @@ TEST_F(SlurmClusterTest, SbatchWaitRunsEveryElementOfAnArray) {
   int rc = -1;
   const std::string log = cluster_->Run("sbatch --wait " + dir_ + "/array.sh", &rc);
   EXPECT_EQ(rc, 0) << log << cluster_->Diagnosis();
-  for (const char* element : {"/0.log", "/1.log", "/2.log"}) EXPECT_EQ(ReadFile(dir_ + element), "start 0\nend\n");
+  for (const char* element : {"/0.log", "/1.log", "/2.log"})
+    EXPECT_EQ(ReadFile(dir_ + element), "start 0\nend\n");
 }
 
 TEST_F(SlurmClusterTest, ARequeuedRunningElementStartsAgain) {

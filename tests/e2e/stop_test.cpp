@@ -42,9 +42,13 @@ class StoppingEvents : public RunEvents {
   StoppingEvents(std::size_t stop_source, StopFlag& stop, NotesEngine& engine)
       : stop_source_(stop_source), stop_(stop), engine_(engine) {}
 
-  void RunStarted(const RunStart& start) override { states.assign(start.sources.size(), SourceState::Pending); }
+  void RunStarted(const RunStart& start) override {
+    states.assign(start.sources.size(), SourceState::Pending);
+  }
   void SourceStarted(std::size_t index) override { current_ = index; }
-  void SourceEnded(std::size_t index, const SourceStatus& status) override { states.at(index) = status.status; }
+  void SourceEnded(std::size_t index, const SourceStatus& status) override {
+    states.at(index) = status.status;
+  }
   void RunEnded(const RunResult& result) override {
     ended = true;
     stopped = result.stopped;

@@ -22,9 +22,7 @@ bool CreateFile(const std::u16string& path) {
   return true;
 }
 
-std::u16string LastLevel(const std::u16string& path) {
-  return path.substr(path.rfind(kBackslash) + 1);
-}
+std::u16string LastLevel(const std::u16string& path) { return path.substr(path.rfind(kBackslash) + 1); }
 
 const std::u16string kJapanese200(200, u'\u65e5');
 
@@ -77,9 +75,12 @@ TEST(AttachmentFile, NameRules) {
 TEST(AttachmentFile, SecondAttachmentOfTheSameNameGetsANumber) {
   const std::u16string folder = W(test::MakeTempFolder());
   const std::pair<std::u16string, std::u16string> sequence[] = {
-      {u"report.pdf", u"report.pdf"},        {u"report.pdf", u"report0.pdf"},
-      {u"report.pdf", u"report1.pdf"},       {u"ContactPhoto", u"ContactPhoto.jpg"},
-      {u"ContactPhoto", u"ContactPhoto0.jpg"}, {u"README", u"README."},
+      {u"report.pdf", u"report.pdf"},
+      {u"report.pdf", u"report0.pdf"},
+      {u"report.pdf", u"report1.pdf"},
+      {u"ContactPhoto", u"ContactPhoto.jpg"},
+      {u"ContactPhoto", u"ContactPhoto0.jpg"},
+      {u"README", u"README."},
       {u"README", u"README0."},
   };
   for (const auto& [name, want] : sequence) {
@@ -111,8 +112,8 @@ TEST(AttachmentFile, LongPathsAreCutBeforeTheExtension) {
 
 TEST(AttachmentFile, MultibyteNamesFitTheNameLimit) {
   const std::u16string folder = W(test::MakeTempFolder());
-  for (const std::u16string& name : {kJapanese200 + u".pdf", std::u16string(90, u'\u00e9') +
-                                                                 u"." + kJapanese200}) {
+  for (const std::u16string& name :
+       {kJapanese200 + u".pdf", std::u16string(90, u'\u00e9') + u"." + kJapanese200}) {
     const std::u16string path = AttachmentFilePath(folder, name);
     const std::u16string file = LastLevel(path);
     EXPECT_LE(Utf8Length(file) + kUniqueDigitsReserve, kNameMaxBytes) << N(file);

@@ -17,11 +17,11 @@ class DefaultNames : public ::testing::Test {
 
 TEST_F(DefaultNames, EachKindCountsOnItsOwnAndJournalNeverAdvances) {
   const std::pair<ItemKind, std::u16string> sequence[] = {
-      {ItemKind::Email, u"EmailName0"},     {ItemKind::Email, u"EmailName1"},
-      {ItemKind::Journal, u"JournalName0"}, {ItemKind::Calendar, u"CalenderName0"},
-      {ItemKind::Email, u"EmailName2"},     {ItemKind::Journal, u"JournalName0"},
-      {ItemKind::Task, u"TaskName0"},       {ItemKind::Contact, u"ContectName0"},
-      {ItemKind::Task, u"TaskName1"},       {ItemKind::Contact, u"ContectName1"},
+      {ItemKind::Email, u"EmailName0"},       {ItemKind::Email, u"EmailName1"},
+      {ItemKind::Journal, u"JournalName0"},   {ItemKind::Calendar, u"CalenderName0"},
+      {ItemKind::Email, u"EmailName2"},       {ItemKind::Journal, u"JournalName0"},
+      {ItemKind::Task, u"TaskName0"},         {ItemKind::Contact, u"ContectName0"},
+      {ItemKind::Task, u"TaskName1"},         {ItemKind::Contact, u"ContectName1"},
       {ItemKind::Calendar, u"CalenderName1"},
   };
   for (const auto& [kind, want] : sequence) EXPECT_EQ(DefaultItemName(kind), want);

@@ -46,10 +46,10 @@ TEST(FolderNames, MailboxFolderNamesCannotLeaveTheOutputFolder) {
       {u"..\\", u"__\\"},
       {u"Projects\\..\\..\\x\\", u"Projects\\__\\__\\x\\"},
       {u".\\", u"_\\"},
-      {u"a\\\\b\\", u"a\\_\\b\\"},   // an empty level
-      {u"\\a\\", u"_\\a\\"},         // a leading "\" would start at the root
+      {u"a\\\\b\\", u"a\\_\\b\\"},  // an empty level
+      {u"\\a\\", u"_\\a\\"},        // a leading "\" would start at the root
       {u"../../etc\\", u".._.._etc\\"},
-      {u"x\\..", u"x\\__"},          // a last level without "\"
+      {u"x\\..", u"x\\__"},  // a last level without "\"
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MapFolderName(c.name), c.output) << N(c.name);
@@ -72,7 +72,8 @@ TEST(FolderNames, FoldersOfTheSameNameGetOutputFoldersOfTheirOwn) {
       {{u"Inbox\\", u"($Inbox)\\", u"a/b\\", u"a_b\\"}, {u"Inbox\\", u"Inbox\\", u"a_b\\", u"a_b\\"}},
       {{}, {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(DistinctOutputFolderNames(c.names), c.outputs) << N(c.names.empty() ? u"" : c.names[0]);
+  for (const auto& c : cases)
+    EXPECT_EQ(DistinctOutputFolderNames(c.names), c.outputs) << N(c.names.empty() ? u"" : c.names[0]);
   // The number keeps room in a level that fills the name limit.
   const std::u16string level(300, u'a');
   const Names outputs = DistinctOutputFolderNames({level + u"\\", level + u"\\"});

@@ -44,8 +44,12 @@ TEST(SafeNameComponent, NamesThatWouldAliasAFolderBecomeSafe) {
   struct Case {
     std::u16string in, want;
   } cases[] = {
-      {u"", u"_"},       {u".", u"_"},         {u"..", u"__"},
-      {u"...", u"..."},  {u"a/..", u"a_.."},   {u"x\0y"s, u"x_y"},
+      {u"", u"_"},
+      {u".", u"_"},
+      {u"..", u"__"},
+      {u"...", u"..."},
+      {u"a/..", u"a_.."},
+      {u"x\0y"s, u"x_y"},
       {u".hidden", u".hidden"},
       // Control characters: no line break, escape sequence or reversed display in a name.
       {u"Line one\r\nLine two", u"Line one__Line two"},
@@ -65,11 +69,11 @@ TEST(FitNameMax, CutsMultibyteTextOnCharacterBoundaries) {
     std::size_t reserve;
     std::size_t want_units;
   } cases[] = {
-      {kJapanese200, 0, 85},                     // 85 * 3 = 255 bytes
-      {kJapanese200, kPdfNameReserve, 80},       // 241 bytes free -> 80 characters
-      {Repeat(u"\U0001F600", 100), 0, 126},      // 63 pairs of 4 bytes; no pair split
+      {kJapanese200, 0, 85},                 // 85 * 3 = 255 bytes
+      {kJapanese200, kPdfNameReserve, 80},   // 241 bytes free -> 80 characters
+      {Repeat(u"\U0001F600", 100), 0, 126},  // 63 pairs of 4 bytes; no pair split
       {Repeat(u"a", 300), 0, 255},
-      {Repeat(u"\u00e9", 200), 1, 127},          // 2 bytes each, 254 free
+      {Repeat(u"\u00e9", 200), 1, 127},  // 2 bytes each, 254 free
       {u"short", kPdfNameReserve, 5},
       {u"abc", 255, 0},
   };
@@ -95,14 +99,14 @@ TEST(ShortenPath, CutsOnlyTheLastLevelTo236) {
   struct Case {
     std::u16string in, want;
   } cases[] = {
-      {Repeat(u"a", 235), Repeat(u"a", 235)},                        // fewer than 236
-      {folder + Repeat(u"n", 100), folder + Repeat(u"n", 36)},      // cut at the end
-      {Repeat(u"f", 230) + u"\\" + Repeat(u"n", 50),                 // "\" at 230: acts
+      {Repeat(u"a", 235), Repeat(u"a", 235)},                   // fewer than 236
+      {folder + Repeat(u"n", 100), folder + Repeat(u"n", 36)},  // cut at the end
+      {Repeat(u"f", 230) + u"\\" + Repeat(u"n", 50),            // "\" at 230: acts
        Repeat(u"f", 230) + u"\\" + Repeat(u"n", 5)},
-      {Repeat(u"f", 231) + u"\\" + Repeat(u"n", 50),                 // "\" at 231: unchanged
+      {Repeat(u"f", 231) + u"\\" + Repeat(u"n", 50),  // "\" at 231: unchanged
        Repeat(u"f", 231) + u"\\" + Repeat(u"n", 50)},
-      {Repeat(u"x", 300), Repeat(u"x", 236)},                        // no separator at all
-      {folder + Repeat(u"n", 35) + u"\U0001F600" + u"tail",          // pair at 235..236 dropped
+      {Repeat(u"x", 300), Repeat(u"x", 236)},                // no separator at all
+      {folder + Repeat(u"n", 35) + u"\U0001F600" + u"tail",  // pair at 235..236 dropped
        folder + Repeat(u"n", 35)},
   };
   for (const auto& c : cases) {
@@ -144,7 +148,8 @@ TEST(UniqueNameSearch, GoesOnWhereItStoppedForEachName) {
     got.push_back(search.UniqueFilePath(root + u"a.txt"));
     test::WriteFile(ToDiskPath(got.back()), "x");
   }
-  EXPECT_EQ(got, (std::vector<std::u16string>{root + u"a.txt", root + u"a0.txt", root + u"a1.txt", root + u"a2.txt"}));
+  EXPECT_EQ(got, (std::vector<std::u16string>{root + u"a.txt", root + u"a0.txt", root + u"a1.txt",
+                                              root + u"a2.txt"}));
   // A number freed behind the search is not looked at again; the one search for another name is
   // its own, and the folder search keeps its own count too.
   ASSERT_EQ(::unlink(ToDiskPath(root + u"a0.txt").c_str()), 0);

@@ -35,13 +35,13 @@ TEST(ListRunOutputFolderName, LastPartUpperCasedWithoutNsf) {
   } cases[] = {
       {u"C:\\Mail\\jdoe.nsf", u"JDOE"},
       {u"D:\\Archive\\Old.Nsf", u"OLD"},
-      {u"mail.nsf", u"MAIL"},                     // no separator: the whole path
-      {u"/home/ann/mail/jdoe.nsf", u"JDOE"},      // a Linux path
-      {u"mail\\team.nsf.nsf", u"TEAM"},           // every ".NSF"
+      {u"mail.nsf", u"MAIL"},                 // no separator: the whole path
+      {u"/home/ann/mail/jdoe.nsf", u"JDOE"},  // a Linux path
+      {u"mail\\team.nsf.nsf", u"TEAM"},       // every ".NSF"
       {u"C:\\m\\m\u00fcller.nsf", u"M\u00dcLLER"},
-      {u"C:\\m\\.nsf", u"_"},                     // nothing left
-      {u"C:\\m\\..", u"__"},                      // must not climb out
-      {u"C:\\m\\...nsf", u"__"},                  // ".." after removing ".NSF"
+      {u"C:\\m\\.nsf", u"_"},     // nothing left
+      {u"C:\\m\\..", u"__"},      // must not climb out
+      {u"C:\\m\\...nsf", u"__"},  // ".." after removing ".NSF"
   };
   for (const auto& c : cases) EXPECT_EQ(ListRunOutputFolderName(c.path), c.want) << N(c.path);
   const std::u16string long_name(300, u'\u65e5');

@@ -8,9 +8,8 @@ namespace ostrel::test {
 
 void EngineTest::SetUp() { ASSERT_EQ(engine_.Initialize(), 1) << N(engine_.LastErrorText()); }
 
-std::string EngineTest::MakeDatabase(const std::vector<NsfNote>& notes,
-                                     const std::vector<View>& views, bool readable,
-                                     std::string path) {
+std::string EngineTest::MakeDatabase(const std::vector<NsfNote>& notes, const std::vector<View>& views,
+                                     bool readable, std::string path) {
   if (path.empty()) path = MakeTempFolder("db") + "/mail.nsf";
   ids_ = WriteTestDatabase(path, notes, views, readable);
   return path;

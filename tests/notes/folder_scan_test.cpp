@@ -62,18 +62,17 @@ class FolderScanTest : public EngineTest {
  protected:
   // A mailbox with the system folders and views, a view named in lower case, nested folders.
   std::string Mailbox() {
-    return MakeDatabase({Mail("a"), Mail("b"), Mail("c")},
-                        {{"($Inbox)", true, {0, 1}},
-                         {"($Sent)", false, {2}},
-                         {"($Drafts)", false, {}},
-                         {"($All)", false, {0, 1, 2}},
-                         {"($Alarms)", false, {}},
-                         {"($Calendar)", false, {1}},
-                         {"Mail By Category", false, {0}},
-                         {"mail by category", false, {0}},
-                         {"($Meetings)", false, {}},
-                         {"Projects", true, {}},
-                         {"Projects\\2009", true, {2}}});
+    return MakeDatabase({Mail("a"), Mail("b"), Mail("c")}, {{"($Inbox)", true, {0, 1}},
+                                                            {"($Sent)", false, {2}},
+                                                            {"($Drafts)", false, {}},
+                                                            {"($All)", false, {0, 1, 2}},
+                                                            {"($Alarms)", false, {}},
+                                                            {"($Calendar)", false, {1}},
+                                                            {"Mail By Category", false, {0}},
+                                                            {"mail by category", false, {0}},
+                                                            {"($Meetings)", false, {}},
+                                                            {"Projects", true, {}},
+                                                            {"Projects\\2009", true, {2}}});
   }
 };
 
@@ -81,9 +80,8 @@ TEST_F(FolderScanTest, ListsFoldersAndTheViewsWorthConvertingInArrayOrder) {
   const std::string path = Mailbox();
   Names folders;
   ASSERT_EQ(engine_.ScanMailbox(W(path), u"", folders, true), 1);
-  EXPECT_EQ(folders, (Names{u"($Inbox)\\", u"($Sent)\\", u"($Drafts)\\", u"($All)\\",
-                            u"Mail By Category\\", u"($Meetings)\\", u"Projects\\",
-                            u"Projects\\2009\\"}));
+  EXPECT_EQ(folders, (Names{u"($Inbox)\\", u"($Sent)\\", u"($Drafts)\\", u"($All)\\", u"Mail By Category\\",
+                            u"($Meetings)\\", u"Projects\\", u"Projects\\2009\\"}));
   EXPECT_TRUE(engine_.DatabaseOpen());
   EXPECT_EQ(engine_.FolderArray().GetCount(), 11);
 
@@ -95,11 +93,10 @@ TEST_F(FolderScanTest, ListsFoldersAndTheViewsWorthConvertingInArrayOrder) {
 }
 
 TEST_F(FolderScanTest, VisibleScanFillsTheTreeAndTheWaitWindow) {
-  const std::string path = MakeDatabase({Mail("a"), Mail("b"), Mail("c")},
-                                        {{"($Inbox)", true, {0, 1}},
-                                         {"($Calendar)", false, {2}},
-                                         {"Projects\\2009", true, {2}},
-                                         {"Empty", true, {}}});
+  const std::string path = MakeDatabase({Mail("a"), Mail("b"), Mail("c")}, {{"($Inbox)", true, {0, 1}},
+                                                                            {"($Calendar)", false, {2}},
+                                                                            {"Projects\\2009", true, {2}},
+                                                                            {"Empty", true, {}}});
   WaitRecorder wait;
   TreeRecorder tree;
   engine_.SetScanWaitWindow(&wait);
@@ -110,13 +107,12 @@ TEST_F(FolderScanTest, VisibleScanFillsTheTreeAndTheWaitWindow) {
   EXPECT_EQ(wait.positions, (std::vector<int>{25, 50, 75, 100}));
   const std::u16string head =
       u"Please wait, the file is being scanned for emails and other items ...\r\n\r\n";
-  EXPECT_EQ(wait.texts,
-            (Names{head + u"Total Folder Found     :1  Total Email Found    :2\r\n"
-                          u"Last Folder Found     :($Inbox)",
-                   head + u"Total Folder Found     :2  Total Email Found    :3\r\n"
-                          u"Last Folder Found     :Projects\\2009",
-                   head + u"Total Folder Found     :3  Total Email Found    :3\r\n"
-                          u"Last Folder Found     :Empty"}));
+  EXPECT_EQ(wait.texts, (Names{head + u"Total Folder Found     :1  Total Email Found    :2\r\n"
+                                      u"Last Folder Found     :($Inbox)",
+                               head + u"Total Folder Found     :2  Total Email Found    :3\r\n"
+                                      u"Last Folder Found     :Projects\\2009",
+                               head + u"Total Folder Found     :3  Total Email Found    :3\r\n"
+                                      u"Last Folder Found     :Empty"}));
   EXPECT_EQ(wait.repaints, 4 + 3);
 
   EXPECT_EQ(tree.order, (Names{u"($Inbox)\\", u"Projects\\2009\\", u"Empty\\"}));

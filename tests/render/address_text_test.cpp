@@ -14,7 +14,7 @@ TEST(ToCommonName, KeepsTheNameBeforeTheOrganisation) {
       {u"CN=Ann Lee/O=Org", u"Ann Lee"},
       {u"CN=Ann Lee/OU=Sales/O=Org", u"Ann Lee/OU=Sales"},
       {u"ann.lee", u"ann.lee"},
-      {u"CN=Ann Lee", u"CN=Ann Lee"},          // no "/O="
+      {u"CN=Ann Lee", u"CN=Ann Lee"},              // no "/O="
       {u"Ann CN=Lee/O=Org", u"Ann CN=Lee/O=Org"},  // does not begin with "CN="
       {u"", u""},
   };
@@ -27,8 +27,8 @@ TEST(CleanAddressList, DeletesMarkersAndSpacesLongLists) {
   } cases[] = {
       {u"CN=Ann Lee/OU=Sales/O=Org;CN=Bo Yu/O=Org", u"Ann Lee/Sales/Org;Bo Yu/Org"},
       {u"a .b. c.;d", u"abcd"},
-      {u"CCN=N=x", u"x"},                                   // until none is left
-      {u"aaaaaaaaaaaaaaa;bbbbbbbbbbbbbbbb", u"aaaaaaaaaaaaaaa;bbbbbbbbbbbbbbbb"},  // 32
+      {u"CCN=N=x", u"x"},                                                              // until none is left
+      {u"aaaaaaaaaaaaaaa;bbbbbbbbbbbbbbbb", u"aaaaaaaaaaaaaaa;bbbbbbbbbbbbbbbb"},      // 32
       {u"aaaaaaaaaaaaaaa;bbbbbbbbbbbbbbbbb", u"aaaaaaaaaaaaaaa ; bbbbbbbbbbbbbbbbb"},  // 33
       {u".", u"."},
   };
@@ -54,17 +54,12 @@ TEST(RecipientBlock, GroupsAndLineBreaks) {
   } cases[] = {
       {"recipients only", {.SendTo = u"Ann Lee"}, u"Ann Lee"},
       {"recipient and copy", {.SendTo = u"Ann Lee", .CopyTo = u"Bo Yu"}, u"Ann Lee\r\nCC:Bo Yu"},
-      {"all three",
-       {.SendTo = u"A", .CopyTo = u"B", .BlindCopyTo = u"C"},
-       u"A\r\nCC:B\r\nBCC:C"},
+      {"all three", {.SendTo = u"A", .CopyTo = u"B", .BlindCopyTo = u"C"}, u"A\r\nCC:B\r\nBCC:C"},
       {"only blind copies", {.InetBlindCopyTo = u"CN=Cy Po/O=Org"}, u"BCC:Cy Po/Org"},
       {"copies without recipients", {.EnterCopyTo = u"B", .BlindCopyTo = u"C"}, u"CC:B\r\nBCC:C"},
       {"a lone dot is no value", {.SendTo = u"."}, u""},
-      {"dot beside a value: the longest, the earlier on ties",
-       {.SendTo = u".", .InetSendTo = u"x"},
-       u"."},
-      {"longest of the group", {.SendTo = u"Ann", .InetSendTo = u"ann@example.com"},
-       u"ann@example.com"},
+      {"dot beside a value: the longest, the earlier on ties", {.SendTo = u".", .InetSendTo = u"x"}, u"."},
+      {"longest of the group", {.SendTo = u"Ann", .InetSendTo = u"ann@example.com"}, u"ann@example.com"},
       {"copy that cleans to nothing", {.SendTo = u"A", .CopyTo = u". "}, u"A"},
       {"long copy list is spaced",
        {.SendTo = u"A", .CopyTo = u"aaaaaaaaaaaaaaaa;bbbbbbbbbbbbbbbbb"},

@@ -15,8 +15,14 @@ class AttachmentsTest : public EngineTest {};
 
 TEST_F(AttachmentsTest, NamesAreSafeAndUniqueWithEveryExtension) {
   NsfNote note;
-  note.attachments = {{"report.tar.tar", "1"},  {"report.tar.tar", "2"}, {"report.tar.tar", "3"},
-                      {"x\xE2\x80\xAE" "txt.exe", "4"}, {"two\r\nlines.txt", "5"}, {"bell\x07.txt", "6"}};
+  note.attachments = {{"report.tar.tar", "1"},
+                      {"report.tar.tar", "2"},
+                      {"report.tar.tar", "3"},
+                      {"x\xE2\x80\xAE"
+                       "txt.exe",
+                       "4"},
+                      {"two\r\nlines.txt", "5"},
+                      {"bell\x07.txt", "6"}};
   const LNDocument doc = OpenNote(note);
   const std::string folder = MakeTempFolder("att");
   ItemOutcome outcome;
@@ -38,8 +44,9 @@ TEST_F(AttachmentsTest, AStopLeavesTheRestNamedAsNotSaved) {
   ItemOutcome outcome;
   EXPECT_TRUE(SaveAttachments(EngineRenderContext(engine_), doc, W(MakeTempFolder("att")), &outcome).empty());
   EXPECT_EQ(outcome.damaged_attachments, (std::vector<std::u16string>{u"a.txt", u"b.txt"}));
-  EXPECT_EQ(outcome.damage, (std::vector<std::string>{"attachment \"a.txt\" not saved: the conversion was stopped",
-                                                      "attachment \"b.txt\" not saved: the conversion was stopped"}));
+  EXPECT_EQ(outcome.damage,
+            (std::vector<std::string>{"attachment \"a.txt\" not saved: the conversion was stopped",
+                                      "attachment \"b.txt\" not saved: the conversion was stopped"}));
 }
 
 }  // namespace

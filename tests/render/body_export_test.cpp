@@ -74,8 +74,9 @@ TEST_F(BodyExportTest, BestModeFallsBackToTheApisOwnExport) {
 // mode, not in the text mode (nor its preview) or the API's own export.
 TEST_F(BodyExportTest, PlaceholdersAreCountedWherePicturesAreDrawn) {
   const LNDocument doc = OpenNote(Note({RichTextItem(
-      "Body", "<richtext><par>a <picture><gif>R0lGODlhAAAA</gif></picture> <objectref class='Word.Document.8'/>"
-              "<picture><cgm>Q0dN</cgm></picture></par></richtext>")}));
+      "Body",
+      "<richtext><par>a <picture><gif>R0lGODlhAAAA</gif></picture> <objectref class='Word.Document.8'/>"
+      "<picture><cgm>Q0dN</cgm></picture></par></richtext>")}));
   const struct {
     SavingMode mode;
     bool preview;
@@ -106,7 +107,9 @@ TEST_F(BodyExportTest, ChoosesTheBodyItem) {
       {{RichTextItem("Comment", "<richtext><par>Note</par></richtext>")}, u"Note", 1, false},
       // Rich text wins over a text "Body".
       {{TextItem("Body", {"text"}), RichTextItem("Comment", "<richtext><par>Rich</par></richtext>")},
-       u"Rich", 1, false},
+       u"Rich",
+       1,
+       false},
       {{TextItem("Comment", {"comment text"})}, u"comment text", 0, false},
       {{TextItem("Subject", {"no body"})}, u"", 0, false},
       // Rich text that is not well-formed, or plain text stored as rich text: what it holds,

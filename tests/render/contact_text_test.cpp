@@ -12,9 +12,7 @@ namespace {
 constexpr std::u16string_view kTitlesOnly =
     u"\nE-mail\n\nPhone Numbers \n\nOther Information\n\nAddresses\n\n";
 
-TEST(ContactText, EmptyContactKeepsEveryGroupTitle) {
-  EXPECT_EQ(ContactText({}, u""), kTitlesOnly);
-}
+TEST(ContactText, EmptyContactKeepsEveryGroupTitle) { EXPECT_EQ(ContactText({}, u""), kTitlesOnly); }
 
 TEST(ContactText, LinesInGroupsWithExactLabels) {
   ContactFields f;

@@ -19,8 +19,11 @@ TEST(HeaderLine, DotRuleDiffersBetweenKinds) {
 }
 
 TEST(EmailHeader, LinesInOrderWithoutEmptyOrDotValues) {
-  EmailFields f{.Subject = u"Budget", .From = u"Ann Lee", .SendTo = u"Bo Yu",
-                .MailDate = u"03/04/2009 10:15:00 AM", .Attachment = u""};
+  EmailFields f{.Subject = u"Budget",
+                .From = u"Ann Lee",
+                .SendTo = u"Bo Yu",
+                .MailDate = u"03/04/2009 10:15:00 AM",
+                .Attachment = u""};
   EXPECT_EQ(EmailHeaderText(f),
             u"Email Item \r\nSubject:Budget\r\nMailDate:03/04/2009 10:15:00 AM\r\n"
             u"From:Ann Lee\r\nSendTo:Bo Yu\r\n");
@@ -35,24 +38,38 @@ TEST(EmailHeader, LinesInOrderWithoutEmptyOrDotValues) {
 }
 
 TEST(CalendarHeader, FirstLineEndsWithLineFeedAndDotsAreKept) {
-  const CalendarFields f{.Subject = u"Review", .From = u"Ann", .SendTo = u"Bo",
-                         .Location = u".", .StartDate = u"S", .EndDate = u"", .Attachment = u"A"};
+  const CalendarFields f{.Subject = u"Review",
+                         .From = u"Ann",
+                         .SendTo = u"Bo",
+                         .Location = u".",
+                         .StartDate = u"S",
+                         .EndDate = u"",
+                         .Attachment = u"A"};
   EXPECT_EQ(CalendarHeaderText(f),
             u"Calander Item \nSubject:Review\r\nStartDate:S\r\nFrom:Ann\r\nSendTo:Bo\r\n"
             u"Location:.\r\nAttachment:A\r\n");
 }
 
 TEST(TaskHeader, LinesInOrder) {
-  const TaskFields f{.Subject = u"Do it", .From = u"Ann", .SendTo = u".", .StartDate = u"S",
-                     .DueDate = u"D", .Attachment = u""};
+  const TaskFields f{.Subject = u"Do it",
+                     .From = u"Ann",
+                     .SendTo = u".",
+                     .StartDate = u"S",
+                     .DueDate = u"D",
+                     .Attachment = u""};
   EXPECT_EQ(TaskHeaderText(f),
             u"Task Item \nSubject:Do it\r\nStartDate:S\r\nDueDate:D\r\nFrom:Ann\r\nSendTo:.\r\n");
   EXPECT_EQ(TaskHeaderText({}), u"Task Item \n");
 }
 
 TEST(JournalHeader, EmptyLineThenCreationTimeAsMailDate) {
-  const JournalFields f{.Subject = u"Day", .From = u"Ann", .SendTo = u".", .TimeCreated = u"T",
-                        .DiaryDate = u"D", .Attachment = u"", .Categories = u"a;b"};
+  const JournalFields f{.Subject = u"Day",
+                        .From = u"Ann",
+                        .SendTo = u".",
+                        .TimeCreated = u"T",
+                        .DiaryDate = u"D",
+                        .Attachment = u"",
+                        .Categories = u"a;b"};
   EXPECT_EQ(JournalHeaderText(f),
             u"Journal Item \r\n\r\nSubject:Day\r\nMailDate:T\r\nDiaryDate:D\r\nFrom:Ann\r\n"
             u"Categories:a;b\r\n");
@@ -74,33 +91,60 @@ TEST(HeaderText, ValuesFromTheMailNeverMakeRowsOfTheirOwn) {
     for (const HeaderRow& row : HeaderRows(text)) out.emplace_back(row.label, row.value);
     return out;
   };
-  EXPECT_EQ(rows(EmailHeaderText({.Subject = forged, .From = u"Ann\r\nBCC:x", .SendTo = block,
-                                  .MailDate = u"D", .Attachment = u"a\r\nAttachment:b"})),
-            (Rows{{u"Subject:", subject}, {u"MailDate:", u"D"}, {u"From:", u"Ann  BCC:x"},
-                  {u"SendTo:", u"Bo  From:Mallory"}, {u"CC:", u"Cy Subject:x"}, {u"Attachment:", u"a  Attachment:b"}}));
-  EXPECT_EQ(rows(CalendarHeaderText({.Subject = forged, .From = u"Ann", .SendTo = block, .Location = u"Lobby\nFrom:Z",
-                                     .StartDate = u"S", .EndDate = u"E", .Attachment = u""})),
-            (Rows{{u"Subject:", subject}, {u"StartDate:", u"S"}, {u"EndDate:", u"E"}, {u"From:", u"Ann"},
-                  {u"SendTo:", u"Bo  From:Mallory"}, {u"CC:", u"Cy Subject:x"}, {u"Location:", u"Lobby From:Z"}}));
-  EXPECT_EQ(rows(TaskHeaderText({.Subject = forged, .From = u"Ann", .SendTo = u"", .StartDate = u"S",
-                                 .DueDate = u"D\r\nFrom:Z", .Attachment = u""})),
-            (Rows{{u"Subject:", subject}, {u"StartDate:", u"S"}, {u"DueDate:", u"D  From:Z"}, {u"From:", u"Ann"}}));
-  EXPECT_EQ(rows(JournalHeaderText({.Subject = forged, .From = u"Ann", .SendTo = u"", .TimeCreated = u"T",
-                                    .DiaryDate = u"", .Attachment = u"", .Categories = u"c\r\nFrom:Z"})),
-            (Rows{{u"Subject:", subject}, {u"MailDate:", u"T"}, {u"From:", u"Ann"}, {u"Categories:", u"c  From:Z"}}));
+  EXPECT_EQ(rows(EmailHeaderText({.Subject = forged,
+                                  .From = u"Ann\r\nBCC:x",
+                                  .SendTo = block,
+                                  .MailDate = u"D",
+                                  .Attachment = u"a\r\nAttachment:b"})),
+            (Rows{{u"Subject:", subject},
+                  {u"MailDate:", u"D"},
+                  {u"From:", u"Ann  BCC:x"},
+                  {u"SendTo:", u"Bo  From:Mallory"},
+                  {u"CC:", u"Cy Subject:x"},
+                  {u"Attachment:", u"a  Attachment:b"}}));
+  EXPECT_EQ(rows(CalendarHeaderText({.Subject = forged,
+                                     .From = u"Ann",
+                                     .SendTo = block,
+                                     .Location = u"Lobby\nFrom:Z",
+                                     .StartDate = u"S",
+                                     .EndDate = u"E",
+                                     .Attachment = u""})),
+            (Rows{{u"Subject:", subject},
+                  {u"StartDate:", u"S"},
+                  {u"EndDate:", u"E"},
+                  {u"From:", u"Ann"},
+                  {u"SendTo:", u"Bo  From:Mallory"},
+                  {u"CC:", u"Cy Subject:x"},
+                  {u"Location:", u"Lobby From:Z"}}));
+  EXPECT_EQ(
+      rows(TaskHeaderText({.Subject = forged,
+                           .From = u"Ann",
+                           .SendTo = u"",
+                           .StartDate = u"S",
+                           .DueDate = u"D\r\nFrom:Z",
+                           .Attachment = u""})),
+      (Rows{{u"Subject:", subject}, {u"StartDate:", u"S"}, {u"DueDate:", u"D  From:Z"}, {u"From:", u"Ann"}}));
+  EXPECT_EQ(
+      rows(JournalHeaderText({.Subject = forged,
+                              .From = u"Ann",
+                              .SendTo = u"",
+                              .TimeCreated = u"T",
+                              .DiaryDate = u"",
+                              .Attachment = u"",
+                              .Categories = u"c\r\nFrom:Z"})),
+      (Rows{
+          {u"Subject:", subject}, {u"MailDate:", u"T"}, {u"From:", u"Ann"}, {u"Categories:", u"c  From:Z"}}));
 }
 
 TEST(AttachmentList, NamesWithSizesSeparatedByCommas) {
-  EXPECT_EQ(AttachmentListText({{u"a.pdf", 1200}, {u"b.txt", 7}}),
-            u"a.pdf Size :1200 , b.txt Size :7 ");
+  EXPECT_EQ(AttachmentListText({{u"a.pdf", 1200}, {u"b.txt", 7}}), u"a.pdf Size :1200 , b.txt Size :7 ");
   EXPECT_EQ(AttachmentListText({}), u"");
   EXPECT_EQ(AttachmentSizeText(5000000000), u" Size :5000000000 ");
 }
 
 TEST(ScratchSummaries, PerKind) {
   EXPECT_EQ(EmailScratchSummary(u"D"), u"Delivery-date:D");
-  EXPECT_EQ(CalendarScratchSummary({.StartDate = u"S", .EndDate = u"E"}),
-            u"End Date:E\nStart Date: S");
+  EXPECT_EQ(CalendarScratchSummary({.StartDate = u"S", .EndDate = u"E"}), u"End Date:E\nStart Date: S");
   EXPECT_EQ(TaskScratchSummary({.StartDate = u"S", .DueDate = u"D"}), u"Due Date:D\nStart Date: S");
   EXPECT_EQ(JournalScratchSummary({.TimeCreated = u"T", .Attachment = u"x Size :1 "}),
             u"TimeCreated:T\r\nAttachments:x Size :1 \r\n");

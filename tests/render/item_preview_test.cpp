@@ -54,7 +54,8 @@ class ItemPreviewTest : public EngineTest {
     return path;
   }
   ItemPreview Render(int note, ContentMode mode = ContentMode::HeaderAndBody, bool rtf = false) {
-    return RenderItemPreview(EnginePreviewContext(engine_, &question_), {ids_[static_cast<std::size_t>(note)], rtf, mode});
+    return RenderItemPreview(EnginePreviewContext(engine_, &question_),
+                             {ids_[static_cast<std::size_t>(note)], rtf, mode});
   }
   static bool ScratchExists() { return FileExists(BodyScratchPath()); }
 
@@ -62,11 +63,13 @@ class ItemPreviewTest : public EngineTest {
 };
 
 TEST_F(ItemPreviewTest, ContentModesChooseHeaderAndBodyTheBodyOrTheRtf) {
-  Open({Mail("Budget", {RichTextItem("Body", "<richtext><par>Hello <font style='bold'>world</font></par></richtext>")}),
+  Open({Mail("Budget",
+             {RichTextItem("Body", "<richtext><par>Hello <font style='bold'>world</font></par></richtext>")}),
         Note({TextItem("Subject", {"Call Bob"}), DateItem("DueDate", {"2009-03-09"}),
               RichTextItem("Body", "<richtext><par>Task body</par></richtext>")})});
   const std::u16string header =
-      u"Email Item \r\nSubject:Budget\r\nMailDate:03/02/2009 09:15:00 AM\r\nFrom:Ann Lee\r\nSendTo:Bob Smith\r\n";
+      u"Email Item \r\nSubject:Budget\r\nMailDate:03/02/2009 09:15:00 AM\r\nFrom:Ann Lee\r\nSendTo:Bob "
+      u"Smith\r\n";
 
   const ItemPreview pane = Render(0);
   EXPECT_EQ(pane.kind, ItemKind::Email);
@@ -90,10 +93,12 @@ TEST_F(ItemPreviewTest, ContentModesChooseHeaderAndBodyTheBodyOrTheRtf) {
 }
 
 TEST_F(ItemPreviewTest, ThePaneGetsAnEmailsBodyAsRtfAtTheBestQuality) {
-  const std::string table = "<richtext><par>Figures</par><table><tablerow><tablecell><par>Q1</par></tablecell>"
-                            "<tablecell><par>1200</par></tablecell></tablerow></table></richtext>";
+  const std::string table =
+      "<richtext><par>Figures</par><table><tablerow><tablecell><par>Q1</par></tablecell>"
+      "<tablecell><par>1200</par></tablecell></tablerow></table></richtext>";
   Open({Mail("Figures", {RichTextItem("Body", table)}),
-        Note({TextItem("Subject", {"Call Bob"}), DateItem("DueDate", {"2009-03-09"}), RichTextItem("Body", table)})});
+        Note({TextItem("Subject", {"Call Bob"}), DateItem("DueDate", {"2009-03-09"}),
+              RichTextItem("Body", table)})});
   engine_.SetSavingMode(SavingMode::RtfLow);
   Render(0);
   ASSERT_TRUE(ScratchExists());
@@ -167,8 +172,8 @@ TEST_F(ItemPreviewTest, AStopOrAMissingDocumentGivesAnEmptyPreview) {
   EXPECT_FALSE(stopped.kind.has_value());
   engine_.ClearStop();
 
-  const ItemPreview missing =
-      RenderItemPreview(EnginePreviewContext(engine_, &question_), {ids_[0] + 1000, false, ContentMode::HeaderAndBody});
+  const ItemPreview missing = RenderItemPreview(EnginePreviewContext(engine_, &question_),
+                                                {ids_[0] + 1000, false, ContentMode::HeaderAndBody});
   EXPECT_EQ(missing.text, u"");
   EXPECT_EQ(PreviewKindOf(missing.kind), PreviewKind::None);
   EXPECT_FALSE(ScratchExists()) << "the last preview's RTF is never shown for another item";

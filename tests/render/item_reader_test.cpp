@@ -27,11 +27,9 @@ TEST_F(ItemReaderTest, ClassifiesByTheItemsPresentInOrder) {
   } cases[] = {
       {{TextItem("FirstName", {"Ann"}), TextItem("Location", {"Room 1"})}, ItemKind::Contact},
       {{TextItem("BusinessAddress", {""})}, ItemKind::Contact},
-      {{TextItem("Location", {"Room 1"}), DateItem("DueDate", {"2024-01-02"})},
-       ItemKind::Calendar},
+      {{TextItem("Location", {"Room 1"}), DateItem("DueDate", {"2024-01-02"})}, ItemKind::Calendar},
       {{TextItem("Form", {"Memo"}), TextItem("Location", {"x"})}, ItemKind::Calendar},
-      {{DateItem("DueDate", {"2024-01-02"}), DateItem("DiaryDate", {"2024-01-02"})},
-       ItemKind::Task},
+      {{DateItem("DueDate", {"2024-01-02"}), DateItem("DiaryDate", {"2024-01-02"})}, ItemKind::Task},
       {{DateItem("DiaryDate", {"2024-01-02"})}, ItemKind::Journal},
       {{TextItem("Form", {"Person"})}, ItemKind::Email},
       {{}, ItemKind::Email},
@@ -51,7 +49,8 @@ TEST_F(ItemReaderTest, ItemTextJoinsValuesAndFallsBackOnlyForEmptyPresentItems) 
       TextItem("Subject", {""}),
       TextItem("InetSubject", {"never read"}),
       DateItem("When", {"2024-03-04"}),
-      TextItem("Unicode", {"Gr\xC3\xBC\xC3\x9F" "e \xE6\x97\xA5"}),
+      TextItem("Unicode", {"Gr\xC3\xBC\xC3\x9F"
+                           "e \xE6\x97\xA5"}),
   }));
   EXPECT_EQ(ReadItemText(doc, u"Categories"), u"Business;Friends;VIP");
   EXPECT_EQ(ReadItemText(doc, u"SendTo"), u"Ann Lee");
@@ -79,8 +78,8 @@ TEST_F(ItemReaderTest, DatesUseTheApisTextForm) {
 }
 
 TEST_F(ItemReaderTest, AttachmentListNamesEverySizeAndFillsTheLists) {
-  const LNDocument doc = OpenNote(
-      Note({}, {{"a.pdf", std::string(1200, 'x')}, {"b.txt", "1234567"}, {"empty.bin", ""}}));
+  const LNDocument doc =
+      OpenNote(Note({}, {{"a.pdf", std::string(1200, 'x')}, {"b.txt", "1234567"}, {"empty.bin", ""}}));
   Texts names, sizes;
   EXPECT_EQ(ReadAttachmentList(doc, &names, &sizes),
             u"a.pdf Size :1200 , b.txt Size :7 , empty.bin Size :0 ");
@@ -104,23 +103,21 @@ TEST_F(ItemReaderTest, RecipientBlockFromTheDocument) {
       {{TextItem("BlindCopyTo", {"CN=Cy Po/O=Org"})}, u"BCC:Cy Po/Org"},
       // The empty "SendTo" reads its internet twin; the longest of the group wins.
       {{TextItem("SendTo", {""}), TextItem("InetSendTo", {"ann@example.com"}),
-        TextItem("EnterSendTo", {"Ann"}), TextItem("CopyTo", {"c"}),
-        TextItem("BlindCopyTo", {"d"})},
+        TextItem("EnterSendTo", {"Ann"}), TextItem("CopyTo", {"c"}), TextItem("BlindCopyTo", {"d"})},
        u"ann@example.com\r\nCC:c\r\nBCC:d"},
       // 33 characters get " ; " between the names; 32 keep their ";".
       {{TextItem("SendTo", {"Ann Lee/Org", "Bo Yu/Org", "Cy Pope/Org"})},
        u"Ann Lee/Org ; Bo Yu/Org ; Cy Pope/Org"},
-      {{TextItem("SendTo", {"Ann Lee/Org", "Bo Yu/Org", "Cy Pop/Org"})},
-       u"Ann Lee/Org;Bo Yu/Org;Cy Pop/Org"},
+      {{TextItem("SendTo", {"Ann Lee/Org", "Bo Yu/Org", "Cy Pop/Org"})}, u"Ann Lee/Org;Bo Yu/Org;Cy Pop/Org"},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(BuildRecipientBlock(OpenNote(Note(cases[i].items))), cases[i].block) << "case " << i;
 }
 
 TEST_F(ItemReaderTest, RecordReadersFillEveryField) {
-  const std::vector<NsfItem> common = {
-      TextItem("Subject", {"Plan"}), TextItem("From", {"CN=Ann Lee/OU=Sales/O=Org"}),
-      TextItem("SendTo", {"CN=Bo Yu/O=Org"})};
+  const std::vector<NsfItem> common = {TextItem("Subject", {"Plan"}),
+                                       TextItem("From", {"CN=Ann Lee/OU=Sales/O=Org"}),
+                                       TextItem("SendTo", {"CN=Bo Yu/O=Org"})};
   const std::vector<NsfAttachment> files = {{"plan.txt", "12345"}};
   auto with = [&](std::vector<NsfItem> extra) {
     std::vector<NsfItem> items = common;
@@ -139,25 +136,24 @@ TEST_F(ItemReaderTest, RecordReadersFillEveryField) {
   EXPECT_EQ(names, Texts{u"plan.txt"});
   EXPECT_EQ(sizes, Texts{u" Size :5 "});
 
-  const CalendarFields cal = ReadCalendarFields(with({TextItem("Location", {"Room 4"}),
-                                                      DateItem("STARTDATETIME", {"2024-01-02T10:00:00"}),
-                                                      DateItem("EndDateTime", {"2024-01-02T11:30:00"})}));
+  const CalendarFields cal = ReadCalendarFields(
+      with({TextItem("Location", {"Room 4"}), DateItem("STARTDATETIME", {"2024-01-02T10:00:00"}),
+            DateItem("EndDateTime", {"2024-01-02T11:30:00"})}));
   EXPECT_EQ(cal.Location, u"Room 4");
   EXPECT_EQ(cal.StartDate, u"01/02/2024 10:00:00 AM");
   EXPECT_EQ(cal.EndDate, u"01/02/2024 11:30:00 AM");
   EXPECT_EQ(cal.SendTo, u"Bo Yu/Org");
   EXPECT_EQ(cal.Attachment, u"plan.txt Size :5 ");
 
-  const TaskFields task = ReadTaskFields(
-      with({DateItem("STARTDATETIME", {"2024-01-02"}), DateItem("DueDate", {"2024-01-09"})}));
+  const TaskFields task =
+      ReadTaskFields(with({DateItem("STARTDATETIME", {"2024-01-02"}), DateItem("DueDate", {"2024-01-09"})}));
   EXPECT_EQ(task.StartDate, u"01/02/2024");
   EXPECT_EQ(task.DueDate, u"01/09/2024");
   EXPECT_EQ(task.From, u"Ann Lee/OU=Sales");
 
-  const JournalFields journal =
-      ReadJournalFields(with({DateItem("TimeCreated", {"2024-01-02T18:05:00"}),
-                              DateItem("DiaryDate", {"2024-01-02"}),
-                              TextItem("Categories", {"Home", "Notes"})}));
+  const JournalFields journal = ReadJournalFields(
+      with({DateItem("TimeCreated", {"2024-01-02T18:05:00"}), DateItem("DiaryDate", {"2024-01-02"}),
+            TextItem("Categories", {"Home", "Notes"})}));
   EXPECT_EQ(journal.TimeCreated, u"01/02/2024 06:05:00 PM");
   EXPECT_EQ(journal.DiaryDate, u"01/02/2024");
   EXPECT_EQ(journal.Categories, u"Home;Notes");

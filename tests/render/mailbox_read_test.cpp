@@ -60,8 +60,7 @@ TEST_P(MailboxReadTest, EveryItemIsClassifiedAndReadAsGenerated) {
           case ItemKind::Journal: ReadJournalFields(doc, &names); break;
           case ItemKind::Contact: ReadContactFields(doc, &names); break;
         }
-        EXPECT_EQ(names.size(), static_cast<std::size_t>(expected.attachments))
-            << view.name << " #" << i;
+        EXPECT_EQ(names.size(), static_cast<std::size_t>(expected.attachments)) << view.name << " #" << i;
         doc.Close();
       }
     });

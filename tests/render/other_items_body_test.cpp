@@ -36,16 +36,18 @@ TEST_F(OtherItemsTest, ListsTheVisibleItemsThatNeitherTheHeaderNorTheBodyShows) 
     ItemKind kind;
     std::u16string text;
   } kinds[] = {
-      {ItemKind::Email, u"Location: Lobby\r\nDueDate: 03/04/2024\r\nCategories: Work\r\nSTARTDATETIME: 03/03/2024\r\n"},
+      {ItemKind::Email,
+       u"Location: Lobby\r\nDueDate: 03/04/2024\r\nCategories: Work\r\nSTARTDATETIME: 03/03/2024\r\n"},
       {ItemKind::Calendar, u"PostedDate: 03/02/2024\r\nDueDate: 03/04/2024\r\nCategories: Work\r\n"},
       {ItemKind::Task, u"PostedDate: 03/02/2024\r\nLocation: Lobby\r\nCategories: Work\r\n"},
       {ItemKind::Journal,
        u"PostedDate: 03/02/2024\r\nLocation: Lobby\r\nDueDate: 03/04/2024\r\nSTARTDATETIME: 03/03/2024\r\n"},
       {ItemKind::Contact, u""},
   };
-  const LNDocument doc = OpenNote(Note({DateItem("PostedDate", {"2024-03-02"}), TextItem("Location", {"Lobby"}),
-                                        DateItem("DueDate", {"2024-03-04"}), TextItem("Categories", {"Work"}),
-                                        DateItem("STARTDATETIME", {"2024-03-03"})}));
+  const LNDocument doc =
+      OpenNote(Note({DateItem("PostedDate", {"2024-03-02"}), TextItem("Location", {"Lobby"}),
+                     DateItem("DueDate", {"2024-03-04"}), TextItem("Categories", {"Work"}),
+                     DateItem("STARTDATETIME", {"2024-03-03"})}));
   for (const auto& k : kinds) EXPECT_EQ(OtherItemsText(doc, k.kind), k.text) << static_cast<int>(k.kind);
 }
 
@@ -61,7 +63,8 @@ TEST_F(OtherItemsTest, ABlankBodyGetsTheOtherItemsInTextAndRtf) {
   ItemBody rtf;
   rtf.isRtf = 1;
   rtf.rtfText = u"{\\rtf1\\ansi{\\pict picture}\\par}";
-  const LNDocument accented = OpenNote(Note({TextItem("Reason", {"caf\xC3\xA9 {x}\\"}), RichTextItem("Body", "<richtext/>")}));
+  const LNDocument accented =
+      OpenNote(Note({TextItem("Reason", {"caf\xC3\xA9 {x}\\"}), RichTextItem("Body", "<richtext/>")}));
   EXPECT_EQ(WithOtherItems(accented, ItemKind::Email, rtf).rtfText,
             u"{\\rtf1\\ansi{\\pict picture}\\par\\pard\\plain Reason: caf\\u233? \\{x\\}\\\\\\par }");
 }
@@ -72,8 +75,8 @@ TEST_F(OtherItemsTest, ABodyWithTextAContactAndADocumentWithoutOtherItemsKeepThe
   EXPECT_EQ(WithOtherItems(OpenNote(Note(FailureReport())), ItemKind::Email, body).plainText, u"Hello");
   ItemBody blank;
   EXPECT_EQ(WithOtherItems(OpenNote(Note(FailureReport())), ItemKind::Contact, blank).plainText, u"");
-  EXPECT_EQ(WithOtherItems(OpenNote(Note({TextItem("Subject", {"s"}), TextItem("$Flag", {"1"})})), ItemKind::Email,
-                           blank)
+  EXPECT_EQ(WithOtherItems(OpenNote(Note({TextItem("Subject", {"s"}), TextItem("$Flag", {"1"})})),
+                           ItemKind::Email, blank)
                 .plainText,
             u"");
 }

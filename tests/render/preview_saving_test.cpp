@@ -72,8 +72,8 @@ TEST_F(PreviewSavingTest, NamesFromTheRowOrOneSharedDefaultCounter) {
             Row(4, u"", u"From : x\r\n"), Row(5, u"Budget 2009")});
   EXPECT_FALSE(result.aborted);
   EXPECT_EQ(result.begun, 6);
-  EXPECT_EQ(outcomes_.names, (std::vector<std::u16string>{u"EmailName0", u"EmailName1", u"TaskName2", u"Ann Lee",
-                                                          u"ContectName3", u"Budget 2009"}));
+  EXPECT_EQ(outcomes_.names, (std::vector<std::u16string>{u"EmailName0", u"EmailName1", u"TaskName2",
+                                                          u"Ann Lee", u"ContectName3", u"Budget 2009"}));
   EXPECT_EQ(progress_.positions, (std::vector<int>{16, 33, 50, 66, 83, 100}));
 }
 

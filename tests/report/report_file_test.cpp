@@ -146,13 +146,14 @@ TEST(ReportFiles, TheCsvFormHasAColumnRowAndQuotesOnlyWhereNeeded) {
   const std::string path = test::MakeTempFolder("csv") + "/r.CSV";
   std::string error;
   ASSERT_TRUE(ReportWriter::Start(path, {"/out", ""}, {Failed()}, &error)) << error;
-  EXPECT_EQ(test::ReadFile(path),
-            "record,source,server,folder,entry,note_id,kind,subject,sender,date,default_name,pdf,size,pages,sha256,"
-            "attachment_folder,attachments,status,reason,damage,damaged_attachments,format,version,destination,"
-            "output_folder,started_ns\r\n"
-            "run,,,,,,,,,,,,,,,,,,,,,ostrel-report,1,/out,,0\r\n"
-            "item,mail/jdoe.nsf,Mail01/Acme,($Inbox),1,0,,,,,false,,0,0,,,[],failed,"
-            "rtfprint ended with status 1: the print chain wrote no PDF,[],[],,,,,\r\n");
+  EXPECT_EQ(
+      test::ReadFile(path),
+      "record,source,server,folder,entry,note_id,kind,subject,sender,date,default_name,pdf,size,pages,sha256,"
+      "attachment_folder,attachments,status,reason,damage,damaged_attachments,format,version,destination,"
+      "output_folder,started_ns\r\n"
+      "run,,,,,,,,,,,,,,,,,,,,,ostrel-report,1,/out,,0\r\n"
+      "item,mail/jdoe.nsf,Mail01/Acme,($Inbox),1,0,,,,,false,,0,0,,,[],failed,"
+      "rtfprint ended with status 1: the print chain wrote no PDF,[],[],,,,,\r\n");
 }
 
 TEST(ReportFiles, FilesThatAreNoReportOfOursAreRefused) {
@@ -163,7 +164,8 @@ TEST(ReportFiles, FilesThatAreNoReportOfOursAreRefused) {
   } cases[] = {
       {"empty.jsonl", ""},
       {"other.jsonl", "{\"hello\":1}\n"},
-      {"newer.jsonl", "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":2,\"destination\":\"/out\"}\n"},
+      {"newer.jsonl",
+       "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":2,\"destination\":\"/out\"}\n"},
       {"text.jsonl", "Items converted: 3\n"},
       {"other.csv", "name,size\r\na,1\r\n"},
       {"header-only.csv", "record,destination\r\n"},
@@ -184,7 +186,8 @@ TEST(ReportFiles, FilesThatAreNoReportOfOursAreRefused) {
 // fields or its columns in another order, reads on; a known field of another type does not.
 TEST(ReportFiles, RecordsAreReadByTheirFieldsNames) {
   const std::string dir = test::MakeTempFolder("fields");
-  const std::string run = "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,\"destination\":\"/out\"}\n";
+  const std::string run =
+      "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,\"destination\":\"/out\"}\n";
   ItemRecord expected;
   expected.key = {"/m/a.nsf", "", "Inbox", 2, 77};
   expected.pdf = "A/Inbox/x.pdf";
@@ -197,9 +200,10 @@ TEST(ReportFiles, RecordsAreReadByTheirFieldsNames) {
       {"older.jsonl", run + "{\"record\":\"item\",\"source\":\"/m/a.nsf\",\"folder\":\"Inbox\",\"entry\":2,"
                             "\"note_id\":77,\"pdf\":\"A/Inbox/x.pdf\",\"attachments\":[{\"name\":\"a.txt\"}],"
                             "\"status\":\"converted\",\"later\":{\"x\":[1]},\"sha256\":null}\n"},
-      {"older.csv", "record,status,pdf,entry,folder,note_id,source,later,attachments,format,version,destination\r\n"
-                    "run,,,,,,,,,ostrel-report,1,/out\r\n"
-                    "item,converted,A/Inbox/x.pdf,2,Inbox,77,/m/a.nsf,whatever,\"[{\"\"name\"\":\"\"a.txt\"\"}]\",,,\r\n"},
+      {"older.csv",
+       "record,status,pdf,entry,folder,note_id,source,later,attachments,format,version,destination\r\n"
+       "run,,,,,,,,,ostrel-report,1,/out\r\n"
+       "item,converted,A/Inbox/x.pdf,2,Inbox,77,/m/a.nsf,whatever,\"[{\"\"name\"\":\"\"a.txt\"\"}]\",,,\r\n"},
   };
   for (const auto& c : readable) {
     test::WriteFile(dir + "/" + c.name, c.text);
@@ -209,7 +213,8 @@ TEST(ReportFiles, RecordsAreReadByTheirFieldsNames) {
     ASSERT_EQ(report->items.size(), 1u) << c.name;
     EXPECT_EQ(report->items[0], expected) << c.name;
   }
-  for (const char* item : {"\"entry\":\"two\"", "\"default_name\":1", "\"damage\":\"a body\"", "\"attachments\":[3]"}) {
+  for (const char* item :
+       {"\"entry\":\"two\"", "\"default_name\":1", "\"damage\":\"a body\"", "\"attachments\":[3]"}) {
     const std::string path = dir + "/typed.jsonl";
     test::WriteFile(path, run + "{\"record\":\"item\",\"status\":\"failed\"," + item + "}\n");
     std::string error;

@@ -42,7 +42,9 @@ class Resume : public ::testing::Test {
     return r;
   }
 
-  Report Of(std::vector<ItemRecord> items) const { return {ReportFormat::JsonLines, {dest_, ""}, std::move(items)}; }
+  Report Of(std::vector<ItemRecord> items) const {
+    return {ReportFormat::JsonLines, {dest_, ""}, std::move(items)};
+  }
 
   // PrepareResume with a journal of notes and held items; what it notes as held goes to noted_.
   ResumeState Prepare(const Report& report, std::vector<JournalNote> notes, std::vector<HeldItem> held = {}) {
@@ -77,8 +79,8 @@ TEST_F(Resume, UnchangedPdfsAreKeptAndWhatUnfinishedItemsLeftIsRemoved) {
   partial_changed.status = "converted, not whole";
   const Report report = Of({Converted(1, "M/Inbox/Kept.pdf", "M/Inbox/KeptAttachments"),
                             Converted(2, "M/Inbox/Changed.pdf", "M/Inbox/ChangedAttachments"),
-                            Converted(3, "M/Inbox/Missing.pdf", "M/Inbox/MissingAttachments"), failed, partial,
-                            partial_changed});
+                            Converted(3, "M/Inbox/Missing.pdf", "M/Inbox/MissingAttachments"), failed,
+                            partial, partial_changed});
   const std::vector<JournalNote> notes = {
       {dest_ + "/M/Inbox/Kept.pdf", dest_ + "/M/Inbox/KeptAttachments"},  // ended: its record claims them
       {dest_ + "/M/Inbox/Killed.pdf", dest_ + "/M/Inbox/KilledAttachments"},
@@ -139,7 +141,8 @@ TEST_F(Resume, AResumeKilledWhileFilesWaitedAsideIsSettledByTheNext) {
   partial.status = "converted, not whole";
   ItemRecord other = Converted(7, "M/Inbox/Other.pdf");
   other.status = "converted, not whole";
-  const std::vector<HeldItem> held = {{partial, "M/Inbox/Partial.pdf.held", ""}, {other, "M/Inbox/Other.pdf.held", ""}};
+  const std::vector<HeldItem> held = {{partial, "M/Inbox/Partial.pdf.held", ""},
+                                      {other, "M/Inbox/Other.pdf.held", ""}};
   File("M/Inbox/Partial.pdf.held");
   File("M/Inbox/Partial.pdf", "half");  // its new conversion, killed before its record
   File("M/Inbox/Other.pdf.held");
@@ -208,7 +211,8 @@ TEST_F(Resume, AReportIsCheckedForItsDestinationAndItsPaths) {
   EXPECT_EQ(error, "the report is of a run into " + dest_ + ", not into " + dest_ + "/other");
   for (const char* path : {"/etc/passwd", "M/../../x.pdf", "M//x.pdf", "./x.pdf"}) {
     EXPECT_FALSE(CheckReportFor(Of({Converted(4, path)}), dest_, &error)) << path;
-    EXPECT_EQ(error, "the report is damaged: the record of entry 4 of ($Inbox) names a path outside " + dest_);
+    EXPECT_EQ(error,
+              "the report is damaged: the record of entry 4 of ($Inbox) names a path outside " + dest_);
   }
 }
 
@@ -234,7 +238,8 @@ TEST(PdfFacts, SizePagesAndSha256) {
   EXPECT_FALSE(FileSha256(dir + "/missing"));
 
   int rc = -1;
-  test::RunCapture("gs -q -dNOPAUSE -dBATCH -sDEVICE=pdfwrite -o " + dir + "/two.pdf -c showpage showpage", &rc);
+  test::RunCapture("gs -q -dNOPAUSE -dBATCH -sDEVICE=pdfwrite -o " + dir + "/two.pdf -c showpage showpage",
+                   &rc);
   ASSERT_EQ(rc, 0);
   test::RunCapture("qpdf --encrypt opensesame owner 256 -- " + dir + "/two.pdf " + dir + "/locked.pdf", &rc);
   ASSERT_EQ(rc, 0);

@@ -18,14 +18,15 @@ std::vector<PdfLink> PdfLinks(const std::string& pdf, const std::string& passwor
       QPDFObjectHandle action = annotation.getObjectHandle().getKey("/A");
       if (!action.isDictionary() || !action.getKey("/URI").isString()) continue;
       const auto rect = annotation.getRect();
-      links.push_back({number, rect.llx, rect.lly, rect.urx, rect.ury, action.getKey("/URI").getStringValue()});
+      links.push_back(
+          {number, rect.llx, rect.lly, rect.urx, rect.ury, action.getKey("/URI").getStringValue()});
     }
   }
   return links;
 }
 
 std::vector<std::pair<std::string, std::string>> PdfEmbeddedFiles(const std::string& pdf,
-                                                                   const std::string& password) {
+                                                                  const std::string& password) {
   QPDF q;
   q.processFile(pdf.c_str(), password.empty() ? nullptr : password.c_str());
   std::vector<std::pair<std::string, std::string>> files;

@@ -8,7 +8,7 @@
 namespace ostrel::test {
 
 struct PdfLink {
-  int page = 0;  // from 1
+  int page = 0;                           // from 1
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the annotation's rectangle, origin bottom left
   std::string uri;
 };
@@ -18,6 +18,6 @@ std::vector<PdfLink> PdfLinks(const std::string& pdf, const std::string& passwor
 
 // The embedded files: name and contents, in the order of the PDF's name tree.
 std::vector<std::pair<std::string, std::string>> PdfEmbeddedFiles(const std::string& pdf,
-                                                                   const std::string& password = "");
+                                                                  const std::string& password = "");
 
 }  // namespace ostrel::test

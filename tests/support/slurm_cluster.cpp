@@ -37,7 +37,8 @@ bool Poll(std::chrono::seconds timeout, Done done) {
 }  // namespace
 
 std::optional<std::string> SlurmCluster::CannotStart() {
-  if (::geteuid() != 0) return "a private Slurm cluster needs root (slurmd runs jobs as their users); CI runs as root";
+  if (::geteuid() != 0)
+    return "a private Slurm cluster needs root (slurmd runs jobs as their users); CI runs as root";
   return std::nullopt;
 }
 
@@ -70,7 +71,8 @@ bool SlurmCluster::WaitUntilIdle(std::chrono::seconds timeout) const {
 }
 
 std::string SlurmCluster::Diagnosis() const {
-  return Run("squeue -t all; for f in " + Quote(dir_) + "/log/*.log; do echo \"--- $f\"; grep -v debug \"$f\" | tail -n 25; done");
+  return Run("squeue -t all; for f in " + Quote(dir_) +
+             "/log/*.log; do echo \"--- $f\"; grep -v debug \"$f\" | tail -n 25; done");
 }
 
 void SlurmCluster::Requeue(const std::string& job) const {

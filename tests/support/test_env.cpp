@@ -67,8 +67,8 @@ std::string Utf16Le(std::u16string_view text) {
 }
 
 std::string NormalizedPdfText(const std::string& pdf, const std::string& password) {
-  const std::string text =
-      RunCapture("pdftotext -layout " + (password.empty() ? "" : "-upw '" + password + "' ") + "'" + pdf + "' -");
+  const std::string text = RunCapture(
+      "pdftotext -layout " + (password.empty() ? "" : "-upw '" + password + "' ") + "'" + pdf + "' -");
   std::string out;
   for (char c : text) {
     const bool blank = c == ' ' || c == '\n' || c == '\f' || c == '\t' || c == '\r';

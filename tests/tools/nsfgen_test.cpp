@@ -83,15 +83,16 @@ TEST_F(NsfgenTest, HoldsTheStandardFoldersAndViewsAndTheSummaryMatchesTheDatabas
     found[vf.GetName().GetBuf()] = {vf.IsFolder() != FALSE, vf.GetEntryCount()};
     // The summary names each view with its kind and count, in database order.
     std::string name = vf.GetName().GetBuf();
-    for (std::size_t p = name.find('\\'); p != std::string::npos; p = name.find('\\', p + 2)) name.insert(p, "\\");
+    for (std::size_t p = name.find('\\'); p != std::string::npos; p = name.find('\\', p + 2))
+      name.insert(p, "\\");
     const std::string line = "{\"name\":\"" + name + "\",\"folder\":" + (vf.IsFolder() ? "true" : "false") +
                              ",\"count\":" + std::to_string(vf.GetEntryCount()) + ",";
     EXPECT_NE(json.find(line), std::string::npos) << line;
   }
-  for (const char* name : {"($Inbox)", "($Sent)", "($Drafts)", "($All)", "($Trash)", "($JunkMail)",
-                           "($Alarms)", "($Calendar)", "($Meetings)", "($ToDo)", "($Journal)",
-                           "($Follow-Up)", "My Contacts", "Mail By Category", "By Diary Date",
-                           "Projects", "Projects\\2009", "Empty Folder"})
+  for (const char* name :
+       {"($Inbox)", "($Sent)", "($Drafts)", "($All)", "($Trash)", "($JunkMail)", "($Alarms)", "($Calendar)",
+        "($Meetings)", "($ToDo)", "($Journal)", "($Follow-Up)", "My Contacts", "Mail By Category",
+        "By Diary Date", "Projects", "Projects\\2009", "Empty Folder"})
     EXPECT_TRUE(found.count(name)) << name;
   EXPECT_TRUE(found["($Inbox)"].first);
   EXPECT_FALSE(found["($Sent)"].first);
@@ -156,8 +157,8 @@ TEST_F(NsfgenTest, TheEdgeProfileHoldsEveryCaseTheConverterMustHandle) {
   EXPECT_TRUE(multiCategories);
   bool primaryBesidePhone = false, photo = false, noName = false;
   for (const LNDocument& doc : Documents(db, "My Contacts")) {
-    primaryBesidePhone |= doc.HasItem("primaryAddress") && doc.HasItem("OfficePhoneNumber") &&
-                          doc.HasItem("FullNameInput");
+    primaryBesidePhone |=
+        doc.HasItem("primaryAddress") && doc.HasItem("OfficePhoneNumber") && doc.HasItem("FullNameInput");
     noName |= !doc.HasItem("Subject") && !doc.HasItem("FullNameInput");
     LNItemArray atts;
     doc.GetAttachments(&atts);
@@ -189,10 +190,10 @@ TEST_F(NsfgenTest, BadArgumentsAreRefused) {
   const std::string dir = MakeTempFolder("args");
   int code = -1;
   for (const std::string& args : {std::string(""), std::string("--profile nope " + dir + "/x.nsf"),
-                                 std::string("--items 5 " + dir + "/x.nsf"),
-                                 std::string("--profile bench --items many " + dir + "/x.nsf"),
-                                 std::string("--dxl --profile edge " + dir + "/x"),
-                                 std::string("--dxl --summary " + dir + "/s.json " + dir + "/x")}) {
+                                  std::string("--items 5 " + dir + "/x.nsf"),
+                                  std::string("--profile bench --items many " + dir + "/x.nsf"),
+                                  std::string("--dxl --profile edge " + dir + "/x"),
+                                  std::string("--dxl --summary " + dir + "/s.json " + dir + "/x")}) {
     const std::string out = Nsfgen(args, &code);
     EXPECT_NE(code, 0) << args;
     EXPECT_NE(out.find("nsfgen: "), std::string::npos) << out;

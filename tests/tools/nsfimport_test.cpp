@@ -32,7 +32,8 @@ std::vector<std::string> ViewNames(const std::string& path) {
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT name FROM views ORDER BY view_id", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    while (sqlite3_step(st) == SQLITE_ROW)
+      names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
   }
   sqlite3_close(db);
@@ -63,15 +64,17 @@ TEST(Nsfimport, ImportsAndSumsUp) {
   const std::string out = MakeTempFolder("cmd") + "/jdoe.nsf";
   const CommandRun r = Nsfimport({out, Data("mailbox")});
   EXPECT_EQ(r.code, nsfimport::kExitImported) << r.err;
-  EXPECT_EQ(r.out, "Imported 6 documents from 5 files into " + out +
-                       ": 7 views and folders, 1 document met again and listed there too, 0 items marked damaged\n");
-  EXPECT_NE(r.err.find("Reading " + Data("mailbox") + "/Calendar.dxl (1 of 5)\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out,
+            "Imported 6 documents from 5 files into " + out +
+                ": 7 views and folders, 1 document met again and listed there too, 0 items marked damaged\n");
+  EXPECT_NE(r.err.find("Reading " + Data("mailbox") + "/Calendar.dxl (1 of 5)\n"), std::string::npos)
+      << r.err;
 }
 
 TEST(Nsfimport, FolderAppliesToTheNextSourceOnly) {
   const std::string out = MakeTempFolder("cmd") + "/out.nsf";
-  const CommandRun r = Nsfimport({out, "--title", "Archive", "--folder", "Old\\2008", Data("mailbox/Inbox.dxl"),
-                           Data("mailbox/To Do.dxl")});
+  const CommandRun r = Nsfimport({out, "--title", "Archive", "--folder", "Old\\2008",
+                                  Data("mailbox/Inbox.dxl"), Data("mailbox/To Do.dxl")});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(ViewNames(out), (std::vector<std::string>{"($All)", "($ToDo)", "Old\\2008"}));
 }
@@ -80,9 +83,10 @@ TEST(Nsfimport, DamagedItemsAreNamedAndExitWithThree) {
   const std::string out = MakeTempFolder("cmd") + "/out.nsf";
   const CommandRun r = Nsfimport({out, Data("damaged")});
   EXPECT_EQ(r.code, nsfimport::kExitDamaged);
-  EXPECT_NE(r.err.find("nsfimport: damaged item: " + Data("damaged") +
-                       "/Inbox.dxl:10: document \"Damaged but readable\": Body: a paragraph inside a paragraph\n"),
-            std::string::npos)
+  EXPECT_NE(
+      r.err.find("nsfimport: damaged item: " + Data("damaged") +
+                 "/Inbox.dxl:10: document \"Damaged but readable\": Body: a paragraph inside a paragraph\n"),
+      std::string::npos)
       << r.err;
   EXPECT_NE(r.out.find("5 items marked damaged"), std::string::npos);
 }
@@ -95,9 +99,10 @@ TEST(Nsfimport, FailuresExitWithOneAndShowNamesEscaped) {
   WriteFile(dir + "/Inbox.dxl", "<database>\n<document>\n</database>");
   const CommandRun bad = Nsfimport({dir + "/out.nsf", dir + "/Inbox.dxl"});
   EXPECT_EQ(bad.code, nsfimport::kExitFailed);
-  EXPECT_EQ(bad.err, "Reading " + dir + "/Inbox.dxl (1 of 1)\nnsfimport: " + dir +
-                         "/Inbox.dxl:3: not well-formed XML: mismatched tag\nnsfimport: nothing was imported; " + dir +
-                         "/out.nsf was not written\n");
+  EXPECT_EQ(bad.err,
+            "Reading " + dir + "/Inbox.dxl (1 of 1)\nnsfimport: " + dir +
+                "/Inbox.dxl:3: not well-formed XML: mismatched tag\nnsfimport: nothing was imported; " + dir +
+                "/out.nsf was not written\n");
   EXPECT_FALSE(FileExists(dir + "/out.nsf"));
 }
 

@@ -111,7 +111,8 @@ struct LongPathRun {
   std::u16string file_name;
 };
 
-LongPathRun AnswerLongPath(const std::string& folder, const QString& name, std::u16string folder_name = u"Inbox\\") {
+LongPathRun AnswerLongPath(const std::string& folder, const QString& name,
+                           std::u16string folder_name = u"Inbox\\") {
   ScriptedDialogs dialogs;
   ScriptedDialogRunner runner;
   CLongPathDlg dialog(std::move(folder_name), dialogs);

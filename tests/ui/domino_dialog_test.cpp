@@ -67,7 +67,8 @@ class DominoDialogTest : public ::testing::Test {
     const int row = static_cast<int>(dialog->ServerNames().indexOf(name));
     ASSERT_GE(row, 0) << name.toStdString();
     QTableWidget* list = dialog->ServerList();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row, 0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row, 0)).center());
     ASSERT_TRUE(WaitUntil([&] { return !dialog->Busy(); }));
   }
 
@@ -84,10 +85,11 @@ TEST_F(DominoDialogTest, TypedServersAreCheckedAndKeptOnceInUpperCase) {
   Type(QStringLiteral("server01"));
   Type(QStringLiteral("Server01"));
   Type(QStringLiteral("hub2"));
-  EXPECT_EQ(MessageTexts(wizard.dialogs),
-            (std::vector<std::u16string>{u"Please provide domino server name or IP address.",
-                                         u"Please enter valid domino server name", u"Please enter valid domino server name",
-                                         u"SERVER01 Domino Server already exist in the list"}));
+  EXPECT_EQ(
+      MessageTexts(wizard.dialogs),
+      (std::vector<std::u16string>{
+          u"Please provide domino server name or IP address.", u"Please enter valid domino server name",
+          u"Please enter valid domino server name", u"SERVER01 Domino Server already exist in the list"}));
   EXPECT_EQ(dialog->ServerNames(), (QStringList{"HUB2", "SERVER01"}));
 }
 
@@ -107,7 +109,8 @@ TEST_F(DominoDialogTest, TheSearchAddsTheKnownServersNotListedYetOnTop) {
   ASSERT_TRUE(WaitUntil([&] { return !dialog->Busy(); }));
   EXPECT_EQ(dialog->ServerNames(), (QStringList{"MAIL/ACME", "EMPTY", "LOCKED", "HUB"}));
   EXPECT_EQ(wizard.dialogs.questions.front(),
-            u"The enumeration of server information can take several minutes\r\n\r\nDo you want to enumerate the server now?");
+            u"The enumeration of server information can take several minutes\r\n\r\nDo you want to enumerate "
+            u"the server now?");
   EXPECT_TRUE(dialog->ServerEdit()->isEnabled());
   EXPECT_EQ(dialog->StatusLine()->text(), QString());
 }
@@ -124,9 +127,11 @@ TEST_F(DominoDialogTest, AServersDatabasesAreListedTickedAndAddedToPageZero) {
   dialog->SetAllTicked(true);
   dialog->DatabaseList()->item(1, 0)->setCheckState(Qt::Unchecked);
   dialog->AddSelectedFiles();
-  EXPECT_EQ(MessageTexts(wizard.dialogs).back(),
-            u"Selected file(s) are added, If you want to select file(s) from other Domino Server then click on that "
-            u"Domino Server Name in the list or click on Finish button to proceed with the Migration process");
+  EXPECT_EQ(
+      MessageTexts(wizard.dialogs).back(),
+      u"Selected file(s) are added, If you want to select file(s) from other Domino Server then click on "
+      u"that "
+      u"Domino Server Name in the list or click on Finish button to proceed with the Migration process");
   const std::vector<SourceRow> rows = frame->Host()->WelcomePage()->Rows();
   EXPECT_EQ(rows, (std::vector<SourceRow>{{u"a.nsf", u"HUB"}, {u"mail/b.nsf", u"HUB"}}));
   EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open for other servers";
@@ -139,8 +144,9 @@ TEST_F(DominoDialogTest, ServersThatGiveNoDatabaseSayWhyAndTheDialogStaysUsable)
   Type(QStringLiteral("Nowhere"));
   for (const char* name : {"MAIL/ACME", "LOCKED", "EMPTY", "NOWHERE"}) ClickServer(QString::fromLatin1(name));
   EXPECT_EQ(MessageTexts(wizard.dialogs),
-            (std::vector<std::u16string>{u"Server not responding", u"You are not authorized to access that database",
-                                         u"No file found in selected server", u"Unable to find path to server"}));
+            (std::vector<std::u16string>{
+                u"Server not responding", u"You are not authorized to access that database",
+                u"No file found in selected server", u"Unable to find path to server"}));
   EXPECT_TRUE(dialog->DatabasePaths().isEmpty());
   dialog->AddSelectedFiles();
   EXPECT_EQ(MessageTexts(wizard.dialogs).back(), u"There are No Domino Server NSF file(s) in the list.");

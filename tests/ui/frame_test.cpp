@@ -54,7 +54,8 @@ TEST(MainFrame, StartsOnTheSourceListWithTheCommandBarsOfTheDesign) {
   EXPECT_EQ(Captions(menus[0]->menu()->actions()),
             (QStringList{"&Add File(s)", "Add &Domino File(s)", "&Export", "E&xit"}));
   EXPECT_EQ(Captions(menus[1]->menu()->actions()), QStringList{"Advance Settings"});
-  EXPECT_EQ(Captions(menus[2]->menu()->actions()), (QStringList{"&Help", "Software home page", "&About Ostrel"}));
+  EXPECT_EQ(Captions(menus[2]->menu()->actions()),
+            (QStringList{"&Help", "Software home page", "&About Ostrel"}));
 
   auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("Standard"));
   ASSERT_NE(toolbar, nullptr);
@@ -87,7 +88,8 @@ TEST(MainFrame, StartsMaximisedAndRefusesASecondInstance) {
   WizardHarness second;
   SingleInstanceLock second_lock(kInstanceMutex);
   EXPECT_EQ(StartWizard({second.dialogs, second.runner, {}}, second_lock), nullptr);
-  EXPECT_EQ(MessageTexts(second.dialogs), std::vector<std::u16string>{u"Another Instance of Ostrel is running."});
+  EXPECT_EQ(MessageTexts(second.dialogs),
+            std::vector<std::u16string>{u"Another Instance of Ostrel is running."});
 
   SingleInstanceLock free_lock("Global\\{ostrel-ui-test-lock}");
   WizardHarness wizard;
@@ -106,7 +108,8 @@ TEST(MainFrame, SaysSoWhenTheNotesEngineCannotStart) {
   EXPECT_EQ(wizard.Start(), nullptr);
   ::setenv("OSTREL_SYSROOT", saved.c_str(), 1);
   EXPECT_EQ(MessageTexts(wizard.dialogs),
-            std::vector<std::u16string>{u"Unable to locate Lotus notes, please install lotusnotes on this computer"});
+            std::vector<std::u16string>{
+                u"Unable to locate Lotus notes, please install lotusnotes on this computer"});
 }
 
 TEST(MainFrame, CloseGuardRefusesWhileRunningOrWaitingAndAsksOtherwise) {
@@ -128,8 +131,9 @@ TEST(MainFrame, CloseGuardRefusesWhileRunningOrWaitingAndAsksOtherwise) {
   EXPECT_FALSE(frame->close());
   EXPECT_TRUE(wizard.dialogs.opened_urls.empty());
   EXPECT_TRUE(frame->close());
-  EXPECT_EQ(wizard.dialogs.questions, (std::vector<std::u16string>{u"Are you sure , you want to close the application?",
-                                                                  u"Are you sure , you want to close the application?"}));
+  EXPECT_EQ(wizard.dialogs.questions,
+            (std::vector<std::u16string>{u"Are you sure , you want to close the application?",
+                                         u"Are you sure , you want to close the application?"}));
   EXPECT_EQ(wizard.dialogs.opened_urls, std::vector<std::u16string>{u"https://ostrel.example.org/"});
   EXPECT_FALSE(GetProfileString(u"CommandBars", u"State").empty());
 }
@@ -166,8 +170,10 @@ TEST(MainFrame, KeyFilterRunsHelpAndCloseAndHandsOtherKeysToThePage) {
   EXPECT_EQ(wizard.dialogs.questions.size(), 2u) << "X and Alt+X run the close guard";
   EXPECT_TRUE(frame->isVisible());
 
-  for (auto [key, mods] : {std::pair{Qt::Key_F5, Qt::NoModifier}, {Qt::Key_S, Qt::ControlModifier},
-                           {Qt::Key_N, Qt::ControlModifier}, {Qt::Key_Escape, Qt::NoModifier}})
+  for (auto [key, mods] : {std::pair{Qt::Key_F5, Qt::NoModifier},
+                           {Qt::Key_S, Qt::ControlModifier},
+                           {Qt::Key_N, Qt::ControlModifier},
+                           {Qt::Key_Escape, Qt::NoModifier}})
     QTest::keyClick(frame, key, mods);
   EXPECT_EQ(wizard.dialogs.messages.size(), 2u);
   EXPECT_EQ(wizard.dialogs.questions.size(), 2u);
@@ -270,7 +276,8 @@ TEST(WizardHost, ButtonsFollowTheVisibilityTable) {
   frame->resize(1000, 700);
   auto shown = [](CMeskCommonBaseView* page) {
     std::vector<bool> v;
-    for (StepButton id : {StepButton::Next, StepButton::Back, StepButton::Exit, StepButton::Stop, StepButton::Preview})
+    for (StepButton id :
+         {StepButton::Next, StepButton::Back, StepButton::Exit, StepButton::Stop, StepButton::Preview})
       v.push_back(page->Button(id)->isVisibleTo(page));
     return v;
   };
@@ -279,7 +286,8 @@ TEST(WizardHost, ButtonsFollowTheVisibilityTable) {
   EXPECT_EQ(shown(host->Page(0)), (std::vector<bool>{true, false, false, false, true}));
   EXPECT_EQ(host->Page(0)->Button(StepButton::Next)->text(), QStringLiteral("&Export"));
   host->OnShowPage(1);
-  EXPECT_EQ(shown(host->Page(1)), (std::vector<bool>{false, false, false, false, false})) << "while the folders are enumerated";
+  EXPECT_EQ(shown(host->Page(1)), (std::vector<bool>{false, false, false, false, false}))
+      << "while the folders are enumerated";
   ASSERT_TRUE(test::WaitUntil([&] { return !host->FolderPage()->WorkerRunning(); }));
   EXPECT_EQ(shown(host->Page(1)), (std::vector<bool>{true, true, false, false, false}));
   EXPECT_EQ(host->Page(1)->Button(StepButton::Next)->text(), QStringLiteral("&Export"));

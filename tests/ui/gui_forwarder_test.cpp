@@ -39,7 +39,12 @@ TEST(GuiForwarder, AskBlocksTheWorkerUntilTheGuiAnswers) {
   std::vector<int> order;
   std::thread worker([&] {
     forwarder.Post([&] { order.push_back(1); });
-    answer = forwarder.Ask<int>([&] { order.push_back(2); return 42; }, -1);
+    answer = forwarder.Ask<int>(
+        [&] {
+          order.push_back(2);
+          return 42;
+        },
+        -1);
   });
   ASSERT_TRUE(test::WaitUntil([&] { return answer.load() != 0; }));
   worker.join();

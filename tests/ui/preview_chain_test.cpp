@@ -77,10 +77,12 @@ TEST_F(ChainTest, ExportConvertsExactlyTheTickedFolders) {
   C3MeskSaveNsfToPst* saving = frame->Host()->SavePage();
   ASSERT_TRUE(WaitUntil([&] { return saving->WorkerRunning(); }));
   ASSERT_TRUE(WaitUntil([&] { return !saving->WorkerRunning() && !frame->Running(); }, 120000));
-  EXPECT_EQ(Output(), (std::set<std::string>{"Projects/", "Projects/Project plan.pdf", "Projects/Project planAttachments/",
+  EXPECT_EQ(Output(), (std::set<std::string>{"Projects/", "Projects/Project plan.pdf",
+                                             "Projects/Project planAttachments/",
                                              "Projects/Project planAttachments/plan.txt", "Projects/2009/",
                                              "Projects/2009/Project archive 2009.pdf"}));
-  EXPECT_NE(e2e::PdfText(dest_ + "/ConvertedItems/Projects/Project plan.pdf").find("Project plan"), std::string::npos);
+  EXPECT_NE(e2e::PdfText(dest_ + "/ConvertedItems/Projects/Project plan.pdf").find("Project plan"),
+            std::string::npos);
 }
 
 TEST_F(ChainTest, SaveSelectedWritesThePdfsOfTheSelectedRowsAndTheirAttachments) {
@@ -141,7 +143,8 @@ TEST_F(ChainTest, StopDuringSaveAllEndsAfterTheItemInHand) {
     if (file.size() < 4 || file.substr(file.size() - 4) != ".pdf") continue;
     ++pdfs;
     int rc = -1;
-    ostrel::test::RunCapture("qpdf --check " + e2e::Quote(dest_ + "/ConvertedItems/" + file) + " >/dev/null 2>&1", &rc);
+    ostrel::test::RunCapture(
+        "qpdf --check " + e2e::Quote(dest_ + "/ConvertedItems/" + file) + " >/dev/null 2>&1", &rc);
     EXPECT_EQ(rc, 0) << file << " is whole";
   }
   EXPECT_GE(pdfs, 1);

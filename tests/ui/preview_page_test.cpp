@@ -79,19 +79,21 @@ TEST_F(EdgePreviewTest, TheTreeShowsTheListedFoldersBelowTheTopNode) {
   EXPECT_EQ(top->text(0), QStringLiteral("NSF File"));
   EXPECT_TRUE(top->isExpanded());
   EXPECT_EQ(Labels(top, Qt::UserRole),
-            (QStringList{"($Inbox)", "($Sent)", "($Drafts)", "($All)", "($Trash)", "($JunkMail)", "($Meetings)",
-                         "($ToDo)", "($Journal)", "($Follow-Up)", "My Contacts", "Mail By Category", "By Diary Date",
-                         "Projects", "Empty Folder", "All Documents", "Archive: 2010?", QString::fromUtf8("Проекты")}));
-  EXPECT_EQ(Labels(top, Qt::DisplayRole),
-            (QStringList{"Inbox", "Sent", "Drafts", "All", "Trash", "Junk Mails", "Calendar", "To Do", "Journals",
-                         "Follow Up", "My Contacts", "Mail By Category", "By Diary Date", "Projects", "Empty Folder",
-                         "All Documents", "Archive: 2010?", QString::fromUtf8("Проекты")}));
+            (QStringList{"($Inbox)", "($Sent)", "($Drafts)", "($All)", "($Trash)", "($JunkMail)",
+                         "($Meetings)", "($ToDo)", "($Journal)", "($Follow-Up)", "My Contacts",
+                         "Mail By Category", "By Diary Date", "Projects", "Empty Folder", "All Documents",
+                         "Archive: 2010?", QString::fromUtf8("Проекты")}));
+  EXPECT_EQ(
+      Labels(top, Qt::DisplayRole),
+      (QStringList{"Inbox", "Sent", "Drafts", "All", "Trash", "Junk Mails", "Calendar", "To Do", "Journals",
+                   "Follow Up", "My Contacts", "Mail By Category", "By Diary Date", "Projects",
+                   "Empty Folder", "All Documents", "Archive: 2010?", QString::fromUtf8("Проекты")}));
   EXPECT_EQ(Labels(Node(u"Projects\\"), Qt::UserRole), QStringList{"2009"});
   EXPECT_TRUE(Node(u"($Inbox)\\")->font(0).bold());
   EXPECT_FALSE(Node(u"Empty Folder\\")->font(0).bold());
   EXPECT_EQ(CFolderTree::ItemData(Node(u"($Inbox)\\")), static_cast<long>(View("($Inbox)").entries.size()));
-  EXPECT_EQ(BodyText(page).trimmed(),
-            QStringLiteral("Please select item to see preview.  Item can be Email , Journal , Task , Calendar , To Do list..."));
+  EXPECT_EQ(BodyText(page).trimmed(), QStringLiteral("Please select item to see preview.  Item can be Email "
+                                                     ", Journal , Task , Calendar , To Do list..."));
   EXPECT_TRUE(page->ControlsEnabled());
   EXPECT_TRUE(page->Button(StepButton::Back)->isVisibleTo(page));
   EXPECT_FALSE(frame->WaitWindow()->isVisible());
@@ -100,7 +102,8 @@ TEST_F(EdgePreviewTest, TheTreeShowsTheListedFoldersBelowTheTopNode) {
 TEST_F(EdgePreviewTest, TickingAFolderTicksItsDescendantsAndTheExportListFollowsTheTree) {
   ClickCheck(Node(u"Projects\\"));
   EXPECT_EQ(Node(u"Projects\\2009\\")->checkState(0), Qt::Checked);
-  EXPECT_EQ(page->Tree()->GetCheckedFolders(), (std::vector<std::u16string>{u"Projects\\", u"Projects\\2009\\"}));
+  EXPECT_EQ(page->Tree()->GetCheckedFolders(),
+            (std::vector<std::u16string>{u"Projects\\", u"Projects\\2009\\"}));
   EXPECT_EQ(page->ItemList()->RowCount(), 0) << "a click on the check box lists nothing";
 
   ClickCheck(Node(u"Projects\\"));
@@ -131,24 +134,28 @@ TEST_F(EdgePreviewTest, AFolderListsOneRowPerItemColouredByKind) {
   EXPECT_EQ(row.from, u"Bo Yu");
   EXPECT_EQ(row.date, u"03/02/2009 09:00:00 AM");
   EXPECT_EQ(row.note_id, View("($Inbox)").entries[static_cast<std::size_t>(budget)].noteId);
-  EXPECT_EQ(grid->Model()->data(grid->Model()->index(budget, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 252));
+  EXPECT_EQ(grid->Model()->data(grid->Model()->index(budget, 0), Qt::BackgroundRole).value<QColor>(),
+            QColor(255, 255, 252));
   EXPECT_LT(grid->verticalHeader()->sectionSize(budget), 50);
   const int attached = RowOf(u"Attachments of every sort");
   EXPECT_NE(grid->Model()->Row(attached).attachment, u"");
   EXPECT_FALSE(grid->Model()->data(grid->Model()->index(attached, 4), Qt::DecorationRole).isNull());
   EXPECT_TRUE(grid->Model()->data(grid->Model()->index(budget, 4), Qt::DecorationRole).isNull());
-  EXPECT_EQ(BodyText(page).trimmed(), QStringLiteral("Please select item to see preview.  Item can be Email , Journal , "
-                                                     "Task , Calendar , To Do list..."));
+  EXPECT_EQ(BodyText(page).trimmed(),
+            QStringLiteral("Please select item to see preview.  Item can be Email , Journal , "
+                           "Task , Calendar , To Do list..."));
 
   OpenFolder(u"My Contacts\\");
   ASSERT_EQ(grid->RowCount(), 5);
   EXPECT_EQ(grid->verticalHeader()->sectionSize(0), 50);
-  EXPECT_EQ(grid->Model()->data(grid->Model()->index(0, 2), Qt::BackgroundRole).value<QColor>(), QColor(223, 244, 255));
+  EXPECT_EQ(grid->Model()->data(grid->Model()->index(0, 2), Qt::BackgroundRole).value<QColor>(),
+            QColor(223, 244, 255));
   EXPECT_EQ(grid->Model()->Row(0).from.substr(0, 42), u"From : Ann Lee\r\nFull Name : David Okafor\r\n");
 
   OpenFolder(u"Empty Folder\\");
   EXPECT_EQ(grid->RowCount(), 0);
-  EXPECT_EQ(BodyText(page).trimmed(), QStringLiteral("No Item present in folder please select another folder"));
+  EXPECT_EQ(BodyText(page).trimmed(),
+            QStringLiteral("No Item present in folder please select another folder"));
   EXPECT_EQ(BodyColour(page), QColor(255, 0, 0));
 }
 
@@ -161,7 +168,8 @@ TEST_F(EdgePreviewTest, AnEmailWithATableAndAPictureShowsItsHeaderAndRichBody) {
   EXPECT_EQ(pane->From(), QStringLiteral("Bo Yu"));
   EXPECT_EQ(pane->Date(), QStringLiteral("03/02/2009 09:00:00 AM"));
   const QString body = BodyText(page);
-  EXPECT_TRUE(body.startsWith(QStringLiteral("Deadline budget please client meeting team project"))) << body.toStdString();
+  EXPECT_TRUE(body.startsWith(QStringLiteral("Deadline budget please client meeting team project")))
+      << body.toStdString();
   EXPECT_TRUE(body.contains(QStringLiteral("Hardware"))) << body.toStdString();
   EXPECT_TRUE(HasTable(pane->Body()->document()));
   EXPECT_TRUE(HasImage(pane->Body()->document()));
@@ -184,8 +192,9 @@ TEST_F(EdgePreviewTest, EveryOtherKindShowsItsHeaderTextAndBody) {
   EXPECT_EQ(pane->Kind(), PreviewKind::Calendar);
   EXPECT_EQ(pane->Subject(), QString()) << "calendar entries paint no header texts";
   QString body = BodyText(page);
-  EXPECT_TRUE(body.startsWith(QStringLiteral("Calander Item \nSubject:Project kickoff\nStartDate:03/08/2009 10:00:00 AM\n"
-                                             "EndDate:03/08/2009 11:30:00 AM\nFrom:Ann Lee\n")))
+  EXPECT_TRUE(body.startsWith(
+      QStringLiteral("Calander Item \nSubject:Project kickoff\nStartDate:03/08/2009 10:00:00 AM\n"
+                     "EndDate:03/08/2009 11:30:00 AM\nFrom:Ann Lee\n")))
       << body.toStdString();
   EXPECT_TRUE(body.contains(QStringLiteral("Location:Room 101\n")));
 
@@ -193,8 +202,9 @@ TEST_F(EdgePreviewTest, EveryOtherKindShowsItsHeaderTextAndBody) {
   ClickRow(RowOf(u"Prepare budget slides"));
   EXPECT_EQ(pane->Kind(), PreviewKind::Task);
   body = BodyText(page);
-  EXPECT_TRUE(body.startsWith(QStringLiteral("Task Item \nSubject:Prepare budget slides\nStartDate:03/06/2009\n"
-                                             "DueDate:03/13/2009\nFrom:Ann Lee\n")))
+  EXPECT_TRUE(
+      body.startsWith(QStringLiteral("Task Item \nSubject:Prepare budget slides\nStartDate:03/06/2009\n"
+                                     "DueDate:03/13/2009\nFrom:Ann Lee\n")))
       << body.toStdString();
 
   OpenFolder(u"($Journal)\\");
@@ -204,8 +214,9 @@ TEST_F(EdgePreviewTest, EveryOtherKindShowsItsHeaderTextAndBody) {
   EXPECT_EQ(pane->From(), QStringLiteral("Ann Lee"));
   EXPECT_EQ(pane->Date(), QStringLiteral("03/12/2009 06:05:00 PM"));
   body = BodyText(page);
-  EXPECT_TRUE(body.startsWith(QStringLiteral("Journal Item \n\nSubject:Conference day one\nMailDate:03/12/2009 06:05:00 PM\n"
-                                             "DiaryDate:03/12/2009\nFrom:Ann Lee\n")))
+  EXPECT_TRUE(body.startsWith(
+      QStringLiteral("Journal Item \n\nSubject:Conference day one\nMailDate:03/12/2009 06:05:00 PM\n"
+                     "DiaryDate:03/12/2009\nFrom:Ann Lee\n")))
       << body.toStdString();
   EXPECT_TRUE(body.contains(QStringLiteral("Categories:Work;Travel\n")));
 
@@ -213,10 +224,12 @@ TEST_F(EdgePreviewTest, EveryOtherKindShowsItsHeaderTextAndBody) {
   ClickRow(RowWithFrom(u"Full Name : David Okafor\r\n"));
   EXPECT_EQ(pane->Kind(), PreviewKind::Contact);
   body = BodyText(page);
-  EXPECT_TRUE(body.startsWith(QStringLiteral("Contact Item \nForm: Ann Lee\nFull Name: David Okafor\nCompany Name: Acme Ltd\n")))
+  EXPECT_TRUE(body.startsWith(
+      QStringLiteral("Contact Item \nForm: Ann Lee\nFull Name: David Okafor\nCompany Name: Acme Ltd\n")))
       << body.toStdString();
-  EXPECT_TRUE(body.contains(QStringLiteral("\nPhone Numbers \nBusiness: +1 555 0100\nHome: +1 555 0142\nMobile: +1 555 0199\n"
-                                           "Fax:+1 555 0101\n")));
+  EXPECT_TRUE(body.contains(
+      QStringLiteral("\nPhone Numbers \nBusiness: +1 555 0100\nHome: +1 555 0142\nMobile: +1 555 0199\n"
+                     "Fax:+1 555 0101\n")));
   ASSERT_EQ(pane->Strip()->count(), 1);
   EXPECT_EQ(pane->Strip()->item(0)->text(), QStringLiteral("ContactPhoto  Size :600 "));
 }
@@ -241,7 +254,8 @@ TEST_F(EdgePreviewTest, TheLargeBodyQuestionAnsweredBothWays) {
   answer(true, true);
   ClickRow(large);
   EXPECT_EQ(wizard.runner.shown.size(), 2u);
-  EXPECT_TRUE(BodyText(page).startsWith(QStringLiteral("Paragraph 1: "))) << BodyText(page).left(80).toStdString();
+  EXPECT_TRUE(BodyText(page).startsWith(QStringLiteral("Paragraph 1: ")))
+      << BodyText(page).left(80).toStdString();
 
   ClickRow(RowOf(u"Budget 2009 first draft"));
   ClickRow(large);
@@ -254,7 +268,8 @@ TEST_F(EdgePreviewTest, DamagedAndMissingBodiesSaySoAndTheRestShows) {
   ClickRow(RowOf(u"Damaged rich text"));
   CPreviewPane* pane = page->Pane();
   EXPECT_TRUE(pane->Notice()->isVisibleTo(pane));
-  EXPECT_TRUE(pane->Notice()->text().contains(QStringLiteral("damaged"))) << pane->Notice()->text().toStdString();
+  EXPECT_TRUE(pane->Notice()->text().contains(QStringLiteral("damaged")))
+      << pane->Notice()->text().toStdString();
   EXPECT_TRUE(BodyText(page).contains(QStringLiteral("unclosed")));
   EXPECT_EQ(pane->Subject(), QStringLiteral("Damaged rich text"));
 
@@ -265,7 +280,8 @@ TEST_F(EdgePreviewTest, DamagedAndMissingBodiesSaySoAndTheRestShows) {
 
 TEST_F(EdgePreviewTest, HotKeysActOnlyWhileTheControlsAreEnabled) {
   QTest::keyClick(frame, Qt::Key_V);
-  EXPECT_EQ(MessageTexts(wizard.dialogs), std::vector<std::u16string>{u"No Item(s) selected from left pane to save."});
+  EXPECT_EQ(MessageTexts(wizard.dialogs),
+            std::vector<std::u16string>{u"No Item(s) selected from left pane to save."});
   QTreeWidgetItem* all = Node(u"($All)\\");
   ClickLabel(all);
   ASSERT_TRUE(page->WorkerRunning());

@@ -42,7 +42,8 @@ TEST(RichQtDocument, CharacterAndParagraphFormatting) {
                           "\\pard\\li720\\f1\\fs20 {\\ul under}{\\strike gone}\\line next\\par"),
                       document));
   EXPECT_EQ(document.toPlainText().toStdString(), "plain bold red italic\nundergone\nnext\n");
-  EXPECT_EQ(document.begin().next().text(), QString::fromUtf8("undergone\u2028next")) << "a line break, not a new paragraph";
+  EXPECT_EQ(document.begin().next().text(), QString::fromUtf8("undergone\u2028next"))
+      << "a line break, not a new paragraph";
   EXPECT_EQ(document.begin().blockFormat().alignment(), Qt::AlignHCenter);
   EXPECT_DOUBLE_EQ(document.begin().next().blockFormat().leftMargin(), 48.0);
   const QTextCharFormat plain = FormatAt(document, QStringLiteral("plain"));
@@ -85,16 +86,18 @@ TEST(RichQtDocument, TablesKeepTheirColumnsAndCellEdges) {
 
 TEST(RichQtDocument, PicturesShowAtTheirSize) {
   QTextDocument document;
-  ASSERT_TRUE(ShowRtf(Rtf(std::string("\\pard see {\\pict\\pngblip\\picw1\\pich1\\picwgoal720\\pichgoal360 ") +
-                          kPngHex + "}\\par"),
-                      document));
+  ASSERT_TRUE(
+      ShowRtf(Rtf(std::string("\\pard see {\\pict\\pngblip\\picw1\\pich1\\picwgoal720\\pichgoal360 ") +
+                  kPngHex + "}\\par"),
+              document));
   QTextCursor cursor(&document);
   cursor.setPosition(5);
   const QTextCharFormat format = cursor.charFormat();
   ASSERT_TRUE(format.isImageFormat());
   EXPECT_DOUBLE_EQ(format.toImageFormat().width(), 48.0);
   EXPECT_DOUBLE_EQ(format.toImageFormat().height(), 24.0);
-  const QImage image = document.resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name())).value<QImage>();
+  const QImage image =
+      document.resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name())).value<QImage>();
   EXPECT_EQ(image.pixelColor(0, 0), QColor(255, 0, 0));
 }
 

@@ -28,7 +28,8 @@ struct LoggingView : RunView {
   void ShowCaption(bool) override {}
   void ShowStatusList(bool shown) override { Log(shown ? "list shown" : "list hidden"); }
   void ClearStatusRows() override { rows.clear(); }
-  void AddStatusRow(std::u16string_view file, std::u16string_view status, std::u16string_view server) override {
+  void AddStatusRow(std::u16string_view file, std::u16string_view status,
+                    std::u16string_view server) override {
     rows.push_back(std::u16string(file) + u"|" + std::u16string(status) + u"|" + std::u16string(server));
   }
   void SetStatus(int row, std::u16string_view status) override {
@@ -63,13 +64,13 @@ TEST(PageRunWording, ASingleSourceRunShowsItsFoldersAndPointsAtItsOutputFolder) 
   wording.RunEnded(result);
 
   EXPECT_EQ(view.log, (std::vector<std::string>{"running", "bar 0 hidden", "bar 1 hidden", "bar 2 hidden",
-                                                "bar 0 shown", "bar 1 shown", "bar 2 shown", "list hidden", "step 3",
-                                                "bar 0 hidden", "bar 1 hidden", "bar 2 hidden", "list hidden",
-                                                "idle"}));
+                                                "bar 0 shown", "bar 1 shown", "bar 2 shown", "list hidden",
+                                                "step 3", "bar 0 hidden", "bar 1 hidden", "bar 2 hidden",
+                                                "list hidden", "idle"}));
   EXPECT_EQ(view.captions,
-            (std::vector<std::u16string>{std::u16string(kCaptionInitializing),
-                                         std::u16string(kCaptionInitializingSource),
-                                         u"Saving Folder Projects\\2009\\...", std::u16string(kCaptionComplete)}));
+            (std::vector<std::u16string>{
+                std::u16string(kCaptionInitializing), std::u16string(kCaptionInitializingSource),
+                u"Saving Folder Projects\\2009\\...", std::u16string(kCaptionComplete)}));
   EXPECT_TRUE(view.rows.empty());
   EXPECT_EQ(view.completion, u"Saving Complete -> /out\\ConvertedItems");
   EXPECT_EQ(wording.ItemsProgress(), &view.bars[1]);
@@ -88,9 +89,9 @@ TEST(PageRunWording, AListRunShowsARowPerSourceAndAStopShowsTheAbortedRun) {
   wording.SourceStarted(0);
   EXPECT_EQ(view.rows[0], kStatusProcessing);
   EXPECT_EQ(view.captions.back(), u"Getting Folders from File : /m/a.nsf");
-  const std::pair<SourceState, std::u16string_view> ends[] = {
-      {SourceState::Completed, kStatusCompleted}, {SourceState::Failed, kStatusFailed},
-      {SourceState::Cancelled, kStatusCancelled}};
+  const std::pair<SourceState, std::u16string_view> ends[] = {{SourceState::Completed, kStatusCompleted},
+                                                              {SourceState::Failed, kStatusFailed},
+                                                              {SourceState::Cancelled, kStatusCancelled}};
   for (const auto& [state, text] : ends) {
     wording.SourceEnded(1, {u"/m/b.nsf", u"Alpha", state, {}});
     EXPECT_EQ(view.rows[1], text);
@@ -107,7 +108,8 @@ TEST(PageRunWording, AListRunShowsARowPerSourceAndAStopShowsTheAbortedRun) {
 
 TEST(PageRunWording, ShowsEveryReportedPathUnderItsName) {
   LoggingView view;
-  PageRunWording wording(view, {{u"/run/import0/Inbox.nsf", u"/home/ann/Inbox.dxl"}, {u"/run/import1/x.nsf", u"/x.dxl"}});
+  PageRunWording wording(
+      view, {{u"/run/import0/Inbox.nsf", u"/home/ann/Inbox.dxl"}, {u"/run/import1/x.nsf", u"/x.dxl"}});
   wording.RunStarted({true,
                       {{u"/run/import0/Inbox.nsf", u"", SourceState::Pending, {}},
                        {u"/mail/jdoe.nsf", u"", SourceState::Pending, {}},
@@ -117,11 +119,11 @@ TEST(PageRunWording, ShowsEveryReportedPathUnderItsName) {
   RunResult result;
   result.completion_folder = u"/out";
   wording.RunEnded(result);
-  EXPECT_EQ(view.rows, (std::vector<std::u16string>{u"/home/ann/Inbox.dxl|Pending|", u"/mail/jdoe.nsf|Pending|",
-                                                    u"Processing..."}));
-  EXPECT_EQ(view.captions, (std::vector<std::u16string>{std::u16string(kCaptionInitializing),
-                                                        u"Getting Folders from File : /x.dxl", u"Saving Folder Inbox\\...",
-                                                        std::u16string(kCaptionComplete)}));
+  EXPECT_EQ(view.rows, (std::vector<std::u16string>{u"/home/ann/Inbox.dxl|Pending|",
+                                                    u"/mail/jdoe.nsf|Pending|", u"Processing..."}));
+  EXPECT_EQ(view.captions, (std::vector<std::u16string>{
+                               std::u16string(kCaptionInitializing), u"Getting Folders from File : /x.dxl",
+                               u"Saving Folder Inbox\\...", std::u16string(kCaptionComplete)}));
   EXPECT_EQ(view.completion, u"Saving Complete -> /out");
 }
 

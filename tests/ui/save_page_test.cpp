@@ -98,15 +98,18 @@ TEST_F(SavePageTest, TheRunShowsItsProgressStatusesAndCompletionOnThePage) {
   EXPECT_FALSE(frame->Engine().StopRequested());
   EXPECT_TRUE(frame->Running());
 
-  ASSERT_TRUE(test::WaitUntil([&] { return page->CaptionLine()->text() == QStringLiteral("Saving Folder Inbox..."); }));
-  EXPECT_EQ(StatusRows(), (std::vector<QStringList>{{"/m/a.nsf", "Processing...", ""}, {"mail/b.nsf", "Pending", "Hub"}}));
+  ASSERT_TRUE(test::WaitUntil(
+      [&] { return page->CaptionLine()->text() == QStringLiteral("Saving Folder Inbox..."); }));
+  EXPECT_EQ(StatusRows(),
+            (std::vector<QStringList>{{"/m/a.nsf", "Processing...", ""}, {"mail/b.nsf", "Pending", "Hub"}}));
   EXPECT_EQ(page->BarOf(RunBar::Folder)->Label(), QStringLiteral("33% Saving Folder 1 of 3 ..."));
   EXPECT_EQ(page->BarOf(RunBar::Item)->Pos(), 100);
   EXPECT_TRUE(page->Button(StepButton::Stop)->isVisibleTo(page));
   EXPECT_FALSE(page->Button(StepButton::Exit)->isVisibleTo(page));
   EXPECT_EQ(frame->CurrentStepNumber(), 3);
   EXPECT_FALSE(frame->close());
-  EXPECT_EQ(MessageTexts(wizard.dialogs), std::vector<std::u16string>{u"Please stop the current saving process and then exit."});
+  EXPECT_EQ(MessageTexts(wizard.dialogs),
+            std::vector<std::u16string>{u"Please stop the current saving process and then exit."});
 
   QString link;
   wizard.runner.actions.push_back([&](QDialog& d) {
@@ -119,8 +122,9 @@ TEST_F(SavePageTest, TheRunShowsItsProgressStatusesAndCompletionOnThePage) {
   EXPECT_EQ(wizard.runner.shown.back(), QStringLiteral("Saving Complete"));
   EXPECT_EQ(link, QStringLiteral("<a href=\"link\">/out/ConvertedItems</a>"));
   EXPECT_EQ(wizard.dialogs.opened_folders, std::vector<std::u16string>{u"/out/ConvertedItems"});
-  EXPECT_EQ(page->CaptionLine()->text(), QStringLiteral("Saving Complete , Click Next button to convert another file or "
-                                                        "click Exit button to close the software"));
+  EXPECT_EQ(page->CaptionLine()->text(),
+            QStringLiteral("Saving Complete , Click Next button to convert another file or "
+                           "click Exit button to close the software"));
   EXPECT_EQ(StatusRows()[0][1], QStringLiteral("Process Completed"));
   EXPECT_FALSE(page->StatusList()->isVisibleTo(page));
   EXPECT_FALSE(page->Button(StepButton::Stop)->isVisibleTo(page));
@@ -160,8 +164,9 @@ TEST_F(SavePageTest, StopAsksWhileTheWorkerWaitsAndOnlyYesStopsIt) {
   ASSERT_TRUE(WaitForEnd());
   EXPECT_TRUE(stop_seen);
   EXPECT_FALSE(worker_moved_while_asked) << "the worker must wait at its gate while the user is asked";
-  EXPECT_EQ(wizard.dialogs.questions, (std::vector<std::u16string>{u"Are you sure you want to stop the saving process ?",
-                                                                  u"Are you sure you want to stop the saving process ?"}));
+  EXPECT_EQ(wizard.dialogs.questions,
+            (std::vector<std::u16string>{u"Are you sure you want to stop the saving process ?",
+                                         u"Are you sure you want to stop the saving process ?"}));
 }
 
 TEST_F(SavePageTest, TheLongPathPromptAnswersTheWorker) {
@@ -216,7 +221,8 @@ TEST_F(SavePageTest, KeysMoveTheFocusAndTAsksToStopWithoutARun) {
   frame->ShowNextPage(1);
   wizard.dialogs.answers = {Answer::Yes};
   QTest::keyClick(frame, Qt::Key_T, Qt::AltModifier);
-  EXPECT_EQ(wizard.dialogs.questions, std::vector<std::u16string>{u"Are you sure you want to stop the saving process ?"});
+  EXPECT_EQ(wizard.dialogs.questions,
+            std::vector<std::u16string>{u"Are you sure you want to stop the saving process ?"});
   EXPECT_TRUE(page->PageStopFlag());
   EXPECT_TRUE(frame->Engine().StopRequested());
 }

@@ -19,7 +19,9 @@ namespace {
 
 class PdfSettingsDialogTest : public ::testing::Test {
  protected:
-  std::vector<QCheckBox*> Boxes() { return {dialog.Print(), dialog.Copy(), dialog.Modify(), dialog.Annotate()}; }
+  std::vector<QCheckBox*> Boxes() {
+    return {dialog.Print(), dialog.Copy(), dialog.Modify(), dialog.Annotate()};
+  }
   // Runs the dialog with the action, then returns whether it closed with OK.
   bool Run(const std::function<void()>& action) {
     runner.actions.push_back([&](QDialog&) { action(); });
@@ -93,9 +95,15 @@ TEST_F(PdfSettingsDialogTest, OkChecksThePasswordsOfAnEncryptedPdf) {
     bool withdraw_print;
     std::vector<std::u16string> messages;
   } refused[] = {
-      {"no permission password", QStringLiteral("reader"), QString(), true,
+      {"no permission password",
+       QStringLiteral("reader"),
+       QString(),
+       true,
        {u"Please enter the Permission Password."}},
-      {"same passwords", QStringLiteral("same"), QStringLiteral("same"), true,
+      {"same passwords",
+       QStringLiteral("same"),
+       QStringLiteral("same"),
+       true,
        {u"Open Password and Permissions Password should not be the same."}},
   };
   for (const auto& c : refused) {
@@ -137,8 +145,9 @@ TEST_F(PdfSettingsDialogTest, AnEmptyOpenPasswordIsQuestioned) {
     EXPECT_TRUE(dialog.isVisible());
     test::ClickOk()(dialog);  // No: go on without one
   }));
-  EXPECT_EQ(dialogs.questions, (std::vector<std::u16string>{u"Do you want to set any Open Password for PDF ?",
-                                                           u"Do you want to set any Open Password for PDF ?"}));
+  EXPECT_EQ(dialogs.questions,
+            (std::vector<std::u16string>{u"Do you want to set any Open Password for PDF ?",
+                                         u"Do you want to set any Open Password for PDF ?"}));
   const PdfSettings& s = dialog.Settings();
   EXPECT_TRUE(s.encrypt);
   EXPECT_TRUE(s.open_password.empty());
@@ -156,7 +165,8 @@ TEST_F(PdfSettingsDialogTest, CancelAsksBeforeItCloses) {
     EXPECT_FALSE(dialog.isVisible());
   });
   EXPECT_EQ(runner.Exec(dialog), QDialog::Rejected);
-  EXPECT_EQ(dialogs.questions, (std::vector<std::u16string>{u"Do you want to exit ?", u"Do you want to exit ?"}));
+  EXPECT_EQ(dialogs.questions,
+            (std::vector<std::u16string>{u"Do you want to exit ?", u"Do you want to exit ?"}));
 }
 
 TEST(SavingModeDialog, YieldsTheModeOfTheCheckedButton) {
@@ -206,7 +216,8 @@ TEST(AdvanceSettingsDialog, TheNumberOfWorkersDefaultsToTheCoresAndIsWrittenOnly
               test::ClickOk()(d);
             }),
             QDialog::Accepted);
-  EXPECT_EQ(GetProfileInt(u"CDlgAdvancesETTINGS", u"Workers", 0), 0u) << "an untouched default follows the machine";
+  EXPECT_EQ(GetProfileInt(u"CDlgAdvancesETTINGS", u"Workers", 0), 0u)
+      << "an untouched default follows the machine";
   run([](CDlgAdvanceSettings& d) { d.Workers()->setValue(kMaxJobs + 5); });  // cancelled
   EXPECT_EQ(ReadWorkersSetting(), DefaultJobCount());
   run([](CDlgAdvanceSettings& d) {

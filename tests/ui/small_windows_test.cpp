@@ -76,8 +76,9 @@ TEST(SavingProgressWindow, StopAsksAndYesHidesTheWindowWithTheStopFlagSet) {
   window.StopButton()->click();
   EXPECT_FALSE(window.isVisible());
   EXPECT_TRUE(window.StopFlag());
-  EXPECT_EQ(dialogs.questions, (std::vector<std::u16string>{u"Are you sure, you want stop the saving files ?",
-                                                           u"Are you sure, you want stop the saving files ?"}));
+  EXPECT_EQ(dialogs.questions,
+            (std::vector<std::u16string>{u"Are you sure, you want stop the saving files ?",
+                                         u"Are you sure, you want stop the saving files ?"}));
   window.ShowProgress();
   EXPECT_EQ(window.Bar()->value(), 0);
   EXPECT_FALSE(window.StopFlag());
@@ -88,9 +89,11 @@ TEST(SavingProgressWindow, StopAsksAndYesHidesTheWindowWithTheStopFlagSet) {
 
 TEST(LinkDialogs, LinksOpenTheirTargetsThroughTheDialogsInterface) {
   ScriptedDialogs dialogs;
-  CCompletionDlg completion(QStringLiteral("Saving Complete"), QStringLiteral("/out/ConvertedItems"), dialogs);
+  CCompletionDlg completion(QStringLiteral("Saving Complete"), QStringLiteral("/out/ConvertedItems"),
+                            dialogs);
   EXPECT_EQ(completion.windowTitle(), QStringLiteral("Saving Complete"));
-  EXPECT_EQ(completion.Link()->text().remove(QChar(0x200b)), QStringLiteral("<a href=\"link\">/out/ConvertedItems</a>"));
+  EXPECT_EQ(completion.Link()->text().remove(QChar(0x200b)),
+            QStringLiteral("<a href=\"link\">/out/ConvertedItems</a>"));
   emit completion.Link()->linkActivated(QStringLiteral("link"));
   EXPECT_EQ(dialogs.opened_folders, std::vector<std::u16string>{u"/out/ConvertedItems"});
 
@@ -100,8 +103,8 @@ TEST(LinkDialogs, LinksOpenTheirTargetsThroughTheDialogsInterface) {
   emit about.PageLink()->linkActivated(QStringLiteral("link"));
   emit about.SupportLink()->linkActivated(QStringLiteral("link"));
   EXPECT_EQ(dialogs.opened_urls, (std::vector<std::u16string>{u"https://ghostscript.com/releases/gsdnld.html",
-                                                             u"https://ostrel.example.org/",
-                                                             u"mailto:support@ostrel.example.org"}));
+                                                              u"https://ostrel.example.org/",
+                                                              u"mailto:support@ostrel.example.org"}));
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ TEST(SourceList, EachAdditionRebuildsTheListNewestFirstKeepingServerRows) {
 
 TEST(SourceList, DuplicatesAreReportedInOrderAndComparedExactly) {
   const Rows listed = {{u"/data/a.nsf", u""}};
-  const AddFilesOutcome outcome = AddFiles(listed, {u"/data/a.nsf", u"/data/A.nsf", u"/data/b.nsf", u"/data/b.nsf"});
+  const AddFilesOutcome outcome =
+      AddFiles(listed, {u"/data/a.nsf", u"/data/A.nsf", u"/data/b.nsf", u"/data/b.nsf"});
   EXPECT_EQ(outcome.duplicates, (std::vector<std::u16string>{u"/data/a.nsf", u"/data/b.nsf"}));
   EXPECT_EQ(outcome.rows, (Rows{{u"/data/b.nsf", u""}, {u"/data/A.nsf", u""}, {u"/data/a.nsf", u""}}));
 }
@@ -36,7 +37,8 @@ TEST(SourceList, PathsNeitherNsfNorDxlAreDroppedAndUncPathsAreNetwork) {
   const AddFilesOutcome outcome =
       AddFiles({}, {u"/data/notes.txt", u"/data/archive.nsf.bak", u"/data/Inbox.DXL", u"/data/dxl.txt",
                     u"\\\\server\\share\\jdoe.nsf"});
-  EXPECT_EQ(outcome.rows, (Rows{{u"\\\\server\\share\\jdoe.nsf", u""}, {u"/data/Inbox.DXL", u""},
+  EXPECT_EQ(outcome.rows, (Rows{{u"\\\\server\\share\\jdoe.nsf", u""},
+                                {u"/data/Inbox.DXL", u""},
                                 {u"/data/archive.nsf.bak", u""}}));
   EXPECT_TRUE(outcome.network);
   EXPECT_TRUE(HasNsfName(u"C:\\Mail\\JDOE.Nsf"));
@@ -47,7 +49,9 @@ TEST(SourceList, PathsNeitherNsfNorDxlAreDroppedAndUncPathsAreNetwork) {
 TEST(SourceList, ServerDatabasesAreListedOncePerServerAtTheTop) {
   const Rows listed = {{u"mail/a.nsf", u"Hub"}, {u"/local/b.nsf", u""}};
   const Rows rows = AddServerFiles(listed, u"Hub", {u"mail/a.nsf", u"mail/b.nsf", u"mail/c.nsf"});
-  EXPECT_EQ(rows, (Rows{{u"mail/c.nsf", u"Hub"}, {u"mail/b.nsf", u"Hub"}, {u"mail/a.nsf", u"Hub"},
+  EXPECT_EQ(rows, (Rows{{u"mail/c.nsf", u"Hub"},
+                        {u"mail/b.nsf", u"Hub"},
+                        {u"mail/a.nsf", u"Hub"},
                         {u"/local/b.nsf", u""}}));
   EXPECT_EQ(AddServerFiles(rows, u"Spoke", {u"mail/a.nsf"}).front(), (SourceRow{u"mail/a.nsf", u"Spoke"}));
 }

@@ -43,7 +43,8 @@ class SourcePageTest : public ::testing::Test {
     list->clearSelection();
     for (int row : rows) {
       const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, row == *rows.begin() ? Qt::KeyboardModifiers() : Qt::ShiftModifier, at);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton,
+                        row == *rows.begin() ? Qt::KeyboardModifiers() : Qt::ShiftModifier, at);
     }
   }
 
@@ -64,8 +65,10 @@ TEST_F(SourcePageTest, AddsChosenFilesNewestFirstAndRefusesDuplicates) {
   EXPECT_EQ(Paths(), (std::vector<std::u16string>{u"/mail/b.nsf", u"/mail/a.nsf"}));
 
   frame->OnAddFiles();  // the menu command
-  EXPECT_EQ(MessageTexts(wizard.dialogs), std::vector<std::u16string>{u"/mail/a.nsf already exist in the list"});
-  EXPECT_EQ(Paths(), (std::vector<std::u16string>{u"/mail/Inbox.dxl", u"/mail/c.nsf", u"/mail/a.nsf", u"/mail/b.nsf"}));
+  EXPECT_EQ(MessageTexts(wizard.dialogs),
+            std::vector<std::u16string>{u"/mail/a.nsf already exist in the list"});
+  EXPECT_EQ(Paths(), (std::vector<std::u16string>{u"/mail/Inbox.dxl", u"/mail/c.nsf", u"/mail/a.nsf",
+                                                  u"/mail/b.nsf"}));
   EXPECT_EQ(page->FileList()->horizontalHeaderItem(0)->text(), QStringLiteral("File Path"));
   EXPECT_EQ(page->FileList()->horizontalHeaderItem(1)->text(), QStringLiteral("Server"));
   EXPECT_FALSE(page->FileList()->item(0, 0)->icon().isNull());
@@ -77,16 +80,18 @@ TEST_F(SourcePageTest, AddsChosenFilesNewestFirstAndRefusesDuplicates) {
 TEST_F(SourcePageTest, ANetworkFileBringsTheAdvice) {
   wizard.dialogs.file_choices = {{u"\\\\server\\share\\jdoe.nsf"}};
   page->AddFiles();
-  EXPECT_EQ(MessageTexts(wizard.dialogs),
-            std::vector<std::u16string>{u"You are selecting the file from network. \r\nIt's advisable to copy the "
-                                        u"file to local computer for better saving results "});
+  EXPECT_EQ(
+      MessageTexts(wizard.dialogs),
+      std::vector<std::u16string>{u"You are selecting the file from network. \r\nIt's advisable to copy the "
+                                  u"file to local computer for better saving results "});
 }
 
 TEST_F(SourcePageTest, RemovesSelectedRowsOrAllWithTheirMessages) {
   page->RemoveSelected();
   page->RemoveAll();
-  EXPECT_EQ(MessageTexts(wizard.dialogs), (std::vector<std::u16string>{u"There are no NSF File(s) in the list to remove.",
-                                                                        u"There are no NSF File(s) in the list to remove."}));
+  EXPECT_EQ(MessageTexts(wizard.dialogs),
+            (std::vector<std::u16string>{u"There are no NSF File(s) in the list to remove.",
+                                         u"There are no NSF File(s) in the list to remove."}));
   wizard.dialogs.file_choices = {{u"/m/a.nsf", u"/m/b.nsf", u"/m/c.nsf"}};
   page->AddFiles();
   page->RemoveSelected();
@@ -111,12 +116,12 @@ TEST_F(SourcePageTest, PreviewChecksTheSelectedRowThenShowsPageOne) {
   Select({0});
   page->OnPreviewStep();
   EXPECT_EQ(MessageTexts(wizard.dialogs),
-            (std::vector<std::u16string>{
-                u"There are no NSF file in the list to see preview.",
-                u"Please select NSF file from list to see preview",
-                u"The preview is not available for Domino server files,\r\n Please select any other file which does "
-                u"not belong to Domino Server and click Preview button",
-                u"Please enter .NSF file"}));
+            (std::vector<std::u16string>{u"There are no NSF file in the list to see preview.",
+                                         u"Please select NSF file from list to see preview",
+                                         u"The preview is not available for Domino server files,\r\n Please "
+                                         u"select any other file which does "
+                                         u"not belong to Domino Server and click Preview button",
+                                         u"Please enter .NSF file"}));
   EXPECT_EQ(frame->Host()->CurrentIndex(), 0);
 
   Select({1});
@@ -177,8 +182,9 @@ TEST_F(SourcePageTest, ExportHandsTheListDestinationAndSettingsToTheSavingPage) 
       // Saving Mode Selection: cancelled
   };
   QTest::keyClick(page->FileList(), Qt::Key_E);
-  EXPECT_EQ(wizard.runner.shown, (std::vector<QString>{QStringLiteral("Select Destination"), QStringLiteral("PDF Settings"),
-                                                      QStringLiteral("Saving Mode Selection")}));
+  EXPECT_EQ(wizard.runner.shown,
+            (std::vector<QString>{QStringLiteral("Select Destination"), QStringLiteral("PDF Settings"),
+                                  QStringLiteral("Saving Mode Selection")}));
   const RunInputs& inputs = frame->Inputs();
   EXPECT_EQ(inputs.source_mode, SourceMode::List);
   EXPECT_EQ(inputs.source_list, (std::vector<std::u16string>{u"mail/srv.nsf", u"/m/b.nsf", u"/m/a.nsf"}));
@@ -201,7 +207,8 @@ TEST_F(SourcePageTest, HotKeysTabAndEnterWorkTheSideButtonsAndCtrlBlocksInput) {
   QTest::keyClick(list, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), page->Side(SideButton::Remove));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Remove on an empty list
-  EXPECT_EQ(MessageTexts(wizard.dialogs), std::vector<std::u16string>{u"There are no NSF File(s) in the list to remove."});
+  EXPECT_EQ(MessageTexts(wizard.dialogs),
+            std::vector<std::u16string>{u"There are no NSF File(s) in the list to remove."});
   for (int i = 0; i < 3; ++i) QTest::keyClick(list, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), page->Button(StepButton::Next)) << "the cycle ends at Export";
   QTest::keyClick(list, Qt::Key_Tab);

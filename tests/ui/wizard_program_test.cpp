@@ -71,10 +71,12 @@ TEST(WizardProgram, AStartRemovesTheRunFolderOfAKilledConversion) {
   SpawnOptions quiet;
   quiet.stdout_path = work + "/out.txt";
   quiet.stderr_path = work + "/err.txt";
-  std::optional<Process> run = Process::Start(
-      ostrel::test::BinPath("ostrelconv"), {"--convert", work + "/big.nsf", "--dest", work + "/out", "--jobs", "1"}, quiet);
+  std::optional<Process> run =
+      Process::Start(ostrel::test::BinPath("ostrelconv"),
+                     {"--convert", work + "/big.nsf", "--dest", work + "/out", "--jobs", "1"}, quiet);
   ASSERT_TRUE(run);
-  ASSERT_TRUE(test::WaitUntil([&] { return RunFolders().size() == 1 && fs::exists(work + "/out/BIG/Sent"); }, 60000))
+  ASSERT_TRUE(
+      test::WaitUntil([&] { return RunFolders().size() == 1 && fs::exists(work + "/out/BIG/Sent"); }, 60000))
       << ostrel::test::ReadFile(work + "/err.txt");
   run->Kill();
   const std::string left = RunFolders().at(0);

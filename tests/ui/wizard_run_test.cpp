@@ -41,12 +41,26 @@ using test::MessageTexts;
 
 // The output tree of the bench mailbox of 3 items (seed 1), read off its folders by hand: two
 // items in Projects, one in Sent with its attachment, every other folder empty.
-const std::set<std::string> kBenchTree = {
-    "By Diary Date/", "Calendar/", "Drafts/", "Empty Folder/", "Follow Up/", "Inbox/", "Journals/", "Junk Mails/",
-    "Mail By Category/", "My Contacts/", "Projects/", "Projects/2009/",
-    "Projects/A client draft client notes invoice..pdf", "Projects/Next schedule see..pdf", "Sent/",
-    "Sent/Please client meeting..pdf", "Sent/Please client meeting.Attachments/",
-    "Sent/Please client meeting.Attachments/file0.bin", "To Do/", "Trash/"};
+const std::set<std::string> kBenchTree = {"By Diary Date/",
+                                          "Calendar/",
+                                          "Drafts/",
+                                          "Empty Folder/",
+                                          "Follow Up/",
+                                          "Inbox/",
+                                          "Journals/",
+                                          "Junk Mails/",
+                                          "Mail By Category/",
+                                          "My Contacts/",
+                                          "Projects/",
+                                          "Projects/2009/",
+                                          "Projects/A client draft client notes invoice..pdf",
+                                          "Projects/Next schedule see..pdf",
+                                          "Sent/",
+                                          "Sent/Please client meeting..pdf",
+                                          "Sent/Please client meeting.Attachments/",
+                                          "Sent/Please client meeting.Attachments/file0.bin",
+                                          "To Do/",
+                                          "Trash/"};
 
 const QString kComplete = QStringLiteral("Process Completed");
 const QString kCancelled = QStringLiteral("Saving cancelled by user");
@@ -156,11 +170,14 @@ class WizardRunTest : public ::testing::Test {
   // The names directly below folder.
   static std::set<std::string> Entries(const std::string& folder) {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      names.insert(entry.path().filename());
     return names;
   }
 
-  QString Link(const std::string& folder) const { return QStringLiteral("<a href=\"link\">%1</a>").arg(QString::fromStdString(folder)); }
+  QString Link(const std::string& folder) const {
+    return QStringLiteral("<a href=\"link\">%1</a>").arg(QString::fromStdString(folder));
+  }
 
   test::WizardHarness wizard;
   CMainFrame* frame = nullptr;
@@ -189,8 +206,9 @@ TEST_P(WizardExportTest, ATwoFileListRunsToCompletionWithEncryptedPdfs) {
   EXPECT_EQ(list->topLevelItem(0)->text(0), QString::fromStdString(second));
   EXPECT_EQ(list->topLevelItem(1)->text(0), QString::fromStdString(first));
   EXPECT_EQ(Statuses(), (QStringList{kComplete, kComplete}));
-  EXPECT_EQ(saving->CaptionLine()->text(), QStringLiteral("Saving Complete , Click Next button to convert another file "
-                                                          "or click Exit button to close the software"));
+  EXPECT_EQ(saving->CaptionLine()->text(),
+            QStringLiteral("Saving Complete , Click Next button to convert another file "
+                           "or click Exit button to close the software"));
   EXPECT_EQ(completion_title, QStringLiteral("Saving Complete"));
   EXPECT_EQ(completion_link, Link(out));
   EXPECT_TRUE(wizard.dialogs.messages.empty()) << Utf16ToUtf8(wizard.dialogs.messages.front().text);
@@ -204,7 +222,8 @@ TEST_P(WizardExportTest, ATwoFileListRunsToCompletionWithEncryptedPdfs) {
     int rc = -1;
     ostrel::test::RunCapture("qpdf --requires-password " + Quote(pdf), &rc);
     EXPECT_EQ(rc, 0) << "an open password is needed";
-    const std::string as_user = ostrel::test::RunCapture("qpdf --show-encryption --password=reader " + Quote(pdf));
+    const std::string as_user =
+        ostrel::test::RunCapture("qpdf --show-encryption --password=reader " + Quote(pdf));
     for (const char* t : {"Supplied password is user password", "print high resolution: not allowed",
                           "extract for any purpose: allowed"})
       EXPECT_NE(as_user.find(t), std::string::npos) << t << "\n" << as_user;
@@ -226,7 +245,8 @@ TEST_P(WizardEngineTest, TheDirectEngineAndAes256FromAdvanceSettingsMakeTheRunsP
   const std::string info = ostrel::test::RunCapture("pdfinfo -upw reader " + Quote(pdf));
   EXPECT_NE(info.find("Producer:        cairo"), std::string::npos) << info;
   EXPECT_NE(info.find("Title:           Please client meeting."), std::string::npos) << info;
-  const std::string as_user = ostrel::test::RunCapture("qpdf --show-encryption --password=reader " + Quote(pdf));
+  const std::string as_user =
+      ostrel::test::RunCapture("qpdf --show-encryption --password=reader " + Quote(pdf));
   for (const char* t : {"R = 6\n", "Supplied password is user password", "print high resolution: not allowed",
                         "extract for any purpose: allowed"})
     EXPECT_NE(as_user.find(t), std::string::npos) << t << "\n" << as_user;
@@ -249,20 +269,24 @@ TEST_F(WizardRunTest, StopAsksAndNoGoesOnWhileYesStopsAfterTheCurrentItem) {
   saving->Button(StepButton::Stop)->click();
   EXPECT_FALSE(saving->PageStopFlag());
   EXPECT_FALSE(frame->close()) << "closing is refused while the run works";
-  EXPECT_EQ(MessageTexts(wizard.dialogs), std::vector<std::u16string>{u"Please stop the current saving process and then exit."});
+  EXPECT_EQ(MessageTexts(wizard.dialogs),
+            std::vector<std::u16string>{u"Please stop the current saving process and then exit."});
 
-  ASSERT_TRUE(test::WaitUntil([&] { return Statuses().value(1) == QStringLiteral("Processing..."); }, 120000));
+  ASSERT_TRUE(
+      test::WaitUntil([&] { return Statuses().value(1) == QStringLiteral("Processing..."); }, 120000));
   EXPECT_EQ(Statuses().value(0), kComplete) << "No went on";
   wizard.dialogs.answers = {Answer::Yes};
   QTest::keyClick(frame, Qt::Key_T);
   EXPECT_TRUE(saving->PageStopFlag());
   ASSERT_TRUE(WaitForEnd());
 
-  EXPECT_EQ(wizard.dialogs.questions, (std::vector<std::u16string>{u"Are you sure you want to stop the saving process ?",
-                                                                  u"Are you sure you want to stop the saving process ?"}));
+  EXPECT_EQ(wizard.dialogs.questions,
+            (std::vector<std::u16string>{u"Are you sure you want to stop the saving process ?",
+                                         u"Are you sure you want to stop the saving process ?"}));
   EXPECT_EQ(Statuses(), (QStringList{kComplete, kCancelled, kPending}));
-  EXPECT_EQ(saving->CaptionLine()->text(), QStringLiteral("Process aborted by user , Click Next button to convert another "
-                                                          "file or click Exit button to close the software"));
+  EXPECT_EQ(saving->CaptionLine()->text(),
+            QStringLiteral("Process aborted by user , Click Next button to convert another "
+                           "file or click Exit button to close the software"));
   EXPECT_EQ(completion_title, QStringLiteral("Process aborted by user"));
   EXPECT_EQ(completion_link, Link(out));
   EXPECT_EQ(TreeBelow(out + "/THREE"), kBenchTree);
@@ -278,14 +302,15 @@ TEST_F(WizardRunTest, DxlExportsAreImportedAndSourcesThatCannotBeReadFailAlone) 
   ChooseWorkers(1);
   const std::string exports = work + "/exports";
   int rc = -1;
-  ostrel::test::RunCapture(Quote(ostrel::test::BinPath("nsfgen")) + " --dxl --profile bench --items 3 " + Quote(exports),
-                           &rc);
+  ostrel::test::RunCapture(
+      Quote(ostrel::test::BinPath("nsfgen")) + " --dxl --profile bench --items 3 " + Quote(exports), &rc);
   ASSERT_EQ(rc, 0);
   const std::string projects = exports + "/Projects.dxl";
   const std::string not_mail = work + "/notes.nsf";
   ostrel::test::WriteFile(not_mail, "These are notes, not a mailbox.\n");
   const std::string broken = work + "/broken.dxl";
-  ostrel::test::WriteFile(broken, "<?xml version='1.0'?>\n<database><document form='Memo'><item name='Subject'>");
+  ostrel::test::WriteFile(broken,
+                          "<?xml version='1.0'?>\n<database><document form='Memo'><item name='Subject'>");
   const std::string gone = work + "/gone.nsf";
   ostrel::test::WriteFile(gone, "");
   AddFiles({projects, not_mail, broken, gone});  // listed: gone, broken, notes, Projects
@@ -298,7 +323,8 @@ TEST_F(WizardRunTest, DxlExportsAreImportedAndSourcesThatCannotBeReadFailAlone) 
       << "an imported export is shown under its own path";
   EXPECT_EQ(Statuses(), (QStringList{kFailed, kFailed, kFailed, kComplete}));
   ASSERT_EQ(wizard.dialogs.messages.size(), 1u);
-  EXPECT_TRUE(wizard.dialogs.messages[0].text.starts_with(u"Cannot import " + Utf8ToUtf16(broken) + u" :\r\n"))
+  EXPECT_TRUE(
+      wizard.dialogs.messages[0].text.starts_with(u"Cannot import " + Utf8ToUtf16(broken) + u" :\r\n"))
       << Utf16ToUtf8(wizard.dialogs.messages[0].text);
   EXPECT_EQ(completion_title, QStringLiteral("Saving Complete"));
   // Only the export gave PDFs, in the folder named after it.
@@ -310,7 +336,8 @@ TEST_F(WizardRunTest, DxlExportsAreImportedAndSourcesThatCannotBeReadFailAlone) 
 
 INSTANTIATE_TEST_SUITE_P(Workers, WizardExportTest, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == 1 ? std::string("InThisProcess") : std::string("TwoWorkerProcesses");
+                           return info.param == 1 ? std::string("InThisProcess")
+                                                  : std::string("TwoWorkerProcesses");
                          });
 
 }  // namespace

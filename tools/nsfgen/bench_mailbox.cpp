@@ -11,8 +11,7 @@
 
 namespace ostrel::nsfgen {
 
-bool MakeBenchMailbox(const std::string& name, int items, BenchMailbox* mailbox,
-                      std::string* error) {
+bool MakeBenchMailbox(const std::string& name, int items, BenchMailbox* mailbox, std::string* error) {
   std::string pattern = "/tmp/" + name + "-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');

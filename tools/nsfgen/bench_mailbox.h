@@ -15,7 +15,6 @@ struct BenchMailbox {
 // Makes the folder "/tmp/<name>-XXXXXX", points OSTREL_SYSROOT (and XDG_RUNTIME_DIR, for the
 // engine's runtime files) at it, and writes a bench mailbox of items there. False with error
 // set when either fails; the caller removes the folder when done.
-bool MakeBenchMailbox(const std::string& name, int items, BenchMailbox* mailbox,
-                      std::string* error);
+bool MakeBenchMailbox(const std::string& name, int items, BenchMailbox* mailbox, std::string* error);
 
 }  // namespace ostrel::nsfgen

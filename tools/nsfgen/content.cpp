@@ -8,10 +8,10 @@ namespace {
 
 const std::vector<std::string>& Words() {
   static const std::vector<std::string> words = {
-      "budget", "meeting", "report", "quarter", "review", "project", "schedule", "client",
-      "draft", "update", "plan", "team", "office", "travel", "invoice", "contract", "launch",
-      "design", "summary", "notes", "agenda", "figures", "proposal", "deadline", "order",
-      "the", "a", "for", "with", "about", "next", "week", "please", "see", "attached", "and"};
+      "budget",  "meeting", "report", "quarter", "review",   "project",  "schedule", "client",   "draft",
+      "update",  "plan",    "team",   "office",  "travel",   "invoice",  "contract", "launch",   "design",
+      "summary", "notes",   "agenda", "figures", "proposal", "deadline", "order",    "the",      "a",
+      "for",     "with",    "about",  "next",    "week",     "please",   "see",      "attached", "and"};
   return words;
 }
 
@@ -51,10 +51,10 @@ std::string Person::Inet() const {
 }
 
 const std::vector<Person>& People() {
-  static const std::vector<Person> people = {
-      {"Ann", "Lee"},     {"Bo", "Yu"},        {"Carla", "Mendes"}, {"David", "Okafor"},
-      {"Eva", "Novak"},   {"Farid", "Haddad"}, {"Grace", "Kim"},    {"Henrik", "Larsen"},
-      {"Ines", "Duarte"}, {"Jonas", "Weber"},  {"Keiko", "Sato"},   {"Liam", "Byrne"}};
+  static const std::vector<Person> people = {{"Ann", "Lee"},      {"Bo", "Yu"},         {"Carla", "Mendes"},
+                                             {"David", "Okafor"}, {"Eva", "Novak"},     {"Farid", "Haddad"},
+                                             {"Grace", "Kim"},    {"Henrik", "Larsen"}, {"Ines", "Duarte"},
+                                             {"Jonas", "Weber"},  {"Keiko", "Sato"},    {"Liam", "Byrne"}};
   return people;
 }
 
@@ -141,7 +141,8 @@ std::string ProseBody(Rng& rng, int paragraphs, bool extras) {
   }
   if (extras) {
     parts += TableXml({{"Item", "Amount"}, {"Travel", "1,200"}, {"Hardware", "3,450"}});
-    parts += Par("Details: " + Link("https://intranet.acme.example/budget", "budget page") + " " + Picture(), "2");
+    parts +=
+        Par("Details: " + Link("https://intranet.acme.example/budget", "budget page") + " " + Picture(), "2");
   }
   return RichText(parts);
 }

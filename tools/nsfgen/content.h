@@ -16,7 +16,9 @@ class Rng {
   // 0 .. n - 1 (n > 0); the same on every platform.
   int Below(int n) { return static_cast<int>(engine_() % static_cast<std::uint32_t>(n)); }
   template <typename T>
-  const T& Pick(const std::vector<T>& v) { return v[static_cast<std::size_t>(Below(static_cast<int>(v.size())))]; }
+  const T& Pick(const std::vector<T>& v) {
+    return v[static_cast<std::size_t>(Below(static_cast<int>(v.size())))];
+  }
 
  private:
   std::mt19937 engine_;

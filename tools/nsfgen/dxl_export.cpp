@@ -44,17 +44,21 @@ std::string DxlDatetime(const std::string& stored) {
     if (stored.size() == 10) return out;
     time = 11;
   }
-  return out + "T" + stored.substr(time, 2) + stored.substr(time + 3, 2) + stored.substr(time + 6, 2) + ",00" +
-         stored.substr(time + 8);
+  return out + "T" + stored.substr(time, 2) + stored.substr(time + 3, 2) + stored.substr(time + 6, 2) +
+         ",00" + stored.substr(time + 8);
 }
 
 void WriteValues(std::ostream& out, const NsfItem& item) {
-  const char* one = item.type == LNITEMTYPE_NUMBERS ? "number" : item.type == LNITEMTYPE_DATETIMES ? "datetime" : "text";
+  const char* one = item.type == LNITEMTYPE_NUMBERS     ? "number"
+                    : item.type == LNITEMTYPE_DATETIMES ? "datetime"
+                                                        : "text";
   const bool list = item.values.size() != 1;
   if (list) out << "<" << one << "list>";
   for (const std::string& v : item.values) {
     out << "<" << one << ">";
-    out << (item.type == LNITEMTYPE_DATETIMES ? DxlDatetime(v) : item.type == LNITEMTYPE_NUMBERS ? v : TextValue(v));
+    out << (item.type == LNITEMTYPE_DATETIMES ? DxlDatetime(v)
+            : item.type == LNITEMTYPE_NUMBERS ? v
+                                              : TextValue(v));
     out << "</" << one << ">";
   }
   if (list) out << "</" << one << "list>";
@@ -68,11 +72,13 @@ void WriteDocument(std::ostream& out, const DxlDocument& doc) {
   for (const NsfItem& item : doc.note->items) {
     if (item.name == "Form") continue;
     out << "<item name='" << XmlEscape(item.name) << "'>";
-    if (item.type == LNITEMTYPE_RICHTEXT) out << (item.values.empty() ? "<richtext/>" : item.values[0]);
+    if (item.type == LNITEMTYPE_RICHTEXT)
+      out << (item.values.empty() ? "<richtext/>" : item.values[0]);
     else if (item.type == LNITEMTYPE_MIME_PART)  // as Domino exports MIME by default: the raw record
-      out << "<rawitemdata type='502'>\n" << lnapi::EncodeBase64(item.values.empty() ? "" : item.values[0], 76)
-          << "</rawitemdata>";
-    else WriteValues(out, item);
+      out << "<rawitemdata type='502'>\n"
+          << lnapi::EncodeBase64(item.values.empty() ? "" : item.values[0], 76) << "</rawitemdata>";
+    else
+      WriteValues(out, item);
     out << "</item>\n";
   }
   for (const NsfAttachment& a : doc.note->attachments) {
@@ -94,8 +100,8 @@ std::string SyntheticUnid(std::size_t index) {
   return buf;
 }
 
-bool WriteDxlFile(const std::string& path, const std::string& title, const std::vector<DxlDocument>& documents,
-                  std::string* error) {
+bool WriteDxlFile(const std::string& path, const std::string& title,
+                  const std::vector<DxlDocument>& documents, std::string* error) {
   std::ofstream out(path, std::ios::binary);
   out << "<?xml version='1.0' encoding='utf-8'?>\n"
          "<!DOCTYPE database SYSTEM 'xmlschemas/domino_9_0_1.dtd'>\n"

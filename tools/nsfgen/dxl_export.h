@@ -18,8 +18,8 @@ struct DxlDocument {
 // dates get the zone +01:00, "$FILE" attachments their base64 data. Rich-text values are
 // written as they are and must be well-formed markup. False with a message when the file
 // cannot be written.
-bool WriteDxlFile(const std::string& path, const std::string& title, const std::vector<DxlDocument>& documents,
-                  std::string* error);
+bool WriteDxlFile(const std::string& path, const std::string& title,
+                  const std::vector<DxlDocument>& documents, std::string* error);
 
 // The UNID that the document of this index gets (the same for every file it is in).
 std::string SyntheticUnid(std::size_t index);

@@ -21,9 +21,10 @@ void DWord(std::string& out, std::uint32_t v) {
 
 // A 1x1 GIF of one red pixel.
 std::string Gif() {
-  return std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\x00\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00"
-                     "\x02\x02\x44\x01\x00;",
-                     35);
+  return std::string(
+      "GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\x00\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+      "\x02\x02\x44\x01\x00;",
+      35);
 }
 
 // A 2x1 Windows bitmap, 24 bits per pixel: one blue and one green pixel.
@@ -66,14 +67,14 @@ std::string NotesBitmap() {
   Word(header, 0);  // Flags
   Word(header, 0);
   DWord(header, 0);
-  Word(header, 2);  // Width
-  Word(header, 1);  // Height
-  Word(header, 8);  // BitsPerPixel
-  Word(header, 1);  // SamplesPerPixel
-  Word(header, 8);  // BitsPerSample
-  Word(header, 1);  // SegmentCount
-  Word(header, 2);  // ColorCount
-  Word(header, 0);  // PatternCount
+  Word(header, 2);                                          // Width
+  Word(header, 1);                                          // Height
+  Word(header, 8);                                          // BitsPerPixel
+  Word(header, 1);                                          // SamplesPerPixel
+  Word(header, 8);                                          // BitsPerSample
+  Word(header, 1);                                          // SegmentCount
+  Word(header, 2);                                          // ColorCount
+  Word(header, 0);                                          // PatternCount
   const std::string colors("\xFF\x00\x00\x00\x00\xFF", 6);  // red, blue
   std::string segment;
   DWord(segment, 0);
@@ -114,7 +115,9 @@ std::string Ids(bool view, bool document) {
 }  // namespace
 
 std::vector<EdgeMail> EdgeRichMails() {
-  const std::string png = "<png>iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==</png>";
+  const std::string png =
+      "<png>iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==<"
+      "/png>";
   std::vector<EdgeMail> mails;
   mails.push_back(
       {"Links to Notes documents",
@@ -122,21 +125,24 @@ std::vector<EdgeMail> EdgeRichMails() {
              Par("No description: <doclink " + Ids(true, true) + "/>") +
              Par("The inbox: <viewlink " + Ids(true, false) + " description='Inbox of Jane Doe'/>") +
              Par("Her mail file: <databaselink " + Ids(false, false) + " description='Mail of Jane Doe'/>") +
-             Par("A hotspot: <doclink " + Ids(true, true) + " description='Budget minutes' showborder='false'>"
+             Par("A hotspot: <doclink " + Ids(true, true) +
+                 " description='Budget minutes' showborder='false'>"
                  "open the minutes</doclink>") +
              Par("The agenda on the web: " + Link("https://www.example.com/agenda", "agenda page")))},
        {}});
   mails.push_back(
       {"Lists of every type",
-       {Body("<pardef id='3' list='number'/><pardef id='4' list='bullet'/><pardef id='5' list='square'/>"
-             "<pardef id='6' list='alphaupper'/><pardef id='7' list='alphalower'/><pardef id='8' list='romanupper'/>"
-             "<pardef id='9' list='romanlower'/><pardef id='10' list='circle'/><pardef id='11' list='uncheck'/>"
-             "<pardef id='12' list='check'/>" +
-             Par("Numbered first", "3") + Par("Numbered second", "3") + Par("Bullet item", "4") +
-             Par("Square item", "5") + Par("Upper letter first", "6") + Par("Upper letter second", "6") +
-             Par("Lower letter item", "7") + Par("Upper roman first", "8") + Par("Upper roman second", "8") +
-             Par("Lower roman item", "9") + Par("Circle item", "10") + Par("Open task", "11") +
-             Par("Done task", "12"))},
+       {Body(
+           "<pardef id='3' list='number'/><pardef id='4' list='bullet'/><pardef id='5' list='square'/>"
+           "<pardef id='6' list='alphaupper'/><pardef id='7' list='alphalower'/><pardef id='8' "
+           "list='romanupper'/>"
+           "<pardef id='9' list='romanlower'/><pardef id='10' list='circle'/><pardef id='11' list='uncheck'/>"
+           "<pardef id='12' list='check'/>" +
+           Par("Numbered first", "3") + Par("Numbered second", "3") + Par("Bullet item", "4") +
+           Par("Square item", "5") + Par("Upper letter first", "6") + Par("Upper letter second", "6") +
+           Par("Lower letter item", "7") + Par("Upper roman first", "8") + Par("Upper roman second", "8") +
+           Par("Lower roman item", "9") + Par("Circle item", "10") + Par("Open task", "11") +
+           Par("Done task", "12"))},
        {}});
   mails.push_back(
       {"Pictures of every format",
@@ -149,52 +155,61 @@ std::vector<EdgeMail> EdgeRichMails() {
        {}});
   mails.push_back(
       {"Code and hidden paragraphs",
-       {Body("<pardef id='3' hide='print'/><pardef id='4'><code event='hidewhen'><formula>@IsNewDoc</formula>"
-             "</code></pardef>" +
-             Par("Computed: <computedtext><code event='value'><formula>@UserName</formula></code></computedtext> "
-                 "stored value") +
-             Par("<button><code event='click'><formula>@Command([Compose]; \"Memo\")</formula></code>New memo</button>") +
-             Par("<actionhotspot><code event='click'><lotusscript>Print \"never printed\"</lotusscript></code>"
-                 "Run the agent</actionhotspot>") +
-             Par("<popup><popuptext>The popup's own text</popuptext>Point here</popup>") +
-             Par("Hidden when printed", "3") + Par("Shown with a hide-when formula", "4") +
-             "<section><sectiontitle pardef='1'><text>Section title</text></sectiontitle>" +
-             Par("Section content expanded") + "</section>")},
+       {Body(
+           "<pardef id='3' hide='print'/><pardef id='4'><code event='hidewhen'><formula>@IsNewDoc</formula>"
+           "</code></pardef>" +
+           Par("Computed: <computedtext><code "
+               "event='value'><formula>@UserName</formula></code></computedtext> "
+               "stored value") +
+           Par("<button><code event='click'><formula>@Command([Compose]; \"Memo\")</formula></code>New "
+               "memo</button>") +
+           Par("<actionhotspot><code event='click'><lotusscript>Print \"never printed\"</lotusscript></code>"
+               "Run the agent</actionhotspot>") +
+           Par("<popup><popuptext>The popup's own text</popuptext>Point here</popup>") +
+           Par("Hidden when printed", "3") + Par("Shown with a hide-when formula", "4") +
+           "<section><sectiontitle pardef='1'><text>Section title</text></sectiontitle>" +
+           Par("Section content expanded") + "</section>")},
        {}});
   mails.push_back(
       {"Rules, column widths and borders",
-       {Body(Par("Above the rule") + "<horizrule height='2px' width='100%' use3dshading='true' color='gray'/>" +
+       {Body(Par("Above the rule") +
+             "<horizrule height='2px' width='100%' use3dshading='true' color='gray'/>" +
              Par("Below the rule") +
              "<table widthtype='fixedleft' cellborderstyle='solid'><tablecolumn width='1in'/>"
-             "<tablecolumn width='3in'/><tablerow><tablecell borderwidth='1px'>" + Par("Narrow") +
-             "</tablecell><tablecell borderwidth='0px 2px 2px 0px'>" + Par("Wide column") +
+             "<tablecolumn width='3in'/><tablerow><tablecell borderwidth='1px'>" +
+             Par("Narrow") + "</tablecell><tablecell borderwidth='0px 2px 2px 0px'>" + Par("Wide column") +
              "</tablecell></tablerow></table>" +
              "<table widthtype='fitmargins'><tablecolumn width='25%'/><tablecolumn width='75%'/><tablerow>"
-             "<tablecell>" + Par("A quarter") + "</tablecell><tablecell>" + Par("Three quarters") +
+             "<tablecell>" +
+             Par("A quarter") + "</tablecell><tablecell>" + Par("Three quarters") +
              "</tablecell></tablerow></table>")},
        {}});
-  mails.push_back({"OLE object with a preview",
-                   {Body(Par("The sheet:") + Par("<objectref name='EXT41392' class='Excel.Sheet.8' displayname="
-                                                 "'Budget 2014' version='2' type='embedded'><picture width='64px' "
-                                                 "height='32px'>" + png + "</picture></objectref>"))},
-                   {{"Budget 2014.ole", "OLE storage of Budget 2014"}}});
-  mails.push_back({"OLE object without a preview",
-                   {Body(Par("The report:") + Par("<objectref name='EXT41400' class='Word.Document.8' displayname="
-                                                  "'Quarterly report' version='2' type='embedded'/>"))},
-                   {{"Quarterly report.ole", "OLE storage of Quarterly report"}}});
   mails.push_back(
-      {"Right-to-left paragraphs",
-       {Body("<pardef id='3' align='right' readingorder='rtl'/>" +
-             Par("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D", "3") +
-             Par("Latin right-aligned", "3"))},
-       {}});
-  mails.push_back({"Posted in New York", With(ZonedDates(), Body(Par("Posted at 1:18 PM New York summer time."))), {}});
-  mails.push_back({"Delivery failure report",
-                   With(With(With(With(ZonedDates(), TextItem("Form", {"NonDelivery Report"})),
-                                  TextItem("FailureReason", {"User bob.gone not listed in Domino Directory"})),
-                             TextItem("IntendedRecipient", {"bob.gone@acme.example"})),
-                        RichTextItem("Body", "<richtext><par/></richtext>")),
+      {"OLE object with a preview",
+       {Body(Par("The sheet:") + Par("<objectref name='EXT41392' class='Excel.Sheet.8' displayname="
+                                     "'Budget 2014' version='2' type='embedded'><picture width='64px' "
+                                     "height='32px'>" +
+                                     png + "</picture></objectref>"))},
+       {{"Budget 2014.ole", "OLE storage of Budget 2014"}}});
+  mails.push_back(
+      {"OLE object without a preview",
+       {Body(Par("The report:") + Par("<objectref name='EXT41400' class='Word.Document.8' displayname="
+                                      "'Quarterly report' version='2' type='embedded'/>"))},
+       {{"Quarterly report.ole", "OLE storage of Quarterly report"}}});
+  mails.push_back({"Right-to-left paragraphs",
+                   {Body("<pardef id='3' align='right' readingorder='rtl'/>" +
+                         Par("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D", "3") +
+                         Par("Latin right-aligned", "3"))},
                    {}});
+  mails.push_back(
+      {"Posted in New York", With(ZonedDates(), Body(Par("Posted at 1:18 PM New York summer time."))), {}});
+  mails.push_back(
+      {"Delivery failure report",
+       With(With(With(With(ZonedDates(), TextItem("Form", {"NonDelivery Report"})),
+                      TextItem("FailureReason", {"User bob.gone not listed in Domino Directory"})),
+                 TextItem("IntendedRecipient", {"bob.gone@acme.example"})),
+            RichTextItem("Body", "<richtext><par/></richtext>")),
+       {}});
   return mails;
 }
 

@@ -27,17 +27,14 @@ struct ViewDef {
 };
 
 constexpr ViewDef kStandardViews[] = {
-    {"($Inbox)", true},     {"($Sent)", false},      {"($Drafts)", false},
-    {"($All)", false},      {"($Trash)", true},      {"($JunkMail)", true},
-    {"($Alarms)", false},   {"($Calendar)", false},  {"($Meetings)", false},
-    {"($ToDo)", false},     {"($Journal)", false},   {"($Follow-Up)", false},
-    {"My Contacts", false}, {"Mail By Category", false}, {"By Diary Date", false},
-    {"($Threads)", false},  {"Projects", true},      {"Projects\\2009", true},
-    {"Empty Folder", true}};
+    {"($Inbox)", true},     {"($Sent)", false},          {"($Drafts)", false},     {"($All)", false},
+    {"($Trash)", true},     {"($JunkMail)", true},       {"($Alarms)", false},     {"($Calendar)", false},
+    {"($Meetings)", false}, {"($ToDo)", false},          {"($Journal)", false},    {"($Follow-Up)", false},
+    {"My Contacts", false}, {"Mail By Category", false}, {"By Diary Date", false}, {"($Threads)", false},
+    {"Projects", true},     {"Projects\\2009", true},    {"Empty Folder", true}};
 
 constexpr ViewDef kEdgeViews[] = {
-    {"All Documents", false}, {"mail by category", false}, {"Archive: 2010?", true},
-    {"Проекты", true}};
+    {"All Documents", false}, {"mail by category", false}, {"Archive: 2010?", true}, {"Проекты", true}};
 
 struct Doc {
   NsfNote note;
@@ -54,8 +51,8 @@ bool Has(const NsfNote& note, const char* name) {
 
 // The kind that the converter decides from the items a note has.
 std::string KindOf(const NsfNote& note) {
-  for (const char* n : {"MiddleInitial", "BusinessAddress", "CellPhoneNumber", "OfficePhoneNumber",
-                        "LastName", "FirstName"})
+  for (const char* n :
+       {"MiddleInitial", "BusinessAddress", "CellPhoneNumber", "OfficePhoneNumber", "LastName", "FirstName"})
     if (Has(note, n)) return "contact";
   if (Has(note, "Location")) return "calendar";
   if (Has(note, "DueDate")) return "task";
@@ -159,8 +156,7 @@ class Mailbox {
   }
 
   // The converter's own standard views, and those of the edge profile.
-  bool Write(const std::string& path, bool edgeViews, std::vector<SummaryView>* summary,
-             std::string* error) {
+  bool Write(const std::string& path, bool edgeViews, std::vector<SummaryView>* summary, std::string* error) {
     NsfWriter writer;
     if (!writer.Create(path, error)) return false;
     writer.SetTitle("Synthetic mailbox");
@@ -176,8 +172,9 @@ class Mailbox {
         for (const std::string& name : docs_[i].views) {
           if (name != v.name) continue;
           entries.push_back(ids[i]);
-          const int attachments = docs_[i].attachments >= 0 ? docs_[i].attachments
-                                                             : static_cast<int>(docs_[i].note.attachments.size());
+          const int attachments = docs_[i].attachments >= 0
+                                      ? docs_[i].attachments
+                                      : static_cast<int>(docs_[i].note.attachments.size());
           sv.entries.push_back({KindOf(docs_[i].note), ids[i], docs_[i].subject, attachments});
         }
       }
@@ -196,7 +193,8 @@ class Mailbox {
       if (std::string(v.name) == dxl::kAllDocumentsView) continue;
       std::string stem = dxl::ExportFileStem(v.name);
       if (stem.empty() && !v.isFolder) continue;
-      if (stem.empty()) std::replace_copy(v.name, v.name + std::strlen(v.name), std::back_inserter(stem), '\\', '/');
+      if (stem.empty())
+        std::replace_copy(v.name, v.name + std::strlen(v.name), std::back_inserter(stem), '\\', '/');
       auto file = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.first == stem; });
       if (file == files.end()) file = files.insert(files.end(), {stem, {}});
       for (std::size_t i = 0; i < docs_.size(); ++i)
@@ -284,8 +282,8 @@ void AddSample(Mailbox& m) {
     m.Add(std::move(n), i ? "Book travel" : "Prepare budget slides", {"($ToDo)", "($All)"});
   }
   for (int i = 0; i < 2; ++i) {
-    NsfNote n = m.Journal(me, 10 + i, i ? std::vector<std::string>{"Personal"}
-                                         : std::vector<std::string>{"Work", "Travel"});
+    NsfNote n = m.Journal(
+        me, 10 + i, i ? std::vector<std::string>{"Personal"} : std::vector<std::string>{"Work", "Travel"});
     n.items.push_back(RichTextItem("Body", ProseBody(r, 2, false)));
     m.Add(std::move(n), i ? "Weekend ideas" : "Conference day one", {"($Journal)", "By Diary Date"});
   }
@@ -306,8 +304,8 @@ void AddEdge(Mailbox& m) {
   Rng& r = m.rng();
   const Person& me = P(0);
   // Subjects with each character that file names cannot hold, and all of them at once.
-  const char* nine[] = {"Quote \" in subject", "Star * in subject", "Slash / in subject",
-                        "Colon : in subject", "Less < in subject", "Greater > in subject",
+  const char* nine[] = {"Quote \" in subject",   "Star * in subject",       "Slash / in subject",
+                        "Colon : in subject",    "Less < in subject",       "Greater > in subject",
                         "Question ? in subject", "Backslash \\ in subject", "Pipe | in subject",
                         "All \"*/:<>?\\| nine"};
   for (const char* s : nine) {
@@ -364,16 +362,17 @@ void AddEdge(Mailbox& m) {
   // Text beyond Latin-1 in subject, body and folder names.
   {
     NsfNote n = m.Mail(P(10), {me}, 37, true);
-    n.items.push_back(RichTextItem(
-        "Body", RichText(Par("Ελληνικά, Русский, 日本語のテキスト, emoji 😀, café") +
-                         Par(Run("中文 粗体", "style=\"bold\" color=\"red\"")))));
+    n.items.push_back(
+        RichTextItem("Body", RichText(Par("Ελληνικά, Русский, 日本語のテキスト, emoji 😀, café") +
+                                      Par(Run("中文 粗体", "style=\"bold\" color=\"red\"")))));
     m.Add(std::move(n), "Grüße – Привет – 日本語 😀", {"($Inbox)", "($All)", "Проекты"});
   }
   // Attachments: two of the same name, one without extension, one with illegal characters.
   {
     NsfNote n = m.Mail(P(11), {me}, 38, true);
     n.items.push_back(RichTextItem(
-        "Body", RichText(Par("Files attached: <attachmentref name=\"report.pdf\" displayname=\"report.pdf\"/>"))));
+        "Body",
+        RichText(Par("Files attached: <attachmentref name=\"report.pdf\" displayname=\"report.pdf\"/>"))));
     n.attachments.push_back({"report.pdf", AttachmentBytes(r, 1200, "%PDF-1.4\n")});
     n.attachments.push_back({"report.pdf", AttachmentBytes(r, 900, "%PDF-1.4\n")});
     n.attachments.push_back({"README", "Read me first.\n"});
@@ -414,9 +413,12 @@ void AddEdge(Mailbox& m) {
   for (EdgeMail& e : EdgeRichMails()) {
     NsfNote n = m.Mail(P(3), {me}, 45, true);
     for (NsfItem& item : e.items) {
-      auto same = std::find_if(n.items.begin(), n.items.end(), [&](const NsfItem& i) { return i.name == item.name; });
-      if (same != n.items.end()) *same = std::move(item);
-      else n.items.push_back(std::move(item));
+      auto same =
+          std::find_if(n.items.begin(), n.items.end(), [&](const NsfItem& i) { return i.name == item.name; });
+      if (same != n.items.end())
+        *same = std::move(item);
+      else
+        n.items.push_back(std::move(item));
     }
     n.attachments = std::move(e.attachments);
     m.Add(std::move(n), e.subject, {"($Inbox)", "($All)"});
@@ -452,9 +454,12 @@ void AddBench(Mailbox& m, int count) {
         m.AddMime(BenchMimeMail(r, i, i % 10 == 3), {"($All)", "($Inbox)"});
         continue;
       }
-      NsfNote n = m.Mail(sent || draft ? me : P(1 + r.Below(11)), {P(r.Below(12)), P(r.Below(12))}, day, !draft);
-      n.items.push_back(RichTextItem("Body", i % 97 == 0 ? LargeBody(r, 64000) : ProseBody(r, 2 + r.Below(4), i % 5 == 0)));
-      if (i % 10 == 0) n.attachments.push_back({"file" + std::to_string(i) + ".bin", AttachmentBytes(r, 4096)});
+      NsfNote n =
+          m.Mail(sent || draft ? me : P(1 + r.Below(11)), {P(r.Below(12)), P(r.Below(12))}, day, !draft);
+      n.items.push_back(
+          RichTextItem("Body", i % 97 == 0 ? LargeBody(r, 64000) : ProseBody(r, 2 + r.Below(4), i % 5 == 0)));
+      if (i % 10 == 0)
+        n.attachments.push_back({"file" + std::to_string(i) + ".bin", AttachmentBytes(r, 4096)});
       std::vector<std::string> views = {"($All)"};
       views.push_back(sent ? "($Sent)" : draft ? "($Drafts)" : pick < 57 ? "Projects" : "($Inbox)");
       if (pick >= 57) views.push_back("Projects\\2009");
@@ -477,7 +482,6 @@ void AddBench(Mailbox& m, int count) {
   }
 }
 
-
 }  // namespace
 
 bool Generate(const Options& options, const std::string& path, std::vector<SummaryView>* summary,
@@ -489,8 +493,10 @@ bool Generate(const Options& options, const std::string& path, std::vector<Summa
     AddSample(m);
     AddEdge(m);
   } else if (options.profile == "bench") {
-    if (options.mail == "mixed") AddBench(m, options.items);
-    else if (options.mail == "mime" || options.mail == "richtext") AddBenchMail(m, options.items, options.mail == "mime");
+    if (options.mail == "mixed")
+      AddBench(m, options.items);
+    else if (options.mail == "mime" || options.mail == "richtext")
+      AddBenchMail(m, options.items, options.mail == "mime");
     else {
       *error = "unknown mail \"" + options.mail + "\" (mixed, mime or richtext)";
       return false;
@@ -516,8 +522,12 @@ std::string SummaryToJson(const std::vector<SummaryView>& summary) {
   for (const SummaryView& view : summary) {
     json entries = json::array();
     for (const SummaryEntry& e : view.entries)
-      entries.push_back({{"kind", e.kind}, {"noteid", e.noteId}, {"subject", e.subject}, {"attachments", e.attachments}});
-    views.push_back({{"name", view.name}, {"folder", view.isFolder}, {"count", view.entries.size()}, {"entries", entries}});
+      entries.push_back(
+          {{"kind", e.kind}, {"noteid", e.noteId}, {"subject", e.subject}, {"attachments", e.attachments}});
+    views.push_back({{"name", view.name},
+                     {"folder", view.isFolder},
+                     {"count", view.entries.size()},
+                     {"entries", entries}});
   }
   return json{{"views", views}}.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }

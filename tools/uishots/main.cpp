@@ -35,7 +35,6 @@
 #include "ui/wizard_host.h"
 #include "ui/pages/wizard_run.h"
 
-
 using namespace ostrel::ui;
 using ostrel::uishots::DialogStep;
 
@@ -64,8 +63,9 @@ bool WaitFor(const std::function<bool()>& done) {
 
 // Converts the mailboxes from page 0 into ~/PDF and photographs page 2 while the run works
 // and after it.
-bool ShootRun(CMainFrame& frame, const std::vector<std::u16string>& mailboxes, ostrel::uishots::ShotDialogs& dialogs,
-              ostrel::uishots::ShotRunner& runner, ostrel::uishots::Shooter& shooter) {
+bool ShootRun(CMainFrame& frame, const std::vector<std::u16string>& mailboxes,
+              ostrel::uishots::ShotDialogs& dialogs, ostrel::uishots::ShotRunner& runner,
+              ostrel::uishots::Shooter& shooter) {
   C1MeskWelcomeView* sources = frame.Host()->WelcomePage();
   C3MeskSaveNsfToPst* saving = frame.Host()->SavePage();
   sources->RemoveAll();
@@ -160,7 +160,8 @@ int main(int argc, char** argv) {
                      prompt.FolderField()->setText(QStringLiteral("/home/ann/PDF"));
                      prompt.FileNameField()->setText(QStringLiteral("Mail2009"));
                    },
-                   QStringLiteral("long-path"), {}}};
+                   QStringLiteral("long-path"),
+                   {}}};
   CLongPathDlg long_path(u"Projects\\2009\\", dialogs, frame.get());
   runner.Exec(long_path);
 
@@ -168,11 +169,14 @@ int main(int argc, char** argv) {
       {QStringLiteral("completion"),
        [&] {
          return std::make_unique<CCompletionDlg>(QStringLiteral("Saving Complete"),
-                                                 QStringLiteral("/home/ann/PDF/ConvertedItems"), dialogs, frame.get());
+                                                 QStringLiteral("/home/ann/PDF/ConvertedItems"), dialogs,
+                                                 frame.get());
        }},
-      {QStringLiteral("ghostscript-missing"), [&] { return std::make_unique<CGhostscriptDlg>(dialogs, frame.get()); }},
+      {QStringLiteral("ghostscript-missing"),
+       [&] { return std::make_unique<CGhostscriptDlg>(dialogs, frame.get()); }},
       {QStringLiteral("about"), [&] { return std::make_unique<CAboutDlg>(dialogs, frame.get()); }},
-      {QStringLiteral("advance-settings"), [&] { return std::make_unique<CDlgAdvanceSettings>(frame.get()); }},
+      {QStringLiteral("advance-settings"),
+       [&] { return std::make_unique<CDlgAdvanceSettings>(frame.get()); }},
   };
   for (const auto& [name, make] : windows) {
     const std::unique_ptr<QDialog> dialog = make();

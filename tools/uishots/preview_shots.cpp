@@ -56,7 +56,8 @@ void ShootPreviewPage(ui::CMainFrame& frame, Shooter& shooter) {
     projects->setCheckState(0, Qt::Checked);
   page->OnFolderClicked(QStringLiteral("($Inbox)\\"));
   WaitFor([&] { return !page->WorkerRunning(); });
-  if (QTreeWidgetItem* inbox = page->Tree()->FindFolderPath(u"($Inbox)\\")) page->Tree()->setCurrentItem(inbox);
+  if (QTreeWidgetItem* inbox = page->Tree()->FindFolderPath(u"($Inbox)\\"))
+    page->Tree()->setCurrentItem(inbox);
   ui::CItemGrid* grid = page->ItemList();
   for (int row = 0; row < grid->RowCount(); ++row) {
     if (grid->Model()->Row(row).subject != u"Budget 2009 first draft") continue;
@@ -72,7 +73,8 @@ void ShootDominoDialog(ui::CMainFrame& frame, ShotRunner& runner, ShotDialogs& d
   for (const char* database : {"mail/asmith.nsf", "mail/bjones.nsf", "mail/ckumar.nsf", "archive/2009.nsf"})
     if (!WriteMailbox("sample", JoinPath(notes, std::string("hub/") + database))) return;
   std::ofstream(JoinPath(notes, "notes.ini"))
-      << "Directory=data\nServer1=Hub/Acme\nServer1_Directory=hub\nServer2=Mail01/Acme\nServer2_Directory=hub\n";
+      << "Directory=data\nServer1=Hub/Acme\nServer1_Directory=hub\nServer2=Mail01/"
+         "Acme\nServer2_Directory=hub\n";
 
   ui::CDominoServerFileDlg dialog(frame, &frame);
   dialogs.box_names = {QStringLiteral("question-enumerate")};
@@ -83,7 +85,8 @@ void ShootDominoDialog(ui::CMainFrame& frame, ShotRunner& runner, ShotDialogs& d
                      dialog.SearchButton()->click();
                      WaitFor([&] { return !dialog.Busy(); });
                      QTableWidget* servers = dialog.ServerList();
-                     const QList<QTableWidgetItem*> hub = servers->findItems(QStringLiteral("HUB/ACME"), Qt::MatchExactly);
+                     const QList<QTableWidgetItem*> hub =
+                         servers->findItems(QStringLiteral("HUB/ACME"), Qt::MatchExactly);
                      if (hub.isEmpty()) return;
                      servers->setCurrentItem(hub.front());
                      dialog.ServerClicked();

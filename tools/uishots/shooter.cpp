@@ -41,7 +41,8 @@ void Shooter::Shoot(QWidget& window, const QString& name) {
   QPainter painter(&image);
   painter.setPen(Qt::white);
   painter.setFont(caption_font);
-  painter.drawText(QRect(8, 0, logical.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft, window.windowTitle());
+  painter.drawText(QRect(8, 0, logical.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft,
+                   window.windowTitle());
   painter.drawPixmap(0, bar, client);
   painter.end();
   image.save(folder_ + QLatin1Char('/') + name + QStringLiteral(".png"));

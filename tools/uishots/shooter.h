@@ -60,7 +60,9 @@ class ShotDialogs : public UserDialogs {
   void ShowMessage(std::u16string_view text, MessageIcon icon) override;
   Answer Ask(std::u16string_view text) override;
   std::vector<std::u16string> ChooseFiles(const FileChoice&) override { return files; }
-  std::optional<std::u16string> ChooseFolder(std::u16string_view, std::u16string_view) override { return folder; }
+  std::optional<std::u16string> ChooseFolder(std::u16string_view, std::u16string_view) override {
+    return folder;
+  }
   bool OpenUrl(std::u16string_view) override { return true; }
   bool OpenFolder(std::u16string_view) override { return true; }
 

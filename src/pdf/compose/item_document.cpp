@@ -67,7 +67,8 @@ bool HasLinks(const RichDocument& document) {
       continue;
     }
     for (const Cell& cell : block.row->cells)
-      if (std::any_of(cell.paragraphs.begin(), cell.paragraphs.end(), [](const Paragraph& p) { return HasLinks(p); }))
+      if (std::any_of(cell.paragraphs.begin(), cell.paragraphs.end(),
+                      [](const Paragraph& p) { return HasLinks(p); }))
         return true;
   }
   return false;

@@ -1,6 +1,5 @@
 #include "pdf/compose/page_loop.h"
 
-
 namespace ostrel {
 
 namespace {

@@ -22,7 +22,8 @@ constexpr int kMaxMoveTries = 1000;
 // target's name. Returns the copy's path, or an empty text with err set.
 std::string CopyBeside(const std::string& source, const std::string& target, int& err) {
   const std::size_t slash = target.find_last_of('/');
-  std::string copy = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".pdfcopy-XXXXXX";
+  std::string copy =
+      (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".pdfcopy-XXXXXX";
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
     err = errno;
@@ -43,8 +44,10 @@ std::string CopyBeside(const std::string& source, const std::string& target, int
     }
     for (ssize_t done = 0; err == 0 && done < n;) {
       const ssize_t w = ::write(out, buffer + done, n - done);
-      if (w >= 0) done += w;
-      else if (errno != EINTR) err = errno;
+      if (w >= 0)
+        done += w;
+      else if (errno != EINTR)
+        err = errno;
     }
   }
   // mkostemp makes the file private; the PDF gets the mode it had, as a PDF moved in place.
@@ -95,7 +98,8 @@ int MoveNoReplace(const std::string& source, const std::string& target) {
 
 }  // namespace
 
-std::optional<std::string> MovePdf(const std::string& source, std::u16string_view target, std::string* error) {
+std::optional<std::string> MovePdf(const std::string& source, std::u16string_view target,
+                                   std::string* error) {
   for (int attempt = 0; attempt < kMaxMoveTries; ++attempt) {
     const std::string path = ToDiskPath(UniqueFilePath(target));
     const int err = MoveNoReplace(source, path);

@@ -29,7 +29,8 @@ std::optional<std::string> Fail(std::string* error, std::string why) {
 // the umask; a hidden name that no unique PDF name can take. Its path, or empty with *error.
 std::string NewTemporaryPdf(const std::string& target, int& fd, std::string* error) {
   static std::atomic<unsigned long> counter{0};
-  const std::string stem = target.substr(0, target.find_last_of('/') + 1) + ".ostrel-" + std::to_string(::getpid()) + "-";
+  const std::string stem =
+      target.substr(0, target.find_last_of('/') + 1) + ".ostrel-" + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string path = stem + std::to_string(counter++) + ".part";
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -62,8 +63,10 @@ std::string WriteTemporary(const std::string& pdf, const PdfFinishing& finishing
 
 }  // namespace
 
-std::optional<std::string> ProduceDirectPdf(const DirectRequest& request, std::string& buffer, std::string* error) {
-  const RichDocument document = ComposeItemDocument(request.body, request.kind, JoinHeaderLines(request.header));
+std::optional<std::string> ProduceDirectPdf(const DirectRequest& request, std::string& buffer,
+                                            std::string* error) {
+  const RichDocument document =
+      ComposeItemDocument(request.body, request.kind, JoinHeaderLines(request.header));
   const PaperSize paper = PaperOf(request.settings.paper_size).value_or(DefaultPaper());
   const PageGeometry geometry = PageGeometryOf(paper.width_pt, paper.height_pt, kPrinterDpi);
 

@@ -35,6 +35,7 @@ struct DirectRequest {
 // used, an attachment cannot be read, or the PDF cannot be written or renamed in the output
 // folder. The file has the mode a new file gets from the umask. Nothing is left in the output
 // folder on failure.
-std::optional<std::string> ProduceDirectPdf(const DirectRequest& request, std::string& buffer, std::string* error);
+std::optional<std::string> ProduceDirectPdf(const DirectRequest& request, std::string& buffer,
+                                            std::string* error);
 
 }  // namespace ostrel

@@ -72,9 +72,9 @@ bool SetEncryption(QPDFWriter& writer, const PdfProtection& p, std::string* erro
   const bool fill_forms = allowed(9), accessibility = allowed(10), assemble = allowed(11);
   const qpdf_r3_print_e print_level = !print ? qpdf_r3p_none : allowed(12) ? qpdf_r3p_full : qpdf_r3p_low;
   if (p.method == EncryptionMethod::Aes256) {
-    writer.setR6EncryptionParameters(Utf16ToUtf8(p.user_password).c_str(), Utf16ToUtf8(p.owner_password).c_str(),
-                                     accessibility, extract, assemble, annotate, fill_forms, modify, print_level,
-                                     true);
+    writer.setR6EncryptionParameters(Utf16ToUtf8(p.user_password).c_str(),
+                                     Utf16ToUtf8(p.owner_password).c_str(), accessibility, extract, assemble,
+                                     annotate, fill_forms, modify, print_level, true);
     return true;
   }
   std::string user, owner;
@@ -82,8 +82,8 @@ bool SetEncryption(QPDFWriter& writer, const PdfProtection& p, std::string* erro
     if (error) *error = "a PDF password holds a character that RC4 encryption cannot carry (above U+00FF)";
     return false;
   }
-  writer.setR3EncryptionParametersInsecure(user.c_str(), owner.c_str(), accessibility, extract, assemble, annotate,
-                                           fill_forms, modify, print_level);
+  writer.setR3EncryptionParametersInsecure(user.c_str(), owner.c_str(), accessibility, extract, assemble,
+                                           annotate, fill_forms, modify, print_level);
   return true;
 }
 

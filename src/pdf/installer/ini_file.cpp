@@ -13,7 +13,9 @@ namespace ostrel {
 
 namespace {
 
-bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f'; }
+bool IsSpace(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
+}
 
 std::u16string_view Trim(std::u16string_view s) {
   while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -131,7 +133,8 @@ void CIniFile::Save() {
     for (const auto& k : s->keys_) text += k->name_ + u"=" + k->value_ + u"\n";
   }
   const std::string bytes = EncodeSingleByte(text);
-  if (::lseek(fd_, 0, SEEK_SET) < 0 || ::ftruncate(fd_, 0) != 0) throw SystemFileError("cannot truncate", path_);
+  if (::lseek(fd_, 0, SEEK_SET) < 0 || ::ftruncate(fd_, 0) != 0)
+    throw SystemFileError("cannot truncate", path_);
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);

@@ -70,7 +70,8 @@ int RunInstaller(const std::vector<std::string>& args, const InstallerOptions& o
     out << "No previous installation found.\n\n" << std::flush;
     complete = Install(platform, options, out, boxes);
   }
-  out << (complete ? "Vantor PS Printer installation complete.\n" : "Vantor PS Printer installation failed.\n")
+  out << (complete ? "Vantor PS Printer installation complete.\n"
+                   : "Vantor PS Printer installation failed.\n")
       << std::flush;
   return 0;
 }

@@ -32,8 +32,10 @@ void RecordPortFailure() {
   MakeFolders(WindowsDirectory());
   CIniFile profile;
   try {
-    if (RegularFileExists(ProfileFile())) profile.OpenReadWrite(ProfileFile());
-    else profile.Create(ProfileFile());
+    if (RegularFileExists(ProfileFile()))
+      profile.OpenReadWrite(ProfileFile());
+    else
+      profile.Create(ProfileFile());
     if (!profile.IsOpen()) return;
     profile.SetValue(profile.FindOrAddKey(profile.FindOrAddSection(kSectionName), u"Install"), u"2");
     profile.Save();
@@ -72,7 +74,8 @@ bool InstallationComplete(const InstallerOptions& options, UserDialogs& boxes) {
   if (gs_path.empty() || !RegularFileExists(N(gs_path))) return false;
 
   RegistryKey port;
-  const long rc = port.Open(Hive::LocalMachine, spooler::PortConfigurationKey(kMonitorName, kPortName), RegAccess::All);
+  const long rc =
+      port.Open(Hive::LocalMachine, spooler::PortConfigurationKey(kMonitorName, kPortName), RegAccess::All);
   if (rc == kErrorAccessDenied) return true;
   if (rc != kErrorSuccess) return false;
   std::u16string command;
@@ -138,7 +141,7 @@ bool InstallPort(UserDialogs& boxes) {
   const long call = spooler::XcvData(xcv, u"AddPort", input, kXcvOutputBytes, status);
   if (call != kErrorSuccess || status != kErrorSuccess) {
     boxes.ShowMessage(spooler::SystemErrorText(call != kErrorSuccess ? call : static_cast<long>(status)),
-               MessageIcon::Information);
+                      MessageIcon::Information);
     RecordPortFailure();
   }
   spooler::ClosePrinter(xcv);

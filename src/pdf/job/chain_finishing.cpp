@@ -38,8 +38,7 @@ std::string MakeStagingFolder() {
 }
 
 std::optional<std::string> FinishStagedPdf(const std::string& staging, const PdfFinishing& finishing,
-                                           std::u16string_view target,
-                                           std::string* error) {
+                                           std::u16string_view target, std::string* error) {
   std::string staged;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(staging, ec))

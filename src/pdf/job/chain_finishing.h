@@ -32,7 +32,6 @@ PdfSettings ChainJobSettings(PdfSettings settings);
 // final path on disk, or nullopt with *error when there is no PDF or it cannot be finished or
 // moved.
 std::optional<std::string> FinishStagedPdf(const std::string& staging, const PdfFinishing& finishing,
-                                           std::u16string_view target,
-                                           std::string* error);
+                                           std::u16string_view target, std::string* error);
 
 }  // namespace ostrel

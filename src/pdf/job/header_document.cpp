@@ -26,8 +26,9 @@ void AppendUnicodeEscape(std::u16string& out, char16_t c) {
 
 // Plain text as a small RTF document in Arial 11 point; every line end starts a paragraph.
 std::u16string PlainTextDocument(std::u16string_view text) {
-  std::u16string out = u"{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\n"
-                       u"\\pard\\plain\\f0\\fs22 ";
+  std::u16string out =
+      u"{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\n"
+      u"\\pard\\plain\\f0\\fs22 ";
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == u'\r' || text[i] == u'\n') {
       if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
@@ -46,8 +47,10 @@ std::u16string EscapeWideInRtf(std::u16string_view rtf) {
   std::u16string out;
   out.reserve(rtf.size());
   for (char16_t c : rtf) {
-    if (c > 0xFF) AppendUnicodeEscape(out, c);
-    else out.push_back(c);
+    if (c > 0xFF)
+      AppendUnicodeEscape(out, c);
+    else
+      out.push_back(c);
   }
   return out;
 }

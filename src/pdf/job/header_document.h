@@ -14,9 +14,8 @@ namespace ostrel {
 
 // The labels that become table rows, in row order.
 inline constexpr std::array<std::u16string_view, 13> kHeaderLabels = {
-    u"Subject:", u"MailDate:", u"StartDate:", u"EndDate:",  u"DiaryDate:",
-    u"DueDate:", u"From:",     u"SendTo:",    u"CC:",       u"BCC:",
-    u"Location:", u"Categories:", u"Attachment:"};
+    u"Subject:", u"MailDate:", u"StartDate:", u"EndDate:",  u"DiaryDate:",  u"DueDate:",   u"From:",
+    u"SendTo:",  u"CC:",       u"BCC:",       u"Location:", u"Categories:", u"Attachment:"};
 
 // One row of the header table: a label and its value (plain text).
 struct HeaderRow {

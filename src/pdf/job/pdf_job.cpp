@@ -120,8 +120,8 @@ bool PdfJob::ProduceThroughChain(const PdfRequest& request) {
       staging = MakeStagingFolder();
       done = RunHelper(request, Utf8ToUtf16(staging));
       if (done) {
-        const auto path = FinishStagedPdf(staging, finishing, PdfTarget(output_folder_, PdfNameField(request.pdf_name)),
-                                          &last_error_);
+        const auto path = FinishStagedPdf(
+            staging, finishing, PdfTarget(output_folder_, PdfNameField(request.pdf_name)), &last_error_);
         done = path.has_value();
         pdf_path_ = path.value_or(std::string());
       }
@@ -154,7 +154,8 @@ bool PdfJob::RunHelper(const PdfRequest& request, const std::u16string& output_f
   SpawnOptions options;
   options.stderr_path = error_path;
   options.stdout_path = output_path;
-  const std::u16string line = BuildPrintCommand(request.document_path, output_folder, request.pdf_name, request.body_kind);
+  const std::u16string line =
+      BuildPrintCommand(request.document_path, output_folder, request.pdf_name, request.body_kind);
   std::string error;
   auto helper = Process::Start(helper_path_, {Utf16ToUtf8(line)}, options, &error);
   if (!helper) {
@@ -168,7 +169,8 @@ bool PdfJob::RunHelper(const PdfRequest& request, const std::u16string& output_f
     pdf_path_ = moved_to;
     return true;
   }
-  last_error_ = "rtfprint ended with status " + std::to_string(status) + (message.empty() ? "" : ": " + message);
+  last_error_ =
+      "rtfprint ended with status " + std::to_string(status) + (message.empty() ? "" : ": " + message);
   return false;
 }
 

@@ -20,9 +20,11 @@ bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 bool IsIsoDateTime(std::string_view d) {
   // YYYY-MM-DDThh:mm:ss
-  if (d.size() < 19 || d[4] != '-' || d[7] != '-' || d[10] != 'T' || d[13] != ':' || d[16] != ':') return false;
-  if (!InRange(Number(d, 0, 4), 1, 9999) || !InRange(Number(d, 5, 2), 1, 12) || !InRange(Number(d, 8, 2), 1, 31) ||
-      !InRange(Number(d, 11, 2), 0, 23) || !InRange(Number(d, 14, 2), 0, 59) || !InRange(Number(d, 17, 2), 0, 59))
+  if (d.size() < 19 || d[4] != '-' || d[7] != '-' || d[10] != 'T' || d[13] != ':' || d[16] != ':')
+    return false;
+  if (!InRange(Number(d, 0, 4), 1, 9999) || !InRange(Number(d, 5, 2), 1, 12) ||
+      !InRange(Number(d, 8, 2), 1, 31) || !InRange(Number(d, 11, 2), 0, 23) ||
+      !InRange(Number(d, 14, 2), 0, 59) || !InRange(Number(d, 17, 2), 0, 59))
     return false;
   const std::string_view zone = d.substr(19);
   if (zone.empty() || zone == "Z") return true;
@@ -36,8 +38,10 @@ std::string PdfDateOf(std::string_view iso) {
   for (std::size_t i = 0; i < 19; ++i)
     if (iso[i] >= '0' && iso[i] <= '9') date += iso[i];
   const std::string_view zone = iso.substr(19);
-  if (zone == "Z") date += 'Z';
-  else if (!zone.empty()) date += std::string(zone.substr(0, 3)) + "'" + std::string(zone.substr(4, 2)) + "'";
+  if (zone == "Z")
+    date += 'Z';
+  else if (!zone.empty())
+    date += std::string(zone.substr(0, 3)) + "'" + std::string(zone.substr(4, 2)) + "'";
   return date;
 }
 

@@ -53,7 +53,9 @@ struct JobContext {
   MessageLog* log;
 };
 
-int ReadJob(void* handle, char* buf, int len) { return static_cast<JobContext*>(handle)->input->Read(buf, len); }
+int ReadJob(void* handle, char* buf, int len) {
+  return static_cast<JobContext*>(handle)->input->Read(buf, len);
+}
 
 int WriteMessages(void* handle, const char* buf, int len) {
   static_cast<JobContext*>(handle)->log->Add(buf, len);
@@ -101,7 +103,8 @@ int RunPsConv(const PsConvOptions& options) {
   // The file is of this one job: it goes the moment it has been read, so a run killed while
   // Ghostscript works leaves no job settings behind.
   RemoveFile(options.settings_path);
-  const std::string docinfo = options.docinfo_path.empty() ? std::string() : TakeDocumentInfo(options.docinfo_path);
+  const std::string docinfo =
+      options.docinfo_path.empty() ? std::string() : TakeDocumentInfo(options.docinfo_path);
   const std::string output = job.OutputFile();
   RemoveFile(output);
 

@@ -7,8 +7,8 @@
 //
 // The job settings file is removed as soon as it has been read (it holds the PDF passwords);
 // the converter writes a new one for every item. So is the document information file, whose
-// DOCINFO mark goes into the job after its header comments when there is one. A job that fails never leaves a PDF behind:
-// the output file is removed before Ghostscript starts (so a PDF left by an earlier job cannot
+// DOCINFO mark goes into the job after its header comments when there is one. A job that fails never leaves a
+// PDF behind: the output file is removed before Ghostscript starts (so a PDF left by an earlier job cannot
 // pass for this one) and again when Ghostscript reports an error or received no job at all (it
 // would leave a blank or broken file).
 // Ghostscript's messages of a failed job are kept in the log file (mode 0600, replaced by

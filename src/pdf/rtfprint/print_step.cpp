@@ -48,9 +48,12 @@ std::optional<spooler::DevMode> ChosenPaper(const JobArguments& job) {
     if (arg.rfind(kPaperArg, 0) != 0) continue;
     const std::string name = arg.substr(kPaperArg.size());
     spooler::DevMode mode;
-    if (name == "letter") mode.paper_size = spooler::kPaperLetter;
-    else if (name == "a4") mode.paper_size = spooler::kPaperA4;
-    else return std::nullopt;
+    if (name == "letter")
+      mode.paper_size = spooler::kPaperLetter;
+    else if (name == "a4")
+      mode.paper_size = spooler::kPaperA4;
+    else
+      return std::nullopt;
     return mode;
   }
   return std::nullopt;

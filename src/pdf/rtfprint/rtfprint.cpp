@@ -50,7 +50,8 @@ int Print(const PrintRequest& request, std::ostream& out, std::ostream& err) {
   // will never be.
   if (!IsCompletePdf(temp_pdf))
     return Failed(err, "the print chain wrote no PDF (" + temp_pdf + " is missing or incomplete)");
-  const std::optional<std::string> moved = MovePdf(temp_pdf, PdfTarget(request.output_folder, request.pdf_name), &error);
+  const std::optional<std::string> moved =
+      MovePdf(temp_pdf, PdfTarget(request.output_folder, request.pdf_name), &error);
   if (!moved) return Failed(err, error);
   out << *moved << '\n' << std::flush;
   return 0;

@@ -36,10 +36,14 @@ bool ValidTail(std::string_view tail, std::string* zone) {
   const char sign = tail[0];
   tail.remove_prefix(1);
   std::string_view minutes;
-  if (tail.size() == 2 && Digits(tail, 0, 2)) minutes = "00";
-  else if (tail.size() == 4 && Digits(tail, 0, 4)) minutes = tail.substr(2);
-  else if (tail.size() == 5 && tail[2] == ':' && Digits(tail, 0, 2) && Digits(tail, 3, 2)) minutes = tail.substr(3);
-  else return false;
+  if (tail.size() == 2 && Digits(tail, 0, 2))
+    minutes = "00";
+  else if (tail.size() == 4 && Digits(tail, 0, 4))
+    minutes = tail.substr(2);
+  else if (tail.size() == 5 && tail[2] == ':' && Digits(tail, 0, 2) && Digits(tail, 3, 2))
+    minutes = tail.substr(3);
+  else
+    return false;
   zone->push_back(sign);
   zone->append(tail.substr(0, 2)).append(":").append(minutes);
   return true;
@@ -74,8 +78,11 @@ bool StoredDatetime(std::string_view dxl, std::string* stored) {
   if (timeAt >= s.size() || s[timeAt] != 'T' || !Digits(s, timeAt + 1, 6) ||
       !ValidTail(s.substr(timeAt + 7), &zone))
     return false;
-  out.append(s.substr(timeAt + 1, 2)).append(":").append(s.substr(timeAt + 3, 2)).append(":").append(
-      s.substr(timeAt + 5, 2));
+  out.append(s.substr(timeAt + 1, 2))
+      .append(":")
+      .append(s.substr(timeAt + 3, 2))
+      .append(":")
+      .append(s.substr(timeAt + 5, 2));
   out += zone;
   LNDatetime check;
   if (!LNDatetime::Parse(out, &check)) return false;

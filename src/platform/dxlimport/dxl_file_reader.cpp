@@ -124,7 +124,8 @@ void DxlFileReader::EndElement(const char* name) {
   if (richDepth_) {
     if (d != richDepth_) return rich_.End(name);
     richDepth_ = 0;
-    if (!rich_.Finish()) return c_.stream.Fail("cannot keep the rich text of " + itemName_ + ": " + rich_.Error());
+    if (!rich_.Finish())
+      return c_.stream.Fail("cannot keep the rich text of " + itemName_ + ": " + rich_.Error());
     if (!rich_.Damage().empty()) ItemDamaged(rich_.Damage());
     c_.writer.AddItem(itemName_, LNITEMTYPE_RICHTEXT, rich_);
     c_.spill.Clear();
@@ -134,13 +135,20 @@ void DxlFileReader::EndElement(const char* name) {
     if (d == skipDepth_) skipDepth_ = 0;
     return;
   }
-  if (d == mimeDepth_) EndMime();
-  else if (d == valueDepth_) EndValue();
-  else if (inFileData_ && d == fileDepth_ + 1) EndFileData();
-  else if (d == fileDepth_) EndFile();
-  else if (d == itemDepth_) EndItem();
-  else if (d == documentDepth_) EndDocument();
-  else if (d == 1) EndRoot();
+  if (d == mimeDepth_)
+    EndMime();
+  else if (d == valueDepth_)
+    EndValue();
+  else if (inFileData_ && d == fileDepth_ + 1)
+    EndFileData();
+  else if (d == fileDepth_)
+    EndFile();
+  else if (d == itemDepth_)
+    EndItem();
+  else if (d == documentDepth_)
+    EndDocument();
+  else if (d == 1)
+    EndRoot();
 }
 
 void DxlFileReader::Text(std::string_view text) {
@@ -154,8 +162,10 @@ void DxlFileReader::Text(std::string_view text) {
   }
   if (mimeDepth_) {
     if (mime_.size() + text.size() > kMaxMimeBytes) {
-      if (!mimeCut_) NoteDamage(c_.stream.Line(), "Body", "a message of more than " +
-                                std::to_string(kMaxMimeBytes >> 20) + " MiB; the rest is cut off");
+      if (!mimeCut_)
+        NoteDamage(
+            c_.stream.Line(), "Body",
+            "a message of more than " + std::to_string(kMaxMimeBytes >> 20) + " MiB; the rest is cut off");
       mimeCut_ = true;
       text = text.substr(0, kMaxMimeBytes - std::min(kMaxMimeBytes, mime_.size()));
     }
@@ -165,7 +175,8 @@ void DxlFileReader::Text(std::string_view text) {
   if (!valueDepth_) return;
   const std::size_t used = valueBytes_ + value_.size();
   if (used + text.size() > kMaxItemBytes) {
-    if (!itemCut_) ItemDamaged("holds more than " + std::to_string(kMaxItemBytes >> 20) + " MiB; the rest is cut off");
+    if (!itemCut_)
+      ItemDamaged("holds more than " + std::to_string(kMaxItemBytes >> 20) + " MiB; the rest is cut off");
     itemCut_ = true;
     text = text.substr(0, kMaxItemBytes - std::min(kMaxItemBytes, used));
   }
@@ -205,8 +216,8 @@ void DxlFileReader::StartInDatabase(const char* name, const char** attributes) {
 
 void DxlFileReader::EndRoot() {
   if ((root_ == "database" || root_ == "note") && documents_ + repeated_ == 0 && !firstDesign_.empty())
-    c_.stream.Fail("the export holds design elements (the first, <" + Printable(firstDesign_) + ">, at line " +
-                   std::to_string(firstDesignLine_) +
+    c_.stream.Fail("the export holds design elements (the first, <" + Printable(firstDesign_) +
+                   ">, at line " + std::to_string(firstDesignLine_) +
                    ") and no documents: export the documents of the mail database, not its design");
 }
 
@@ -255,7 +266,8 @@ void DxlFileReader::EndMime() {
   for (const NsfItem& item : note.items) c_.writer.AddItem(item);
   for (const NsfAttachment& object : note.attachments) {
     c_.spill.Clear();
-    if (!c_.spill.Append(object.data)) return c_.stream.Fail("cannot keep a part of the message: " + c_.spill.Error());
+    if (!c_.spill.Append(object.data))
+      return c_.stream.Fail("cannot keep a part of the message: " + c_.spill.Error());
     c_.writer.AddAttachment(object.name, static_cast<std::int64_t>(object.data.size()), c_.spill);
   }
   c_.spill.Clear();
@@ -285,8 +297,9 @@ void DxlFileReader::EndDocument() {
     c_.writer.AddItem(TextItem("$Conflict", {""}));
     ++conflicts_;
     if (c_.conflict)
-      c_.conflict(Printable(c_.label + ":" + std::to_string(documentLine_) + ": document \"" + subject_ +
-                            "\": its UNID was met before with other content; both are kept, this one as a conflict copy"));
+      c_.conflict(Printable(
+          c_.label + ":" + std::to_string(documentLine_) + ": document \"" + subject_ +
+          "\": its UNID was met before with other content; both are kept, this one as a conflict copy"));
   }
   if (!formItem_ && !form_.empty()) c_.writer.AddItem(TextItem("Form", {form_}));
   AddObjectStorage();
@@ -294,14 +307,14 @@ void DxlFileReader::EndDocument() {
   for (const Damage& d : damage_) {
     notes.push_back(d.item + ": " + d.reason + " (" + c_.label + " line " + std::to_string(d.line) + ")");
     if (c_.damaged)
-      c_.damaged(Printable(c_.label + ":" + std::to_string(d.line) + ": document \"" + subject_ + "\": " +
-                           d.item + ": " + d.reason));
+      c_.damaged(Printable(c_.label + ":" + std::to_string(d.line) + ": document \"" + subject_ +
+                           "\": " + d.item + ": " + d.reason));
   }
   if (unlistedDamage_) {
     notes.push_back("and " + std::to_string(unlistedDamage_) + " more damaged items");
     if (c_.damaged)
-      c_.damaged(Printable(c_.label + ":" + std::to_string(documentLine_) + ": document \"" + subject_ + "\": " +
-                           notes.back()));
+      c_.damaged(Printable(c_.label + ":" + std::to_string(documentLine_) + ": document \"" + subject_ +
+                           "\": " + notes.back()));
   }
   if (!notes.empty()) c_.writer.AddItem(TextItem(kImportDamagedItem, notes));
   const LNNOTEID id = c_.writer.EndNote();
@@ -335,12 +348,15 @@ void DxlFileReader::ItemDamaged(const std::string& reason) {
 
 void DxlFileReader::NoteDamage(unsigned long line, const std::string& item, const std::string& reason) {
   ++damagedItems_;
-  if (damage_.size() < kMaxDamageNotes) damage_.push_back({line, item, reason});
-  else ++unlistedDamage_;
+  if (damage_.size() < kMaxDamageNotes)
+    damage_.push_back({line, item, reason});
+  else
+    ++unlistedDamage_;
 }
 
 bool DxlFileReader::SetKind(Kind kind, const char* element) {
-  if (kind_ == Kind::None) kind_ = kind;
+  if (kind_ == Kind::None)
+    kind_ = kind;
   else if (kind_ != kind || kind == Kind::Rich) {
     ItemDamaged(kind_ == kind ? std::string("holds a second <") + element + ">, which is left out"
                               : std::string("holds values of two types; the <") + element + "> is left out");
@@ -375,7 +391,8 @@ void DxlFileReader::StartValue(const char* name, const char** attributes) {
     if (const char* type = Attr(attributes, "type")) {
       char* end = nullptr;
       const unsigned long code = std::strtoul(type, &end, 16);
-      if (*type && !*end && code <= 0xFFFF && !ReadableType(code)) unknownType_ = static_cast<LNITEMTYPE>(code);
+      if (*type && !*end && code <= 0xFFFF && !ReadableType(code))
+        unknownType_ = static_cast<LNITEMTYPE>(code);
     }
     Skip();
   }
@@ -403,7 +420,8 @@ void DxlFileReader::StartInValue(const char* name, const char** attributes) {
 
 void DxlFileReader::BeginValue() {
   if (valueBytes_ >= kMaxItemBytes) {
-    if (!itemCut_) ItemDamaged("holds more than " + std::to_string(kMaxItemBytes >> 20) + " MiB; the rest is cut off");
+    if (!itemCut_)
+      ItemDamaged("holds more than " + std::to_string(kMaxItemBytes >> 20) + " MiB; the rest is cut off");
     itemCut_ = true;
     return Skip();
   }
@@ -426,8 +444,8 @@ void DxlFileReader::EndValue() {
   } else if (kind_ == Kind::Date && StoredDatetime(text, &stored)) {
     values_.push_back(stored);
   } else {
-    ItemDamaged("\"" + text.substr(0, 64) + "\" is not a " + (kind_ == Kind::Number ? "number" : "DXL date/time") +
-                "; the value is left out");
+    ItemDamaged("\"" + text.substr(0, 64) + "\" is not a " +
+                (kind_ == Kind::Number ? "number" : "DXL date/time") + "; the value is left out");
   }
 }
 
@@ -443,12 +461,8 @@ void DxlFileReader::EndItem() {
       if (SameName(itemName_, "Subject") && !values_.empty()) subject_ = values_.front();
       c_.writer.AddItem(TextItem(itemName_, std::move(values_)));
       break;
-    case Kind::Number:
-      c_.writer.AddItem(NumberItem(itemName_, std::move(values_)));
-      break;
-    case Kind::Date:
-      c_.writer.AddItem(DateItem(itemName_, std::move(values_)));
-      break;
+    case Kind::Number: c_.writer.AddItem(NumberItem(itemName_, std::move(values_))); break;
+    case Kind::Date: c_.writer.AddItem(DateItem(itemName_, std::move(values_))); break;
     case Kind::MimePart: {
       // One record, in base64; a fault keeps the bytes before it (the reader names the part).
       lnapi::Base64Decoder decoder;
@@ -459,8 +473,7 @@ void DxlFileReader::EndItem() {
       break;
     }
     case Kind::Rich:
-    case Kind::Object:
-      break;  // written as they ended
+    case Kind::Object: break;  // written as they ended
     case Kind::Unknown:
       // Kept by name (it may matter, as the kind of an item follows from the items it has),
       // without its value.

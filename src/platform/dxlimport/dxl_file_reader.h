@@ -41,10 +41,10 @@ struct FileContext {
   XmlStream& stream;
   NsfWriter& writer;
   MailboxLayout& layout;
-  SpillBuffer& spill;              // for one large value at a time
-  SpillBuffer& storage;            // the OLE storage pages of the document being read
-  std::string label;               // the file as messages name it
-  std::vector<int> folders;        // layout folders its documents are listed in
+  SpillBuffer& spill;        // for one large value at a time
+  SpillBuffer& storage;      // the OLE storage pages of the document being read
+  std::string label;         // the file as messages name it
+  std::vector<int> folders;  // layout folders its documents are listed in
   // Called for each damaged item with "FILE:LINE: document "SUBJECT": ITEM: reason".
   std::function<void(const std::string&)> damaged;
   // Called for each conflict copy with "FILE:LINE: document "SUBJECT": ...".
@@ -130,9 +130,9 @@ class DxlFileReader : public XmlEvents {
   std::vector<std::string> values_;
   std::size_t valueBytes_ = 0;
   bool itemCut_ = false;
-  int valueDepth_ = 0;        // depth of the value element being collected, 0 when none
+  int valueDepth_ = 0;  // depth of the value element being collected, 0 when none
   std::string value_;
-  int richDepth_ = 0;         // depth of <richtext>, 0 when outside
+  int richDepth_ = 0;  // depth of <richtext>, 0 when outside
   // The <mime> element being read (the whole message of a document exported as MIME).
   int mimeDepth_ = 0;
   std::string mime_;

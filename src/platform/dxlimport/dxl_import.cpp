@@ -53,17 +53,21 @@ bool ImportDxl(const std::vector<DxlFile>& files, const std::string& out, const 
   bool ok = true;
   for (std::size_t i = 0; ok && i < files.size(); ++i) {
     XmlStream stream;
-    FileContext context{stream, writer, layout, spill, storage, files[i].path, {}, options.damaged, options.conflict};
+    FileContext context{stream,        writer, layout,          spill,           storage,
+                        files[i].path, {},     options.damaged, options.conflict};
     for (const MailFolder& f : files[i].folders) context.folders.push_back(layout.Folder(f));
     DxlFileReader reader(std::move(context));
     DxlProgress progress{i, files.size(), files[i].path, 0, FileSize(files[i].path), summary->documents};
     if (options.progress) options.progress(progress);
-    ok = stream.Parse(files[i].path, reader, options.stop, [&](std::uint64_t bytes) {
-      if (!options.progress) return;
-      progress.bytes = bytes;
-      progress.documents = summary->documents + reader.Documents();
-      options.progress(progress);
-    }, error);
+    ok = stream.Parse(
+        files[i].path, reader, options.stop,
+        [&](std::uint64_t bytes) {
+          if (!options.progress) return;
+          progress.bytes = bytes;
+          progress.documents = summary->documents + reader.Documents();
+          options.progress(progress);
+        },
+        error);
     summary->documents += reader.Documents();
     summary->repeated += reader.Repeated();
     summary->conflicts += reader.Conflicts();

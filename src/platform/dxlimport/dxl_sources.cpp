@@ -50,9 +50,12 @@ bool ExpandFolder(const DxlSource& source, std::vector<DxlFile>* files, std::str
   for (const fs::path& rel : found) {
     DxlFile file{(fs::path(source.path) / rel).string(), {}};
     const bool top = !rel.has_parent_path();
-    if (!source.folder.empty()) file.folders = {FolderNamed(source.folder + "\\" + NotesPath(rel))};
-    else if (top) file.folders = FoldersForFileName(rel.stem().string());
-    else file.folders = {FolderNamed(NotesPath(rel))};
+    if (!source.folder.empty())
+      file.folders = {FolderNamed(source.folder + "\\" + NotesPath(rel))};
+    else if (top)
+      file.folders = FoldersForFileName(rel.stem().string());
+    else
+      file.folders = {FolderNamed(NotesPath(rel))};
     files->push_back(std::move(file));
   }
   return true;
@@ -60,8 +63,7 @@ bool ExpandFolder(const DxlSource& source, std::vector<DxlFile>* files, std::str
 
 }  // namespace
 
-bool ExpandSources(const std::vector<DxlSource>& sources, std::vector<DxlFile>* files,
-                   std::string* error) {
+bool ExpandSources(const std::vector<DxlSource>& sources, std::vector<DxlFile>* files, std::string* error) {
   files->clear();
   for (const DxlSource& source : sources) {
     std::error_code ec;
@@ -79,8 +81,9 @@ bool ExpandSources(const std::vector<DxlSource>& sources, std::vector<DxlFile>* 
       return false;
     }
     const fs::path p(source.path);
-    files->push_back({source.path, source.folder.empty() ? FoldersForFileName(p.stem().string())
-                                                          : std::vector<MailFolder>{FolderNamed(source.folder)}});
+    files->push_back({source.path, source.folder.empty()
+                                       ? FoldersForFileName(p.stem().string())
+                                       : std::vector<MailFolder>{FolderNamed(source.folder)}});
   }
   return true;
 }

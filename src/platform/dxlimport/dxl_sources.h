@@ -24,7 +24,6 @@ struct DxlFile {
 // the order of their relative paths; each fills the folder its relative path names, below
 // the folder named for the source when one is. False with a message naming the source when
 // a source does not exist, cannot be read, or is a folder without DXL files.
-bool ExpandSources(const std::vector<DxlSource>& sources, std::vector<DxlFile>* files,
-                   std::string* error);
+bool ExpandSources(const std::vector<DxlSource>& sources, std::vector<DxlFile>* files, std::string* error);
 
 }  // namespace ostrel::dxl

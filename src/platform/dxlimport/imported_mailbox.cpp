@@ -21,8 +21,8 @@ ImportedMailbox::~ImportedMailbox() {
   if (!path_.empty()) ::unlink(path_.c_str());
 }
 
-bool ImportedMailbox::Import(const std::string& source, const std::string& folder, const DxlImportOptions& options,
-                             DxlImportSummary* summary, std::string* error) {
+bool ImportedMailbox::Import(const std::string& source, const std::string& folder,
+                             const DxlImportOptions& options, DxlImportSummary* summary, std::string* error) {
   std::vector<DxlFile> files;
   if (!ExpandSources({{source, ""}}, &files, error)) return false;
   fs::path name = fs::path(source).filename();

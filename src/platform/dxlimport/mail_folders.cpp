@@ -36,7 +36,8 @@ const std::vector<ViewName>& ViewTable() {
 std::string Key(std::string_view name) {
   std::string key;
   for (char c : name)
-    if (c != ' ' && c != '-' && c != '_') key.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    if (c != ' ' && c != '-' && c != '_')
+      key.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   return key;
 }
 

@@ -11,9 +11,9 @@ namespace ostrel::dxl {
 namespace {
 
 enum : std::uint8_t {
-  kMail = 1,           // a mail document
-  kKeptFolder = 2,     // listed in a folder other than the trash and the junk mail
-  kListedInAll = 4,    // listed in "($All)" by its export
+  kMail = 1,         // a mail document
+  kKeptFolder = 2,   // listed in a folder other than the trash and the junk mail
+  kListedInAll = 4,  // listed in "($All)" by its export
 };
 
 int HexDigit(char c) {
@@ -61,7 +61,8 @@ bool SameMarkup(const DocumentPlace& a, const DocumentPlace& b) {
   char buffer_a[65536], buffer_b[65536];
   for (std::int64_t left = a.end - a.begin; left > 0;) {
     const std::streamsize n = static_cast<std::streamsize>(std::min<std::int64_t>(left, sizeof buffer_a));
-    if (!in_a.read(buffer_a, n) || !in_b.read(buffer_b, n) || std::memcmp(buffer_a, buffer_b, n) != 0) return false;
+    if (!in_a.read(buffer_a, n) || !in_b.read(buffer_b, n) || std::memcmp(buffer_a, buffer_b, n) != 0)
+      return false;
     left -= n;
   }
   return true;
@@ -72,7 +73,9 @@ const DocumentPlace* MailboxLayout::PlaceOf(const Unid& unid) const {
   return it == places_.end() ? nullptr : &it->second;
 }
 
-void MailboxLayout::NotePlace(const Unid& unid, DocumentPlace place) { places_.emplace(unid, std::move(place)); }
+void MailboxLayout::NotePlace(const Unid& unid, DocumentPlace place) {
+  places_.emplace(unid, std::move(place));
+}
 
 LNNOTEID MailboxLayout::Known(const Unid& unid) const {
   const auto it = unids_.find(unid);
@@ -87,8 +90,7 @@ void MailboxLayout::List(Note& note, const std::vector<int>& folders, bool again
       continue;
     }
     if (!IsDiscard(entry.folder)) note.flags |= kKeptFolder;
-    if (again && std::find(entry.notes.begin(), entry.notes.end(), note.id) != entry.notes.end())
-      continue;
+    if (again && std::find(entry.notes.begin(), entry.notes.end(), note.id) != entry.notes.end()) continue;
     entry.notes.push_back(note.id);
   }
 }
@@ -101,8 +103,8 @@ void MailboxLayout::AddDocument(LNNOTEID id, const std::optional<Unid>& unid, bo
 }
 
 void MailboxLayout::ListAgain(LNNOTEID id, const std::vector<int>& folders) {
-  const auto it = std::lower_bound(notes_.begin(), notes_.end(), id,
-                                   [](const Note& n, LNNOTEID v) { return n.id < v; });
+  const auto it =
+      std::lower_bound(notes_.begin(), notes_.end(), id, [](const Note& n, LNNOTEID v) { return n.id < v; });
   if (it != notes_.end() && it->id == id) List(*it, folders, true);
 }
 

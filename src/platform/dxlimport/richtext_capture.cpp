@@ -122,9 +122,7 @@ bool RichTextCapture::Finish() {
   return ok;
 }
 
-std::int64_t RichTextCapture::Size() const {
-  return static_cast<std::int64_t>(head_.size()) + body_.Size();
-}
+std::int64_t RichTextCapture::Size() const { return static_cast<std::int64_t>(head_.size()) + body_.Size(); }
 
 bool RichTextCapture::Read(char* buffer, std::size_t n) {
   const std::size_t fromHead = std::min(n, head_.size() - headRead_);

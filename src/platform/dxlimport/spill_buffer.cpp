@@ -39,8 +39,7 @@ bool SpillBuffer::Spill() {
     // Unlinked at once: the file goes with the process, however it ends.
     ::unlink(name.data());
   }
-  if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0 ||
-      !WriteAll(fd_, memory_)) {
+  if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0 || !WriteAll(fd_, memory_)) {
     error_ = std::string("cannot write a temporary file: ") + std::strerror(errno);
     return false;
   }

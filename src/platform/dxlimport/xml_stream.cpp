@@ -92,8 +92,9 @@ bool XmlStream::Parse(const std::string& path, XmlEvents& events, const std::ato
   XML_SetCommentHandler(xml, [](void* user, const XML_Char*) { StreamOf(user).Counted(); });
   XML_SetProcessingInstructionHandler(
       xml, [](void* user, const XML_Char*, const XML_Char*) { StreamOf(user).Counted(); });
-  XML_SetStartDoctypeDeclHandler(
-      xml, [](void* user, const XML_Char*, const XML_Char*, const XML_Char*, int) { StreamOf(user).Counted(); });
+  XML_SetStartDoctypeDeclHandler(xml, [](void* user, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+    StreamOf(user).Counted();
+  });
   XML_SetEntityDeclHandler(xml, [](void* user, const XML_Char* name, int, const XML_Char*, int,
                                    const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
     StreamOf(user).Fail(std::string("the document type declares the entity \"") + name +
@@ -147,8 +148,8 @@ bool XmlStream::Parse(const std::string& path, XmlEvents& events, const std::ato
   ::close(fd);
   if (!ok) {
     if (parser.failure.empty())
-      parser.failure = std::to_string(Line()) + ": not well-formed XML: " +
-                       XML_ErrorString(XML_GetErrorCode(xml));
+      parser.failure =
+          std::to_string(Line()) + ": not well-formed XML: " + XML_ErrorString(XML_GetErrorCode(xml));
     *error = path + ":" + parser.failure;
   }
   parser_ = nullptr;

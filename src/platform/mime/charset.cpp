@@ -18,9 +18,7 @@ bool IsValidUtf8(std::string_view bytes) {
   return g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr);
 }
 
-std::string FromWindows1252(std::string_view bytes) {
-  return ostrel::Utf16ToUtf8(ostrel::AnsiToWide(bytes));
-}
+std::string FromWindows1252(std::string_view bytes) { return ostrel::Utf16ToUtf8(ostrel::AnsiToWide(bytes)); }
 
 // Valid UTF-8 as it is, anything else read as Windows-1252: the sensible reading of text whose
 // label is missing or wrong.
@@ -84,7 +82,8 @@ std::string ToUtf8(std::string_view bytes, std::string_view charset, bool* lossy
     *lossy = true;
     return ostrel::ValidUtf8(bytes);
   }
-  if (name.empty() || IsOneOf(name, {"us-ascii", "ascii", "x-unknown", "unknown", "default"})) return Detected(bytes);
+  if (name.empty() || IsOneOf(name, {"us-ascii", "ascii", "x-unknown", "unknown", "default"}))
+    return Detected(bytes);
   // Text that is valid UTF-8 with characters beyond ASCII is UTF-8, whatever its label says:
   // text in another character set is practically never valid UTF-8 by chance.
   const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
@@ -110,7 +109,8 @@ std::string HtmlMetaCharset(std::string_view html) {
     const std::size_t open = head.rfind('<', at);
     if (open != std::string::npos && head.compare(open, 5, "<meta") == 0 && head.find('>', open) > at) {
       std::size_t start = at + 8;
-      while (start < head.size() && (head[start] == '"' || head[start] == '\'' || head[start] == ' ')) ++start;
+      while (start < head.size() && (head[start] == '"' || head[start] == '\'' || head[start] == ' '))
+        ++start;
       std::size_t end = start;
       while (end < head.size() && (std::isalnum(static_cast<unsigned char>(head[end])) || head[end] == '-' ||
                                    head[end] == '_' || head[end] == ':' || head[end] == '.'))

@@ -30,18 +30,19 @@ int ClampHalfPoints(double half_points) {
 
 bool ParseCssColor(std::string_view value, std::uint32_t* color) {
   static constexpr std::pair<std::string_view, std::uint32_t> kNames[] = {
-      {"black", 0x000000},  {"white", 0xFFFFFF},  {"red", 0xFF0000},     {"green", 0x008000},
-      {"lime", 0x00FF00},   {"blue", 0x0000FF},   {"yellow", 0xFFFF00},  {"fuchsia", 0xFF00FF},
-      {"magenta", 0xFF00FF}, {"aqua", 0x00FFFF},  {"cyan", 0x00FFFF},    {"gray", 0x808080},
-      {"grey", 0x808080},   {"maroon", 0x800000}, {"navy", 0x000080},    {"olive", 0x808000},
-      {"purple", 0x800080}, {"teal", 0x008080},   {"silver", 0xC0C0C0},  {"orange", 0xFFA500},
-      {"darkblue", 0x00008B}, {"darkred", 0x8B0000}, {"darkgreen", 0x006400}, {"darkgray", 0xA9A9A9},
+      {"black", 0x000000},    {"white", 0xFFFFFF},     {"red", 0xFF0000},       {"green", 0x008000},
+      {"lime", 0x00FF00},     {"blue", 0x0000FF},      {"yellow", 0xFFFF00},    {"fuchsia", 0xFF00FF},
+      {"magenta", 0xFF00FF},  {"aqua", 0x00FFFF},      {"cyan", 0x00FFFF},      {"gray", 0x808080},
+      {"grey", 0x808080},     {"maroon", 0x800000},    {"navy", 0x000080},      {"olive", 0x808000},
+      {"purple", 0x800080},   {"teal", 0x008080},      {"silver", 0xC0C0C0},    {"orange", 0xFFA500},
+      {"darkblue", 0x00008B}, {"darkred", 0x8B0000},   {"darkgreen", 0x006400}, {"darkgray", 0xA9A9A9},
       {"darkgrey", 0xA9A9A9}, {"lightgray", 0xD3D3D3}, {"lightgrey", 0xD3D3D3}, {"brown", 0xA52A2A}};
   const std::string v = AsciiLower(TrimWhite(value));
   if (v.size() > 1 && v[0] == '#') {
     const std::string hex = v.substr(1);
-    if ((hex.size() != 3 && hex.size() != 6) ||
-        !std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+    if ((hex.size() != 3 && hex.size() != 6) || !std::all_of(hex.begin(), hex.end(), [](char c) {
+          return std::isxdigit(static_cast<unsigned char>(c));
+        }))
       return false;
     unsigned long n = std::strtoul(hex.c_str(), nullptr, 16);
     if (hex.size() == 3) {
@@ -85,7 +86,7 @@ bool ParseCssColor(std::string_view value, std::uint32_t* color) {
 int CssFontSize(std::string_view value, int current) {
   const int base = current > 0 ? current : 24;
   static constexpr std::pair<std::string_view, int> kKeywords[] = {
-      {"xx-small", 14}, {"x-small", 16}, {"small", 20}, {"medium", 24},
+      {"xx-small", 14}, {"x-small", 16}, {"small", 20},    {"medium", 24},
       {"large", 28},    {"x-large", 36}, {"xx-large", 48}, {"xxx-large", 72}};
   const std::string v = AsciiLower(TrimWhite(value));
   for (const auto& [name, half] : kKeywords)
@@ -118,7 +119,8 @@ int HtmlFontSize(std::string_view value) {
 std::string CssFontFamily(std::string_view value) {
   std::string_view first = value.substr(0, value.find(','));
   first = TrimWhite(first);
-  if (first.size() >= 2 && (first.front() == '"' || first.front() == '\'')) first = first.substr(1, first.size() - 2);
+  if (first.size() >= 2 && (first.front() == '"' || first.front() == '\''))
+    first = first.substr(1, first.size() - 2);
   first = TrimWhite(first);
   const std::string lower = AsciiLower(first);
   if (lower == "monospace") return "Courier New";
@@ -153,9 +155,12 @@ void ApplyInlineStyle(std::string_view css, RunStyle& run, int* align, int* bord
       value = TrimWhite(value.substr(0, important));
     const std::string v = AsciiLower(value);
     if (name == "font-weight") {
-      if (v == "bold" || v == "bolder") run.bold = true;
-      else if (v == "normal" || v == "lighter") run.bold = false;
-      else if (std::isdigit(static_cast<unsigned char>(v.empty() ? 'x' : v[0]))) run.bold = std::atoi(v.c_str()) >= 600;
+      if (v == "bold" || v == "bolder")
+        run.bold = true;
+      else if (v == "normal" || v == "lighter")
+        run.bold = false;
+      else if (std::isdigit(static_cast<unsigned char>(v.empty() ? 'x' : v[0])))
+        run.bold = std::atoi(v.c_str()) >= 600;
     } else if (name == "font-style") {
       run.italic = v == "italic" || v == "oblique";
     } else if (name == "text-decoration" || name == "text-decoration-line") {
@@ -181,8 +186,10 @@ void ApplyInlineStyle(std::string_view css, RunStyle& run, int* align, int* bord
       } else {
         std::string_view unit;
         const double n = Number(v, &unit);
-        if (n >= 0) *border_px = std::clamp(static_cast<int>(n + 0.5), 0, 4);
-        else if (v.find("thin") != std::string::npos || v.find("solid") != std::string::npos) *border_px = 1;
+        if (n >= 0)
+          *border_px = std::clamp(static_cast<int>(n + 0.5), 0, 4);
+        else if (v.find("thin") != std::string::npos || v.find("solid") != std::string::npos)
+          *border_px = 1;
       }
     }
   }

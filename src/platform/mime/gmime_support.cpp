@@ -36,8 +36,10 @@ std::string CleanText(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     const unsigned char u = static_cast<unsigned char>(c);
-    if (u == '\t') out.push_back(' ');
-    else if (u >= 0x20 && u != 0x7F) out.push_back(c);
+    if (u == '\t')
+      out.push_back(' ');
+    else if (u >= 0x20 && u != 0x7F)
+      out.push_back(c);
   }
   return ostrel::ValidUtf8(out);
 }

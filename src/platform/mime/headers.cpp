@@ -38,7 +38,8 @@ bool HasZone(std::string_view date) {
   }
   if (last.empty() || last.find(':') != std::string::npos) return false;  // ends with the time
   if ((last[0] == '+' || last[0] == '-') && last.size() == 5 &&
-      std::all_of(last.begin() + 1, last.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+      std::all_of(last.begin() + 1, last.end(),
+                  [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
     return last != "-0000";
   std::string upper = last;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -57,7 +58,8 @@ void AddMailboxes(InternetAddressList* list, std::vector<std::string>& out, int 
       if (depth < 4 && members) AddMailboxes(members, out, depth + 1);
       // A group without members ("undisclosed-recipients:;") is named by its name.
       const char* name = internet_address_get_name(address);
-      if (out.size() == before && name && !Trimmed(CleanText(name)).empty()) out.push_back(Trimmed(CleanText(name)));
+      if (out.size() == before && name && !Trimmed(CleanText(name)).empty())
+        out.push_back(Trimmed(CleanText(name)));
       continue;
     }
     if (!INTERNET_ADDRESS_IS_MAILBOX(address)) continue;
@@ -66,9 +68,12 @@ void AddMailboxes(InternetAddressList* list, std::vector<std::string>& out, int 
     const std::string name = Trimmed(CleanText(name_raw ? name_raw : ""));
     const std::string addr = Trimmed(CleanText(addr_raw ? addr_raw : ""));
     if (addr.empty() && name.empty()) continue;
-    if (name.empty()) out.push_back(addr);
-    else if (addr.empty()) out.push_back(name);
-    else out.push_back(name + " <" + addr + ">");
+    if (name.empty())
+      out.push_back(addr);
+    else if (addr.empty())
+      out.push_back(name);
+    else
+      out.push_back(name + " <" + addr + ">");
   }
 }
 

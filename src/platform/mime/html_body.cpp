@@ -36,9 +36,9 @@ const char* Attribute(const GumboNode* node, const char* name) {
 }
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), s.begin(),
-                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+  return s.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
+           return a == std::tolower(static_cast<unsigned char>(b));
+         });
 }
 
 // Link targets kept as links; any other scheme (javascript:, data:, file:, ...) is no link.
@@ -73,35 +73,85 @@ int PixelAttribute(const GumboNode* node, const char* name) {
 bool IsSkipped(const GumboNode* node) {
   if (node->v.element.tag_namespace != GUMBO_NAMESPACE_HTML) return true;  // svg, math
   switch (node->v.element.tag) {
-    case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE: case GUMBO_TAG_HEAD: case GUMBO_TAG_TITLE:
-    case GUMBO_TAG_TEMPLATE: case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_IFRAME: case GUMBO_TAG_OBJECT:
-    case GUMBO_TAG_EMBED: case GUMBO_TAG_APPLET: case GUMBO_TAG_FRAME: case GUMBO_TAG_FRAMESET:
-    case GUMBO_TAG_NOFRAMES: case GUMBO_TAG_CANVAS: case GUMBO_TAG_AUDIO: case GUMBO_TAG_VIDEO:
-    case GUMBO_TAG_INPUT: case GUMBO_TAG_SELECT: case GUMBO_TAG_TEXTAREA: case GUMBO_TAG_BUTTON:
-    case GUMBO_TAG_META: case GUMBO_TAG_LINK: case GUMBO_TAG_BASE: case GUMBO_TAG_PARAM:
-    case GUMBO_TAG_SOURCE: case GUMBO_TAG_TRACK: case GUMBO_TAG_MAP: case GUMBO_TAG_AREA:
-    case GUMBO_TAG_DATALIST: case GUMBO_TAG_KEYGEN: case GUMBO_TAG_MENUITEM:
-      return true;
-    default:
-      return false;
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_TITLE:
+    case GUMBO_TAG_TEMPLATE:
+    case GUMBO_TAG_NOSCRIPT:
+    case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_OBJECT:
+    case GUMBO_TAG_EMBED:
+    case GUMBO_TAG_APPLET:
+    case GUMBO_TAG_FRAME:
+    case GUMBO_TAG_FRAMESET:
+    case GUMBO_TAG_NOFRAMES:
+    case GUMBO_TAG_CANVAS:
+    case GUMBO_TAG_AUDIO:
+    case GUMBO_TAG_VIDEO:
+    case GUMBO_TAG_INPUT:
+    case GUMBO_TAG_SELECT:
+    case GUMBO_TAG_TEXTAREA:
+    case GUMBO_TAG_BUTTON:
+    case GUMBO_TAG_META:
+    case GUMBO_TAG_LINK:
+    case GUMBO_TAG_BASE:
+    case GUMBO_TAG_PARAM:
+    case GUMBO_TAG_SOURCE:
+    case GUMBO_TAG_TRACK:
+    case GUMBO_TAG_MAP:
+    case GUMBO_TAG_AREA:
+    case GUMBO_TAG_DATALIST:
+    case GUMBO_TAG_KEYGEN:
+    case GUMBO_TAG_MENUITEM: return true;
+    default: return false;
   }
 }
 
 bool IsBlock(GumboTag tag) {
   switch (tag) {
-    case GUMBO_TAG_P: case GUMBO_TAG_DIV: case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3:
-    case GUMBO_TAG_H4: case GUMBO_TAG_H5: case GUMBO_TAG_H6: case GUMBO_TAG_UL: case GUMBO_TAG_OL:
-    case GUMBO_TAG_LI: case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_PRE: case GUMBO_TAG_ADDRESS:
-    case GUMBO_TAG_CENTER: case GUMBO_TAG_SECTION: case GUMBO_TAG_ARTICLE: case GUMBO_TAG_HEADER:
-    case GUMBO_TAG_FOOTER: case GUMBO_TAG_NAV: case GUMBO_TAG_ASIDE: case GUMBO_TAG_MAIN:
-    case GUMBO_TAG_FIGURE: case GUMBO_TAG_FIGCAPTION: case GUMBO_TAG_DL: case GUMBO_TAG_DT:
-    case GUMBO_TAG_DD: case GUMBO_TAG_FORM: case GUMBO_TAG_FIELDSET: case GUMBO_TAG_LEGEND:
-    case GUMBO_TAG_DETAILS: case GUMBO_TAG_SUMMARY: case GUMBO_TAG_LISTING: case GUMBO_TAG_XMP:
-    case GUMBO_TAG_PLAINTEXT: case GUMBO_TAG_MENU: case GUMBO_TAG_DIR: case GUMBO_TAG_BODY:
-    case GUMBO_TAG_CAPTION: case GUMBO_TAG_TD: case GUMBO_TAG_TH:
-      return true;
-    default:
-      return false;
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_ADDRESS:
+    case GUMBO_TAG_CENTER:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_FOOTER:
+    case GUMBO_TAG_NAV:
+    case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_MAIN:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_FIGCAPTION:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_FORM:
+    case GUMBO_TAG_FIELDSET:
+    case GUMBO_TAG_LEGEND:
+    case GUMBO_TAG_DETAILS:
+    case GUMBO_TAG_SUMMARY:
+    case GUMBO_TAG_LISTING:
+    case GUMBO_TAG_XMP:
+    case GUMBO_TAG_PLAINTEXT:
+    case GUMBO_TAG_MENU:
+    case GUMBO_TAG_DIR:
+    case GUMBO_TAG_BODY:
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_TH: return true;
+    default: return false;
   }
 }
 
@@ -111,10 +161,10 @@ std::string ListStyle(const GumboNode* node, bool ordered) {
   if (const char* t = Attribute(node, "type")) type = t;
   if (const char* style = Attribute(node, "style")) {
     const std::string s = AsciiLower(style);
-    for (const auto& [css, list] : {std::pair{"lower-alpha", "a"}, std::pair{"lower-latin", "a"},
-                                    std::pair{"upper-alpha", "A"}, std::pair{"upper-latin", "A"},
-                                    std::pair{"lower-roman", "i"}, std::pair{"upper-roman", "I"},
-                                    std::pair{"square", "square"}, std::pair{"circle", "circle"}})
+    for (const auto& [css, list] :
+         {std::pair{"lower-alpha", "a"}, std::pair{"lower-latin", "a"}, std::pair{"upper-alpha", "A"},
+          std::pair{"upper-latin", "A"}, std::pair{"lower-roman", "i"}, std::pair{"upper-roman", "I"},
+          std::pair{"square", "square"}, std::pair{"circle", "circle"}})
       if (s.find(css) != std::string::npos) type = list;
   }
   if (type == "a") return "alphalower";
@@ -145,31 +195,27 @@ class HtmlWalker {
 
   void Walk(const GumboNode* node, const Context& ctx, int depth) {
     switch (node->type) {
-      case GUMBO_NODE_DOCUMENT:
-        Children(node, ctx, depth);
-        break;
+      case GUMBO_NODE_DOCUMENT: Children(node, ctx, depth); break;
       case GUMBO_NODE_ELEMENT:
       case GUMBO_NODE_TEMPLATE:
         if (!IsSkipped(node)) Element(node, ctx, depth);
         break;
       case GUMBO_NODE_TEXT:
       case GUMBO_NODE_CDATA:
-      case GUMBO_NODE_WHITESPACE:
-        Text(node->v.text.text, ctx);
-        break;
-      case GUMBO_NODE_COMMENT:
-        break;
+      case GUMBO_NODE_WHITESPACE: Text(node->v.text.text, ctx); break;
+      case GUMBO_NODE_COMMENT: break;
     }
   }
 
   void Children(const GumboNode* node, const Context& ctx, int depth) {
-    const GumboVector& children = node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children
-                                                                     : node->v.element.children;
+    const GumboVector& children =
+        node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
     if (depth >= kMaxWalkDepth) {
       FlatText(node, ctx);
       return;
     }
-    for (unsigned i = 0; i < children.length; ++i) Walk(static_cast<const GumboNode*>(children.data[i]), ctx, depth + 1);
+    for (unsigned i = 0; i < children.length; ++i)
+      Walk(static_cast<const GumboNode*>(children.data[i]), ctx, depth + 1);
   }
 
   // The text below node without its structure, for trees deeper than the walk goes.
@@ -192,21 +238,35 @@ class HtmlWalker {
     RunStyle& run = ctx.run;
     int align = -1;
     switch (tag) {
-      case GUMBO_TAG_B: case GUMBO_TAG_STRONG: run.bold = true; break;
-      case GUMBO_TAG_I: case GUMBO_TAG_EM: case GUMBO_TAG_CITE: case GUMBO_TAG_VAR: case GUMBO_TAG_DFN:
-      case GUMBO_TAG_ADDRESS:
-        run.italic = true;
-        break;
-      case GUMBO_TAG_U: case GUMBO_TAG_INS: run.underline = true; break;
-      case GUMBO_TAG_S: case GUMBO_TAG_STRIKE: case GUMBO_TAG_DEL: run.strike = true; break;
-      case GUMBO_TAG_CODE: case GUMBO_TAG_TT: case GUMBO_TAG_KBD: case GUMBO_TAG_SAMP:
-        run.font = kMonospace;
-        break;
-      case GUMBO_TAG_PRE: case GUMBO_TAG_LISTING: case GUMBO_TAG_XMP: case GUMBO_TAG_PLAINTEXT:
+      case GUMBO_TAG_B:
+      case GUMBO_TAG_STRONG: run.bold = true; break;
+      case GUMBO_TAG_I:
+      case GUMBO_TAG_EM:
+      case GUMBO_TAG_CITE:
+      case GUMBO_TAG_VAR:
+      case GUMBO_TAG_DFN:
+      case GUMBO_TAG_ADDRESS: run.italic = true; break;
+      case GUMBO_TAG_U:
+      case GUMBO_TAG_INS: run.underline = true; break;
+      case GUMBO_TAG_S:
+      case GUMBO_TAG_STRIKE:
+      case GUMBO_TAG_DEL: run.strike = true; break;
+      case GUMBO_TAG_CODE:
+      case GUMBO_TAG_TT:
+      case GUMBO_TAG_KBD:
+      case GUMBO_TAG_SAMP: run.font = kMonospace; break;
+      case GUMBO_TAG_PRE:
+      case GUMBO_TAG_LISTING:
+      case GUMBO_TAG_XMP:
+      case GUMBO_TAG_PLAINTEXT:
         run.font = kMonospace;
         ctx.pre = true;
         break;
-      case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5:
+      case GUMBO_TAG_H1:
+      case GUMBO_TAG_H2:
+      case GUMBO_TAG_H3:
+      case GUMBO_TAG_H4:
+      case GUMBO_TAG_H5:
       case GUMBO_TAG_H6:
         run.bold = true;
         run.half_points = kHeadingSizes[tag - GUMBO_TAG_H1];
@@ -231,8 +291,7 @@ class HtmlWalker {
           if (IsSafeLink(target)) ctx.link = std::string(target);
         }
         break;
-      default:
-        break;
+      default: break;
     }
     if (const char* a = Attribute(node, "align"); a && tag != GUMBO_TAG_IMG && tag != GUMBO_TAG_TABLE) {
       if (const int parsed = ParseAlign(a); parsed >= 0) align = parsed;
@@ -250,14 +309,9 @@ class HtmlWalker {
         Block();
         w_.HorizontalRule(ctx.par);
         return;
-      case GUMBO_TAG_IMG:
-        Image(node, ctx);
-        return;
-      case GUMBO_TAG_TABLE:
-        Table(node, ctx, depth);
-        return;
-      default:
-        break;
+      case GUMBO_TAG_IMG: Image(node, ctx); return;
+      case GUMBO_TAG_TABLE: Table(node, ctx, depth); return;
+      default: break;
     }
     if (!IsBlock(tag)) {
       Children(node, ctx, depth);
@@ -265,21 +319,22 @@ class HtmlWalker {
     }
     if (align >= 0) ctx.par.align = align;
     switch (tag) {
-      case GUMBO_TAG_UL: case GUMBO_TAG_OL: case GUMBO_TAG_MENU: case GUMBO_TAG_DIR:
+      case GUMBO_TAG_UL:
+      case GUMBO_TAG_OL:
+      case GUMBO_TAG_MENU:
+      case GUMBO_TAG_DIR:
         ctx.list = ListStyle(node, tag == GUMBO_TAG_OL);
         ctx.par.list.clear();
         ctx.par.indent = std::min(ctx.par.indent + 1, 12);
         ctx.par.list_instance = ++list_instances_;
         break;
-      case GUMBO_TAG_LI:
-        ctx.par.list = ctx.list.empty() ? "bullet" : ctx.list;
-        break;
-      case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_DD:
+      case GUMBO_TAG_LI: ctx.par.list = ctx.list.empty() ? "bullet" : ctx.list; break;
+      case GUMBO_TAG_BLOCKQUOTE:
+      case GUMBO_TAG_DD:
         ctx.par.list.clear();
         ctx.par.indent = std::min(ctx.par.indent + 1, 12);
         break;
-      default:
-        break;
+      default: break;
     }
     Block();
     Children(node, ctx, depth);
@@ -318,8 +373,10 @@ class HtmlWalker {
         pending_space_ = false;
       }
       if (pending_space_) {
-        if (space_run_ == ctx.run && space_link_ == ctx.link) collapsed.push_back(' ');
-        else WritePendingSpace();
+        if (space_run_ == ctx.run && space_link_ == ctx.link)
+          collapsed.push_back(' ');
+        else
+          WritePendingSpace();
         pending_space_ = false;
       }
       after_space_ = false;
@@ -435,7 +492,7 @@ class HtmlWalker {
   Output& out_;
   MarkupWriter& w_;
   int list_instances_ = 0;
-  bool after_space_ = true;  // the last character read is a space, or none is on the line
+  bool after_space_ = true;     // the last character read is a space, or none is on the line
   bool pending_space_ = false;  // a space read after a word, written before the next one
   RunStyle space_run_;
   std::string space_link_;
@@ -447,7 +504,8 @@ void WriteHtml(std::string_view html, std::vector<RelatedPart>& related, Output&
   HtmlWalker walker(related, out);
   std::string limited;
   for (std::string_view piece : HtmlPieces(html, kPieceSize)) {
-    const std::string_view input = LimitNesting(piece, kMaxTagDepth, &limited) ? std::string_view(limited) : piece;
+    const std::string_view input =
+        LimitNesting(piece, kMaxTagDepth, &limited) ? std::string_view(limited) : piece;
     if (ParseHtmlWithin(input, kParserBudget, [&](const GumboNode* document) { walker.Document(document); }))
       continue;
     out.writer.EndParagraph();

@@ -16,8 +16,8 @@ struct RelatedPart {
   std::string location;    // Content-Location, "" when none
   std::string content_type;
   std::string file_name;
-  std::string data;        // decoded bytes
-  bool used = false;       // drawn by the HTML
+  std::string data;   // decoded bytes
+  bool used = false;  // drawn by the HTML
 };
 
 // Writes the HTML document (UTF-8) to out: paragraphs, formatted runs, headings, lists, block

@@ -23,13 +23,16 @@ bool Among(std::string_view name, std::initializer_list<std::string_view> names)
 // Elements that never hold children, or that close themselves when a sibling starts (and so do
 // not nest by repetition).
 bool DoesNotNest(std::string_view name) {
-  return Among(name, {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param",
-                      "source", "track", "wbr", "p", "li", "td", "th", "tr", "dt", "dd", "option", "optgroup",
-                      "tbody", "thead", "tfoot", "colgroup", "caption", "rb", "rt", "rp", "html", "head", "body"});
+  return Among(name,
+               {"area",    "base",  "br",     "col",    "embed",    "hr",    "img",   "input", "link",
+                "meta",    "param", "source", "track",  "wbr",      "p",     "li",    "td",    "th",
+                "tr",      "dt",    "dd",     "option", "optgroup", "tbody", "thead", "tfoot", "colgroup",
+                "caption", "rb",    "rt",     "rp",     "html",     "head",  "body"});
 }
 
 bool IsRawText(std::string_view name) {
-  return Among(name, {"script", "style", "textarea", "title", "xmp", "noscript", "iframe", "noembed", "noframes"});
+  return Among(name,
+               {"script", "style", "textarea", "title", "xmp", "noscript", "iframe", "noembed", "noframes"});
 }
 
 // Scans html; when out is given, copies it without the start and end tags beyond max_depth.
@@ -61,7 +64,8 @@ bool Scan(std::string_view html, int max_depth, std::string* out) {
     std::array<char, 16> name_buf{};
     std::size_t n = 0;
     while (name_end < html.size() && std::isalnum(static_cast<unsigned char>(html[name_end]))) {
-      if (n < name_buf.size()) name_buf[n++] = static_cast<char>(std::tolower(static_cast<unsigned char>(html[name_end])));
+      if (n < name_buf.size())
+        name_buf[n++] = static_cast<char>(std::tolower(static_cast<unsigned char>(html[name_end])));
       ++name_end;
     }
     const std::string_view name(name_buf.data(), n);

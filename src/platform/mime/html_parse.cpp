@@ -57,8 +57,8 @@ void FreeAll(Budget& b) {
 
 bool StartsParagraph(std::string_view tag) {
   const std::string name = AsciiLower(tag.substr(0, tag.find_first_of(" \t\r\n/>")));
-  return name == "p" || name == "div" || name == "br" || name == "tr" || name == "li" || name == "blockquote" ||
-         (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6');
+  return name == "p" || name == "div" || name == "br" || name == "tr" || name == "li" ||
+         name == "blockquote" || (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6');
 }
 
 // Where "</name" (in any case) starts at or after from, or npos.
@@ -70,7 +70,8 @@ std::size_t FindEndTag(std::string_view html, std::size_t from, std::string_view
 
 }  // namespace
 
-bool ParseHtmlWithin(std::string_view html, std::size_t budget, const std::function<void(const GumboNode*)>& use) {
+bool ParseHtmlWithin(std::string_view html, std::size_t budget,
+                     const std::function<void(const GumboNode*)>& use) {
   Budget b;
   b.limit = budget;
   GumboOptions options = kGumboDefaultOptions;

@@ -15,7 +15,8 @@ namespace mime {
 // Parses html and hands its document to use. Returns false, having called nothing and freed
 // all the parser took, when the parser would hold more than budget bytes at once: crafted HTML
 // can make an HTML5 parser build far more nodes than it has tags.
-bool ParseHtmlWithin(std::string_view html, std::size_t budget, const std::function<void(const GumboNode*)>& use);
+bool ParseHtmlWithin(std::string_view html, std::size_t budget,
+                     const std::function<void(const GumboNode*)>& use);
 
 // The text of html with its tags taken out, white space collapsed and a new paragraph at each
 // paragraph, line break, row, list item or heading tag; &amp;, &lt;, &gt;, &quot; and &nbsp;

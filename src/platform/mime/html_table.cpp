@@ -37,7 +37,8 @@ void AddRow(const GumboNode* tr, HtmlTable& table, std::vector<int>& widths, std
   std::vector<HtmlCell> cells;
   int column = 0;
   const auto skip_covered = [&] {
-    while (column < static_cast<int>(covered.size()) && covered[static_cast<std::size_t>(column)] > 0) ++column;
+    while (column < static_cast<int>(covered.size()) && covered[static_cast<std::size_t>(column)] > 0)
+      ++column;
   };
   const GumboVector& children = tr->v.element.children;
   for (unsigned i = 0; i < children.length; ++i) {
@@ -68,8 +69,10 @@ std::vector<int> Percents(const std::vector<int>& widths) {
   double pixels = 0;
   int unknown = 0;
   for (int w : widths) {
-    if (w > 0) pixels += w;
-    else if (w == 0) ++unknown;
+    if (w > 0)
+      pixels += w;
+    else if (w == 0)
+      ++unknown;
   }
   unknown += n - static_cast<int>(widths.size());
   // Pixel widths count against a page of about 600 pixels, or their sum when wider.

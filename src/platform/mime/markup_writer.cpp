@@ -20,7 +20,7 @@ std::size_t Utf8Length(std::string_view s, std::size_t i) {
   if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
   if (c >= 0xE0 && c <= 0xEF) {
     if (!cont(1) || !cont(2)) return 0;
-    if (c == 0xE0 && b(1) < 0xA0) return 0;  // overlong
+    if (c == 0xE0 && b(1) < 0xA0) return 0;   // overlong
     if (c == 0xED && b(1) >= 0xA0) return 0;  // surrogate
     return 3;
   }
@@ -146,9 +146,9 @@ void MarkupWriter::OpenRun(const RunStyle& style) {
     out_ += " size='" + std::to_string(style.half_points / 2) + (style.half_points % 2 ? ".5pt'" : "pt'");
   }
   std::string flags;
-  for (const auto& [on, name] : {std::pair{style.bold, "bold"}, std::pair{style.italic, "italic"},
-                                 std::pair{style.underline, "underline"},
-                                 std::pair{style.strike, "strikethrough"}}) {
+  for (const auto& [on, name] :
+       {std::pair{style.bold, "bold"}, std::pair{style.italic, "italic"},
+        std::pair{style.underline, "underline"}, std::pair{style.strike, "strikethrough"}}) {
     if (!on) continue;
     if (!flags.empty()) flags += ' ';
     flags += name;
@@ -190,8 +190,10 @@ void MarkupWriter::Text(std::string_view utf8, const RunStyle& style, std::strin
     const char c = i < utf8.size() ? utf8[i] : '\0';
     if (i < utf8.size() && c != '\n' && c != '\r' && c != '\t') continue;
     AppendEscaped(out_, utf8.substr(start, i - start));
-    if (c == '\t') out_ += "<tab/>";
-    else if (c == '\n') out_ += "<break/>";
+    if (c == '\t')
+      out_ += "<tab/>";
+    else if (c == '\n')
+      out_ += "<break/>";
     start = i + 1;
   }
 }

@@ -55,8 +55,7 @@ std::string StripAngles(const char* id) {
 }
 
 std::string EnrichedToHtml(std::string_view enriched) {
-  GObjectPtr<GMimeStream> source(
-      g_mime_stream_mem_new_with_buffer(enriched.data(), enriched.size()));
+  GObjectPtr<GMimeStream> source(g_mime_stream_mem_new_with_buffer(enriched.data(), enriched.size()));
   GObjectPtr<GMimeStream> filtered(g_mime_stream_filter_new(source.get()));
   GObjectPtr<GMimeFilter> filter(g_mime_filter_enriched_new(0));
   g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtered.get()), filter.get());
@@ -100,9 +99,12 @@ class MessageReader {
       Entity(g_mime_multipart_get_part(GMIME_MULTIPART(object), GMIME_MULTIPART_SIGNED_CONTENT), depth + 1);
     } else if (GMIME_IS_MULTIPART(object)) {
       const std::string type = TypeOf(object);
-      if (type == "multipart/alternative") Alternative(GMIME_MULTIPART(object), depth);
-      else if (type == "multipart/related") Related(GMIME_MULTIPART(object), depth);
-      else Mixed(GMIME_MULTIPART(object), depth);
+      if (type == "multipart/alternative")
+        Alternative(GMIME_MULTIPART(object), depth);
+      else if (type == "multipart/related")
+        Related(GMIME_MULTIPART(object), depth);
+      else
+        Mixed(GMIME_MULTIPART(object), depth);
     } else if (GMIME_IS_MESSAGE_PART(object)) {
       AttachMessage(GMIME_MESSAGE_PART(object));
     } else if (GMIME_IS_APPLICATION_PKCS7_MIME(object)) {
@@ -132,8 +134,10 @@ class MessageReader {
     }
     for (int i = 0; i < n; ++i) {
       GMimeObject* part = g_mime_multipart_get_part(multipart, i);
-      if (i == chosen) Entity(part, depth + 1);
-      else if (GMIME_IS_PART(part) && !IsBodyText(TypeOf(part))) Attach(GMIME_PART(part));
+      if (i == chosen)
+        Entity(part, depth + 1);
+      else if (GMIME_IS_PART(part) && !IsBodyText(TypeOf(part)))
+        Attach(GMIME_PART(part));
     }
   }
 
@@ -142,10 +146,12 @@ class MessageReader {
   void Related(GMimeMultipart* multipart, int depth) {
     const int n = g_mime_multipart_get_count(multipart);
     if (n == 0) return;
-    const std::string start = StripAngles(g_mime_object_get_content_type_parameter(GMIME_OBJECT(multipart), "start"));
+    const std::string start =
+        StripAngles(g_mime_object_get_content_type_parameter(GMIME_OBJECT(multipart), "start"));
     int root = 0;
     for (int i = 0; i < n && !start.empty(); ++i)
-      if (StripAngles(g_mime_object_get_content_id(g_mime_multipart_get_part(multipart, i))) == start) root = i;
+      if (StripAngles(g_mime_object_get_content_id(g_mime_multipart_get_part(multipart, i))) == start)
+        root = i;
     std::vector<RelatedPart> parts;
     std::vector<GMimeObject*> others;
     for (int i = 0; i < n; ++i) {
@@ -181,7 +187,8 @@ class MessageReader {
     if (!attachment) {
       if (type == "text/plain") return PlainText(part);
       if (type == "text/html") return Html(part, Text(part, true));
-      if (type == "text/enriched" || type == "text/richtext") return Html(part, EnrichedToHtml(Text(part, false)));
+      if (type == "text/enriched" || type == "text/richtext")
+        return Html(part, EnrichedToHtml(Text(part, false)));
       if (type.starts_with("image/")) {
         std::string bytes = PartBytes(part);
         if (!SniffPicture(bytes).format.empty()) {
@@ -248,21 +255,25 @@ class MessageReader {
       GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(stream.get()));
       if (bytes) data.assign(reinterpret_cast<const char*>(bytes->data), bytes->len);
     }
-    out_.attachments.push_back(Attachment{AttachmentName(name, "message/rfc822"), "message/rfc822", std::move(data)});
+    out_.attachments.push_back(
+        Attachment{AttachmentName(name, "message/rfc822"), "message/rfc822", std::move(data)});
   }
 
   void Pkcs7(GMimeObject* object, int depth) {
     GMimePart* part = GMIME_PART(object);
-    const GMimeSecureMimeType kind = g_mime_application_pkcs7_mime_get_smime_type(GMIME_APPLICATION_PKCS7_MIME(object));
+    const GMimeSecureMimeType kind =
+        g_mime_application_pkcs7_mime_get_smime_type(GMIME_APPLICATION_PKCS7_MIME(object));
     std::string bytes = PartBytes(part);
     const char* own = g_mime_part_get_filename(part);
     const std::string name = AttachmentName(own ? own : "", "application/pkcs7-mime");
     if (kind == GMIME_SECURE_MIME_TYPE_CERTS_ONLY || kind == GMIME_SECURE_MIME_TYPE_COMPRESSED_DATA)
       return Attach(part, std::move(bytes));
-    if (kind == GMIME_SECURE_MIME_TYPE_ENVELOPED_DATA) return Encrypted(std::move(bytes), name, TypeOf(object));
+    if (kind == GMIME_SECURE_MIME_TYPE_ENVELOPED_DATA)
+      return Encrypted(std::move(bytes), name, TypeOf(object));
     // Signed data, or an object without its smime-type that turns out to be signed data.
     const std::optional<std::string> content = SignedDataContent(bytes);
-    if (kind != GMIME_SECURE_MIME_TYPE_SIGNED_DATA && !content) return Encrypted(std::move(bytes), name, TypeOf(object));
+    if (kind != GMIME_SECURE_MIME_TYPE_SIGNED_DATA && !content)
+      return Encrypted(std::move(bytes), name, TypeOf(object));
     SignedNotice("S/MIME");
     GObjectPtr<GMimeObject> inner;
     if (content) {
@@ -323,7 +334,8 @@ Conversion Convert(std::string_view rfc5322) {
     GMimeObject* body = g_mime_message_get_mime_part(message.get());
     // A cut-off multipart lacks its closing boundary; a single part that ends early (headers
     // without the blank line after them) has lost nothing.
-    if (out.truncated && body && GMIME_IS_MULTIPART(body)) out.Reason("damaged MIME: missing closing boundary");
+    if (out.truncated && body && GMIME_IS_MULTIPART(body))
+      out.Reason("damaged MIME: missing closing boundary");
     MessageReader(out).Entity(body, 0);
   } else if (!rfc5322.empty()) {
     // Not a message at all: its text is still shown.

@@ -13,7 +13,9 @@ constexpr std::size_t kMaxPictureBytes = 16u << 20;
 constexpr std::int64_t kMaxPixels = 25'000'000;
 constexpr int kMaxSide = 20000;
 
-unsigned Byte(std::string_view b, std::size_t i) { return i < b.size() ? static_cast<unsigned char>(b[i]) : 0; }
+unsigned Byte(std::string_view b, std::size_t i) {
+  return i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
+}
 unsigned Be16(std::string_view b, std::size_t i) { return Byte(b, i) << 8 | Byte(b, i + 1); }
 unsigned Le16(std::string_view b, std::size_t i) { return Byte(b, i) | Byte(b, i + 1) << 8; }
 std::uint32_t Be32(std::string_view b, std::size_t i) { return Be16(b, i) << 16 | Be16(b, i + 2); }

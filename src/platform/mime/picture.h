@@ -9,7 +9,7 @@
 namespace mime {
 
 struct PictureInfo {
-  std::string format;  // "png", "jpeg" or "gif" (what the markup draws); "" for anything else
+  std::string format;         // "png", "jpeg" or "gif" (what the markup draws); "" for anything else
   int width = 0, height = 0;  // pixels from the picture's header, 0 when not known
 };
 

@@ -37,7 +37,7 @@ class Base64Decoder {
  private:
   void Decode(std::string_view symbols, std::string* out);
 
-  int state_ = 0;             // GLib's decoding state
+  int state_ = 0;  // GLib's decoding state
   unsigned int save_ = 0;
   int padding_ = 0;
   bool failed_ = false;

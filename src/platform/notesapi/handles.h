@@ -16,9 +16,9 @@ namespace lnapi {
 
 struct DatabaseState {
   std::mutex mutex;
-  std::string server;    // as given to GetDatabase
-  std::string filepath;  // as reported by GetFilepath
-  std::string diskPath;  // the file on disk
+  std::string server;            // as given to GetDatabase
+  std::string filepath;          // as reported by GetFilepath
+  std::string diskPath;          // the file on disk
   std::shared_ptr<Store> store;  // set while open
 };
 

@@ -108,7 +108,7 @@ LNSTATUS ServerDirectory(const std::string& server, std::string* directory) {
     if (ostrel::EqualsNoCase(ostrel::W(entry.name), ostrel::W(server))) {
       *directory = entry.directory;
       return entry.directory.empty() || !IsDirectory(entry.directory) ? LNERR_SERVER_NOT_RESPONDING
-                                                                     : LNNOERROR;
+                                                                      : LNNOERROR;
     }
   }
   return LNERR_SERVER_UNKNOWN;

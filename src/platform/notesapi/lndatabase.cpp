@@ -89,9 +89,7 @@ LNString LNDatabase::GetFilename() const {
   return LNString(slash == std::string::npos ? state_->filepath : state_->filepath.substr(slash + 1));
 }
 
-LNString LNDatabase::GetFilepath() const {
-  return state_ ? LNString(state_->filepath) : LNString();
-}
+LNString LNDatabase::GetFilepath() const { return state_ ? LNString(state_->filepath) : LNString(); }
 
 LNString LNDatabase::GetServer() const { return state_ ? LNString(state_->server) : LNString(); }
 

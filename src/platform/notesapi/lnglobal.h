@@ -109,18 +109,15 @@ LNBOOL LNGetThrowAllErrorsGlobal();
 // Writes the message text of a status into buffer (at most bufferSize bytes including the
 // terminating NUL; the text is cut when longer). The text is 7-bit ASCII. Returns the
 // number of bytes written without the NUL; *length receives the same when given.
-LNINT LNGetErrorMessageText(LNSTATUS status, char* buffer, LNINT bufferSize,
-                            LNINT* length = nullptr);
+LNINT LNGetErrorMessageText(LNSTATUS status, char* buffer, LNINT bufferSize, LNINT* length = nullptr);
 
 // Native (UTF-8) to another character set: writes the translation of input into outBuffer.
 // For LNCHARSET_UNICODE the output is UTF-16 code units; a NUL unit follows when it fits.
 // Fails with LNERR_TRANSLATE when input is not valid UTF-8, LNERR_BUFFER_TOO_SMALL when the
 // translation does not fit (nothing is written past outBufferBytes).
-LNSTATUS LNStringTranslate(const LNString& input, LNCHARSET to, LNINT outBufferBytes,
-                           char* outBuffer);
+LNSTATUS LNStringTranslate(const LNString& input, LNCHARSET to, LNINT outBufferBytes, char* outBuffer);
 
 // Another character set to native: translates inputBytes bytes of input into *output.
 // For LNCHARSET_UNICODE the input is UTF-16 code units; translation stops at a NUL unit.
 // Fails with LNERR_TRANSLATE on an unpaired surrogate.
-LNSTATUS LNStringTranslate(const void* input, LNINT inputBytes, LNCHARSET from,
-                           LNString* output);
+LNSTATUS LNStringTranslate(const void* input, LNINT inputBytes, LNCHARSET from, LNString* output);

@@ -24,7 +24,8 @@ LNSTATUS LoadNoteState(NoteState& state) {
   if (LNSTATUS st = state.store->LoadNote(state.id, &row)) return st;
   state.size = row.size;
   state.items.clear();
-  state.mime = HasMimeBody(row.items) ? PresentMimeNote(row.items, *state.store, state.id, state.mime) : nullptr;
+  state.mime =
+      HasMimeBody(row.items) ? PresentMimeNote(row.items, *state.store, state.id, state.mime) : nullptr;
   for (ItemRow& r : row.items) {
     auto data = std::make_shared<ItemData>();
     data->store = state.store;
@@ -58,9 +59,7 @@ LNSTATUS Join(const std::vector<std::string>& parts, const LNString& separator, 
   return text->Setup(out.data(), static_cast<LNINT>(out.size()));
 }
 
-bool InRange(LNINT index, std::size_t count) {
-  return index >= 0 && static_cast<std::size_t>(index) < count;
-}
+bool InRange(LNINT index, std::size_t count) { return index >= 0 && static_cast<std::size_t>(index) < count; }
 
 }  // namespace
 
@@ -81,8 +80,9 @@ LNBOOL LNItem::IsDamaged() const {
   switch (data_->row.type) {
     case LNITEMTYPE_RICHTEXT: return data_->Rich().damaged ? TRUE : FALSE;
     case LNITEMTYPE_ATTACHMENT:
-      return data_->row.attachmentSeq >= 0 && data_->row.attachmentSize != data_->row.attachmentDataSize ? TRUE
-                                                                                                          : FALSE;
+      return data_->row.attachmentSeq >= 0 && data_->row.attachmentSize != data_->row.attachmentDataSize
+                 ? TRUE
+                 : FALSE;
     default: return FALSE;
   }
 }
@@ -103,8 +103,10 @@ LNSTATUS LNItem::GetValueText(LNString* text, const LNString& separator) const {
       for (const std::string& v : data_->values) {
         LNDatetime d;
         LNString s;
-        if (LNDatetime::Parse(v, &d) && d.GetText(&s) == LNNOERROR) parts.push_back(s.Native());
-        else parts.push_back(ostrel::ValidUtf8(v));
+        if (LNDatetime::Parse(v, &d) && d.GetText(&s) == LNNOERROR)
+          parts.push_back(s.Native());
+        else
+          parts.push_back(ostrel::ValidUtf8(v));
       }
       return Join(parts, separator, text);
     }

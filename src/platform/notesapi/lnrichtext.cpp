@@ -22,14 +22,11 @@ std::size_t PieceEnd(const std::string& text, std::size_t start, std::size_t end
 // Whether start and end are cursors of the item owner, in order, within its text of length bytes.
 bool CursorsSpan(const LNRTCursor& start, const LNRTCursor& end, const lnapi::ItemData* owner,
                  std::size_t length) {
-  return start.Owner() == owner && end.Owner() == owner &&
-         start.GetPosition() <= end.GetPosition() &&
+  return start.Owner() == owner && end.Owner() == owner && start.GetPosition() <= end.GetPosition() &&
          static_cast<std::size_t>(end.GetPosition()) <= length;
 }
 
-bool EqualsNoCase(const char* a, const char* b) {
-  return ::strcasecmp(a, b) == 0;
-}
+bool EqualsNoCase(const char* a, const char* b) { return ::strcasecmp(a, b) == 0; }
 
 }  // namespace
 
@@ -37,9 +34,7 @@ LNRichText::LNRichText(const LNItem& item) {
   if (item.Data() && item.Data()->row.type == LNITEMTYPE_RICHTEXT) data_ = item.Data();
 }
 
-LNINT LNRichText::GetTextLength() const {
-  return data_ ? static_cast<LNINT>(data_->Rich().plain.size()) : 0;
-}
+LNINT LNRichText::GetTextLength() const { return data_ ? static_cast<LNINT>(data_->Rich().plain.size()) : 0; }
 
 LNSTATUS LNRichText::GetCursor(LNRTCursor* start) const {
   if (!data_) return lnapi::Fail(LNERR_NULL_OBJECT);
@@ -90,8 +85,8 @@ LNSTATUS LNRichText::Export(const LNString& file, const LNString& filter, const 
   return ExportWith(file, start, end, format, true);
 }
 
-LNSTATUS LNRichText::ExportWith(const LNString& file, const LNRTCursor& start,
-                                const LNRTCursor& end, const LNString& format, bool filter) const {
+LNSTATUS LNRichText::ExportWith(const LNString& file, const LNRTCursor& start, const LNRTCursor& end,
+                                const LNString& format, bool filter) const {
   if (LNSTATUS st = lnapi::CheckThread()) return lnapi::Fail(st);
   if (!data_) return lnapi::Fail(LNERR_NULL_OBJECT);
   if (!EqualsNoCase(format.GetBuf(), "RTF")) return lnapi::Fail(LNERR_EXPORT_FORMAT);

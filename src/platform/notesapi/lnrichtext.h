@@ -46,8 +46,8 @@ class LNRichText : public LNItem {
   LNRichText(const LNItem& item);  // NOLINT: null unless item is rich text
   bool Accepts(LNITEMTYPE type) const override { return type == LNITEMTYPE_RICHTEXT; }
 
-  LNSTATUS GetCursor(LNRTCursor* start) const;     // the start of the text
-  LNSTATUS GetEndCursor(LNRTCursor* end) const;    // the end of the text
+  LNSTATUS GetCursor(LNRTCursor* start) const;   // the start of the text
+  LNSTATUS GetEndCursor(LNRTCursor* end) const;  // the end of the text
 
   // The text from the start: 0 when it is complete, LNWARN_TOO_MUCH_TEXT with the first
   // piece otherwise; *next (when given) is set after the returned text.

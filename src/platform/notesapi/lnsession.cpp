@@ -25,7 +25,8 @@ bool StaysInside(const std::string& path) {
   std::size_t start = 0;
   while (start <= path.size()) {
     const std::size_t slash = path.find('/', start);
-    const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (part == "..") return false;
     if (slash == std::string::npos) break;
     start = slash + 1;
@@ -57,8 +58,7 @@ void ListFolder(const std::string& base, const std::string& rel, bool recurse,
   }
 }
 
-LNDatabase MakeDatabase(const std::string& server, const std::string& filepath,
-                        const std::string& diskPath) {
+LNDatabase MakeDatabase(const std::string& server, const std::string& filepath, const std::string& diskPath) {
   auto state = std::make_shared<lnapi::DatabaseState>();
   state->server = server;
   state->filepath = filepath;
@@ -118,8 +118,8 @@ LNSTATUS LNNotesSession::GetServerNames(LNText* servers) {
   return LNNOERROR;
 }
 
-LNSTATUS LNNotesSession::GetDatabases(LNDatabaseArray* dbs, const LNString& server,
-                                      const LNString& directory, LNINT options) {
+LNSTATUS LNNotesSession::GetDatabases(LNDatabaseArray* dbs, const LNString& server, const LNString& directory,
+                                      LNINT options) {
   if (LNSTATUS st = lnapi::CheckThread()) return lnapi::Fail(st);
   if (dbs == nullptr) return lnapi::Fail(LNERR_INVALID_PARAMETER);
   std::string base;

@@ -36,8 +36,8 @@ class LNNotesSession {
   // The ".nsf" files below directory (relative; "" for the whole data directory) of the
   // server, sorted by path, as unopened handles. options: LNDBLIST_DATABASES, plus
   // LNDBLIST_SUBDIRS to descend (5 is both). Statuses as for GetDatabase.
-  LNSTATUS GetDatabases(LNDatabaseArray* dbs, const LNString& server = "",
-                        const LNString& directory = "", LNINT options = 5);
+  LNSTATUS GetDatabases(LNDatabaseArray* dbs, const LNString& server = "", const LNString& directory = "",
+                        LNINT options = 5);
   // The local data directory.
   LNString GetDataDirectory() const;
 };

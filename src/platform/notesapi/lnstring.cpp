@@ -11,8 +11,7 @@ LNString::LNString(const char* text, LNINT length)
     : text_(text && length > 0 ? std::string(text, static_cast<std::size_t>(length)) : "") {}
 
 LNSTATUS LNString::Setup(const char* buffer, LNINT length) {
-  if (length < 0 || (buffer == nullptr && length > 0))
-    return lnapi::Fail(LNERR_INVALID_PARAMETER);
+  if (length < 0 || (buffer == nullptr && length > 0)) return lnapi::Fail(LNERR_INVALID_PARAMETER);
   text_.assign(buffer ? buffer : "", static_cast<std::size_t>(length));
   platform_.clear();
   return LNNOERROR;

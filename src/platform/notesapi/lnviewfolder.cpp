@@ -58,7 +58,8 @@ LNINT LNViewFolder::GetEntryCount() const {
   std::lock_guard lock(state_->mutex);
   if (state_->open) return static_cast<LNINT>(state_->entries.size());
   LNINT count = 0;
-  if (LNSTATUS st = state_->store->CountEntries(state_->row.id, &count); st != LNNOERROR && !LNIsWarning(st)) {
+  if (LNSTATUS st = state_->store->CountEntries(state_->row.id, &count);
+      st != LNNOERROR && !LNIsWarning(st)) {
     lnapi::Fail(st);
     return 0;
   }

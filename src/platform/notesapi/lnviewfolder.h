@@ -13,7 +13,7 @@
 namespace lnapi {
 struct ViewState;
 class Store;
-}
+}  // namespace lnapi
 
 class LNVFEntry {
  public:

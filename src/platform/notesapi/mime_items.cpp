@@ -31,8 +31,12 @@ struct HeaderName {
   const char* item;
 };
 constexpr HeaderName kHeaderNames[] = {
-    {"To", "SendTo"},       {"Cc", "CopyTo"},          {"Bcc", "BlindCopyTo"},
-    {"Date", "PostedDate"}, {"Message-ID", "$MessageID"}, {"Reply-To", "ReplyTo"},
+    {"To", "SendTo"},
+    {"Cc", "CopyTo"},
+    {"Bcc", "BlindCopyTo"},
+    {"Date", "PostedDate"},
+    {"Message-ID", "$MessageID"},
+    {"Reply-To", "ReplyTo"},
     {"In-Reply-To", "In_Reply_To"},
 };
 
@@ -114,7 +118,8 @@ class Splitter {
       const std::size_t lineEnd = LineEnd(m_, at, to);
       const bool close = m_.substr(at + dash.size(), 2) == "--";
       const std::size_t next = FindDelimiter(dash, lineEnd, to);
-      const std::size_t partEnd = close || next == std::string_view::npos ? to : DelimiterStart(next, lineEnd);
+      const std::size_t partEnd =
+          close || next == std::string_view::npos ? to : DelimiterStart(next, lineEnd);
       Piece piece;
       piece.boundary = start;
       piece.headers = lineEnd;

@@ -18,14 +18,17 @@ namespace {
 
 bool NameIs(const std::string& name, const char* what) { return ::strcasecmp(name.c_str(), what) == 0; }
 
-bool IsMimeBodyItem(const ItemRow& row) { return row.type == LNITEMTYPE_MIME_PART && NameIs(row.name, "Body"); }
+bool IsMimeBodyItem(const ItemRow& row) {
+  return row.type == LNITEMTYPE_MIME_PART && NameIs(row.name, "Body");
+}
 
 bool InObject(const MimePart& part) { return (part.flags & kMimeBodyInObject) != 0; }
 
 // The attachment row of the note named name, or null.
 const ItemRow* FindObject(const std::vector<ItemRow>& rows, const std::string& name) {
   for (const ItemRow& row : rows)
-    if (row.type == LNITEMTYPE_ATTACHMENT && row.attachmentSeq >= 0 && row.attachmentName == name) return &row;
+    if (row.type == LNITEMTYPE_ATTACHMENT && row.attachmentSeq >= 0 && row.attachmentName == name)
+      return &row;
   return nullptr;
 }
 
@@ -47,7 +50,9 @@ bool IsAddressItem(const std::string& name) {
   return false;
 }
 
-bool IsDateItem(const std::string& name) { return NameIs(name, "PostedDate") || NameIs(name, "DeliveredDate"); }
+bool IsDateItem(const std::string& name) {
+  return NameIs(name, "PostedDate") || NameIs(name, "DeliveredDate");
+}
 
 // The stored date form with its zone: "YYYY-MM-DDThh:mm:ss+hh:mm".
 std::string StoredDate(const mime::DateTimeZone& d) {
@@ -102,7 +107,8 @@ const std::vector<std::shared_ptr<ItemData>>& MimeBody::Attachments() {
       data->row.name = "$FILE";
       data->row.type = LNITEMTYPE_ATTACHMENT;
       data->row.attachmentSeq = static_cast<std::int64_t>(i);
-      data->row.attachmentName = a.file_name.empty() ? "attachment-" + std::to_string(i + 1) : ostrel::ValidUtf8(a.file_name);
+      data->row.attachmentName =
+          a.file_name.empty() ? "attachment-" + std::to_string(i + 1) : ostrel::ValidUtf8(a.file_name);
       data->row.attachmentSize = data->row.attachmentDataSize = static_cast<std::int64_t>(a.data.size());
       data->conversion = conversion;
       attachments_.push_back(std::move(data));

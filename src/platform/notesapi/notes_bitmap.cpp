@@ -127,7 +127,8 @@ class Decoder {
         const unsigned index = line[static_cast<std::size_t>(x)];
         c = index < colors_.size() ? colors_[index] : StandardColor(index);
       } else {
-        const unsigned v = line[static_cast<std::size_t>(x) * 2] | (line[static_cast<std::size_t>(x) * 2 + 1] << 8);
+        const unsigned v =
+            line[static_cast<std::size_t>(x) * 2] | (line[static_cast<std::size_t>(x) * 2 + 1] << 8);
         c = Rgb{Scale5(v >> 10), Scale5(v >> 5), Scale5(v)};
       }
       px[0] = c.r;
@@ -166,7 +167,8 @@ bool DecodeNotesBitmap(std::string_view records, NotesBitmap* bitmap) {
       const int width = static_cast<int>(Le16(h, 16)), height = static_cast<int>(Le16(h, 18));
       const unsigned bits = Le16(h, 20);
       if (bits != 1 && bits != 8 && bits != 16) return false;
-      if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxConvertedPixels) return false;
+      if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxConvertedPixels)
+        return false;
       decoder = std::make_unique<Decoder>(width, height, static_cast<int>(bits), bitmap);
     } else if (record.kind == kColorTable && decoder) {
       decoder->SetColors(record.body);

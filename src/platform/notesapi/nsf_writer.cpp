@@ -88,13 +88,17 @@ bool NsfWriter::Create(const std::string& path, std::string* error) {
   const bool ok =
       Exec(pragmas.c_str()) && Exec(lnapi::kSchemaSql) && Exec("BEGIN") &&
       sqlite3_prepare_v2(db_, "INSERT INTO notes VALUES(?1, ?2)", -1, &note_, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db_, "INSERT INTO items VALUES(?1, ?2, ?3, ?4, ?5)", -1, &item_, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db_, "INSERT INTO attachments VALUES(?1, ?2, ?3, ?4, ?5)", -1, &attachment_, nullptr) ==
+      sqlite3_prepare_v2(db_, "INSERT INTO items VALUES(?1, ?2, ?3, ?4, ?5)", -1, &item_, nullptr) ==
           SQLITE_OK &&
+      sqlite3_prepare_v2(db_, "INSERT INTO attachments VALUES(?1, ?2, ?3, ?4, ?5)", -1, &attachment_,
+                         nullptr) == SQLITE_OK &&
       sqlite3_prepare_v2(db_, "INSERT INTO views VALUES(?1, ?2, ?3)", -1, &view_, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db_, "INSERT INTO view_entries VALUES(?1, ?2, ?3)", -1, &entry_, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO dbinfo VALUES(?1, ?2)", -1, &info_, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db_, "DELETE FROM items WHERE note_id = ?1", -1, &dropItems_, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db_, "INSERT INTO view_entries VALUES(?1, ?2, ?3)", -1, &entry_, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO dbinfo VALUES(?1, ?2)", -1, &info_, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_prepare_v2(db_, "DELETE FROM items WHERE note_id = ?1", -1, &dropItems_, nullptr) ==
+          SQLITE_OK &&
       sqlite3_prepare_v2(db_, "DELETE FROM attachments WHERE note_id = ?1", -1, &dropAttachments_, nullptr) ==
           SQLITE_OK;
   if (!ok) {
@@ -155,13 +159,12 @@ void NsfWriter::AddItem(const NsfItem& item) {
   InsertItem(item.name, item.type,
              item.type == LNITEMTYPE_RICHTEXT || item.type == LNITEMTYPE_MIME_PART
                  ? (item.values.empty() ? "" : item.values[0])
-                                              : lnapi::EncodeList(item.values));
+                 : lnapi::EncodeList(item.values));
 }
 
 bool NsfWriter::FillBlob(const char* table, const char* column, NsfValueSource& source) {
   sqlite3_blob* blob = nullptr;
-  if (sqlite3_blob_open(db_, "main", table, column, sqlite3_last_insert_rowid(db_), 1, &blob) !=
-      SQLITE_OK) {
+  if (sqlite3_blob_open(db_, "main", table, column, sqlite3_last_insert_rowid(db_), 1, &blob) != SQLITE_OK) {
     sqlite3_blob_close(blob);
     return false;
   }
@@ -190,8 +193,7 @@ void NsfWriter::AddItem(const std::string& name, LNITEMTYPE type, NsfValueSource
   noteSize_ += kItemHeaderBytes + static_cast<LNINT>(name.size() + source.Size());
 }
 
-void NsfWriter::AddAttachment(const std::string& name, std::int64_t storedSize,
-                              NsfValueSource& data) {
+void NsfWriter::AddAttachment(const std::string& name, std::int64_t storedSize, NsfValueSource& data) {
   if (!db_ || !error_.empty()) return;
   const int seq = attachmentSeq_++;
   sqlite3_bind_int64(attachment_, 1, noteId_);
@@ -250,15 +252,17 @@ bool NsfWriter::Finish(std::string* error) {
     return false;
   }
   if (error_.empty()) Exec("COMMIT");
-  for (sqlite3_stmt** st : {&note_, &item_, &attachment_, &view_, &entry_, &info_, &dropItems_, &dropAttachments_}) {
+  for (sqlite3_stmt** st :
+       {&note_, &item_, &attachment_, &view_, &entry_, &info_, &dropItems_, &dropAttachments_}) {
     sqlite3_finalize(*st);
     *st = nullptr;
   }
-  if (error_.empty() && sqlite3_close(db_) != SQLITE_OK) Failed("cannot close the database");
-  else if (!error_.empty()) sqlite3_close(db_);
+  if (error_.empty() && sqlite3_close(db_) != SQLITE_OK)
+    Failed("cannot close the database");
+  else if (!error_.empty())
+    sqlite3_close(db_);
   db_ = nullptr;
-  if (error_.empty() && std::rename(tempPath_.c_str(), path_.c_str()) != 0)
-    error_ = "cannot write " + path_;
+  if (error_.empty() && std::rename(tempPath_.c_str(), path_.c_str()) != 0) error_ = "cannot write " + path_;
   if (!error_.empty()) {
     ::unlink(tempPath_.c_str());
     *error = error_;

@@ -50,7 +50,8 @@ std::string Decoded(std::string_view format, std::string_view data) {
   if (!HeaderAllows(format, data)) return {};
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(std::string(format).c_str(), nullptr);
   if (!loader) return {};
-  const bool read = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(data.data()), data.size(), nullptr);
+  const bool read =
+      gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(data.data()), data.size(), nullptr);
   const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
   std::string png;
   if (read && closed) {

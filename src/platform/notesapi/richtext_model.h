@@ -34,28 +34,28 @@
 namespace lnapi {
 
 struct RichStyle {
-  std::string font;           // empty: the default font
-  int halfPoints = 0;         // 0: the default size
+  std::string font;    // empty: the default font
+  int halfPoints = 0;  // 0: the default size
   bool hasColor = false;
-  std::uint32_t color = 0;    // 0xRRGGBB
+  std::uint32_t color = 0;  // 0xRRGGBB
   bool bold = false, italic = false, underline = false, strike = false;
 };
 
 struct RichInline {
   enum class Kind { Text, Break, Tab, Picture, Attachment } kind = Kind::Text;
-  std::string text;            // Text: UTF-8; Attachment: the displayed name; Picture that
-                               // cannot be shown: what it is ("GIF picture")
+  std::string text;  // Text: UTF-8; Attachment: the displayed name; Picture that
+                     // cannot be shown: what it is ("GIF picture")
   RichStyle style;
-  std::string link;            // href of the enclosing link, if any
-  std::string pictureFormat;   // "png" or "jpeg" (other formats are converted to PNG); empty
-                               // when the picture cannot be shown
-  std::string pictureData;     // the picture's bytes
-  int width = 0, height = 0;   // pixels, 0 when not given
-  std::size_t offset = 0;      // start in the plain text
+  std::string link;           // href of the enclosing link, if any
+  std::string pictureFormat;  // "png" or "jpeg" (other formats are converted to PNG); empty
+                              // when the picture cannot be shown
+  std::string pictureData;    // the picture's bytes
+  int width = 0, height = 0;  // pixels, 0 when not given
+  std::size_t offset = 0;     // start in the plain text
 };
 
 struct RichParagraph {
-  int align = 0;  // 0 left, 1 center, 2 right, 3 justified
+  int align = 0;        // 0 left, 1 center, 2 right, 3 justified
   int leftIndent = 0;   // twips beyond the page's text margin
   int firstIndent = 0;  // twips, relative to leftIndent (negative: hanging)
   std::string label;    // a list item's number, letter or bullet ("3.", "b.", "\u2022")
@@ -87,8 +87,8 @@ struct RichBlock {
 
 struct RichDocument {
   std::vector<RichBlock> blocks;
-  std::string plain;  // the plain text, see lnrichtext.h
-  bool damaged = false;  // not well-formed (read leniently), or marked damaged by an import
+  std::string plain;         // the plain text, see lnrichtext.h
+  bool damaged = false;      // not well-formed (read leniently), or marked damaged by an import
   int picturesNotShown = 0;  // pictures whose data cannot be decoded: placeholders instead
   int objectsNotShown = 0;   // embedded objects without a preview picture: placeholders
 };

@@ -47,16 +47,21 @@ bool Length(std::string_view v, int* twips, bool* percent = nullptr) {
   if (end == text.c_str() || !(n >= 0) || n > 100000) return false;
   const std::string unit(end);
   double t = n * 15;  // pixels at 96 per inch
-  if (unit == "in") t = n * 1440;
-  else if (unit == "cm") t = n * 1440 / 2.54;
-  else if (unit == "mm") t = n * 144 / 2.54;
-  else if (unit == "pt") t = n * 20;
+  if (unit == "in")
+    t = n * 1440;
+  else if (unit == "cm")
+    t = n * 1440 / 2.54;
+  else if (unit == "mm")
+    t = n * 144 / 2.54;
+  else if (unit == "pt")
+    t = n * 20;
   else if (unit == "%") {
     if (!percent) return false;
     *percent = true;
     *twips = static_cast<int>(n * 100 + 0.5);  // hundredths of a percent
     return true;
-  } else if (!unit.empty() && unit != "px") return false;
+  } else if (!unit.empty() && unit != "px")
+    return false;
   if (percent) *percent = false;
   *twips = static_cast<int>(std::min(t, 31680.0) + 0.5);
   return true;
@@ -85,11 +90,10 @@ bool ParseColor(const char* v, std::uint32_t* color) {
 // Elements whose content is never text: code of every kind, the texts a popup shows, and the
 // encoded data of pictures and objects outside a <picture> that is drawn.
 bool NeverText(const std::string& n) {
-  static const char* const kNames[] = {"code",     "formula",     "lotusscript",   "javascript",
-                                       "popuptext", "notesbitmap", "gif",           "jpeg",
-                                       "png",      "bmp",         "cgm",           "wmf",
-                                       "svg",      "filedata",    "rawitemdata",   "compositedata",
-                                       "objectdata", "imagedata", "pardef",        "script"};
+  static const char* const kNames[] = {
+      "code",        "formula",       "lotusscript", "javascript", "popuptext", "notesbitmap", "gif",
+      "jpeg",        "png",           "bmp",         "cgm",        "wmf",       "svg",         "filedata",
+      "rawitemdata", "compositedata", "objectdata",  "imagedata",  "pardef",    "script"};
   return std::find(std::begin(kNames), std::end(kNames), n) != std::end(kNames);
 }
 
@@ -125,10 +129,9 @@ std::string ListLabel(const std::string& list, int count) {
     return letters + ".";
   }
   if (list == "romanupper" || list == "romanlower") {
-    static const std::pair<int, const char*> kRoman[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
-                                                         {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
-                                                         {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"},
-                                                         {1, "i"}};
+    static const std::pair<int, const char*> kRoman[] = {
+        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+        {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
     std::string roman;
     int n = std::min(count, 3999);
     for (const auto& [value, digits] : kRoman)
@@ -137,11 +140,11 @@ std::string ListLabel(const std::string& list, int count) {
       for (char& c : roman) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return roman + ".";
   }
-  if (list == "square") return "\xE2\x96\xAA";     // U+25AA
-  if (list == "circle") return "\xE2\x97\xA6";     // U+25E6
-  if (list == "uncheck") return "\xE2\x98\x90";    // U+2610
-  if (list == "check") return "\xE2\x98\x91";      // U+2611
-  return "\xE2\x80\xA2";                           // U+2022, bullets and styles not known
+  if (list == "square") return "\xE2\x96\xAA";   // U+25AA
+  if (list == "circle") return "\xE2\x97\xA6";   // U+25E6
+  if (list == "uncheck") return "\xE2\x98\x90";  // U+2610
+  if (list == "check") return "\xE2\x98\x91";    // U+2611
+  return "\xE2\x80\xA2";                         // U+2022, bullets and styles not known
 }
 
 // Whether a hide attribute ("notes web print ...") keeps the paragraph out of a printout.
@@ -205,8 +208,10 @@ class Builder {
       const char* def = Attr(attrs, "def");
       const auto it = def ? pardefs_.find(def) : pardefs_.end();
       ParDef pd;
-      if (it != pardefs_.end()) pd = it->second;
-      else pd.align = ParseAlign(Attr(attrs, "align"));
+      if (it != pardefs_.end())
+        pd = it->second;
+      else
+        pd.align = ParseAlign(Attr(attrs, "align"));
       if (pd.hidden) return Skip(n);
       BeginParagraph(pd);
     } else if (n == "sectiontitle") {
@@ -226,7 +231,8 @@ class Builder {
     } else if (n == "doclink" || n == "viewlink" || n == "databaselink") {
       const char* description = Attr(attrs, "description");
       const char* kind = n == "doclink" ? "document" : n == "viewlink" ? "view" : "database";
-      OpenLink(NotesUrl(Attr(attrs, "server"), Attr(attrs, "database"), n != "databaselink" ? Attr(attrs, "view") : nullptr,
+      OpenLink(NotesUrl(Attr(attrs, "server"), Attr(attrs, "database"),
+                        n != "databaselink" ? Attr(attrs, "view") : nullptr,
                         n == "doclink" ? Attr(attrs, "document") : nullptr),
                description ? description : "", std::string("Link to a Notes ") + kind);
     } else if (n == "break" || n == "tab") {
@@ -444,8 +450,10 @@ class Builder {
     }
     for (const auto& [w, percent] : columnWidths_) {
       long long twips = w;
-      if (percent) twips = static_cast<long long>(w) * kTextWidth / 10000;
-      else if (relativeTable_ && !anyPercent && total > 0) twips = w * kTextWidth / total;
+      if (percent)
+        twips = static_cast<long long>(w) * kTextWidth / 10000;
+      else if (relativeTable_ && !anyPercent && total > 0)
+        twips = w * kTextWidth / total;
       table.columns.push_back(static_cast<int>(std::clamp<long long>(twips, 0, 31680)));
     }
   }
@@ -480,7 +488,8 @@ class Builder {
     }
     // An object's preview that cannot be shown leaves the object's own placeholder; an
     // attachment's icon needs none, its name is shown.
-    if (!object_.open && !inAttachment_) AddPlaceholder(PictureName(format), false, picture_.width, picture_.height);
+    if (!object_.open && !inAttachment_)
+      AddPlaceholder(PictureName(format), false, picture_.width, picture_.height);
   }
 
   // A framed box naming what is not shown; counted for the item's report.
@@ -504,7 +513,8 @@ class Builder {
     bool percent = false;
     if (const char* w = Attr(attrs, "width"); w && Length(w, &twips, &percent))
       rule.ruleWidth = percent ? static_cast<int>(static_cast<long long>(twips) * 9360 / 10000) : twips;
-    if (const char* h = Attr(attrs, "height"); h && Length(h, &twips) && twips > 0) rule.ruleHeight = std::min(twips, 1440);
+    if (const char* h = Attr(attrs, "height"); h && Length(h, &twips) && twips > 0)
+      rule.ruleHeight = std::min(twips, 1440);
     ParseColor(Attr(attrs, "color"), &rule.ruleColor);
     doc_->blocks.push_back(std::move(rule));
     // Text after the rule in the same paragraph goes on in a paragraph of the same format.
@@ -537,7 +547,8 @@ class Builder {
     // Items at one indent count on; a deeper indent starts a list of its own, a shallower
     // one ends the deeper lists; any other paragraph ends them all.
     while (!levels_.empty() && levels_.back().indent > pd.left) levels_.pop_back();
-    if (levels_.empty() || levels_.back().indent != pd.left) levels_.push_back(ListLevel{pd.left, pd.list, 0});
+    if (levels_.empty() || levels_.back().indent != pd.left)
+      levels_.push_back(ListLevel{pd.left, pd.list, 0});
     ListLevel& level = levels_.back();
     if (level.list != pd.list) level = ListLevel{pd.left, pd.list, 0};
     current_->label = ListLabel(pd.list, ++level.count);
@@ -588,7 +599,8 @@ class Builder {
   bool relativeTable_ = false, tableBorders_ = true;
   std::uint32_t tableBorderColor_ = 0;
   std::vector<std::pair<int, bool>> columnWidths_;  // twips, or hundredths of a percent
-  bool inPicture_ = false, collecting_ = false, damaged_ = false, inAttachment_ = false, sectionTitle_ = false;
+  bool inPicture_ = false, collecting_ = false, damaged_ = false, inAttachment_ = false,
+       sectionTitle_ = false;
   Object object_;
   RichInline picture_;
   std::string collected_;
@@ -601,13 +613,15 @@ void AssignOffsets(RichParagraph& p, std::string& plain, bool& first) {
   if (!p.label.empty()) plain += p.label + " ";
   for (RichInline& in : p.inlines) {
     in.offset = plain.size();
-    if (in.kind == RichInline::Kind::Text) plain += in.text;
-    else if (in.kind == RichInline::Kind::Break) plain += "\r\n";
-    else if (in.kind == RichInline::Kind::Tab) plain += "\t";
+    if (in.kind == RichInline::Kind::Text)
+      plain += in.text;
+    else if (in.kind == RichInline::Kind::Break)
+      plain += "\r\n";
+    else if (in.kind == RichInline::Kind::Tab)
+      plain += "\t";
   }
   p.end = plain.size();
 }
-
 
 // Runs expat over markup into builder. Returns how far the markup was read (the end of the last
 // piece handed to builder) when it stops being well-formed, or npos when all of it is. A
@@ -620,7 +634,8 @@ std::size_t ParseInto(std::string_view markup, Builder& builder) {
     std::size_t consumed = 0;
     void Handled() {
       const XML_Index at = XML_GetCurrentByteIndex(parser);
-      if (at >= 0) consumed = static_cast<std::size_t>(at) + static_cast<std::size_t>(XML_GetCurrentByteCount(parser));
+      if (at >= 0)
+        consumed = static_cast<std::size_t>(at) + static_cast<std::size_t>(XML_GetCurrentByteCount(parser));
     }
   };
   XML_Parser parser = XML_ParserCreate("UTF-8");
@@ -674,9 +689,12 @@ std::string Cleaned(std::string_view markup) {
     int brackets = 0;
     std::size_t end = doctype;
     for (; end < out.size(); ++end) {
-      if (out[end] == '[') ++brackets;
-      else if (out[end] == ']') --brackets;
-      else if (out[end] == '>' && brackets <= 0) break;
+      if (out[end] == '[')
+        ++brackets;
+      else if (out[end] == ']')
+        --brackets;
+      else if (out[end] == '>' && brackets <= 0)
+        break;
     }
     out.erase(doctype, end < out.size() ? end + 1 - doctype : std::string::npos);
   }

@@ -4,7 +4,9 @@
 
 namespace lnapi {
 
-int PicturesNotShown(const LNRichText& rich) { return rich.Data() ? rich.Data()->Rich().picturesNotShown : 0; }
+int PicturesNotShown(const LNRichText& rich) {
+  return rich.Data() ? rich.Data()->Rich().picturesNotShown : 0;
+}
 
 int ObjectsNotShown(const LNRichText& rich) { return rich.Data() ? rich.Data()->Rich().objectsNotShown : 0; }
 

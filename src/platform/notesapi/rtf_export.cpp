@@ -113,8 +113,10 @@ class Writer {
           ColorIndex(in);
         }
       };
-      if (b.isRule) ColorOf(b.ruleColor);
-      else if (!b.isTable) visit(b.paragraph);
+      if (b.isRule)
+        ColorOf(b.ruleColor);
+      else if (!b.isTable)
+        visit(b.paragraph);
       for (const RichRow& r : b.rows)
         for (const RichCell& c : r.cells) {
           if (c.borderColor) ColorOf(c.borderColor);
@@ -284,9 +286,10 @@ class Writer {
   // A horizontal rule: an empty row of its height whose top border is the line.
   void Rule(std::string& out, const RichBlock& b) {
     const int width = b.ruleWidth > 0 ? b.ruleWidth : kTextWidth;
-    out += "\\trowd\\trgaph0\\trleft0\\trrh-" + std::to_string(b.ruleHeight + 60) + "\\clbrdrt\\brdrs\\brdrw" +
-           std::to_string(b.ruleHeight) + "\\brdrcf" + std::to_string(ColorOf(b.ruleColor)) + "\\cellx" +
-           std::to_string(width) + " \n\\pard\\intbl\\plain\\fs2 \\cell\\row \n\\pard \n";
+    out += "\\trowd\\trgaph0\\trleft0\\trrh-" + std::to_string(b.ruleHeight + 60) +
+           "\\clbrdrt\\brdrs\\brdrw" + std::to_string(b.ruleHeight) + "\\brdrcf" +
+           std::to_string(ColorOf(b.ruleColor)) + "\\cellx" + std::to_string(width) +
+           " \n\\pard\\intbl\\plain\\fs2 \\cell\\row \n\\pard \n";
   }
 
   // A cell's border: the side's width (none when 0) in the cell's colour.
@@ -308,9 +311,10 @@ class Writer {
       for (std::size_t c = 0; c < r.cells.size(); ++c) {
         const RichCell& cell = r.cells[c];
         edge += c < b.columns.size() ? b.columns[c] : width;
-        out += Border("t", cell.borders[0], cell.borderColor) + Border("l", cell.borders[3], cell.borderColor) +
-               Border("b", cell.borders[2], cell.borderColor) + Border("r", cell.borders[1], cell.borderColor) +
-               "\\cellx" + std::to_string(edge);
+        out += Border("t", cell.borders[0], cell.borderColor) +
+               Border("l", cell.borders[3], cell.borderColor) +
+               Border("b", cell.borders[2], cell.borderColor) +
+               Border("r", cell.borders[1], cell.borderColor) + "\\cellx" + std::to_string(edge);
       }
       out += " \n";
       for (const RichCell& cell : r.cells) {

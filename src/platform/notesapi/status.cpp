@@ -65,8 +65,7 @@ const char* MessageText(LNSTATUS status) {
 }
 
 LNSTATUS Fail(LNSTATUS status) {
-  if (status != LNNOERROR && !LNIsWarning(status) && g_throwAll.load())
-    throw LNException(status);
+  if (status != LNNOERROR && !LNIsWarning(status) && g_throwAll.load()) throw LNException(status);
   return status;
 }
 

@@ -39,8 +39,7 @@ LNSTATUS CheckHeader(const std::string& path) {
   const ssize_t got = statOk && S_ISREG(st.st_mode) ? ::pread(fd, header, sizeof header, 0) : -1;
   ::close(fd);
   if (!statOk || !S_ISREG(st.st_mode)) return LNERR_NOT_A_DATABASE;
-  if (got != static_cast<ssize_t>(sizeof header) ||
-      std::memcmp(header, "SQLite format 3\0", 16) != 0)
+  if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3\0", 16) != 0)
     return LNERR_NOT_A_DATABASE;
   if (BigEndian32(header + 68) != kApplicationId) return LNERR_NOT_A_DATABASE;
   const std::uint32_t version = BigEndian32(header + 60);
@@ -121,8 +120,7 @@ LNSTATUS Store::Open(const std::string& rawPath, std::shared_ptr<Store>* store) 
   if (LNSTATUS st = CheckHeader(path)) return st;
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(FileUri(path).c_str(), &db,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX,
-                                 nullptr);
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX, nullptr);
   std::shared_ptr<Store> s(new Store(db));
   if (rc != SQLITE_OK) return LNERR_NOT_A_DATABASE;
   sqlite3_extended_result_codes(db, 1);
@@ -150,8 +148,7 @@ LNSTATUS Store::Open(const std::string& rawPath, std::shared_ptr<Store>* store) 
 }
 
 Store::~Store() {
-  for (sqlite3_stmt* st : {views_, entries_, count_, note_, items_, attachment_, info_})
-    sqlite3_finalize(st);
+  for (sqlite3_stmt* st : {views_, entries_, count_, note_, items_, attachment_, info_}) sqlite3_finalize(st);
   sqlite3_close(db_);
 }
 
@@ -164,8 +161,10 @@ LNSTATUS Store::Info(const std::string& name, std::string* value) {
   Reset reset{info_};
   sqlite3_bind_text(info_, 1, name.c_str(), -1, SQLITE_TRANSIENT);
   const int rc = sqlite3_step(info_);
-  if (rc == SQLITE_ROW) *value = ColumnText(info_, 0);
-  else if (rc != SQLITE_DONE) return Damaged();
+  if (rc == SQLITE_ROW)
+    *value = ColumnText(info_, 0);
+  else if (rc != SQLITE_DONE)
+    return Damaged();
   return LNNOERROR;
 }
 
@@ -259,8 +258,10 @@ std::optional<std::int64_t> Store::NextReadablePosition(std::int64_t viewId, std
   }
   while (good - bad > 1) {
     const std::int64_t middle = bad + (good - bad) / 2;
-    if (SeekEntries(viewId, middle)) good = middle;
-    else bad = middle;
+    if (SeekEntries(viewId, middle))
+      good = middle;
+    else
+      bad = middle;
   }
   return good;
 }

@@ -22,7 +22,7 @@ namespace lnapi {
 
 struct ViewRow {
   std::int64_t id = 0;
-  std::string name;           // always valid UTF-8 without NUL (see nameRepaired)
+  std::string name;  // always valid UTF-8 without NUL (see nameRepaired)
   bool isFolder = false;
   bool nameRepaired = false;  // the stored name was not readable text and has been made so
 };
@@ -63,7 +63,7 @@ class Store {
   // The number of entries; that of the readable ones (LNWARN_VIEW_DAMAGED) after damage.
   LNSTATUS CountEntries(std::int64_t viewId, LNINT* count);
   LNSTATUS LoadNote(LNNOTEID id, NoteRow* note);  // LNERR_NOTE_NOT_FOUND when absent
-  LNSTATUS HasNote(LNNOTEID id);                   // LNERR_NOTE_NOT_FOUND when absent
+  LNSTATUS HasNote(LNNOTEID id);                  // LNERR_NOTE_NOT_FOUND when absent
   LNSTATUS AttachmentData(LNNOTEID id, std::int64_t seq, std::string* data);
 
  private:

@@ -55,8 +55,7 @@ bool IsValidUtf16(std::u16string_view s) {
 
 }  // namespace
 
-LNSTATUS LNStringTranslate(const LNString& input, LNCHARSET to, LNINT outBufferBytes,
-                           char* outBuffer) {
+LNSTATUS LNStringTranslate(const LNString& input, LNCHARSET to, LNINT outBufferBytes, char* outBuffer) {
   if (to != LNCHARSET_UNICODE) return lnapi::Fail(LNERR_UNKNOWN_CHARSET);
   if (outBuffer == nullptr || outBufferBytes < 0) return lnapi::Fail(LNERR_INVALID_PARAMETER);
   if (!IsValidUtf8(input.Native())) return lnapi::Fail(LNERR_TRANSLATE);
@@ -69,8 +68,7 @@ LNSTATUS LNStringTranslate(const LNString& input, LNCHARSET to, LNINT outBufferB
   return LNNOERROR;
 }
 
-LNSTATUS LNStringTranslate(const void* input, LNINT inputBytes, LNCHARSET from,
-                           LNString* output) {
+LNSTATUS LNStringTranslate(const void* input, LNINT inputBytes, LNCHARSET from, LNString* output) {
   if (from != LNCHARSET_UNICODE) return lnapi::Fail(LNERR_UNKNOWN_CHARSET);
   if (output == nullptr || inputBytes < 0 || (input == nullptr && inputBytes > 0))
     return lnapi::Fail(LNERR_INVALID_PARAMETER);

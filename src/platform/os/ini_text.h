@@ -22,7 +22,9 @@ template <class Char, class OnSection, class OnEntry>
 void ReadIniText(std::basic_string_view<Char> text, const IniSyntax& syntax, OnSection&& section,
                  OnEntry&& entry) {
   using View = std::basic_string_view<Char>;
-  auto is_blank = [](Char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+  auto is_blank = [](Char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+  };
   auto trim = [&](View s) {
     while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
@@ -34,7 +36,8 @@ void ReadIniText(std::basic_string_view<Char> text, const IniSyntax& syntax, OnS
     View line = trim(text.substr(0, end));
     text.remove_prefix(end == View::npos ? text.size() : end + 1);
     if (line.empty()) continue;
-    if (line.front() < 0x80 && syntax.comment_starts.find(static_cast<char>(line.front())) != std::string_view::npos)
+    if (line.front() < 0x80 &&
+        syntax.comment_starts.find(static_cast<char>(line.front())) != std::string_view::npos)
       continue;
     if (line.size() >= 2 && line.front() == Char('[') && line.back() == Char(']')) {
       current = trim(line.substr(1, line.size() - 2));

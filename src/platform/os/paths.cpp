@@ -44,7 +44,8 @@ constexpr char kRunsGuardName[] = "runs.lock";
 // "run-<pid>-<hex>": the names PrivateRunFolder makes, and the only ones RunFolder accepts.
 bool IsRunFolderName(const std::string& name) {
   const std::size_t prefix = sizeof kRunFolderPrefix - 1;
-  if (name.size() <= prefix || name.size() > 64 || name.compare(0, prefix, kRunFolderPrefix) != 0) return false;
+  if (name.size() <= prefix || name.size() > 64 || name.compare(0, prefix, kRunFolderPrefix) != 0)
+    return false;
   for (std::size_t i = prefix; i < name.size(); ++i) {
     const char c = name[i];
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-')) return false;
@@ -171,7 +172,8 @@ void CheckRunFolder(const std::string& dir) {
   const std::string r = RuntimeFolder();
   const std::string prefix = r + "/";
   if (dir.compare(0, prefix.size(), prefix) != 0) throw refuse("it is not inside " + r);
-  if (!IsRunFolderName(dir.substr(prefix.size()))) throw refuse("it is not a run folder directly inside " + r);
+  if (!IsRunFolderName(dir.substr(prefix.size())))
+    throw refuse("it is not a run folder directly inside " + r);
   struct stat st {};
   if (::lstat(dir.c_str(), &st) != 0)
     throw refuse(errno == ENOENT ? "it does not exist (its run has ended)" : std::strerror(errno));

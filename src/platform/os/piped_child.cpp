@@ -51,7 +51,10 @@ std::optional<PipedChild> PipedChild::Start(const std::string& program, const st
 }
 
 PipedChild::PipedChild(PipedChild&& other) noexcept
-    : process_(other.process_), in_fd_(other.in_fd_), out_fd_(other.out_fd_), partial_(std::move(other.partial_)) {
+    : process_(other.process_),
+      in_fd_(other.in_fd_),
+      out_fd_(other.out_fd_),
+      partial_(std::move(other.partial_)) {
   other.in_fd_ = -1;
   other.out_fd_ = -1;
 }
@@ -67,8 +70,10 @@ bool PipedChild::Send(const std::string& text) {
   while (in_fd_ >= 0 && done < text.size()) {
     const ssize_t n = ::write(in_fd_, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) CloseInput();
-    else done += static_cast<std::size_t>(n);
+    if (n <= 0)
+      CloseInput();
+    else
+      done += static_cast<std::size_t>(n);
   }
   return in_fd_ >= 0;
 }

@@ -30,8 +30,10 @@ class ChildFiles {
   // Opens path with O_CLOEXEC so that no other child started meanwhile inherits it.
   int Open(const std::string& path, int flags, std::string& why) {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0600);
-    if (fd < 0) why = "cannot open " + path + ": " + std::strerror(errno);
-    else fds_.push_back(fd);
+    if (fd < 0)
+      why = "cannot open " + path + ": " + std::strerror(errno);
+    else
+      fds_.push_back(fd);
     return fd;
   }
 
@@ -45,7 +47,8 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::pair<std::strin
   for (char** e = environ; e && *e; ++e) {
     const std::string entry = *e;
     const std::string name = entry.substr(0, entry.find('='));
-    const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const auto& kv) { return kv.first == name; });
+    const bool replaced =
+        std::any_of(extra.begin(), extra.end(), [&](const auto& kv) { return kv.first == name; });
     if (!replaced) out.push_back(entry);
   }
   for (const auto& [name, value] : extra) out.push_back(name + "=" + value);
@@ -71,7 +74,8 @@ std::optional<Process> Process::Start(const std::string& program, const std::vec
   ChildFiles files;
   std::string why;
   int in_fd = options.stdin_fd;
-  if (in_fd < 0) in_fd = files.Open(options.stdin_path.empty() ? "/dev/null" : options.stdin_path, O_RDONLY, why);
+  if (in_fd < 0)
+    in_fd = files.Open(options.stdin_path.empty() ? "/dev/null" : options.stdin_path, O_RDONLY, why);
   if (in_fd < 0) return fail(why);
   const int append = O_WRONLY | O_CREAT | O_APPEND;
   const int out_fd = options.stdout_path.empty() ? -1 : files.Open(options.stdout_path, append, why);

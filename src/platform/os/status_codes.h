@@ -14,9 +14,9 @@ enum : long {
   kErrorAlreadyExists = 183,
   kErrorMoreData = 234,
   kErrorNoMoreItems = 259,
-  kErrorBadDb = 1009,          // a registry hive file is damaged
-  kErrorRegistryIo = 1016,     // a registry hive file could not be read or written
-  kErrorKeyDeleted = 1018,     // the open registry key was deleted meanwhile
+  kErrorBadDb = 1009,            // a registry hive file is damaged
+  kErrorRegistryIo = 1016,       // a registry hive file could not be read or written
+  kErrorKeyDeleted = 1018,       // the open registry key was deleted meanwhile
   kRpcServerUnavailable = 1722,  // the spooler service is not running
   kErrorUnknownPort = 1796,
   kErrorUnknownPrinterDriver = 1797,

@@ -15,7 +15,9 @@ SystemError::SystemError(const std::string& operation, const std::string& path, 
 
 SystemError::SystemError(const std::string& operation, const std::string& path, const std::string& reason)
     : std::runtime_error("cannot " + operation + " " + path + ": " + reason),
-      operation_(operation), path_(path), reason_(reason) {}
+      operation_(operation),
+      path_(path),
+      reason_(reason) {}
 
 void PrepareWritableFolder(const std::string& dir, const std::string& what) {
   errno = 0;

@@ -140,7 +140,8 @@ std::string WideToAnsi(std::u16string_view wide) {
       }
     }
     // A surrogate pair is one character: one '?' for both halves.
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) ++i;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF)
+      ++i;
     out.push_back(mapped);
   }
   return out;

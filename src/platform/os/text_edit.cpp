@@ -2,8 +2,7 @@
 
 namespace ostrel {
 
-std::u16string ReplaceAll(std::u16string_view text, std::u16string_view from,
-                          std::u16string_view to) {
+std::u16string ReplaceAll(std::u16string_view text, std::u16string_view from, std::u16string_view to) {
   std::u16string out;
   out.reserve(text.size());
   std::size_t pos = 0;

@@ -50,8 +50,7 @@ Answer StreamDialogs::Ask(std::u16string_view text) {
 
 std::vector<std::u16string> StreamDialogs::ChooseFiles(const FileChoice&) { return {}; }
 
-std::optional<std::u16string> StreamDialogs::ChooseFolder(std::u16string_view,
-                                                          std::u16string_view) {
+std::optional<std::u16string> StreamDialogs::ChooseFolder(std::u16string_view, std::u16string_view) {
   return std::nullopt;
 }
 
@@ -72,8 +71,7 @@ std::vector<std::u16string> ScriptedDialogs::ChooseFiles(const FileChoice& choic
   return TakeFront(file_choices, std::vector<std::u16string>{});
 }
 
-std::optional<std::u16string> ScriptedDialogs::ChooseFolder(std::u16string_view title,
-                                                            std::u16string_view) {
+std::optional<std::u16string> ScriptedDialogs::ChooseFolder(std::u16string_view title, std::u16string_view) {
   folder_requests.emplace_back(title);
   return TakeFront(folder_choices, std::optional<std::u16string>{});
 }

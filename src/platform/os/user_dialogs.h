@@ -52,8 +52,7 @@ class StreamDialogs : public UserDialogs {
   void ShowMessage(std::u16string_view text, MessageIcon icon) override;
   Answer Ask(std::u16string_view text) override;
   std::vector<std::u16string> ChooseFiles(const FileChoice& choice) override;
-  std::optional<std::u16string> ChooseFolder(std::u16string_view title,
-                                             std::u16string_view start) override;
+  std::optional<std::u16string> ChooseFolder(std::u16string_view title, std::u16string_view start) override;
   bool OpenUrl(std::u16string_view url) override;
   bool OpenFolder(std::u16string_view path) override;
 
@@ -86,8 +85,7 @@ class ScriptedDialogs : public UserDialogs {
   void ShowMessage(std::u16string_view text, MessageIcon icon) override;
   Answer Ask(std::u16string_view text) override;
   std::vector<std::u16string> ChooseFiles(const FileChoice& choice) override;
-  std::optional<std::u16string> ChooseFolder(std::u16string_view title,
-                                             std::u16string_view start) override;
+  std::optional<std::u16string> ChooseFolder(std::u16string_view title, std::u16string_view start) override;
   bool OpenUrl(std::u16string_view url) override;
   bool OpenFolder(std::u16string_view path) override;
 };

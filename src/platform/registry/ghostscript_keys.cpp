@@ -51,7 +51,8 @@ std::string ResourceFolders(const std::string& dll, const std::string& version) 
     const std::string home = share + "/" + version;
     if (!IsFolder(home)) continue;
     std::string out;
-    for (const std::string& folder : {home + "/Resource/Init", home + "/lib", home + "/Resource/Font", share + "/fonts"}) {
+    for (const std::string& folder :
+         {home + "/Resource/Init", home + "/lib", home + "/Resource/Font", share + "/fonts"}) {
       if (!IsFolder(folder)) continue;
       if (!out.empty()) out.push_back(';');
       out += folder;
@@ -69,8 +70,8 @@ std::optional<InstalledGhostscript> Discover() {
     gsapi_revision_t revision{};
     auto revision_fn = reinterpret_cast<int (*)(gsapi_revision_t*, int)>(::dlsym(handle, "gsapi_revision"));
     link_map* map = nullptr;
-    if (revision_fn && revision_fn(&revision, sizeof revision) == 0 && ::dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 &&
-        map && map->l_name && map->l_name[0] == '/') {
+    if (revision_fn && revision_fn(&revision, sizeof revision) == 0 &&
+        ::dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && map->l_name[0] == '/') {
       gs.version = VersionText(revision.revision);
       gs.dll = CanonicalLibraryPath(map->l_name);
       gs.lib = ResourceFolders(gs.dll, gs.version);

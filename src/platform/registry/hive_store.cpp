@@ -42,11 +42,13 @@ bool ReadAll(int fd, std::string& out) {
 
 long WriteHiveFile(Hive hive, const std::string& path, const RegNode& root, std::string& error) {
   struct stat st {};
-  const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : (hive == Hive::CurrentUser ? 0600 : 0644);
+  const mode_t mode =
+      ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : (hive == Hive::CurrentUser ? 0600 : 0644);
   std::string temp = path + ".XXXXXX";
   Fd out{::mkostemp(temp.data(), O_CLOEXEC)};
   if (out.fd < 0) return error = Reason("cannot create a temporary file beside", path), kErrorRegistryIo;
-  const bool ok = ::fchmod(out.fd, mode) == 0 && WriteAll(out.fd, SerialiseHive(root)) && ::fsync(out.fd) == 0;
+  const bool ok =
+      ::fchmod(out.fd, mode) == 0 && WriteAll(out.fd, SerialiseHive(root)) && ::fsync(out.fd) == 0;
   if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
     error = Reason("cannot write", temp);
     ::unlink(temp.c_str());
@@ -60,7 +62,8 @@ long WriteHiveFile(Hive hive, const std::string& path, const RegNode& root, std:
 }  // namespace
 
 std::string HivePath(Hive hive) {
-  return hive == Hive::LocalMachine ? JoinPath(MachineRoot(), "registry/HKLM.reg") : JoinPath(UserConfigRoot(), "HKCU.reg");
+  return hive == Hive::LocalMachine ? JoinPath(MachineRoot(), "registry/HKLM.reg")
+                                    : JoinPath(UserConfigRoot(), "HKCU.reg");
 }
 
 long LoadHive(Hive hive, RegNode& root, std::string& error) {

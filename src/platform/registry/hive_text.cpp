@@ -17,16 +17,19 @@ bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 void AppendQuoted(std::string& out, std::u16string_view text) {
   out.push_back('"');
   std::size_t plain_from = 0;
-  auto flush = [&](std::size_t to) {
-    out += Utf16ToUtf8(text.substr(plain_from, to - plain_from));
-  };
+  auto flush = [&](std::size_t to) { out += Utf16ToUtf8(text.substr(plain_from, to - plain_from)); };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (IsHigh(c) && i + 1 < text.size() && IsLow(text[i + 1])) {
       ++i;  // a valid pair is plain UTF-8
       continue;
     }
-    const char* esc = c == u'\\' ? "\\\\" : c == u'"' ? "\\\"" : c == u'\n' ? "\\n" : c == u'\r' ? "\\r" : c == u'\t' ? "\\t" : nullptr;
+    const char* esc = c == u'\\'   ? "\\\\"
+                      : c == u'"'  ? "\\\""
+                      : c == u'\n' ? "\\n"
+                      : c == u'\r' ? "\\r"
+                      : c == u'\t' ? "\\t"
+                                   : nullptr;
     const bool hex = !esc && (c < 0x20 || c == 0x7F || IsHigh(c) || IsLow(c));
     if (!esc && !hex) continue;
     flush(i);
@@ -191,10 +194,14 @@ bool ParseHive(std::string_view text, RegNode& root, std::string& error) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::string why;
     bool ok = true;
-    if (line_no == 1) ok = line == kHeader || (why = "not an Ostrel registry hive", false);
-    else if (line.empty() || line[0] == ';') continue;
-    else if (line[0] == '[') ok = ParseSection(line, root, current, why);
-    else ok = ParseValue(line, current, why);
+    if (line_no == 1)
+      ok = line == kHeader || (why = "not an Ostrel registry hive", false);
+    else if (line.empty() || line[0] == ';')
+      continue;
+    else if (line[0] == '[')
+      ok = ParseSection(line, root, current, why);
+    else
+      ok = ParseValue(line, current, why);
     if (!ok) {
       error = "line " + std::to_string(line_no) + ": " + why;
       return false;

@@ -63,7 +63,8 @@ void RegNode::SetValue(RegValue value) {
 }
 
 bool RegNode::RemoveValue(std::u16string_view value_name) {
-  const auto it = std::find_if(values.begin(), values.end(), [&](const RegValue& v) { return NamesEqual(v.name, value_name); });
+  const auto it = std::find_if(values.begin(), values.end(),
+                               [&](const RegValue& v) { return NamesEqual(v.name, value_name); });
   if (it == values.end()) return false;
   values.erase(it);
   return true;

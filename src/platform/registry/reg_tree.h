@@ -13,8 +13,8 @@ namespace ostrel::registry {
 struct RegValue {
   std::u16string name;
   bool is_number = false;
-  std::u16string text;      // when !is_number
-  std::uint32_t number = 0; // when is_number
+  std::u16string text;       // when !is_number
+  std::uint32_t number = 0;  // when is_number
 };
 
 struct RegNode {

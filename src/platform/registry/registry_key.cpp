@@ -57,7 +57,8 @@ long LoadView(Hive hive, const std::vector<std::u16string>& parts, RegNode& root
 }
 
 long CheckWritable(Hive hive, const RegNode& node) {
-  if (node.synthetic) return Fail(kErrorAccessDenied, "the key is answered from the installed Ghostscript and is read-only");
+  if (node.synthetic)
+    return Fail(kErrorAccessDenied, "the key is answered from the installed Ghostscript and is read-only");
   std::string why;
   const long rc = registry::CheckWritable(hive, why);
   return rc == kErrorSuccess ? rc : Fail(rc, why);
@@ -201,13 +202,15 @@ long RegistryKey::SetNumber(std::u16string_view name, std::uint32_t value) {
 
 long RegistryKey::DeleteValue(std::u16string_view name) {
   if (!state_) return kErrorInvalidHandle;
-  return state_->Write([&](RegNode& node) -> long { return node.RemoveValue(name) ? kErrorSuccess : kErrorFileNotFound; });
+  return state_->Write(
+      [&](RegNode& node) -> long { return node.RemoveValue(name) ? kErrorSuccess : kErrorFileNotFound; });
 }
 
 long RegistryKey::DeleteSubKey(std::u16string_view name) {
   if (!state_) return kErrorInvalidHandle;
   std::vector<std::u16string> parts;
-  if (const long rc = SplitPath(name, parts); rc != kErrorSuccess || parts.empty()) return kErrorInvalidParameter;
+  if (const long rc = SplitPath(name, parts); rc != kErrorSuccess || parts.empty())
+    return kErrorInvalidParameter;
   return state_->Write([&](RegNode& node) -> long {
     const std::u16string leaf = parts.back();
     parts.pop_back();

@@ -82,8 +82,8 @@ void CodePageDecoder::Decode(int code_page, std::string_view bytes, std::u16stri
     std::size_t to_left = buffer.size();
     const std::size_t rc = iconv(cd, &in, &in_left, &to, &to_left);
     for (char* p = buffer.data(); p + 1 < to; p += 2) {
-      out.push_back(static_cast<char16_t>(static_cast<unsigned char>(p[0]) |
-                                          (static_cast<unsigned char>(p[1]) << 8)));
+      out.push_back(
+          static_cast<char16_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8)));
     }
     if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
       // An undefined or incomplete sequence: one replacement character, then go on.

@@ -48,7 +48,7 @@ std::u16string HyperlinkTarget(std::u16string_view instruction) {
   for (std::size_t i = 1; i < tokens.size(); ++i) {
     if (tokens[i].is_switch) {
       const std::u16string name = ToLowerAscii(tokens[i].text);
-      if (name == u"\\l") return {};  // a place in this document
+      if (name == u"\\l") return {};              // a place in this document
       if (name == u"\\o" || name == u"\\t") ++i;  // the switch's argument
       continue;
     }

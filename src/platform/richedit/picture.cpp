@@ -15,13 +15,9 @@ unsigned Be16(std::string_view d, std::size_t at) {
   return (static_cast<unsigned char>(d[at]) << 8) | static_cast<unsigned char>(d[at + 1]);
 }
 
-unsigned Be32(std::string_view d, std::size_t at) {
-  return (Be16(d, at) << 16) | Be16(d, at + 2);
-}
+unsigned Be32(std::string_view d, std::size_t at) { return (Be16(d, at) << 16) | Be16(d, at + 2); }
 
-bool SizeAllowed(long long w, long long h) {
-  return w > 0 && h > 0 && w * h <= kMaxPicturePixels;
-}
+bool SizeAllowed(long long w, long long h) { return w > 0 && h > 0 && w * h <= kMaxPicturePixels; }
 
 struct PngSource {
   std::string_view data;
@@ -42,7 +38,8 @@ cairo_surface_t* ScaledDown(cairo_surface_t* surface, int width, int height) {
   width = std::clamp(width, 1, sw);
   height = std::clamp(height, 1, sh);
   if (width == sw && height == sh) return surface;
-  cairo_surface_t* scaled = cairo_image_surface_create(cairo_image_surface_get_format(surface), width, height);
+  cairo_surface_t* scaled =
+      cairo_image_surface_create(cairo_image_surface_get_format(surface), width, height);
   if (cairo_surface_status(scaled) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(scaled);
     return surface;  // no memory for the smaller copy: the picture is still shown
@@ -60,8 +57,7 @@ cairo_surface_t* ScaledDown(cairo_surface_t* surface, int width, int height) {
 
 cairo_surface_t* DecodePng(std::string_view data, int max_width, int max_height) {
   // Signature, then the IHDR chunk: check the size before cairo allocates the pixels.
-  if (data.size() < 24 || data.substr(0, 8) != "\x89PNG\r\n\x1a\n" ||
-      data.substr(12, 4) != "IHDR") {
+  if (data.size() < 24 || data.substr(0, 8) != "\x89PNG\r\n\x1a\n" || data.substr(12, 4) != "IHDR") {
     return nullptr;
   }
   if (!SizeAllowed(Be32(data, 16), Be32(data, 20))) return nullptr;
@@ -86,8 +82,7 @@ bool JpegSize(std::string_view data, unsigned& width, unsigned& height) {
       continue;
     }
     const unsigned length = Be16(data, at + 2);
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                       marker != 0xCC;
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
       if (at + 9 > data.size()) return false;
       height = Be16(data, at + 5);

@@ -7,9 +7,7 @@ namespace ostrel {
 
 namespace {
 
-bool CanMerge(const TextRun& a, const TextRun& b) {
-  return !a.picture && !b.picture && a.format == b.format;
-}
+bool CanMerge(const TextRun& a, const TextRun& b) { return !a.picture && !b.picture && a.format == b.format; }
 
 // Joins neighbouring runs of the same format and drops empty text runs.
 void Normalize(std::vector<TextRun>& runs) {
@@ -32,7 +30,7 @@ void AppendRuns(std::vector<TextRun>& to, const std::vector<TextRun>& from) {
 
 // Splits a paragraph's runs at a text offset: runs before and from the offset.
 std::pair<std::vector<TextRun>, std::vector<TextRun>> SplitRuns(const std::vector<TextRun>& runs,
-                                                        std::size_t offset) {
+                                                                std::size_t offset) {
   std::vector<TextRun> before, after;
   std::size_t at = 0;
   for (const TextRun& run : runs) {
@@ -202,13 +200,11 @@ void RichDocument::Insert(std::size_t pos, const RichDocument& other) {
   if (blocks_[index].row) {
     // The text after the caret is the row itself, which stays in place after the content.
     if (!current.runs.empty()) made.push_back(Block{std::move(current), std::nullopt});
-    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(index), made.begin(),
-                   made.end());
+    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(index), made.begin(), made.end());
   } else {
     made.push_back(Block{std::move(current), std::nullopt});
     blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(index));
-    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(index), made.begin(),
-                   made.end());
+    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(index), made.begin(), made.end());
   }
   ++revision_;
 }

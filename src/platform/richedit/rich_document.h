@@ -53,10 +53,10 @@ struct ParaFormat {
 struct RichPicture {
   enum class Kind { Png, Jpeg, Other };
   Kind kind = Kind::Other;
-  std::string data;        // the blip's bytes
-  int goal_width = 0;      // display size in twips (0 when the RTF gave none)
+  std::string data;    // the blip's bytes
+  int goal_width = 0;  // display size in twips (0 when the RTF gave none)
   int goal_height = 0;
-  int pixel_width = 0;     // \picw, \pich
+  int pixel_width = 0;  // \picw, \pich
   int pixel_height = 0;
   // The picture's description (its wzDescription shape property): what a picture that cannot
   // be shown is, written inside the box that stands in for it.
@@ -72,7 +72,7 @@ struct TextRun {
 struct Paragraph {
   ParaFormat format;
   std::vector<TextRun> runs;
-  CharFormat mark;  // the format of the end mark: it sets an empty paragraph's height
+  CharFormat mark;                 // the format of the end mark: it sets an empty paragraph's height
   std::size_t TextLength() const;  // without the end mark
 };
 

@@ -25,9 +25,7 @@ constexpr std::size_t kKeptLayouts = 64;
 
 double Pt(int twips) { return twips / kTwipsPerPoint; }
 double FromPango(int units) { return static_cast<double>(units) / PANGO_SCALE; }
-int ToPango(double points) {
-  return static_cast<int>(std::clamp(points * PANGO_SCALE, 0.0, 1.0e9));
-}
+int ToPango(double points) { return static_cast<int>(std::clamp(points * PANGO_SCALE, 0.0, 1.0e9)); }
 
 // A paragraph's text for Pango (UTF-8) and where each UTF-16 unit starts in it.
 struct PangoText {
@@ -47,8 +45,7 @@ PangoText ToPangoText(const Paragraph& para) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     t.byte_of_unit.push_back(static_cast<int>(t.utf8.size()));
     char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       t.byte_of_unit.push_back(static_cast<int>(t.utf8.size()));
       ++i;
@@ -138,8 +135,7 @@ PangoAttrList* AttributesOf(const Paragraph& para, const PangoText& text, Family
     if (f.italic) Insert(list, pango_attr_style_new(PANGO_STYLE_ITALIC), s, e);
     if (f.underline) Insert(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), s, e);
     if (f.strike) Insert(list, pango_attr_strikethrough_new(TRUE), s, e);
-    Insert(list, pango_attr_foreground_new(Channel(f.color.r), Channel(f.color.g), Channel(f.color.b)),
-           s, e);
+    Insert(list, pango_attr_foreground_new(Channel(f.color.r), Channel(f.color.g), Channel(f.color.b)), s, e);
     if (f.highlight) {
       Insert(list,
              pango_attr_background_new(Channel(f.highlight->r), Channel(f.highlight->g),
@@ -151,8 +147,8 @@ PangoAttrList* AttributesOf(const Paragraph& para, const PangoText& text, Family
       PangoRectangle box{0, -ToPango(Pt(run.picture->goal_height)), ToPango(Pt(run.picture->goal_width)),
                          ToPango(Pt(run.picture->goal_height))};
       Insert(list,
-             pango_attr_shape_new_with_data(&box, &box, const_cast<RichPicture*>(run.picture.get()),
-                                            nullptr, nullptr),
+             pango_attr_shape_new_with_data(&box, &box, const_cast<RichPicture*>(run.picture.get()), nullptr,
+                                            nullptr),
              s, e);
     }
   }
@@ -242,12 +238,14 @@ std::vector<CellEdges> FittedEdges(const TableRow& row, double width) {
   double right = left;
   for (const Cell& cell : row.cells) right = std::max(right, Pt(cell.right_edge));
   constexpr double kTolerance = 0.01;  // points: twips converted do not meet exactly
-  const double scale =
-      right - gap > width + kTolerance && right > left ? std::max(0.0, width + gap - left) / (right - left) : 1.0;
+  const double scale = right - gap > width + kTolerance && right > left
+                           ? std::max(0.0, width + gap - left) / (right - left)
+                           : 1.0;
   const auto fit = [&](int twips) { return left + (Pt(twips) - left) * scale; };
   std::vector<CellEdges> edges;
   for (std::size_t i = 0; i < row.cells.size(); ++i)
-    edges.push_back(CellEdges{fit(i == 0 ? row.left : row.cells[i - 1].right_edge), fit(row.cells[i].right_edge)});
+    edges.push_back(
+        CellEdges{fit(i == 0 ? row.left : row.cells[i - 1].right_edge), fit(row.cells[i].right_edge)});
   return edges;
 }
 
@@ -333,8 +331,8 @@ struct RichLayout::Impl {
     pango_attr_list_unref(attrs);
     pango_layout_set_width(made->layout, std::max(1, ToPango(avail)));
     pango_layout_set_wrap(made->layout, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_indent(made->layout, ToPango(std::abs(Pt(f.first_indent))) *
-                                              (f.first_indent < 0 ? -1 : 1));
+    pango_layout_set_indent(made->layout,
+                            ToPango(std::abs(Pt(f.first_indent))) * (f.first_indent < 0 ? -1 : 1));
     SetParagraphAlignment(made->layout, f.align, text.utf8);
     // A hanging indent makes its own first tab stop where the other lines start (a list
     // item's text after its label); the default stops follow.
@@ -355,7 +353,8 @@ struct RichLayout::Impl {
       const std::size_t first = unit;
       unit += run.text.size();
       if (!run.format.link.empty())
-        made->links.push_back(LinkSpan{made->byte_of_unit[first], made->byte_of_unit[unit], PercentEncodedUri(run.format.link)});
+        made->links.push_back(LinkSpan{made->byte_of_unit[first], made->byte_of_unit[unit],
+                                       PercentEncodedUri(run.format.link)});
     }
     kept.push_front(Kept{&para, width, made});
     if (kept.size() > kKeptLayouts) kept.pop_back();
@@ -567,13 +566,15 @@ struct RichLayout::Impl {
         double x1 = left + FromPango(ranges[2 * r + 1]), y1 = y0 + FromPango(logical.height);
         cairo_user_to_device(cr, &x0, &y0);
         cairo_user_to_device(cr, &x1, &y1);
-        const std::string attributes = "rect=[" + AttributeNumber(std::min(x0, x1)) + " " +
-                                       AttributeNumber(std::min(y0, y1)) + " " + AttributeNumber(std::abs(x1 - x0)) +
-                                       " " + AttributeNumber(std::abs(y1 - y0)) + "] uri='" + AttributeUri(link.uri) + "'";
+        const std::string attributes =
+            "rect=[" + AttributeNumber(std::min(x0, x1)) + " " + AttributeNumber(std::min(y0, y1)) + " " +
+            AttributeNumber(std::abs(x1 - x0)) + " " + AttributeNumber(std::abs(y1 - y0)) + "] uri='" +
+            AttributeUri(link.uri) + "'";
         cairo_tag_begin(cr, CAIRO_TAG_LINK, attributes.c_str());
         cairo_tag_end(cr, CAIRO_TAG_LINK);
         if (link_areas)
-          link_areas->push_back(LinkArea{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), link.uri});
+          link_areas->push_back(
+              LinkArea{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), link.uri});
       }
       g_free(ranges);
     }
@@ -631,7 +632,8 @@ struct RichLayout::Impl {
   }
 
   // The description of a picture not shown, centred in its box and clipped to it.
-  void DrawDescription(cairo_t* cr, const std::u16string& description, double x, double y, double w, double h) {
+  void DrawDescription(cairo_t* cr, const std::u16string& description, double x, double y, double w,
+                       double h) {
     PangoLayout* layout = pango_layout_new(context);
     PangoFontDescription* font = pango_font_description_from_string("Liberation Sans 8");
     pango_layout_set_font_description(layout, font);
@@ -683,8 +685,7 @@ void RichLayout::Clear() { impl_->Clear(); }
 
 std::map<std::string, std::u16string> RichLayout::GlyphNames() const { return impl_->glyph_texts.Names(); }
 
-std::size_t RichLayout::FormatRange(cairo_t* cr, double units_per_inch,
-                                    const FormatRangeRequest& request) {
+std::size_t RichLayout::FormatRange(cairo_t* cr, double units_per_inch, const FormatRangeRequest& request) {
   Impl& d = *impl_;
   const double width = Pt(request.rc.right - request.rc.left);
   if (d.flow_revision != d.doc.Revision() || d.flow_width != width) d.Reset(width);

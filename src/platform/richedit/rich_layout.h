@@ -38,7 +38,7 @@ struct FormatRangeRequest {
   TwipsRect rc_page;  // the whole page (kept for the caller's bookkeeping)
   std::size_t start = 0;
   std::size_t end = std::numeric_limits<std::size_t>::max();  // past the length: to the end
-  bool render = true;  // false only measures
+  bool render = true;                                         // false only measures
   // When set, receives the area of every link drawn (appended). PDF surfaces get link tags
   // anyway; other targets use these areas to mark the links in their own way.
   std::vector<LinkArea>* links = nullptr;

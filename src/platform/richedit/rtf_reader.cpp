@@ -15,8 +15,8 @@ namespace ostrel {
 namespace {
 
 // Bounds that keep hostile input harmless.
-constexpr std::size_t kMaxDepth = 200;        // deeper groups are read as skipped text
-constexpr std::size_t kMaxCellsPerRow = 63;   // as Word; further \cell marks join the last
+constexpr std::size_t kMaxDepth = 200;          // deeper groups are read as skipped text
+constexpr std::size_t kMaxCellsPerRow = 63;     // as Word; further \cell marks join the last
 constexpr std::size_t kMaxTableEntries = 4096;  // fonts and colours
 constexpr std::size_t kMaxFontName = 256;
 constexpr std::size_t kMaxWord = 32;
@@ -27,7 +27,17 @@ constexpr int kMaxHalfPoints = 3276;  // 1638 points, the control's largest size
 
 // PictureProperty: a picture's \*\picprop group; PropertyName and PropertyValue: the \sn and
 // \sv groups of its shape properties.
-enum class Dest { Text, Skip, FontTable, ColorTable, Picture, FieldInstruction, PictureProperty, PropertyName, PropertyValue };
+enum class Dest {
+  Text,
+  Skip,
+  FontTable,
+  ColorTable,
+  Picture,
+  FieldInstruction,
+  PictureProperty,
+  PropertyName,
+  PropertyValue
+};
 
 struct FontDef {
   std::u16string name;
@@ -56,9 +66,7 @@ struct PictureBuilder {
 // Which cell border the next \brdr... words describe.
 enum class BorderTarget { None, Top, Left, Bottom, Right };
 
-int Clamp(long long v, int lo, int hi) {
-  return static_cast<int>(std::clamp<long long>(v, lo, hi));
-}
+int Clamp(long long v, int lo, int hi) { return static_cast<int>(std::clamp<long long>(v, lo, hi)); }
 
 class Reader {
  public:
@@ -100,17 +108,17 @@ class Reader {
   std::string_view in_;
   std::size_t pos_ = 0;
   std::vector<Group> stack_{Group()};
-  std::size_t overflow_ = 0;     // groups opened beyond kMaxDepth
-  std::size_t skip_chars_ = 0;   // characters still to skip after \uN
-  bool star_ = false;            // the group's first word followed \*
-  bool group_start_ = false;     // no word read yet in the current group
-  std::string pending_;          // 8-bit text waiting to be decoded
+  std::size_t overflow_ = 0;    // groups opened beyond kMaxDepth
+  std::size_t skip_chars_ = 0;  // characters still to skip after \uN
+  bool star_ = false;           // the group's first word followed \*
+  bool group_start_ = false;    // no word read yet in the current group
+  std::string pending_;         // 8-bit text waiting to be decoded
 
   CodePageDecoder decoder_;
   int ansi_code_page_ = 1252;
   int default_font_ = -1;
   std::map<int, FontDef> fonts_;
-  int font_def_ = -1;            // the font table entry being read
+  int font_def_ = -1;  // the font table entry being read
   std::u16string font_name_;
   std::vector<std::optional<RichColor>> colors_;
   RichColor color_def_;
@@ -128,7 +136,7 @@ class Reader {
   std::unique_ptr<PictureBuilder> picture_;
   std::size_t picture_depth_ = 0;
 
-  std::u16string field_instruction_;  // the \fldinst text being read
+  std::u16string field_instruction_;               // the \fldinst text being read
   std::u16string property_name_, property_value_;  // the picture's shape property being read
 };
 
@@ -149,8 +157,8 @@ RichDocument Reader::Read() {
       const char n = in_[pos_];
       if ((n >= 'a' && n <= 'z') || (n >= 'A' && n <= 'Z')) {
         const std::size_t start = pos_;
-        while (pos_ < in_.size() && ((in_[pos_] >= 'a' && in_[pos_] <= 'z') ||
-                                     (in_[pos_] >= 'A' && in_[pos_] <= 'Z'))) {
+        while (pos_ < in_.size() &&
+               ((in_[pos_] >= 'a' && in_[pos_] <= 'z') || (in_[pos_] >= 'A' && in_[pos_] <= 'Z'))) {
           ++pos_;
         }
         std::string_view word = in_.substr(start, std::min(pos_ - start, kMaxWord));
@@ -302,8 +310,7 @@ void Reader::Emit(std::u16string_view text) {
       break;
     case Dest::Skip:
     case Dest::Picture:
-    case Dest::PictureProperty:
-      break;
+    case Dest::PictureProperty: break;
   }
 }
 
@@ -364,11 +371,14 @@ void Reader::ControlSymbol(char c) {
   group_start_ = false;
   if (overflow_ > 0 || Skipping() || ConsumeSkip()) return;
   switch (c) {
-    case '\\': case '{': case '}': EmitChar(static_cast<char16_t>(c)); break;
+    case '\\':
+    case '{':
+    case '}': EmitChar(static_cast<char16_t>(c)); break;
     case '~': EmitChar(u'\u00A0'); break;
     case '_': EmitChar(u'\u2011'); break;
     case '-': break;  // optional hyphen: shown only where a line breaks, so not kept
-    case '\r': case '\n': EndParagraph(); break;
+    case '\r':
+    case '\n': EndParagraph(); break;
     case '\t': EmitChar(u'\t'); break;
     default: break;
   }
@@ -381,13 +391,18 @@ void Reader::ControlWord(std::string_view word, bool has_param, int param) {
   group_start_ = false;
   if (G().dest == Dest::Picture) {
     // A group in the picture: its properties are read, anything else is not picture data.
-    if (first && word == "picprop") G().dest = Dest::PictureProperty;
-    else if (first && star_) G().dest = Dest::Skip;
-    else if (word == "bin") ReadBinary(param);
-    else PictureWord(word, has_param, param);
+    if (first && word == "picprop")
+      G().dest = Dest::PictureProperty;
+    else if (first && star_)
+      G().dest = Dest::Skip;
+    else if (word == "bin")
+      ReadBinary(param);
+    else
+      PictureWord(word, has_param, param);
     return;
   }
-  if (G().dest == Dest::PictureProperty || G().dest == Dest::PropertyName || G().dest == Dest::PropertyValue) {
+  if (G().dest == Dest::PictureProperty || G().dest == Dest::PropertyName ||
+      G().dest == Dest::PropertyValue) {
     PropertyWord(word, first, has_param, param);
     return;
   }
@@ -421,20 +436,31 @@ void Reader::ControlWord(std::string_view word, bool has_param, int param) {
   }
   if (G().dest == Dest::ColorTable) {
     const auto v = static_cast<std::uint8_t>(std::clamp(param, 0, 255));
-    if (word == "red") color_def_.r = v;
-    else if (word == "green") color_def_.g = v;
-    else if (word == "blue") color_def_.b = v;
-    else return;
+    if (word == "red")
+      color_def_.r = v;
+    else if (word == "green")
+      color_def_.g = v;
+    else if (word == "blue")
+      color_def_.b = v;
+    else
+      return;
     color_def_set_ = true;
     return;
   }
-  if (word == "ansicpg" && has_param && param > 0) ansi_code_page_ = param;
-  else if (word == "ansi") ansi_code_page_ = 1252;
-  else if (word == "mac") ansi_code_page_ = 10000;
-  else if (word == "pc") ansi_code_page_ = 437;
-  else if (word == "pca") ansi_code_page_ = 850;
-  else if (word == "deff" && has_param) default_font_ = param;
-  else if (word == "uc") G().uc = std::clamp(has_param ? param : 1, 0, 16);
+  if (word == "ansicpg" && has_param && param > 0)
+    ansi_code_page_ = param;
+  else if (word == "ansi")
+    ansi_code_page_ = 1252;
+  else if (word == "mac")
+    ansi_code_page_ = 10000;
+  else if (word == "pc")
+    ansi_code_page_ = 437;
+  else if (word == "pca")
+    ansi_code_page_ = 850;
+  else if (word == "deff" && has_param)
+    default_font_ = param;
+  else if (word == "uc")
+    G().uc = std::clamp(has_param ? param : 1, 0, 16);
   else if (word == "u" && has_param) {
     if (ConsumeSkip()) return;
     const char16_t unit = static_cast<char16_t>(param < 0 ? param + 65536 : param);
@@ -446,12 +472,11 @@ void Reader::ControlWord(std::string_view word, bool has_param, int param) {
   } else if (!ConsumeSkip()) {
     // Words that stand for characters.
     static const std::map<std::string_view, char16_t> kChars = {
-        {"tab", u'\t'},        {"line", kLineBreak},   {"emdash", u'\u2014'},
-        {"endash", u'\u2013'}, {"lquote", u'\u2018'},  {"rquote", u'\u2019'},
-        {"ldblquote", u'\u201C'}, {"rdblquote", u'\u201D'}, {"bullet", u'\u2022'},
-        {"emspace", u'\u2003'}, {"enspace", u'\u2002'}, {"qmspace", u'\u2005'},
-        {"nestcell", u'\t'},   {"nestrow", kLineBreak}, {"zwj", u'\u200D'},
-        {"zwnj", u'\u200C'},   {"ltrmark", u'\u200E'},  {"rtlmark", u'\u200F'}};
+        {"tab", u'\t'},         {"line", kLineBreak},    {"emdash", u'\u2014'},    {"endash", u'\u2013'},
+        {"lquote", u'\u2018'},  {"rquote", u'\u2019'},   {"ldblquote", u'\u201C'}, {"rdblquote", u'\u201D'},
+        {"bullet", u'\u2022'},  {"emspace", u'\u2003'},  {"enspace", u'\u2002'},   {"qmspace", u'\u2005'},
+        {"nestcell", u'\t'},    {"nestrow", kLineBreak}, {"zwj", u'\u200D'},       {"zwnj", u'\u200C'},
+        {"ltrmark", u'\u200E'}, {"rtlmark", u'\u200F'}};
     auto it = kChars.find(word);
     if (it != kChars.end()) EmitChar(it->second);
   }
@@ -459,24 +484,32 @@ void Reader::ControlWord(std::string_view word, bool has_param, int param) {
 
 bool Reader::Destination(std::string_view word) {
   static const std::map<std::string_view, Dest> kDestinations = {
-      {"fonttbl", Dest::FontTable}, {"colortbl", Dest::ColorTable}, {"pict", Dest::Picture},
-      {"fldinst", Dest::FieldInstruction},      {"info", Dest::Skip},           {"stylesheet", Dest::Skip},
-      {"header", Dest::Skip},       {"headerl", Dest::Skip},        {"headerr", Dest::Skip},
-      {"headerf", Dest::Skip},      {"footer", Dest::Skip},         {"footerl", Dest::Skip},
-      {"footerr", Dest::Skip},      {"footerf", Dest::Skip},        {"footnote", Dest::Skip},
-      {"nonshppict", Dest::Skip},   {"objdata", Dest::Skip},        {"pn", Dest::Skip},
+      {"fonttbl", Dest::FontTable}, {"colortbl", Dest::ColorTable},
+      {"pict", Dest::Picture},      {"fldinst", Dest::FieldInstruction},
+      {"info", Dest::Skip},         {"stylesheet", Dest::Skip},
+      {"header", Dest::Skip},       {"headerl", Dest::Skip},
+      {"headerr", Dest::Skip},      {"headerf", Dest::Skip},
+      {"footer", Dest::Skip},       {"footerl", Dest::Skip},
+      {"footerr", Dest::Skip},      {"footerf", Dest::Skip},
+      {"footnote", Dest::Skip},     {"nonshppict", Dest::Skip},
+      {"objdata", Dest::Skip},      {"pn", Dest::Skip},
       {"listtable", Dest::Skip},    {"listoverridetable", Dest::Skip},
-      {"rsidtbl", Dest::Skip},      {"generator", Dest::Skip},      {"xmlnstbl", Dest::Skip},
-      {"filetbl", Dest::Skip},      {"revtbl", Dest::Skip},         {"annotation", Dest::Skip},
-      {"atnid", Dest::Skip},        {"atnauthor", Dest::Skip},      {"bkmkstart", Dest::Skip},
-      {"bkmkend", Dest::Skip},      {"themedata", Dest::Skip},      {"datastore", Dest::Skip},
+      {"rsidtbl", Dest::Skip},      {"generator", Dest::Skip},
+      {"xmlnstbl", Dest::Skip},     {"filetbl", Dest::Skip},
+      {"revtbl", Dest::Skip},       {"annotation", Dest::Skip},
+      {"atnid", Dest::Skip},        {"atnauthor", Dest::Skip},
+      {"bkmkstart", Dest::Skip},    {"bkmkend", Dest::Skip},
+      {"themedata", Dest::Skip},    {"datastore", Dest::Skip},
       {"latentstyles", Dest::Skip}, {"colorschememapping", Dest::Skip},
-      {"shpinst", Dest::Skip},      {"template", Dest::Skip},       {"docvar", Dest::Skip},
-      {"comment", Dest::Skip},      {"title", Dest::Skip},          {"author", Dest::Skip},
-      {"operator", Dest::Skip},     {"keywords", Dest::Skip},       {"subject", Dest::Skip},
-      {"company", Dest::Skip},      {"doccomm", Dest::Skip},        {"field", Dest::Text},
-      {"fldrslt", Dest::Text},      {"shppict", Dest::Text},        {"result", Dest::Text},
-      {"object", Dest::Text},       {"ud", Dest::Text},             {"upr", Dest::Text},
+      {"shpinst", Dest::Skip},      {"template", Dest::Skip},
+      {"docvar", Dest::Skip},       {"comment", Dest::Skip},
+      {"title", Dest::Skip},        {"author", Dest::Skip},
+      {"operator", Dest::Skip},     {"keywords", Dest::Skip},
+      {"subject", Dest::Skip},      {"company", Dest::Skip},
+      {"doccomm", Dest::Skip},      {"field", Dest::Text},
+      {"fldrslt", Dest::Text},      {"shppict", Dest::Text},
+      {"result", Dest::Text},       {"object", Dest::Text},
+      {"ud", Dest::Text},           {"upr", Dest::Text},
   };
   auto it = kDestinations.find(word);
   if (it == kDestinations.end()) return false;
@@ -510,10 +543,9 @@ bool Reader::CharacterWord(std::string_view word, bool has_param, int param) {
     g.bold = on;
   } else if (word == "i") {
     g.italic = on;
-  } else if (word == "ul" || word == "uld" || word == "uldash" || word == "uldashd" ||
-             word == "uldashdd" || word == "uldb" || word == "ulth" || word == "ulw" ||
-             word == "ulwave" || word == "ulhwave" || word == "ululdbwave" || word == "ulthd" ||
-             word == "ulthdash") {
+  } else if (word == "ul" || word == "uld" || word == "uldash" || word == "uldashd" || word == "uldashdd" ||
+             word == "uldb" || word == "ulth" || word == "ulw" || word == "ulwave" || word == "ulhwave" ||
+             word == "ululdbwave" || word == "ulthd" || word == "ulthdash") {
     g.underline = on;
   } else if (word == "ulnone") {
     g.underline = false;
@@ -598,8 +630,8 @@ bool Reader::TableWord(std::string_view word, bool has_param, int param) {
     border_target_ = BorderTarget::Bottom;
   } else if (word == "clbrdrr") {
     border_target_ = BorderTarget::Right;
-  } else if (word.starts_with("trbrdr") || word.starts_with("brdrbtw") || word == "box" ||
-             word == "brdrt" || word == "brdrl" || word == "brdrb" || word == "brdrr") {
+  } else if (word.starts_with("trbrdr") || word.starts_with("brdrbtw") || word == "box" || word == "brdrt" ||
+             word == "brdrl" || word == "brdrb" || word == "brdrr") {
     border_target_ = BorderTarget::None;  // row and paragraph borders are not drawn
   } else if (word == "brdrnone" || word == "brdrnil") {
     if (CellBorder* b = BorderOfTarget()) *b = CellBorder();
@@ -631,15 +663,24 @@ bool Reader::PictureWord(std::string_view word, bool has_param, int param) {
   if (!picture_) return false;
   RichPicture& p = picture_->picture;
   const int v = Clamp(has_param ? param : 0, 0, kMaxTwips * 10);
-  if (word == "pngblip") p.kind = RichPicture::Kind::Png;
-  else if (word == "jpegblip") p.kind = RichPicture::Kind::Jpeg;
-  else if (word == "picw") p.pixel_width = v;
-  else if (word == "pich") p.pixel_height = v;
-  else if (word == "picwgoal") p.goal_width = v;
-  else if (word == "pichgoal") p.goal_height = v;
-  else if (word == "picscalex") picture_->scale_x = std::clamp(v, 1, 1000);
-  else if (word == "picscaley") picture_->scale_y = std::clamp(v, 1, 1000);
-  else return false;
+  if (word == "pngblip")
+    p.kind = RichPicture::Kind::Png;
+  else if (word == "jpegblip")
+    p.kind = RichPicture::Kind::Jpeg;
+  else if (word == "picw")
+    p.pixel_width = v;
+  else if (word == "pich")
+    p.pixel_height = v;
+  else if (word == "picwgoal")
+    p.goal_width = v;
+  else if (word == "pichgoal")
+    p.goal_height = v;
+  else if (word == "picscalex")
+    picture_->scale_x = std::clamp(v, 1, 1000);
+  else if (word == "picscaley")
+    picture_->scale_y = std::clamp(v, 1, 1000);
+  else
+    return false;
   return true;
 }
 
@@ -678,7 +719,7 @@ void Reader::FinishPicture() {
   p.goal_height = Clamp(static_cast<long long>(p.goal_height) * b->scale_y / 100, 0, kMaxTwips);
   if (Skipping() || G().dest != Dest::Text) return;
   para_.runs.push_back(TextRun{std::u16string(1, kObjectChar), CurrentFormat(),
-                           std::make_shared<const RichPicture>(std::move(p))});
+                               std::make_shared<const RichPicture>(std::move(p))});
 }
 
 void Reader::EndParagraph() {

@@ -58,8 +58,8 @@ bool CanNameGlyph(gunichar c) { return c <= 0xFFFF && !(c >= 0xE000 && c <= 0xF8
 // The texts to hand cairo for the glyphs [first, last) of one cluster, whose text is text: a
 // glyph the font maps from one of the cluster's characters takes that character; what is left
 // of the text goes with the first of the other glyphs, as a stand-in.
-void ClusterTexts(OstrelTextRenderer* self, PangoFont* font, const PangoGlyphString* glyphs, int first, int last,
-                  std::string_view text, std::vector<std::string>& out) {
+void ClusterTexts(OstrelTextRenderer* self, PangoFont* font, const PangoGlyphString* glyphs, int first,
+                  int last, std::string_view text, std::vector<std::string>& out) {
   hb_font_t* hb = pango_font_get_hb_font(font);
   std::string rest(text);
   int unclaimed = -1;
@@ -116,7 +116,8 @@ void DrawGlyphItem(PangoRenderer* renderer, const char* text, PangoGlyphItem* it
     for (int k = 0; k < n; ++k)
       if (glyphs->log_clusters[k] > start && glyphs->log_clusters[k] < end) end = glyphs->log_clusters[k];
     ClusterTexts(self, font, glyphs, i, j,
-                 std::string_view(text + item->item->offset + start, static_cast<std::size_t>(end - start)), texts);
+                 std::string_view(text + item->item->offset + start, static_cast<std::size_t>(end - start)),
+                 texts);
     i = j;
   }
   std::vector<cairo_glyph_t> shown;
@@ -128,7 +129,8 @@ void DrawGlyphItem(PangoRenderer* renderer, const char* text, PangoGlyphItem* it
     if (info.glyph != PANGO_GLYPH_EMPTY) {
       shown.push_back(cairo_glyph_t{info.glyph, self->x + Units(at + info.geometry.x_offset),
                                     self->y + Units(y + info.geometry.y_offset)});
-      clusters.push_back(cairo_text_cluster_t{static_cast<int>(texts[static_cast<std::size_t>(i)].size()), 1});
+      clusters.push_back(
+          cairo_text_cluster_t{static_cast<int>(texts[static_cast<std::size_t>(i)].size()), 1});
       utf8 += texts[static_cast<std::size_t>(i)];
     }
     at += info.geometry.width;

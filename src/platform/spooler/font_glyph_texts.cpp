@@ -37,7 +37,8 @@ int AddGlyphTexts(std::string& postscript, const std::map<std::string, std::u16s
     if (line == std::string::npos || line < at) continue;
     // The names this font's clear text uses.
     std::set<std::string> used;
-    for (std::size_t slash = postscript.find('/', at); slash < line; slash = postscript.find('/', slash + 1)) {
+    for (std::size_t slash = postscript.find('/', at); slash < line;
+         slash = postscript.find('/', slash + 1)) {
       std::size_t name_end = slash + 1;
       while (name_end < line && IsNameCharacter(postscript[name_end])) ++name_end;
       const std::string name = postscript.substr(slash + 1, name_end - slash - 1);

@@ -9,7 +9,8 @@ namespace {
 
 constexpr std::string_view kPageContentStart = "%%EndPageSetup\n";
 // Lets interpreters without pdfmark (printers) skip the marks.
-constexpr std::string_view kPdfmarkFallback = "/pdfmark where {pop} {userdict /pdfmark /cleartomark load put} ifelse\n";
+constexpr std::string_view kPdfmarkFallback =
+    "/pdfmark where {pop} {userdict /pdfmark /cleartomark load put} ifelse\n";
 
 std::string Number(double v) {
   char buf[32];

@@ -14,9 +14,9 @@ struct PaperDimension {
 };
 
 struct PpdInfo {
-  std::string default_page_size;                  // "*DefaultPageSize", e.g. "A4"
-  int default_resolution = 0;                     // "*DefaultResolution" in dpi, 0 when absent
-  std::map<std::string, PaperDimension> papers;   // "*PaperDimension <name>: "w h""
+  std::string default_page_size;                 // "*DefaultPageSize", e.g. "A4"
+  int default_resolution = 0;                    // "*DefaultResolution" in dpi, 0 when absent
+  std::map<std::string, PaperDimension> papers;  // "*PaperDimension <name>: "w h""
 };
 
 // Reads the description; false when the file cannot be read or names no paper dimension.

@@ -37,7 +37,8 @@ int NextJobId(const std::string& folder, std::string* error) {
   int id = (n > 0 ? std::atoi(buf) : 0) + 1;
   if (id <= 0) id = 1;
   const std::string text = std::to_string(id);
-  const bool ok = ::ftruncate(fd, 0) == 0 && ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+  const bool ok = ::ftruncate(fd, 0) == 0 &&
+                  ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
   ::close(fd);
   if (!ok) {
     if (error) *error = "cannot update " + path;
@@ -67,7 +68,10 @@ std::optional<PrintJob> PrintJob::Create(std::string* error) {
 }
 
 PrintJob::PrintJob(PrintJob&& o) noexcept
-    : id_(o.id_), spool_path_(std::move(o.spool_path_)), monitor_(std::move(o.monitor_)), exit_code_(o.exit_code_) {
+    : id_(o.id_),
+      spool_path_(std::move(o.spool_path_)),
+      monitor_(std::move(o.monitor_)),
+      exit_code_(o.exit_code_) {
   o.spool_path_.clear();
   o.monitor_.reset();
 }

@@ -48,7 +48,8 @@ std::unique_ptr<PrinterDC> PrinterDC::Create(std::u16string_view printer, std::s
   const DevMode mode = devmode ? *devmode : info.devmode;
   std::unique_ptr<PrinterDC> dc(new PrinterDC());
   dc->port_ = info.port_name;
-  dc->dpi_ = mode.print_quality > 0 ? mode.print_quality : (ppd.default_resolution > 0 ? ppd.default_resolution : 600);
+  dc->dpi_ = mode.print_quality > 0 ? mode.print_quality
+                                    : (ppd.default_resolution > 0 ? ppd.default_resolution : 600);
   if (mode.paper_size == kPaperUser && mode.paper_width > 0 && mode.paper_length > 0) {
     dc->width_pt_ = mode.paper_width / kTenthMmPerPoint;
     dc->height_pt_ = mode.paper_length / kTenthMmPerPoint;
@@ -70,7 +71,9 @@ PrinterDC::~PrinterDC() { AbortDoc(); }
 
 int PrinterDC::PageWidth() const { return static_cast<int>(std::lround(width_pt_ * dpi_ / kPointsPerInch)); }
 
-int PrinterDC::PageHeight() const { return static_cast<int>(std::lround(height_pt_ * dpi_ / kPointsPerInch)); }
+int PrinterDC::PageHeight() const {
+  return static_cast<int>(std::lround(height_pt_ * dpi_ / kPointsPerInch));
+}
 
 int PrinterDC::StartDoc(std::u16string_view doc_name) {
   if (surface_) {
@@ -81,7 +84,8 @@ int PrinterDC::StartDoc(std::u16string_view doc_name) {
   if (!job_) return 0;
   surface_ = cairo_ps_surface_create(job_->SpoolPath().c_str(), width_pt_, height_pt_);
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-    error_ = std::string("cannot start the PostScript output: ") + cairo_status_to_string(cairo_surface_status(surface_));
+    error_ = std::string("cannot start the PostScript output: ") +
+             cairo_status_to_string(cairo_surface_status(surface_));
     CloseSurface();
     job_.reset();
     return 0;

@@ -12,7 +12,8 @@ inline constexpr std::string_view kResourceEnd = "%%EndResource";
 
 // PostScript name characters: anything but white space and the delimiters ()<>[]{}/%.
 inline bool IsNameCharacter(char c) {
-  return static_cast<unsigned char>(c) > ' ' && std::string_view("()<>[]{}/%").find(c) == std::string_view::npos;
+  return static_cast<unsigned char>(c) > ' ' &&
+         std::string_view("()<>[]{}/%").find(c) == std::string_view::npos;
 }
 
 }  // namespace ostrel::spooler

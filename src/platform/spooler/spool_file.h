@@ -10,7 +10,7 @@
 namespace ostrel::spooler {
 
 struct JobAdditions {
-  std::vector<std::string> page_marks;  // one entry per page, from the first
+  std::vector<std::string> page_marks;                // one entry per page, from the first
   std::map<std::string, std::u16string> glyph_texts;  // glyph name: the text it shows
 };
 

@@ -236,16 +236,20 @@ long XcvData(PrinterHandle& handle, std::u16string_view request, std::u16string_
     return kErrorSuccess;
   }
   RegistryKey key;
-  status = static_cast<std::uint32_t>(key.Create(Hive::LocalMachine, PortConfigurationKey(handle.monitor_, port)));
+  status =
+      static_cast<std::uint32_t>(key.Create(Hive::LocalMachine, PortConfigurationKey(handle.monitor_, port)));
   return kErrorSuccess;
 }
 
 long GetPrinterDriverDirectory(std::u16string_view environment, std::string& directory) {
   if (SpoolerStopped()) return kRpcServerUnavailable;
   std::string arch;
-  if (environment == u"Windows x64") arch = "x64";
-  else if (environment == u"Windows NT x86") arch = "w32x86";
-  else return kErrorInvalidParameter;
+  if (environment == u"Windows x64")
+    arch = "x64";
+  else if (environment == u"Windows NT x86")
+    arch = "w32x86";
+  else
+    return kErrorInvalidParameter;
   directory = JoinPath(SystemDirectory(), "spool/drivers/" + arch + "/3");
   if (!MakeFolders(directory)) return kErrorAccessDenied;
   return kErrorSuccess;
@@ -276,7 +280,8 @@ long AddPrinterDriver(const DriverInfo3& info) {
   for (const auto& f : files)
     if (DriverFilePath(info, f).empty()) return kErrorFileNotFound;
   RegistryKey key;
-  if (const long rc = key.Create(Hive::LocalMachine, Join(DriversKey(info.environment), info.name)); rc != kErrorSuccess)
+  if (const long rc = key.Create(Hive::LocalMachine, Join(DriversKey(info.environment), info.name));
+      rc != kErrorSuccess)
     return rc;
   std::u16string deps;
   for (const auto& d : info.dependent_files) deps += d + u";";
@@ -297,7 +302,8 @@ long AddPrinter(const PrinterInfo2& info, PrinterHandle* handle) {
   const std::u16string path = Join(PrintersKey(), info.printer_name);
   if (KeyExists(path)) return kErrorPrinterAlreadyExists;
   DriverInfo3 driver;
-  if (ReadDriver(NativeEnvironment(), info.driver_name, driver) != kErrorSuccess) return kErrorUnknownPrinterDriver;
+  if (ReadDriver(NativeEnvironment(), info.driver_name, driver) != kErrorSuccess)
+    return kErrorUnknownPrinterDriver;
   std::u16string monitor;
   std::string program;
   if (!FindPortMonitor(info.port_name, monitor, program)) return kErrorUnknownPort;
@@ -340,7 +346,8 @@ long SetPrinter(const PrinterHandle& handle, const PrinterInfo2& info) {
   std::string program;
   if (!FindPortMonitor(info.port_name, monitor, program)) return kErrorUnknownPort;
   DriverInfo3 driver;
-  if (ReadDriver(NativeEnvironment(), info.driver_name, driver) != kErrorSuccess) return kErrorUnknownPrinterDriver;
+  if (ReadDriver(NativeEnvironment(), info.driver_name, driver) != kErrorSuccess)
+    return kErrorUnknownPrinterDriver;
   WritePrinterSettings(key, info);
   WriteDevMode(key, info.devmode);
   return kErrorSuccess;

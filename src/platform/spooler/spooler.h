@@ -36,10 +36,10 @@ inline constexpr std::int16_t kPaperUser = 256;
 
 // The device settings the printer device context honours.
 struct DevMode {
-  std::int16_t paper_size = 0;    // paper code; kPaperUser uses paper_width/paper_length
-  std::int16_t paper_width = 0;   // tenths of a millimetre, for kPaperUser
-  std::int16_t paper_length = 0;  // tenths of a millimetre, for kPaperUser
-  std::int16_t print_quality = 0; // dots per inch; 0 takes the printer description's default
+  std::int16_t paper_size = 0;     // paper code; kPaperUser uses paper_width/paper_length
+  std::int16_t paper_width = 0;    // tenths of a millimetre, for kPaperUser
+  std::int16_t paper_length = 0;   // tenths of a millimetre, for kPaperUser
+  std::int16_t print_quality = 0;  // dots per inch; 0 takes the printer description's default
 };
 
 struct MonitorInfo1 {

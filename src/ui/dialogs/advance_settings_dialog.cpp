@@ -44,7 +44,9 @@ int ReadWorkersSetting() {
   return static_cast<int>(workers);
 }
 
-PdfEngine ReadEngineSetting() { return ReadChoice(kEngineEntry, 2) == 1 ? PdfEngine::Direct : PdfEngine::Chain; }
+PdfEngine ReadEngineSetting() {
+  return ReadChoice(kEngineEntry, 2) == 1 ? PdfEngine::Direct : PdfEngine::Chain;
+}
 
 EncryptionMethod ReadEncryptionSetting() {
   return ReadChoice(kEncryptionEntry, 2) == 1 ? EncryptionMethod::Aes256 : EncryptionMethod::Rc4;

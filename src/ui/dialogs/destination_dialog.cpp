@@ -12,8 +12,7 @@
 
 namespace ostrel::ui {
 
-CDestinationDlg::CDestinationDlg(UserDialogs& dialogs, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs) {
+CDestinationDlg::CDestinationDlg(UserDialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
   setWindowTitle(QStringLiteral("Select Destination"));
   auto* line = new QLabel(QStringLiteral("Please select a location to save converted file(s)"), this);
   auto* label = new QLabel(QStringLiteral("Folder Path :"), this);

@@ -53,7 +53,8 @@ bool IsValidServerName(const QString& name) {
 
 }  // namespace
 
-CDominoServerFileDlg::CDominoServerFileDlg(CMainFrame& frame, QWidget* parent) : QDialog(parent), frame_(frame) {
+CDominoServerFileDlg::CDominoServerFileDlg(CMainFrame& frame, QWidget* parent)
+    : QDialog(parent), frame_(frame) {
   setWindowTitle(QStringLiteral("Domino Server File Selection"));
 
   server_edit_ = new QLineEdit(this);
@@ -81,7 +82,9 @@ CDominoServerFileDlg::CDominoServerFileDlg(CMainFrame& frame, QWidget* parent) :
   finish_ = NewButton(QStringLiteral("Finish"));
 
   auto* step1 = new QGroupBox(
-      QStringLiteral("Step 1: Find or Add the Domino Server Name , Then select the Domino Server Name from the list"), this);
+      QStringLiteral(
+          "Step 1: Find or Add the Domino Server Name , Then select the Domino Server Name from the list"),
+      this);
   auto* grid1 = new QGridLayout(step1);
   grid1->addWidget(server_edit_, 0, 0);
   grid1->addWidget(add_server_, 0, 1);
@@ -94,7 +97,9 @@ CDominoServerFileDlg::CDominoServerFileDlg(CMainFrame& frame, QWidget* parent) :
   grid1->setRowStretch(3, 1);
 
   auto* step2 = new QGroupBox(
-      QStringLiteral("Step 2: Select the nsf files belonging to the selected Domino Server and click Add button"), this);
+      QStringLiteral(
+          "Step 2: Select the nsf files belonging to the selected Domino Server and click Add button"),
+      this);
   auto* grid2 = new QGridLayout(step2);
   grid2->addWidget(database_list_, 0, 0, 4, 1);
   grid2->addWidget(select_all_, 0, 1);
@@ -138,7 +143,9 @@ QPushButton* CDominoServerFileDlg::NewButton(const QString& caption) {
   return button;
 }
 
-void CDominoServerFileDlg::Inform(std::u16string_view text) { frame_.Dialogs().ShowMessage(text, MessageIcon::Information); }
+void CDominoServerFileDlg::Inform(std::u16string_view text) {
+  frame_.Dialogs().ShowMessage(text, MessageIcon::Information);
+}
 
 QStringList CDominoServerFileDlg::ServerNames() const { return Texts(server_list_); }
 
@@ -146,13 +153,15 @@ QStringList CDominoServerFileDlg::DatabasePaths() const { return Texts(database_
 
 std::vector<bool> CDominoServerFileDlg::DatabaseTicks() const {
   std::vector<bool> ticks;
-  for (int r = 0; r < database_list_->rowCount(); ++r) ticks.push_back(database_list_->item(r, 0)->checkState() == Qt::Checked);
+  for (int r = 0; r < database_list_->rowCount(); ++r)
+    ticks.push_back(database_list_->item(r, 0)->checkState() == Qt::Checked);
   return ticks;
 }
 
 void CDominoServerFileDlg::SetBusy(bool busy, const QString& status) {
-  for (QWidget* control : std::initializer_list<QWidget*>{server_edit_, finish_, add_, add_server_, search_, server_list_,
-                                                          database_list_, select_all_, unselect_all_})
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{server_edit_, finish_, add_, add_server_, search_, server_list_,
+                                       database_list_, select_all_, unselect_all_})
     control->setEnabled(!busy);
   stop_->setVisible(busy);
   search_->setVisible(!busy);
@@ -197,8 +206,9 @@ void CDominoServerFileDlg::SearchServers() {
   status_->clear();
   stop_->show();
   search_->hide();
-  if (frame_.Dialogs().Ask(u"The enumeration of server information can take several minutes\r\n\r\nDo you want to "
-                           u"enumerate the server now?") != Answer::Yes) {
+  if (frame_.Dialogs().Ask(
+          u"The enumeration of server information can take several minutes\r\n\r\nDo you want to "
+          u"enumerate the server now?") != Answer::Yes) {
     SetBusy(false);
     return;
   }
@@ -208,7 +218,8 @@ void CDominoServerFileDlg::SearchServers() {
     engine.ClearStop();
     std::vector<std::u16string> names;
     const int ok = engine.ListServerNames(names);
-    const std::u16string error = ok ? u"Unable to find server, please try after some time" : engine.LastErrorText();
+    const std::u16string error =
+        ok ? u"Unable to find server, please try after some time" : engine.LastErrorText();
     forwarder_.Post([this, names, error] {
       if (names.empty()) return Inform(error);
       for (const std::u16string& found : names) {
@@ -260,13 +271,16 @@ void CDominoServerFileDlg::AddSelectedFiles() {
   if (database_list_->rowCount() == 0) return Inform(u"There are No Domino Server NSF file(s) in the list.");
   std::vector<std::u16string> paths;
   for (int r = 0; r < database_list_->rowCount(); ++r)
-    if (database_list_->item(r, 0)->checkState() == Qt::Checked) paths.push_back(U16(database_list_->item(r, 0)->text()));
+    if (database_list_->item(r, 0)->checkState() == Qt::Checked)
+      paths.push_back(U16(database_list_->item(r, 0)->text()));
   if (paths.empty()) return Inform(u"Please select file from the list");
   const QList<QTableWidgetItem*> selected = server_list_->selectedItems();
   const std::u16string server = selected.isEmpty() ? U16(listed_server_) : U16(selected.front()->text());
   frame_.AddServerFiles(server, paths);
-  Inform(u"Selected file(s) are added, If you want to select file(s) from other Domino Server then click on that "
-         u"Domino Server Name in the list or click on Finish button to proceed with the Migration process");
+  Inform(
+      u"Selected file(s) are added, If you want to select file(s) from other Domino Server then click on "
+      u"that "
+      u"Domino Server Name in the list or click on Finish button to proceed with the Migration process");
 }
 
 void CDominoServerFileDlg::StopWork() {
@@ -287,11 +301,8 @@ void CDominoServerFileDlg::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      event->accept();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
+    case Qt::Key_Escape: event->accept(); return;
+    default: QDialog::keyPressEvent(event);
   }
 }
 

@@ -25,14 +25,17 @@ void ForwardedDialogs::ShowMessage(std::u16string_view text, MessageIcon icon) {
 }
 
 Answer ForwardedDialogs::Ask(std::u16string_view text) {
-  return OnGuiThread<Answer>([text = std::u16string(text)](UserDialogs& d) { return d.Ask(text); }, Answer::No);
+  return OnGuiThread<Answer>([text = std::u16string(text)](UserDialogs& d) { return d.Ask(text); },
+                             Answer::No);
 }
 
 std::vector<std::u16string> ForwardedDialogs::ChooseFiles(const FileChoice& choice) {
-  return OnGuiThread<std::vector<std::u16string>>([choice](UserDialogs& d) { return d.ChooseFiles(choice); }, {});
+  return OnGuiThread<std::vector<std::u16string>>([choice](UserDialogs& d) { return d.ChooseFiles(choice); },
+                                                  {});
 }
 
-std::optional<std::u16string> ForwardedDialogs::ChooseFolder(std::u16string_view title, std::u16string_view start) {
+std::optional<std::u16string> ForwardedDialogs::ChooseFolder(std::u16string_view title,
+                                                             std::u16string_view start) {
   return OnGuiThread<std::optional<std::u16string>>(
       [title = std::u16string(title), start = std::u16string(start)](UserDialogs& d) {
         return d.ChooseFolder(title, start);
@@ -45,7 +48,8 @@ bool ForwardedDialogs::OpenUrl(std::u16string_view url) {
 }
 
 bool ForwardedDialogs::OpenFolder(std::u16string_view path) {
-  return OnGuiThread<bool>([path = std::u16string(path)](UserDialogs& d) { return d.OpenFolder(path); }, false);
+  return OnGuiThread<bool>([path = std::u16string(path)](UserDialogs& d) { return d.OpenFolder(path); },
+                           false);
 }
 
 }  // namespace ostrel::ui

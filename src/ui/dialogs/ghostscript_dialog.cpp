@@ -16,13 +16,14 @@ bool GhostscriptInstalled() { return FindGhostscript().key_found; }
 CGhostscriptDlg::CGhostscriptDlg(UserDialogs& dialogs, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStr(kProductName));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(
-      new QLabel(QStringLiteral("Ghostscript needs to be installed to convert NSF file(s) to PDF file(s)."), this));
+  layout->addWidget(new QLabel(
+      QStringLiteral("Ghostscript needs to be installed to convert NSF file(s) to PDF file(s)."), this));
   layout->addWidget(new QLabel(QStringLiteral("Download the Ghostscript from the following url :"), this));
   link_ = NewLinkLabel(QStr(kGhostscriptDownloadPage), this);
   connect(link_, &QLabel::linkActivated, this, [&dialogs] { dialogs.OpenUrl(kGhostscriptDownloadPage); });
   layout->addWidget(link_);
-  layout->addWidget(new QLabel(QStringLiteral("Start the conversion again after installing Ghostscript."), this));
+  layout->addWidget(
+      new QLabel(QStringLiteral("Start the conversion again after installing Ghostscript."), this));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons);

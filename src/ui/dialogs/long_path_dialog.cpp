@@ -25,7 +25,8 @@ CLongPathDlg::CLongPathDlg(std::u16string folder_name, UserDialogs& dialogs, QWi
     : QDialog(parent), folder_name_(std::move(folder_name)), dialogs_(dialogs) {
   setWindowTitle(QStringLiteral("Select Destination"));
   auto* line = new QLabel(
-      QStringLiteral("Folder length is too large , please browse the different location to create folder. "), this);
+      QStringLiteral("Folder length is too large , please browse the different location to create folder. "),
+      this);
   line->setWordWrap(true);
   folder_field_ = new QLineEdit(this);
   folder_field_->setMinimumWidth(320);

@@ -26,8 +26,7 @@ QLineEdit* NewPasswordField(QWidget* parent) {
 
 }  // namespace
 
-CPdfSettingsDlg::CPdfSettingsDlg(UserDialogs& dialogs, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs) {
+CPdfSettingsDlg::CPdfSettingsDlg(UserDialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
   setWindowTitle(QStringLiteral("PDF Settings"));
 
   auto* security = new QGroupBox(QStringLiteral("Security Settings"), this);

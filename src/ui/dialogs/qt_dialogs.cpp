@@ -28,7 +28,9 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 }
 
 // Message texts separate their lines with CR LF; a label breaks at LF.
-QString BoxText(std::u16string_view text) { return QStr(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+QString BoxText(std::u16string_view text) {
+  return QStr(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
 
 }  // namespace
 
@@ -37,8 +39,8 @@ QString QtFileFilter(std::u16string_view design_filter) {
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     if (parts[i].isEmpty()) break;
-    filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                   QLatin1Char(')');
+    filters << parts[i] + QStringLiteral(" (") +
+                   QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
   }
   return filters.join(QStringLiteral(";;"));
 }
@@ -67,7 +69,8 @@ std::vector<std::u16string> QtDialogs::ChooseFiles(const FileChoice& choice) {
   const QString filter = QtFileFilter(choice.filter);
   if (choice.multiple) {
     files = QFileDialog::getOpenFileNames(ActiveParent(), title, QString(), filter);
-  } else if (QString file = QFileDialog::getOpenFileName(ActiveParent(), title, QString(), filter); !file.isEmpty()) {
+  } else if (QString file = QFileDialog::getOpenFileName(ActiveParent(), title, QString(), filter);
+             !file.isEmpty()) {
     files << file;
   }
   std::vector<std::u16string> chosen;

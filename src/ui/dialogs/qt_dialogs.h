@@ -17,8 +17,7 @@ class QtDialogs : public UserDialogs {
   void ShowMessage(std::u16string_view text, MessageIcon icon) override;
   Answer Ask(std::u16string_view text) override;
   std::vector<std::u16string> ChooseFiles(const FileChoice& choice) override;
-  std::optional<std::u16string> ChooseFolder(std::u16string_view title,
-                                             std::u16string_view start) override;
+  std::optional<std::u16string> ChooseFolder(std::u16string_view title, std::u16string_view start) override;
   // A web address ("https://...", "mailto:...") or the path of a local file.
   bool OpenUrl(std::u16string_view url) override;
   // A folder on disk.

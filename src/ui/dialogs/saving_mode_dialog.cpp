@@ -9,8 +9,10 @@ namespace ostrel::ui {
 CSavingModeDlg::CSavingModeDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Saving Mode Selection"));
   text_ = new QRadioButton(QStringLiteral("Save item(s)  in Text format - Fastest Speed"), this);
-  rtf_low_ = new QRadioButton(QStringLiteral("Save item(s) in RTF format - Low Quality - Medium Speed"), this);
-  rtf_best_ = new QRadioButton(QStringLiteral("Save item(s) in RTF format - Best Quality - Lowest Speed"), this);
+  rtf_low_ =
+      new QRadioButton(QStringLiteral("Save item(s) in RTF format - Low Quality - Medium Speed"), this);
+  rtf_best_ =
+      new QRadioButton(QStringLiteral("Save item(s) in RTF format - Best Quality - Lowest Speed"), this);
   text_->setChecked(true);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

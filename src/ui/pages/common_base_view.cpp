@@ -56,7 +56,8 @@ CMeskCommonBaseView::CMeskCommonBaseView(CMainFrame& frame, QWidget* parent)
   connect(Button(StepButton::Stop), &QPushButton::clicked, this, [this] { OnStopStep(); });
   connect(Button(StepButton::Preview), &QPushButton::clicked, this, [this] { OnPreviewStep(); });
 
-  AddStep(QStringLiteral("Step 1"), QStringLiteral("Please select NSF file(s) or Domino file(s) to convert "));
+  AddStep(QStringLiteral("Step 1"),
+          QStringLiteral("Please select NSF file(s) or Domino file(s) to convert "));
   AddStep(QStringLiteral("Step 2"),
           QStringLiteral("Preview Items of NSF database (in case of single NSF file selection only)"));
   AddStep(QStringLiteral("Step 3"), QStringLiteral("Select Destination & Saving mode"));

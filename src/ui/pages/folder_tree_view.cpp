@@ -31,8 +31,8 @@ constexpr int kButtonHeight = 28;
 constexpr int kFirstTreeWidth = 200;
 constexpr int kFirstPreviewHeight = 200;
 
-QPushButton* NewSideButton(const char* caption, const char* tool_tip, const char* icon, QStyle::StandardPixmap fallback,
-                           QWidget* parent) {
+QPushButton* NewSideButton(const char* caption, const char* tool_tip, const char* icon,
+                           QStyle::StandardPixmap fallback, QWidget* parent) {
   auto* button = new QPushButton(ThemeIcon(icon, fallback), QString::fromLatin1(caption), parent);
   button->setToolTip(QString::fromLatin1(tool_tip));
   button->setFocusPolicy(Qt::StrongFocus);
@@ -51,9 +51,10 @@ C2MeskFolderTreeView::C2MeskFolderTreeView(CMainFrame& frame, QWidget* parent)
   ShowButton(StepButton::Stop, false);
   SetCurrentStep(1);
 
-  save_all_ = NewSideButton("Sa&ve All", "Save All item(s)", "document-save-all", QStyle::SP_DialogSaveButton, this);
-  save_selected_ =
-      NewSideButton("&Save Selected", "Save Selected item(s)", "document-save", QStyle::SP_DialogSaveButton, this);
+  save_all_ =
+      NewSideButton("Sa&ve All", "Save All item(s)", "document-save-all", QStyle::SP_DialogSaveButton, this);
+  save_selected_ = NewSideButton("&Save Selected", "Save Selected item(s)", "document-save",
+                                 QStyle::SP_DialogSaveButton, this);
   connect(save_all_, &QPushButton::clicked, this, &C2MeskFolderTreeView::SaveAllItems);
   connect(save_selected_, &QPushButton::clicked, this, &C2MeskFolderTreeView::SaveSelectedItems);
 
@@ -90,7 +91,8 @@ C2MeskFolderTreeView::~C2MeskFolderTreeView() {
 void C2MeskFolderTreeView::LayoutPage(const QSize& size) {
   const int w = size.width();
   const int h = size.height();
-  const int button_width = std::max({kButtonWidth, save_all_->sizeHint().width(), save_selected_->sizeHint().width()});
+  const int button_width =
+      std::max({kButtonWidth, save_all_->sizeHint().width(), save_selected_->sizeHint().width()});
   const int button_left = w - 15 - button_width;
   save_all_->setGeometry(button_left, 65, button_width, kButtonHeight);
   save_selected_->setGeometry(button_left, 103, button_width, kButtonHeight);
@@ -103,7 +105,8 @@ void C2MeskFolderTreeView::PaintPage(QPainter& painter) {
   bold.setBold(true);
   painter.setFont(bold);
   painter.setPen(Qt::black);
-  painter.drawText(QPoint(286, 20 + painter.fontMetrics().ascent()), QStringLiteral("  Click any folder to view Items"));
+  painter.drawText(QPoint(286, 20 + painter.fontMetrics().ascent()),
+                   QStringLiteral("  Click any folder to view Items"));
 }
 
 void C2MeskFolderTreeView::EnableControls(bool enabled) {
@@ -157,21 +160,22 @@ void C2MeskFolderTreeView::ScanFolders() {
     }
     const std::u16string error = engine.LastErrorText();
     engine.ClearStop();
-    forwarder_.Post([this, scanned, error, found = !folders.empty(), listed = ListedFolders(folders, indices)] {
-      scanned_folders_ = listed;
-      if (!scanned) {
-        Frame().Dialogs().ShowMessage(error, MessageIcon::Information);
-      } else if (QTreeWidgetItem* top = tree_->TopNode()) {
-        top->setExpanded(true);
-      }
-      ShowWizardButtons(true);
-      EnableControls(true);
-      Frame().WaitWindow()->HideScanProgress();
-      Frame().raise();
-      Frame().activateWindow();
-      pane_->SetPreviewStatus(scanned && !found ? PreviewStatus::NoFolder : PreviewStatus::SelectItem);
-      WorkerEnded(scan_or_save_);
-    });
+    forwarder_.Post(
+        [this, scanned, error, found = !folders.empty(), listed = ListedFolders(folders, indices)] {
+          scanned_folders_ = listed;
+          if (!scanned) {
+            Frame().Dialogs().ShowMessage(error, MessageIcon::Information);
+          } else if (QTreeWidgetItem* top = tree_->TopNode()) {
+            top->setExpanded(true);
+          }
+          ShowWizardButtons(true);
+          EnableControls(true);
+          Frame().WaitWindow()->HideScanProgress();
+          Frame().raise();
+          Frame().activateWindow();
+          pane_->SetPreviewStatus(scanned && !found ? PreviewStatus::NoFolder : PreviewStatus::SelectItem);
+          WorkerEnded(scan_or_save_);
+        });
   });
 }
 
@@ -203,7 +207,8 @@ void C2MeskFolderTreeView::ListFolder(std::u16string path) {
       ForwardedWaitWindow wait_target(*wait, forwarder_, gate_);
       RenderContext context = EngineRenderContext(engine);
       context.body_bar = nullptr;
-      engine.OpenFolderForList(path, [&](LNViewFolder& folder) { ListFolderEntries(context, folder, list, &wait_target); });
+      engine.OpenFolderForList(
+          path, [&](LNViewFolder& folder) { ListFolderEntries(context, folder, list, &wait_target); });
       list.Flush();
       rows = list.RowsAdded();
     }
@@ -263,7 +268,8 @@ void C2MeskFolderTreeView::OnNextStep() {
   if (Busy()) return;
   const std::vector<std::u16string> folders = tree_->GetCheckedFolders();
   if (folders.empty()) {
-    Frame().Dialogs().ShowMessage(u"Please select folder(s) from the left pane to export.", MessageIcon::Information);
+    Frame().Dialogs().ShowMessage(u"Please select folder(s) from the left pane to export.",
+                                  MessageIcon::Information);
     return;
   }
   if (!Frame().CheckGhostscript()) return;
@@ -307,13 +313,11 @@ int C2MeskFolderTreeView::OnKey(KeyKind, int key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       for (QPushButton* button : cycle)
-        if (button == QApplication::focusWidget() && button->isVisible() && button->isEnabled()) button->click();
+        if (button == QApplication::focusWidget() && button->isVisible() && button->isEnabled())
+          button->click();
       return 1;
-    case Qt::Key_Left:
-      Button(StepButton::Back)->setFocus();
-      return 1;
-    default:
-      return 0;
+    case Qt::Key_Left: Button(StepButton::Back)->setFocus(); return 1;
+    default: return 0;
   }
 }
 
@@ -322,19 +326,15 @@ bool C2MeskFolderTreeView::PreTranslateInput(QEvent* event) {
   const auto* key_event = static_cast<QKeyEvent*>(event);
   if (key_event->modifiers() & Qt::ControlModifier) return true;
   switch (key_event->key()) {
-    case Qt::Key_Left:
-      Button(StepButton::Back)->setFocus();
-      return true;
+    case Qt::Key_Left: Button(StepButton::Back)->setFocus(); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (QApplication::focusWidget() != Button(StepButton::Back)) return false;
       OnBackStep();
       return true;
     case Qt::Key_Up:
-    case Qt::Key_Down:
-      return true;
-    default:
-      return false;
+    case Qt::Key_Down: return true;
+    default: return false;
   }
 }
 

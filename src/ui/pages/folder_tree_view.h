@@ -117,7 +117,7 @@ class C2MeskFolderTreeView : public CMeskCommonBaseView {
   // The folders of the last scan with their places in the folder array; Export hands the ticked
   // ones to the run (every folder of a ticked name: the tree shows same-named folders once).
   std::vector<SourceFolder> scanned_folders_;
-  std::thread listing_;       // the last listing thread
+  std::thread listing_;  // the last listing thread
   bool controls_enabled_ = true;
   bool saving_ = false;
   int tab_position_ = -1;  // position in the Tab cycle Save All, Save Selected, Back, Export

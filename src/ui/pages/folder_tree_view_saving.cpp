@@ -123,9 +123,11 @@ void C2MeskFolderTreeView::SavingDone(bool aborted) {
   if (scan_or_save_.joinable()) scan_or_save_.join();
   saving_progress_->HideProgress();
   Frame().SetRunning(false);
-  const QString title = aborted ? QStringLiteral("Process aborted by user") : QStringLiteral("Saving Complete");
-  CCompletionDlg completion(title, QString::fromStdString(ToDiskPath(WithoutTrailingSeparator(job_.CurrentOutputFolder()))),
-                            Frame().Dialogs(), this);
+  const QString title =
+      aborted ? QStringLiteral("Process aborted by user") : QStringLiteral("Saving Complete");
+  CCompletionDlg completion(
+      title, QString::fromStdString(ToDiskPath(WithoutTrailingSeparator(job_.CurrentOutputFolder()))),
+      Frame().Dialogs(), this);
   Frame().Runner().Exec(completion);
   EnableControls(true);
   WorkerEnded(scan_or_save_);

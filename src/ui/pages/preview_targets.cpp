@@ -17,7 +17,8 @@ const std::u16string& ForwardedFolderTree::PathOf(Node node) const {
   return paths_[reinterpret_cast<std::uintptr_t>(node) - 1];
 }
 
-void ForwardedFolderTree::Forward(std::u16string path, std::function<void(CFolderTree&, std::u16string_view)> call) {
+void ForwardedFolderTree::Forward(std::u16string path,
+                                  std::function<void(CFolderTree&, std::u16string_view)> call) {
   gate_.Pass();
   CFolderTree* tree = &tree_;
   forwarder_.Post([tree, path = std::move(path), call = std::move(call)] { call(*tree, path); });
@@ -25,7 +26,8 @@ void ForwardedFolderTree::Forward(std::u16string path, std::function<void(CFolde
 
 FolderTreeTarget::Node ForwardedFolderTree::InsertFolderPath(std::u16string_view path, int image, long data) {
   paths_.emplace_back(path);
-  Forward(paths_.back(), [image, data](CFolderTree& tree, std::u16string_view p) { tree.InsertFolderPath(p, image, data); });
+  Forward(paths_.back(),
+          [image, data](CFolderTree& tree, std::u16string_view p) { tree.InsertFolderPath(p, image, data); });
   return reinterpret_cast<Node>(static_cast<std::uintptr_t>(paths_.size()));
 }
 

@@ -13,6 +13,8 @@ std::u16string Decimal(long n) {
 
 }  // namespace
 
-std::u16string FolderBarText(long k, long n) { return u"Saving Folder " + Decimal(k) + u" of " + Decimal(n) + u" ..."; }
+std::u16string FolderBarText(long k, long n) {
+  return u"Saving Folder " + Decimal(k) + u" of " + Decimal(n) + u" ...";
+}
 
 }  // namespace ostrel::ui

@@ -12,7 +12,8 @@ std::u16string PageRunWording::Named(std::u16string_view text) const {
   std::u16string named(text);
   for (const auto& [path, name] : names_) {
     if (path.empty()) continue;
-    for (std::size_t at = named.find(path); at != std::u16string::npos; at = named.find(path, at + name.size()))
+    for (std::size_t at = named.find(path); at != std::u16string::npos;
+         at = named.find(path, at + name.size()))
       named.replace(at, path.size(), name);
   }
   return named;
@@ -54,7 +55,9 @@ void PageRunWording::SourceConverting(std::size_t) {
   view_.SetCaption(kCaptionInitializingSource);
 }
 
-void PageRunWording::SourceEnded(std::size_t index, const SourceStatus& status) { SetStatus(index, status.status); }
+void PageRunWording::SourceEnded(std::size_t index, const SourceStatus& status) {
+  SetStatus(index, status.status);
+}
 
 void PageRunWording::FolderStarted(const FolderStart& folder) {
   ProgressTarget& bar = view_.Bar(RunBar::Folder);
@@ -69,7 +72,8 @@ void PageRunWording::RunEnded(const RunResult& result) {
   view_.SetCaption(result.stopped ? kCaptionAborted : kCaptionComplete);
   ShowBars(false);
   view_.ShowStatusList(false);
-  view_.ShowCompletion(result.stopped ? kCompletionTitleAborted : kCompletionTitleComplete, result.completion_folder);
+  view_.ShowCompletion(result.stopped ? kCompletionTitleAborted : kCompletionTitleComplete,
+                       result.completion_folder);
   view_.ShowRunButtons(false);
   view_.Repaint();
 }

@@ -31,10 +31,12 @@ constexpr int kEngineQuietMs = 2000;
 
 }  // namespace
 
-C3MeskSaveNsfToPst::C3MeskSaveNsfToPst(CMainFrame& frame, QWidget* parent) : CMeskCommonBaseView(frame, parent) {
+C3MeskSaveNsfToPst::C3MeskSaveNsfToPst(CMainFrame& frame, QWidget* parent)
+    : CMeskCommonBaseView(frame, parent) {
   status_list_ = new QTreeWidget(this);
   status_list_->setColumnCount(3);
-  status_list_->setHeaderLabels({QStringLiteral("File Name"), QStringLiteral("Status"), QStringLiteral("Server")});
+  status_list_->setHeaderLabels(
+      {QStringLiteral("File Name"), QStringLiteral("Status"), QStringLiteral("Server")});
   status_list_->header()->resizeSection(0, 300);
   status_list_->header()->resizeSection(1, 200);
   status_list_->header()->resizeSection(2, 200);
@@ -157,9 +159,11 @@ int C3MeskSaveNsfToPst::OnPageActivated() {
 bool C3MeskSaveNsfToPst::StartWorker() {
   if (worker_.joinable()) worker_.join();  // the last run's worker, already past its end
   try {
-    if (Frame().MakeRun()) run_ = Frame().MakeRun()({Frame().Engine(), Frame().Inputs(), *view_, *worker_dialogs_});
+    if (Frame().MakeRun())
+      run_ = Frame().MakeRun()({Frame().Engine(), Frame().Inputs(), *view_, *worker_dialogs_});
   } catch (const PathError& e) {
-    Frame().Dialogs().ShowMessage(u"The conversion cannot start :\r\n" + Utf8ToUtf16(e.what()), MessageIcon::Error);
+    Frame().Dialogs().ShowMessage(u"The conversion cannot start :\r\n" + Utf8ToUtf16(e.what()),
+                                  MessageIcon::Error);
   }
   if (!run_) {
     ShowRunButtons(false);
@@ -189,7 +193,8 @@ void C3MeskSaveNsfToPst::RequestStop() {
 void C3MeskSaveNsfToPst::OnStopStep() {
   const bool working = WorkerRunning();
   if (working) gate_.Close();
-  if (Frame().Dialogs().Ask(u"Are you sure you want to stop the saving process ?") == Answer::Yes) RequestStop();
+  if (Frame().Dialogs().Ask(u"Are you sure you want to stop the saving process ?") == Answer::Yes)
+    RequestStop();
   if (working) gate_.Open();
 }
 
@@ -223,14 +228,13 @@ int C3MeskSaveNsfToPst::OnKey(KeyKind, int key) {
     }
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (QApplication::focusWidget() == next) OnNextStep();
-      else if (QApplication::focusWidget() == back) OnBackStep();
+      if (QApplication::focusWidget() == next)
+        OnNextStep();
+      else if (QApplication::focusWidget() == back)
+        OnBackStep();
       return 1;
-    case Qt::Key_T:
-      OnStopStep();
-      return 1;
-    default:
-      return 0;
+    case Qt::Key_T: OnStopStep(); return 1;
+    default: return 0;
   }
 }
 

@@ -31,7 +31,8 @@ constexpr std::array<SideSpec, 4> kSideButtons = {{
     {SideButton::Add, "&Add File(s)", "Add NSF File(s)", "list-add", QStyle::SP_FileDialogNewFolder},
     {SideButton::AddDomino, "Add &Domino File(s)", "Add Domino Server NSF File(s)", "network-server",
      QStyle::SP_DriveNetIcon},
-    {SideButton::Remove, "&Remove File(s)", "Remove Selected NSF File(s)", "list-remove", QStyle::SP_TrashIcon},
+    {SideButton::Remove, "&Remove File(s)", "Remove Selected NSF File(s)", "list-remove",
+     QStyle::SP_TrashIcon},
     {SideButton::RemoveAll, "Re&move All File(s)", "Remove All NSF File(s)", "edit-clear-all",
      QStyle::SP_DialogResetButton},
 }};
@@ -55,16 +56,15 @@ bool IsInput(const QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-      return true;
-    default:
-      return false;
+    case QEvent::Wheel: return true;
+    default: return false;
   }
 }
 
 }  // namespace
 
-C1MeskWelcomeView::C1MeskWelcomeView(CMainFrame& frame, QWidget* parent) : CMeskCommonBaseView(frame, parent) {
+C1MeskWelcomeView::C1MeskWelcomeView(CMainFrame& frame, QWidget* parent)
+    : CMeskCommonBaseView(frame, parent) {
   list_ = new QTableWidget(0, 2, this);
   list_->setHorizontalHeaderLabels({QStringLiteral("File Path"), QStringLiteral("Server")});
   list_->horizontalHeader()->resizeSection(0, 500);
@@ -81,7 +81,8 @@ C1MeskWelcomeView::C1MeskWelcomeView(CMainFrame& frame, QWidget* parent) : CMesk
 
   for (std::size_t i = 0; i < kSideButtons.size(); ++i) {
     const SideSpec& spec = kSideButtons[i];
-    auto* button = new QPushButton(ThemeIcon(spec.icon, spec.fallback), QString::fromLatin1(spec.caption), this);
+    auto* button =
+        new QPushButton(ThemeIcon(spec.icon, spec.fallback), QString::fromLatin1(spec.caption), this);
     button->setToolTip(QString::fromLatin1(spec.tool_tip));
     side_[i] = button;
   }
@@ -105,8 +106,10 @@ void C1MeskWelcomeView::LayoutPage(const QSize& size) {
   // One row ending 20 pixels from the right edge, 10 pixels apart: Add (110 wide), Add Domino
   // (130), Remove (100), Remove All (120), each wider when its caption needs it.
   int right = w - 20;
-  for (auto [id, width] : {std::pair{SideButton::RemoveAll, 120}, {SideButton::Remove, 100},
-                           {SideButton::AddDomino, 130}, {SideButton::Add, 110}}) {
+  for (auto [id, width] : {std::pair{SideButton::RemoveAll, 120},
+                           {SideButton::Remove, 100},
+                           {SideButton::AddDomino, 130},
+                           {SideButton::Add, 110}}) {
     QPushButton* button = Side(id);
     const int fitted = std::max(width, button->sizeHint().width());
     button->setGeometry(right - fitted, 50, fitted, 26);
@@ -163,8 +166,9 @@ void C1MeskWelcomeView::AddFiles() {
   for (const std::u16string& path : outcome.duplicates) Inform(path + u" already exist in the list");
   ShowRows(outcome.rows);
   if (outcome.network)
-    Inform(u"You are selecting the file from network. \r\nIt's advisable to copy the file to local computer for "
-           u"better saving results ");
+    Inform(
+        u"You are selecting the file from network. \r\nIt's advisable to copy the file to local computer for "
+        u"better saving results ");
 }
 
 void C1MeskWelcomeView::AddDominoFiles() {
@@ -172,7 +176,8 @@ void C1MeskWelcomeView::AddDominoFiles() {
   Frame().Runner().Exec(dialog);
 }
 
-int C1MeskWelcomeView::AddServerFiles(std::u16string_view server, const std::vector<std::u16string>& databases) {
+int C1MeskWelcomeView::AddServerFiles(std::u16string_view server,
+                                      const std::vector<std::u16string>& databases) {
   ShowRows(ui::AddServerFiles(Rows(), server, databases));
   return 1;
 }
@@ -204,8 +209,9 @@ void C1MeskWelcomeView::OnPreviewStep() {
   if (mark < 0) return Inform(u"Please select NSF file from list to see preview");
   const SourceRow row = Rows()[static_cast<std::size_t>(mark)];
   if (!row.server.empty())
-    return Inform(u"The preview is not available for Domino server files,\r\n Please select any other file which "
-                  u"does not belong to Domino Server and click Preview button");
+    return Inform(
+        u"The preview is not available for Domino server files,\r\n Please select any other file which "
+        u"does not belong to Domino Server and click Preview button");
   // The preview reads an NSF file; a DXL export becomes one only in a run.
   if (!HasNsfName(row.path) || HasDxlName(row.path)) return Inform(u"Please enter .NSF file");
   RunInputs& inputs = Frame().Inputs();
@@ -258,14 +264,9 @@ bool C1MeskWelcomeView::RunHotKey(int key) {
       Side(SideButton::RemoveAll)->setFocus();
       RemoveAll();
       return true;
-    case Qt::Key_P:
-      OnPreviewStep();
-      return true;
-    case Qt::Key_E:
-      OnNextStep();
-      return true;
-    default:
-      return false;
+    case Qt::Key_P: OnPreviewStep(); return true;
+    case Qt::Key_E: OnNextStep(); return true;
+    default: return false;
   }
 }
 
@@ -276,8 +277,8 @@ bool C1MeskWelcomeView::PreTranslateInput(QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
   const int key = static_cast<QKeyEvent*>(event)->key();
   if (RunHotKey(key)) return true;
-  const std::array<QPushButton*, 6> cycle = {Side(SideButton::Add),    Side(SideButton::AddDomino),
-                                             Side(SideButton::Remove), Side(SideButton::RemoveAll),
+  const std::array<QPushButton*, 6> cycle = {Side(SideButton::Add),       Side(SideButton::AddDomino),
+                                             Side(SideButton::Remove),    Side(SideButton::RemoveAll),
                                              Button(StepButton::Preview), Button(StepButton::Next)};
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     QWidget* focused = QApplication::focusWidget();

@@ -8,7 +8,8 @@
 
 namespace ostrel::ui {
 
-WizardRun::WizardRun(const PageRunParts& parts, RunOptions options) : parts_(parts), options_(std::move(options)) {
+WizardRun::WizardRun(const PageRunParts& parts, RunOptions options)
+    : parts_(parts), options_(std::move(options)) {
   options_.run_folder = &folder_;
   // The engine and the encryption method are chosen in Advance Settings, as the workers are.
   parts_.inputs.pdf_settings = WithAdvanceSettings(parts_.inputs.pdf_settings);
@@ -18,8 +19,9 @@ void WizardRun::Run() {
   RunInputs& inputs = parts_.inputs;
   ImportReport report;
   report.file_started = [this](const std::string& file, std::size_t index, std::size_t files) {
-    parts_.view.SetCaption(u"Importing " + Utf8ToUtf16(file) + u" (" + Utf8ToUtf16(std::to_string(index + 1)) +
-                           u" of " + Utf8ToUtf16(std::to_string(files)) + u")...");
+    parts_.view.SetCaption(u"Importing " + Utf8ToUtf16(file) + u" (" +
+                           Utf8ToUtf16(std::to_string(index + 1)) + u" of " +
+                           Utf8ToUtf16(std::to_string(files)) + u")...");
   };
   report.failed = [this](const std::string& source, const std::string& error) {
     if (stop_.Requested()) return;  // the stop ended the import; the run says so
@@ -51,7 +53,8 @@ void WizardRun::Run() {
   try {
     ConvertSources(parts_.engine, inputs, wording, parts_.dialogs, stop_, options_);
   } catch (const PathError& e) {
-    parts_.dialogs.ShowMessage(u"The conversion cannot run :\r\n" + Utf8ToUtf16(e.what()), MessageIcon::Error);
+    parts_.dialogs.ShowMessage(u"The conversion cannot run :\r\n" + Utf8ToUtf16(e.what()),
+                               MessageIcon::Error);
     parts_.view.ShowRunButtons(false);
   }
   try {

@@ -32,10 +32,18 @@ QIcon FolderIcon(int image) {
 
 QString FolderDisplayName(std::u16string_view label) {
   static const std::pair<std::u16string_view, const char*> kNames[] = {
-      {u"($Inbox)", "Inbox"},       {u"($All)", "All"},           {u"($Sent)", "Sent"},
-      {u"($Trash)", "Trash"},       {u"My Contacts", "My Contacts"}, {u"($Alarms)", "Alarms"},
-      {u"($JunkMail)", "Junk Mails"}, {u"($Drafts)", "Drafts"},   {u"($Meetings)", "Calendar"},
-      {u"($ToDo)", "To Do"},        {u"($Journal)", "Journals"},  {u"($Follow-Up)", "Follow Up"},
+      {u"($Inbox)", "Inbox"},
+      {u"($All)", "All"},
+      {u"($Sent)", "Sent"},
+      {u"($Trash)", "Trash"},
+      {u"My Contacts", "My Contacts"},
+      {u"($Alarms)", "Alarms"},
+      {u"($JunkMail)", "Junk Mails"},
+      {u"($Drafts)", "Drafts"},
+      {u"($Meetings)", "Calendar"},
+      {u"($ToDo)", "To Do"},
+      {u"($Journal)", "Journals"},
+      {u"($Follow-Up)", "Follow Up"},
   };
   for (const auto& [from, to] : kNames)
     if (label == from) return QString::fromLatin1(to);
@@ -59,7 +67,9 @@ CFolderTree::CFolderTree(QWidget* parent) : QTreeWidget(parent) {
 
 QTreeWidgetItem* CFolderTree::TopNode() const { return topLevelItemCount() ? topLevelItem(0) : nullptr; }
 
-std::u16string CFolderTree::Label(const QTreeWidgetItem* item) { return U16(item->data(0, kLabelRole).toString()); }
+std::u16string CFolderTree::Label(const QTreeWidgetItem* item) {
+  return U16(item->data(0, kLabelRole).toString());
+}
 
 long CFolderTree::ItemData(const QTreeWidgetItem* item) {
   return static_cast<long>(item->data(0, kDataRole).toLongLong());
@@ -74,7 +84,8 @@ QTreeWidgetItem* CFolderTree::ChildLabelled(QTreeWidgetItem* parent, std::u16str
   return nullptr;
 }
 
-QTreeWidgetItem* CFolderTree::NewNode(QTreeWidgetItem* parent, std::u16string_view label, int image, long data) {
+QTreeWidgetItem* CFolderTree::NewNode(QTreeWidgetItem* parent, std::u16string_view label, int image,
+                                      long data) {
   auto* item = new QTreeWidgetItem();
   setting_checks_ = true;
   item->setData(0, kLabelRole, QStr(label));

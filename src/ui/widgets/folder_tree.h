@@ -57,8 +57,9 @@ class CFolderTree : public QTreeWidget {
   QTreeWidgetItem* ChildLabelled(QTreeWidgetItem* parent, std::u16string_view label) const;
   // Follows path from the top node; each missing level is made when make is given, else the
   // walk ends with null.
-  QTreeWidgetItem* Walk(std::u16string_view path, const std::function<QTreeWidgetItem*(QTreeWidgetItem* parent,
-                                                                                      std::u16string_view label)>& make) const;
+  QTreeWidgetItem* Walk(
+      std::u16string_view path,
+      const std::function<QTreeWidgetItem*(QTreeWidgetItem* parent, std::u16string_view label)>& make) const;
   QTreeWidgetItem* NewNode(QTreeWidgetItem* parent, std::u16string_view label, int image, long data);
   void OnItemChanged(QTreeWidgetItem* item);
 

@@ -36,8 +36,9 @@ QColor RowBackground(ItemKind kind) {
 // The small picture of column 0, by kind.
 const QPixmap& KindIcon(ItemKind kind) {
   static const std::array<QPixmap, 5> pictures = {
-      KindPicture(PreviewKind::Email, 16), KindPicture(PreviewKind::Calendar, 16), KindPicture(PreviewKind::Task, 16),
-      KindPicture(PreviewKind::Contact, 16), KindPicture(PreviewKind::Journal, 16)};
+      KindPicture(PreviewKind::Email, 16), KindPicture(PreviewKind::Calendar, 16),
+      KindPicture(PreviewKind::Task, 16), KindPicture(PreviewKind::Contact, 16),
+      KindPicture(PreviewKind::Journal, 16)};
   return pictures[static_cast<std::size_t>(PreviewKindOf(kind))];
 }
 
@@ -122,20 +123,15 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
   const ItemRow& row = Row(index.row());
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-      return QStr(CellText(row, index.column()));
+    case Qt::ToolTipRole: return QStr(CellText(row, index.column()));
     case Qt::DecorationRole:
       if (index.column() == 0) return KindIcon(row.kind);
       if (index.column() == 4 && !row.attachment.empty()) return AttachmentIcon();
       return {};
-    case Qt::BackgroundRole:
-      return RowBackground(row.kind);
-    case Qt::ForegroundRole:
-      return QColor(Qt::black);
-    case Qt::TextAlignmentRole:
-      return QVariant::fromValue(Qt::AlignLeft | Qt::AlignTop);
-    default:
-      return {};
+    case Qt::BackgroundRole: return RowBackground(row.kind);
+    case Qt::ForegroundRole: return QColor(Qt::black);
+    case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignLeft | Qt::AlignTop);
+    default: return {};
   }
 }
 
@@ -215,7 +211,8 @@ std::vector<int> CItemGrid::SelectedRows() const {
 
 void CItemGrid::keyReleaseEvent(QKeyEvent* event) {
   const int key = event->key();
-  if ((key == Qt::Key_Up || key == Qt::Key_Down) && currentIndex().isValid()) emit ItemClicked(currentIndex().row());
+  if ((key == Qt::Key_Up || key == Qt::Key_Down) && currentIndex().isValid())
+    emit ItemClicked(currentIndex().row());
   QTableView::keyReleaseEvent(event);
 }
 

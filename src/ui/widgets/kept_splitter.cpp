@@ -21,7 +21,8 @@ CKeptSplitter::~CKeptSplitter() {
 
 std::u16string CKeptSplitter::Section() const {
   const std::string id = std::to_string(control_id_);
-  return (orientation() == Qt::Horizontal ? u"splt\\init_v" : u"splt\\init_h") + std::u16string(id.begin(), id.end());
+  return (orientation() == Qt::Horizontal ? u"splt\\init_v" : u"splt\\init_h") +
+         std::u16string(id.begin(), id.end());
 }
 
 std::u16string CKeptSplitter::Entry() const {

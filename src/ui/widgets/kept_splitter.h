@@ -36,7 +36,7 @@ class CKeptSplitter : public QSplitter {
   std::u16string Entry() const;
 
   int control_id_;
-  int wanted_;          // the position to apply once both panes have their size
+  int wanted_;  // the position to apply once both panes have their size
   bool applied_ = false;
 };
 

@@ -29,7 +29,8 @@ QString StatusRtf(PreviewStatus status) {
       "Please wait while enumerating folders",
       "No folder found in file...",
       "No Item present in folder please select another folder",
-      "Please select item to see preview. \r\n Item can be Email , Journal , Task , Calendar , To Do list... ",
+      "Please select item to see preview. \r\n Item can be Email , Journal , Task , Calendar , To Do "
+      "list... ",
       "Please wait while generating preview...",
       "Either User Abort preview or no body present",
       "Please wait while filling list",
@@ -37,9 +38,12 @@ QString StatusRtf(PreviewStatus status) {
   const bool red = status == PreviewStatus::NoFolder || status == PreviewStatus::NoItemInFolder;
   return QStringLiteral(
              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Courier New;}}{\\colortbl ;%1;}"
-             "{\\*\\generator Msftedit 5.41.15.1507;}\\viewkind4\\uc1\\pard\\lang1033\\f0\\fs20\\par\\pard\\qc\\cf1\\b\\fs28")
-             .arg(red ? QStringLiteral("\\red255\\green0\\blue0") : QStringLiteral("\\red0\\green0\\blue255")) +
-         QString::fromLatin1(kMessages[static_cast<int>(status)]) + QStringLiteral("\\cf0\\b0\\fs20\\par\\pardpar}");
+             "{\\*\\generator Msftedit "
+             "5.41.15.1507;}\\viewkind4\\uc1\\pard\\lang1033\\f0\\fs20\\par\\pard\\qc\\cf1\\b\\fs28")
+             .arg(red ? QStringLiteral("\\red255\\green0\\blue0")
+                      : QStringLiteral("\\red0\\green0\\blue255")) +
+         QString::fromLatin1(kMessages[static_cast<int>(status)]) +
+         QStringLiteral("\\cf0\\b0\\fs20\\par\\pardpar}");
 }
 
 }  // namespace
@@ -129,12 +133,14 @@ void CPreviewPane::ShowPreview(const QString& text, const std::vector<std::u16st
     if (scratch.open(QIODevice::ReadOnly)) rtf = scratch.readAll();
   } catch (const PathError&) {
   }
-  if (!rtf.isEmpty() && ShowRtf(std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size())),
-                                *body_->document()))
+  if (!rtf.isEmpty() &&
+      ShowRtf(std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size())), *body_->document()))
     return;
   if (!text.isEmpty()) {
     // A line ends with CR LF: one line break, as the rich text control shows it.
-    body_->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    body_->setPlainText(QString(text)
+                            .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                            .replace(QLatin1Char('\r'), QLatin1Char('\n')));
     return;
   }
   SetPreviewStatus(PreviewStatus::NoBody);
@@ -191,13 +197,16 @@ void CPreviewPane::paintEvent(QPaintEvent*) {
 
 QString NoticeText(const PreviewProblems& problems) {
   QStringList parts;
-  if (problems.body_damaged) parts << QStringLiteral("The body of this item is damaged: the part that could be read is shown.");
+  if (problems.body_damaged)
+    parts << QStringLiteral("The body of this item is damaged: the part that could be read is shown.");
   if (problems.body_not_exported)
-    parts << QStringLiteral("The body of this item could not be exported as rich text: its plain text is shown.");
+    parts << QStringLiteral(
+        "The body of this item could not be exported as rich text: its plain text is shown.");
   if (!problems.unreadable_attachments.empty()) {
     QStringList names;
     for (const std::u16string& name : problems.unreadable_attachments) names << QStr(name);
-    parts << QStringLiteral("Attachment(s) that cannot be read whole: %1.").arg(names.join(QStringLiteral(", ")));
+    parts << QStringLiteral("Attachment(s) that cannot be read whole: %1.")
+                 .arg(names.join(QStringLiteral(", ")));
   }
   return parts.join(QLatin1Char(' '));
 }

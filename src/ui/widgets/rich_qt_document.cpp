@@ -99,9 +99,11 @@ class Builder {
 
  private:
   // One edge of a cell: its width (at least a pixel when it has one), style and colour.
-  static void SetEdge(QTextTableCellFormat& format, const CellBorder& border, int width, int style, int brush) {
+  static void SetEdge(QTextTableCellFormat& format, const CellBorder& border, int width, int style,
+                      int brush) {
     format.setProperty(width, border.width > 0 ? std::max(1.0, Px(border.width)) : 0.0);
-    format.setProperty(style, border.width > 0 ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None);
+    format.setProperty(
+        style, border.width > 0 ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None);
     format.setProperty(brush, QBrush(Colour(border.color)));
   }
 
@@ -129,13 +131,16 @@ class Builder {
   void Picture(const RichPicture& picture, const QTextCharFormat& format) {
     QImage image;
     if (picture.kind != RichPicture::Kind::Other)
-      image.loadFromData(reinterpret_cast<const uchar*>(picture.data.data()), static_cast<int>(picture.data.size()));
-    const qreal width = picture.goal_width > 0 ? Px(picture.goal_width) : std::max(picture.pixel_width, image.width());
+      image.loadFromData(reinterpret_cast<const uchar*>(picture.data.data()),
+                         static_cast<int>(picture.data.size()));
+    const qreal width =
+        picture.goal_width > 0 ? Px(picture.goal_width) : std::max(picture.pixel_width, image.width());
     const qreal height =
         picture.goal_height > 0 ? Px(picture.goal_height) : std::max(picture.pixel_height, image.height());
     if (image.isNull()) {
       // A box of the picture's size stands in for what cannot be decoded.
-      image = QImage(std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height)), QImage::Format_RGB32);
+      image = QImage(std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height)),
+                     QImage::Format_RGB32);
       image.fill(QColor(235, 235, 235));
       if (!picture.description.empty()) {
         QPainter painter(&image);
@@ -172,7 +177,8 @@ void FillQtDocument(const RichDocument& document, QTextDocument& target) {
       continue;
     }
     std::vector<const TableRow*> rows{&*blocks[i].row};
-    for (++i; i < blocks.size() && blocks[i].row && blocks[i].row->cells.size() == rows.front()->cells.size(); ++i)
+    for (++i; i < blocks.size() && blocks[i].row && blocks[i].row->cells.size() == rows.front()->cells.size();
+         ++i)
       rows.push_back(&*blocks[i].row);
     if (!rows.front()->cells.empty()) builder.Rows(rows);
   }

@@ -12,11 +12,11 @@ namespace {
 
 // statfs() file system magic numbers of network file systems.
 constexpr long kNetworkFileSystems[] = {
-    0x6969,                // NFS
-    0x517B,                // SMB
-    0xFE534D42,            // SMB2
-    0xFF534D42,            // CIFS
-    0x5346414F,            // AFS
+    0x6969,      // NFS
+    0x517B,      // SMB
+    0xFE534D42,  // SMB2
+    0xFF534D42,  // CIFS
+    0x5346414F,  // AFS
 };
 
 std::u16string AsciiUpper(std::u16string_view text) {

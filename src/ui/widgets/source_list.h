@@ -18,9 +18,9 @@ struct SourceRow {
 };
 
 struct AddFilesOutcome {
-  std::vector<SourceRow> rows;            // the list after the addition, in display order
-  std::vector<std::u16string> duplicates; // chosen paths already listed, in the order chosen
-  bool network = false;                   // a listed file lies on the network
+  std::vector<SourceRow> rows;             // the list after the addition, in display order
+  std::vector<std::u16string> duplicates;  // chosen paths already listed, in the order chosen
+  bool network = false;                    // a listed file lies on the network
 };
 
 // The rows and the chosen paths are collected in order (a chosen path already among the

@@ -69,7 +69,9 @@ QColor DescriptionColor(StepState state) {
 }
 
 QRect CaptionRect(int step) { return QRect(QPoint(50, 20 + kPitch * step), QPoint(179, 49 + kPitch * step)); }
-QRect DescriptionRect(int step) { return QRect(QPoint(50, 40 + kPitch * step), QPoint(179, 114 + kPitch * step)); }
+QRect DescriptionRect(int step) {
+  return QRect(QPoint(50, 40 + kPitch * step), QPoint(179, 114 + kPitch * step));
+}
 QRect MarkRect(int step) { return QRect(20, 27 + kPitch * step, 16, 16); }
 
 void PaintStepPanel(QPainter& painter, const QRect& client, const std::vector<WizardStep>& steps,
@@ -96,7 +98,8 @@ void PaintStepPanel(QPainter& painter, const QRect& client, const std::vector<Wi
     const StepState state = StateOfStep(k, current);
     painter.setFont(bold);
     painter.setPen(CaptionColor(state));
-    painter.drawText(CaptionRect(k), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip, steps[k].caption);
+    painter.drawText(CaptionRect(k), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip,
+                     steps[k].caption);
     painter.setFont(regular);
     painter.setPen(DescriptionColor(state));
     painter.drawText(DescriptionRect(k), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip,

@@ -30,9 +30,7 @@ int CTextProgressCtrl::Percent() const {
   return static_cast<int>(static_cast<long long>(pos_) * 100 / upper_);
 }
 
-QString CTextProgressCtrl::Label() const {
-  return QString::number(Percent()) + QStringLiteral("% ") + text_;
-}
+QString CTextProgressCtrl::Label() const { return QString::number(Percent()) + QStringLiteral("% ") + text_; }
 
 QSize CTextProgressCtrl::sizeHint() const { return {200, fontMetrics().height() + 6}; }
 

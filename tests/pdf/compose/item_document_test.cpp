@@ -24,7 +24,8 @@ TEST(ComposeItemDocument, RtfHeaderGoesAboveTheRtfBody) {
 }
 
 TEST(ComposeItemDocument, PlainTextItemIsBlackAndNotBoldUnderAColouredHeader) {
-  const RichDocument doc = ComposeItemDocument(test::Utf16Le(u"Line one\r\nΛέξη two"), kPlainTextKind, kRtfHeader);
+  const RichDocument doc =
+      ComposeItemDocument(test::Utf16Le(u"Line one\r\nΛέξη two"), kPlainTextKind, kRtfHeader);
   EXPECT_EQ(doc.GetText(), u"Subject: Hello\rLine one\rΛέξη two\r");
   const auto& header_runs = doc.Blocks()[0].paragraph.runs;
   EXPECT_TRUE(header_runs[0].format.bold);

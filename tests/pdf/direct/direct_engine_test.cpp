@@ -29,7 +29,8 @@ constexpr char kRtfBody[] =
     "\\u1087?\\u1088?\\u1080?\\u1074?\\u1077?\\u1090?, Japanese \\u26085?\\u26412?\\u35486?.\\par\n}";
 
 constexpr char16_t kEmailHeader[] =
-    u"E-mail\r\nSubject: Quarterly report\r\nFrom: Ann Smith\r\nSendTo: Bob Jones\r\nMailDate: 03/04/2009 10:15:00\r\n";
+    u"E-mail\r\nSubject: Quarterly report\r\nFrom: Ann Smith\r\nSendTo: Bob Jones\r\nMailDate: 03/04/2009 "
+    u"10:15:00\r\n";
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
@@ -57,8 +58,9 @@ class DirectEngine : public ::testing::Test {
 
   static void ExpectValid(const std::string& pdf, const std::string& password = "") {
     int code = -1;
-    const std::string check =
-        RunCapture("qpdf --check " + (password.empty() ? "" : "--password='" + password + "' ") + Quoted(pdf) + " 2>&1", &code);
+    const std::string check = RunCapture(
+        "qpdf --check " + (password.empty() ? "" : "--password='" + password + "' ") + Quoted(pdf) + " 2>&1",
+        &code);
     EXPECT_EQ(code, 0) << check;
   }
 
@@ -76,10 +78,10 @@ TEST_F(DirectEngine, ItemUnderItsHeaderTableWithMetadata) {
             "Subject: Quarterly report MailDate: 03/04/2009 10:15:00 From: Ann Smith SendTo: Bob Jones "
             "First paragraph of the message body. Greek καλημέρα, Cyrillic привет, Japanese 日本語.");
   const std::string info = RunCapture("pdfinfo -isodates " + Quoted(pdf));
-  for (const char* line : {"Title:           Quarterly report\n", "Subject:         E-mail\n",
-                           "Author:          Ann Smith\n", "Creator:         Ostrel\n",
-                           "CreationDate:    2009-03-04T10:15:00Z\n", "Pages:           1\n",
-                           "Page size:       595 x 842 pts (A4)\n", "Encrypted:       no\n"})
+  for (const char* line :
+       {"Title:           Quarterly report\n", "Subject:         E-mail\n", "Author:          Ann Smith\n",
+        "Creator:         Ostrel\n", "CreationDate:    2009-03-04T10:15:00Z\n", "Pages:           1\n",
+        "Page size:       595 x 842 pts (A4)\n", "Encrypted:       no\n"})
     EXPECT_NE(info.find(line), std::string::npos) << line << info;
   const std::string fonts = RunCapture("pdffonts " + Quoted(pdf));
   EXPECT_EQ(fonts.find("Type 3"), std::string::npos) << fonts;
@@ -95,7 +97,8 @@ TEST_F(DirectEngine, PlainTextItemOnLetterPaperAcrossPages) {
   request_.body = test::Utf16Le(body);
   request_.kind = 0;
   request_.settings.paper_size = u"letter";
-  request_.header = ComposeHeaderDocument(u"Task\r\nSubject: Call the bank\r\nDueDate: 05/06/2009\r\n", HeaderForm::Fields);
+  request_.header =
+      ComposeHeaderDocument(u"Task\r\nSubject: Call the bank\r\nDueDate: 05/06/2009\r\n", HeaderForm::Fields);
   request_.pdf_name = u"Call the bank";
   request_.metadata = {u"Call the bank", u"", u"Task", ""};
   const std::string pdf = Produce();
@@ -104,16 +107,20 @@ TEST_F(DirectEngine, PlainTextItemOnLetterPaperAcrossPages) {
   EXPECT_NE(info.find("Page size:       612 x 792 pts (letter)"), std::string::npos) << info;
   EXPECT_EQ(info.find("Author:"), std::string::npos) << info;
   const std::string text = test::NormalizedPdfText(pdf);
-  EXPECT_TRUE(text.starts_with("Subject: Call the bank DueDate: 05/06/2009 Line 1 of the task Line 2")) << text;
+  EXPECT_TRUE(text.starts_with("Subject: Call the bank DueDate: 05/06/2009 Line 1 of the task Line 2"))
+      << text;
   EXPECT_TRUE(text.ends_with("Line 69 of the task Line 70 of the task")) << text;
 }
 
 TEST_F(DirectEngine, LinksOfTheBodyAreLinkAnnotationsOnTheirPages) {
-  std::string rtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Start at "
-                    "{\\field{\\*\\fldinst{HYPERLINK \"https://example.org/start\"}}{\\fldrslt{\\ul home}}}.\\par\n";
+  std::string rtf =
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Start at "
+      "{\\field{\\*\\fldinst{HYPERLINK \"https://example.org/start\"}}{\\fldrslt{\\ul home}}}.\\par\n";
   for (int i = 0; i < 60; ++i) rtf += "Filler line " + std::to_string(i) + "\\par\n";
-  rtf += "\\trowd\\cellx3000\\cellx6000\\intbl Mail\\cell "
-         "{\\field{\\*\\fldinst{HYPERLINK \"mailto:bob@example.org\"}}{\\fldrslt bob@example.org}}\\cell\\row\\pard\\par}";
+  rtf +=
+      "\\trowd\\cellx3000\\cellx6000\\intbl Mail\\cell "
+      "{\\field{\\*\\fldinst{HYPERLINK \"mailto:bob@example.org\"}}{\\fldrslt "
+      "bob@example.org}}\\cell\\row\\pard\\par}";
   request_.body = rtf;
   const std::string pdf = Produce();
   ExpectValid(pdf);
@@ -134,17 +141,46 @@ TEST_F(DirectEngine, EncryptionAsTheChainsJobSettingsGiveIt) {
     EncryptionMethod method;
     std::vector<std::string> expected;  // lines of qpdf --show-encryption, opened with the owner password
   } cases[] = {
-      {"rc4", u"open sesame", u"owner;pw", false, true, false, true, EncryptionMethod::Rc4,
+      {"rc4",
+       u"open sesame",
+       u"owner;pw",
+       false,
+       true,
+       false,
+       true,
+       EncryptionMethod::Rc4,
        {"R = 3", "extract for any purpose: allowed", "print low resolution: not allowed",
         "print high resolution: not allowed", "modify other: not allowed", "modify annotations: allowed",
         "modify document assembly: allowed", "extract for accessibility: allowed"}},
-      {"aes", u"open sesame", u"owner;pw", true, false, true, false, EncryptionMethod::Aes256,
+      {"aes",
+       u"open sesame",
+       u"owner;pw",
+       true,
+       false,
+       true,
+       false,
+       EncryptionMethod::Aes256,
        {"R = 6", "stream encryption method: AESv3", "print high resolution: allowed",
         "extract for any purpose: not allowed", "modify annotations: not allowed", "modify other: allowed"}},
       // Without a permission password the open password is the owner's and everything is allowed.
-      {"open-only", u"open sesame", u"", false, false, false, false, EncryptionMethod::Rc4,
-       {"R = 3", "print high resolution: allowed", "extract for any purpose: allowed", "modify anything: allowed"}},
-      {"permission-only", u"", u"owner;pw", true, true, true, false, EncryptionMethod::Aes256,
+      {"open-only",
+       u"open sesame",
+       u"",
+       false,
+       false,
+       false,
+       false,
+       EncryptionMethod::Rc4,
+       {"R = 3", "print high resolution: allowed", "extract for any purpose: allowed",
+        "modify anything: allowed"}},
+      {"permission-only",
+       u"",
+       u"owner;pw",
+       true,
+       true,
+       true,
+       false,
+       EncryptionMethod::Aes256,
        {"R = 6", "modify annotations: not allowed", "print high resolution: allowed"}},
   };
   for (const Case& c : cases) {
@@ -164,11 +200,13 @@ TEST_F(DirectEngine, EncryptionAsTheChainsJobSettingsGiveIt) {
     int code = -1;
     RunCapture("qpdf --requires-password " + Quoted(pdf), &code);
     EXPECT_EQ(code, c.open.empty() ? 3 : 0) << "exit 0: a password is needed to open it";
-    const std::string info = RunCapture("qpdf --show-encryption --password='" + owner + "' " + Quoted(pdf) + " 2>&1");
+    const std::string info =
+        RunCapture("qpdf --show-encryption --password='" + owner + "' " + Quoted(pdf) + " 2>&1");
     for (const std::string& line : c.expected)
       EXPECT_NE(info.find(line + "\n"), std::string::npos) << line << "\n" << info;
     ExpectValid(pdf, owner);
-    EXPECT_NE(test::NormalizedPdfText(pdf, N(c.open)).find("First paragraph of the message body."), std::string::npos);
+    EXPECT_NE(test::NormalizedPdfText(pdf, N(c.open)).find("First paragraph of the message body."),
+              std::string::npos);
   }
 }
 
@@ -176,14 +214,16 @@ TEST_F(DirectEngine, NoPasswordMeansNoEncryption) {
   request_.settings.encrypt = true;
   request_.settings.encryption_method = EncryptionMethod::Aes256;
   const std::string pdf = Produce();
-  EXPECT_NE(RunCapture("qpdf --show-encryption " + Quoted(pdf)).find("File is not encrypted"), std::string::npos);
+  EXPECT_NE(RunCapture("qpdf --show-encryption " + Quoted(pdf)).find("File is not encrypted"),
+            std::string::npos);
 }
 
 TEST_F(DirectEngine, AttachmentsAreEmbeddedWhenAsked) {
   const std::string folder = test::MakeTempFolder("att");
   test::WriteFile(folder + "/report.xlsx", std::string("PK\x03\x04\x00\xff binary", 14));
   test::WriteFile(folder + "/Ελληνικά.txt", "Greek name\n");
-  request_.attachments = {{folder + "/report.xlsx", u"report.xlsx"}, {folder + "/Ελληνικά.txt", u"Ελληνικά.txt"}};
+  request_.attachments = {{folder + "/report.xlsx", u"report.xlsx"},
+                          {folder + "/Ελληνικά.txt", u"Ελληνικά.txt"}};
   request_.pdf_name = u"not asked";
   EXPECT_TRUE(test::PdfEmbeddedFiles(Produce()).empty());
 
@@ -233,7 +273,8 @@ TEST_F(DirectEngine, PdfTakesTheUmasksModeAndLeavesOnlyItself) {
   }
   ExpectValid(out_ + "short.pdf");
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(out_)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(out_))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"long.pdf", "short.pdf", "short0.pdf"}));
 }

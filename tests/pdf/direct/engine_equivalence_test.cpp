@@ -49,7 +49,8 @@ std::vector<Item> Items() {
     if (i % 9 == 0) long_rtf += " that run on long enough to wrap onto a second line of the page";
     long_rtf += "\\par\n";
     if (i == 60)
-      long_rtf += "\\trowd\\trgaph108\\cellx2500\\cellx6000\\intbl Cell one\\cell {\\f1 Cell two}\\cell\\row\\pard ";
+      long_rtf +=
+          "\\trowd\\trgaph108\\cellx2500\\cellx6000\\intbl Cell one\\cell {\\f1 Cell two}\\cell\\row\\pard ";
   }
   long_rtf += "}";
   std::u16string text;
@@ -59,12 +60,13 @@ std::vector<Item> Items() {
        u"E-mail\r\nSubject: Quarterly report\r\nFrom: Ann Smith\r\nSendTo: Bob Jones\r\nCC: Carol\r\n"
        u"MailDate: 03/04/2009 10:15:00\r\nAttachment: a.xls\r\n",
        HeaderForm::Fields, "A4"},
-      {"text on letter", BodyKind::Text, test::Utf16Le(text), u"Task\r\nSubject: Call the bank\r\nDueDate: 05/06/2009\r\n",
-       HeaderForm::Fields, "letter"},
+      {"text on letter", BodyKind::Text, test::Utf16Le(text),
+       u"Task\r\nSubject: Call the bank\r\nDueDate: 05/06/2009\r\n", HeaderForm::Fields, "letter"},
       {"contact", BodyKind::Rtf, "{\\rtf1 Notes on the contact.\\par}",
-       u"Contact\r\nSubject: Ann Smith\r\n\nBusiness\n\r\nCompany: Example Ltd\r\n", HeaderForm::Complete, "A4"},
-      {"wide header", BodyKind::Rtf, "{\\rtf1 Body.\\par}", u"E-mail\r\nSubject: Καλημέρα — 日本語\r\nFrom: Ἀθηνᾶ\r\n",
-       HeaderForm::Fields, "A4"},
+       u"Contact\r\nSubject: Ann Smith\r\n\nBusiness\n\r\nCompany: Example Ltd\r\n", HeaderForm::Complete,
+       "A4"},
+      {"wide header", BodyKind::Rtf, "{\\rtf1 Body.\\par}",
+       u"E-mail\r\nSubject: Καλημέρα — 日本語\r\nFrom: Ἀθηνᾶ\r\n", HeaderForm::Fields, "A4"},
   };
 }
 
@@ -72,8 +74,10 @@ std::vector<Item> Items() {
 std::string RtfText(std::u16string_view text) {
   std::string out;
   for (char16_t c : text) {
-    if (c < 0x80 && c != '\\' && c != '{' && c != '}') out += static_cast<char>(c);
-    else out += "\\u" + std::to_string(static_cast<std::int16_t>(c)) + "?";
+    if (c < 0x80 && c != '\\' && c != '{' && c != '}')
+      out += static_cast<char>(c);
+    else
+      out += "\\u" + std::to_string(static_cast<std::int16_t>(c)) + "?";
   }
   return out;
 }
@@ -94,8 +98,8 @@ std::vector<Word> Words(const std::string& pdf) {
   for (std::size_t at = 0; (at = html.find("<word ", at)) != std::string::npos;) {
     const std::size_t close = html.find('>', at), end = html.find("</word>", close);
     const std::string tag = html.substr(at, close - at);
-    words.push_back(Word{html.substr(close + 1, end - close - 1), attribute(tag, "xMin"), attribute(tag, "yMin"),
-                         attribute(tag, "xMax"), attribute(tag, "yMax")});
+    words.push_back(Word{html.substr(close + 1, end - close - 1), attribute(tag, "xMin"),
+                         attribute(tag, "yMin"), attribute(tag, "xMax"), attribute(tag, "yMax")});
     at = end;
   }
   return words;
@@ -131,7 +135,8 @@ std::string PngHex(int width, int height) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       auto* pixel = reinterpret_cast<std::uint32_t*>(data + y * stride) + x;
-      *pixel = static_cast<std::uint32_t>((x * 255 / width) << 16 | (y * 255 / height) << 8 | ((x ^ y) & 1) * 255);
+      *pixel =
+          static_cast<std::uint32_t>((x * 255 / width) << 16 | (y * 255 / height) << 8 | ((x ^ y) & 1) * 255);
     }
   cairo_surface_mark_dirty(surface);
   std::string png;
@@ -156,9 +161,10 @@ class EngineEquivalence : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     int code = 0;
-    const std::string out = RunCapture("OSTREL_PRNINST_PAUSE_MS=0 OSTREL_BIN_DIR=" + Quoted(OSTREL_BIN_DIR) + " " +
-                                           Quoted(std::string(OSTREL_SOURCE_DIR) + "/scripts/install-printer.sh") + " 2>&1",
-                                       &code);
+    const std::string out =
+        RunCapture("OSTREL_PRNINST_PAUSE_MS=0 OSTREL_BIN_DIR=" + Quoted(OSTREL_BIN_DIR) + " " +
+                       Quoted(std::string(OSTREL_SOURCE_DIR) + "/scripts/install-printer.sh") + " 2>&1",
+                   &code);
     ASSERT_EQ(code, 0) << out;
   }
 
@@ -250,8 +256,8 @@ TEST_F(EngineEquivalence, ParagraphsStandWhereTheirAlignmentPutsThemWhateverThei
   std::string rtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 ";
   for (const Case& c : cases) rtf += "\\pard" + std::string(c.align) + " " + RtfText(c.text) + "\\par\n";
   rtf += "}";
-  const auto [chain, direct] =
-      ProduceWithBoth(Item{"aligned", BodyKind::Rtf, rtf, u"E-mail\r\nSubject: Aligned\r\n", HeaderForm::Fields, "A4"});
+  const auto [chain, direct] = ProduceWithBoth(
+      Item{"aligned", BodyKind::Rtf, rtf, u"E-mail\r\nSubject: Aligned\r\n", HeaderForm::Fields, "A4"});
   ASSERT_FALSE(chain.empty());
   for (const std::string& pdf : {chain, direct}) {
     SCOPED_TRACE(pdf);
@@ -277,8 +283,8 @@ TEST_F(EngineEquivalence, LinksArePdfLinksInBothEngines) {
       "\"https://example.org/a b?q=(1)\"}{\\fldrslt the plan}} and\\par {\\field{\\*\\fldinst HYPERLINK "
       "\"notes://Mail01/85256F2A0051B6C4/0/4A1B2C3D4E5F60718293A4B5C6D7E8F9\"}{\\fldrslt "
       "Link to a Notes document}}\\par}";
-  const auto [chain, direct] =
-      ProduceWithBoth(Item{"linked", BodyKind::Rtf, rtf, u"E-mail\r\nSubject: Linked\r\n", HeaderForm::Fields, "A4"});
+  const auto [chain, direct] = ProduceWithBoth(
+      Item{"linked", BodyKind::Rtf, rtf, u"E-mail\r\nSubject: Linked\r\n", HeaderForm::Fields, "A4"});
   ASSERT_FALSE(chain.empty());
   const auto from_chain = test::PdfLinks(chain), from_direct = test::PdfLinks(direct);
   ASSERT_EQ(from_direct.size(), 2u);
@@ -311,24 +317,27 @@ TEST_F(EngineEquivalence, PicturesKeepTheirPixelsInBothEngines) {
     jpeg_hex += kHex[c >> 4];
     jpeg_hex += kHex[c & 15];
   }
-  const std::string rtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 Small {\\pict\\pngblip\\picw60\\pich40"
-                          "\\picwgoal2880\\pichgoal1920 " +
-                          PngHex(60, 40) + "}\\par Large {\\pict\\pngblip\\picw900\\pich600\\picwgoal1440\\pichgoal960 " +
-                          PngHex(900, 600) + "}\\par Photo {\\pict\\jpegblip\\picw1200\\pich800\\picwgoal1440\\pichgoal960 " +
-                          jpeg_hex + "}\\par}";
-  const auto [chain, direct] =
-      ProduceWithBoth(Item{"pictures", BodyKind::Rtf, rtf, u"E-mail\r\nSubject: Pictures\r\n", HeaderForm::Fields, "A4"});
+  const std::string rtf =
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 Small {\\pict\\pngblip\\picw60\\pich40"
+      "\\picwgoal2880\\pichgoal1920 " +
+      PngHex(60, 40) + "}\\par Large {\\pict\\pngblip\\picw900\\pich600\\picwgoal1440\\pichgoal960 " +
+      PngHex(900, 600) + "}\\par Photo {\\pict\\jpegblip\\picw1200\\pich800\\picwgoal1440\\pichgoal960 " +
+      jpeg_hex + "}\\par}";
+  const auto [chain, direct] = ProduceWithBoth(
+      Item{"pictures", BodyKind::Rtf, rtf, u"E-mail\r\nSubject: Pictures\r\n", HeaderForm::Fields, "A4"});
   ASSERT_FALSE(chain.empty());
-  EXPECT_EQ(PictureSizes(direct), (std::vector<std::string>{"60x40 image", "300x200 image", "1200x800 jpeg"}));
+  EXPECT_EQ(PictureSizes(direct),
+            (std::vector<std::string>{"60x40 image", "300x200 image", "1200x800 jpeg"}));
   EXPECT_EQ(PictureSizes(chain), PictureSizes(direct));
 }
 
 TEST_F(EngineEquivalence, TheChainsTextLayerKeepsEveryCharacterItDraws) {
   // An emoji beyond the Basic Multilingual Plane, a ligature, and Arabic letters in joined forms.
-  const std::string rtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 " + RtfText(u"Grüße – Привет – 日本語 😀") +
-                          "\\par " + RtfText(u"ﬁne café done") + "\\par " + RtfText(u"مرحبا بالعالم") + "\\par}";
-  const auto [chain, direct] =
-      ProduceWithBoth(Item{"scripts", BodyKind::Rtf, rtf, u"E-mail\r\nSubject: Scripts 😀\r\n", HeaderForm::Fields, "A4"});
+  const std::string rtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 " +
+                          RtfText(u"Grüße – Привет – 日本語 😀") + "\\par " + RtfText(u"ﬁne café done") +
+                          "\\par " + RtfText(u"مرحبا بالعالم") + "\\par}";
+  const auto [chain, direct] = ProduceWithBoth(
+      Item{"scripts", BodyKind::Rtf, rtf, u"E-mail\r\nSubject: Scripts 😀\r\n", HeaderForm::Fields, "A4"});
   ASSERT_FALSE(chain.empty());
   const std::string latin = "Subject: Scripts 😀 Grüße – Привет – 日本語 😀 ﬁne café done ";
   for (const std::string& pdf : {chain, direct}) {
@@ -347,9 +356,9 @@ TEST_F(EngineEquivalence, HeaderLabelsStandOnTheirValuesBaseline) {
   // boxes share top and bottom: within half a point, as Pango sets Latin words in a line led by
   // a Japanese font a fraction of a point off the line's baseline. A label aligned to the top
   // of its cell instead stands two and a half points higher.
-  const auto [chain, direct] = ProduceWithBoth(Item{"baseline", BodyKind::Rtf, "{\\rtf1 Body.\\par}",
-                                                    u"E-mail\r\nSubject: 日本語の件名 Budget\r\nFrom: Ann Budget\r\n",
-                                                    HeaderForm::Fields, "A4"});
+  const auto [chain, direct] = ProduceWithBoth(
+      Item{"baseline", BodyKind::Rtf, "{\\rtf1 Body.\\par}",
+           u"E-mail\r\nSubject: 日本語の件名 Budget\r\nFrom: Ann Budget\r\n", HeaderForm::Fields, "A4"});
   ASSERT_FALSE(chain.empty());
   for (const std::string& pdf : {chain, direct}) {
     SCOPED_TRACE(pdf);

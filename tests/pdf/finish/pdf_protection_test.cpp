@@ -21,9 +21,10 @@ TEST(PdfProtection, SettingsAndJobSettingsGiveTheSameProtection) {
     std::uint16_t permissions;
   } cases[] = {
       {"both passwords", true, u"open", u"perm", false, true, false, true, true, u"open", u"perm", 65528 - 8},
-      {"permission password only", true, u"", u"perm", true, false, true, false, true, u"", u"perm", 65532 - 16 - 32},
-      {"open password only: permissions do not count", true, u"o p", u"", false, false, false, false, true, u"o p",
-       u"o p", 65532},
+      {"permission password only", true, u"", u"perm", true, false, true, false, true, u"", u"perm",
+       65532 - 16 - 32},
+      {"open password only: permissions do not count", true, u"o p", u"", false, false, false, false, true,
+       u"o p", u"o p", 65532},
       {"no password: no encryption", true, u"", u"", false, false, false, false, false, u"", u"", 0},
       {"encryption off", false, u"open", u"perm", true, true, true, true, false, u"", u"", 0},
   };

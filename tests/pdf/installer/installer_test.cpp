@@ -40,13 +40,15 @@ std::u16string ReadString(std::u16string_view key_path, std::u16string_view name
 class InstallerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(install::ChoosePlatform().console_line, "OS :x64\n\n") << "these tests expect an x86-64 machine";
+    ASSERT_EQ(install::ChoosePlatform().console_line, "OS :x64\n\n")
+        << "these tests expect an x86-64 machine";
     options_.installer_folder = OSTREL_BIN_DIR;
     options_.pause = std::chrono::milliseconds(0);
     const std::string source = install::ChoosePlatform().driver_source_folder;
     fs::create_directories(source);
     for (const auto& f : fs::directory_iterator(std::string(OSTREL_SOURCE_DIR) + "/data/driver"))
-      fs::copy_file(f.path(), source + "/" + f.path().filename().string(), fs::copy_options::overwrite_existing);
+      fs::copy_file(f.path(), source + "/" + f.path().filename().string(),
+                    fs::copy_options::overwrite_existing);
   }
   void TearDown() override {
     ::unsetenv("OSTREL_SPOOLER_STOPPED");
@@ -78,12 +80,14 @@ TEST_F(InstallerTest, InstallsOnceAndTheSecondRunChangesNothing) {
   EXPECT_EQ(ReadString(PortKey(), u"Printer"), u"Vantor PS Printer");
   RegistryKey port;
   ASSERT_EQ(port.Open(Hive::LocalMachine, PortKey()), kErrorSuccess);
-  for (const auto& [name, expected] : {std::pair{u"ShowWindow", 2u}, {u"RunUser", 0u}, {u"Delay", 300u}, {u"Output", 0u}}) {
+  for (const auto& [name, expected] :
+       {std::pair{u"ShowWindow", 2u}, {u"RunUser", 0u}, {u"Delay", 300u}, {u"Output", 0u}}) {
     std::uint32_t value = 99;
     EXPECT_EQ(port.QueryNumber(name, value), kErrorSuccess);
     EXPECT_EQ(value, expected);
   }
-  const std::u16string uninstall = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vantor Port Monitor";
+  const std::u16string uninstall =
+      u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vantor Port Monitor";
   EXPECT_EQ(ReadString(uninstall, u"DisplayName"), u"VnMon - Vantor Port Monitor");
 
   spooler::PrinterHandle printer;
@@ -98,8 +102,8 @@ TEST_F(InstallerTest, InstallsOnceAndTheSecondRunChangesNothing) {
   const GhostscriptSearch gs = FindGhostscript();
   ASSERT_TRUE(gs.installation);
   EXPECT_EQ(test::ReadFile(install::ConfigurationFile()),
-            "[Vantor_PS_Printer]\r\nGsPath=" + N(gs.installation->dll) + "\r\nGsLib=" +
-                N(LibrarySearchLine(gs.installation->lib)) + "\r\n");
+            "[Vantor_PS_Printer]\r\nGsPath=" + N(gs.installation->dll) +
+                "\r\nGsLib=" + N(LibrarySearchLine(gs.installation->lib)) + "\r\n");
 
   const std::string before = State();
   EXPECT_EQ(Run(), kCompleteRun);
@@ -155,7 +159,8 @@ TEST_F(InstallerTest, PrinterPresentWithoutConfigurationFails) {
             "Vantor PS Printer installation failed.\n");
   ASSERT_EQ(boxes_.messages.size(), 2u);
   EXPECT_EQ(N(boxes_.messages[0].text), "Missing configuration setting file please re-install the software.");
-  EXPECT_EQ(N(boxes_.messages[1].text), "Cannot create a file when that file already exists.");  // the port exists
+  EXPECT_EQ(N(boxes_.messages[1].text),
+            "Cannot create a file when that file already exists.");  // the port exists
   EXPECT_EQ(test::ReadFile(install::ProfileFile()), "[Vantor_PS_Printer]\r\nInstall=2\r\n");
 }
 
@@ -172,7 +177,8 @@ TEST_F(InstallerTest, InstalledMonitorIsKeptWithoutUninstallEntry) {
   ASSERT_EQ(spooler::AddMonitor({u"VnPort", u"Windows x64", W(std::string(OSTREL_BIN_DIR) + "/vnmon")}), 0);
   EXPECT_EQ(Run(), kFreshRun);
   RegistryKey entry;
-  EXPECT_EQ(entry.Open(Hive::LocalMachine, u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vantor Port Monitor"),
+  EXPECT_EQ(entry.Open(Hive::LocalMachine,
+                       u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vantor Port Monitor"),
             kErrorFileNotFound);
 }
 
@@ -186,9 +192,12 @@ TEST_F(InstallerTest, GhostscriptKeysAreSearchedInOrder) {
   key.SetString(u"GS_LIB", u"/gpl");
   // AFPL comes first; of its versions, the non-numeric name and the one without a library
   // file are passed over, and GS_LIB may be empty.
-  for (const auto& [name, file, lib] : {std::tuple{u"beta", dll, u"/x"}, {u"8.1", u"/missing/libgs.so", u"/y"},
-                                        {u"8.2", dll, u""}, {u"8.3", dll, u"/z"}}) {
-    ASSERT_EQ(key.Create(Hive::LocalMachine, std::u16string(u"SOFTWARE\\AFPL Ghostscript\\") + name), kErrorSuccess);
+  for (const auto& [name, file, lib] : {std::tuple{u"beta", dll, u"/x"},
+                                        {u"8.1", u"/missing/libgs.so", u"/y"},
+                                        {u"8.2", dll, u""},
+                                        {u"8.3", dll, u"/z"}}) {
+    ASSERT_EQ(key.Create(Hive::LocalMachine, std::u16string(u"SOFTWARE\\AFPL Ghostscript\\") + name),
+              kErrorSuccess);
     key.SetString(u"GS_DLL", file);
     key.SetString(u"GS_LIB", lib);
   }

@@ -10,9 +10,11 @@
 namespace ostrel {
 namespace {
 
-void SetVersion(std::u16string_view root, std::u16string_view version, const std::string& dll, const char* lib) {
+void SetVersion(std::u16string_view root, std::u16string_view version, const std::string& dll,
+                const char* lib) {
   RegistryKey key;
-  ASSERT_EQ(key.Create(Hive::LocalMachine, std::u16string(root) + u"\\" + std::u16string(version)), kErrorSuccess);
+  ASSERT_EQ(key.Create(Hive::LocalMachine, std::u16string(root) + u"\\" + std::u16string(version)),
+            kErrorSuccess);
   if (!dll.empty()) {
     ASSERT_EQ(key.SetString(u"GS_DLL", W(dll)), kErrorSuccess);
   }
@@ -68,9 +70,9 @@ TEST_F(GhostscriptDetection, TakesTheFirstUsableVersionInKeyOrder) {
   const std::string dll = test::MakeTempFolder() + "/libgs.so";
   test::WriteFile(dll, "library");
   const std::u16string root = u"SOFTWARE\\AFPL Ghostscript";
-  SetVersion(root, u"Tools", dll, "/skipped");          // not a version number
-  SetVersion(root, u"8.0", dll + ".missing", "/a");     // library file missing
-  SetVersion(root, u"8.5", dll, nullptr);               // no GS_LIB
+  SetVersion(root, u"Tools", dll, "/skipped");       // not a version number
+  SetVersion(root, u"8.0", dll + ".missing", "/a");  // library file missing
+  SetVersion(root, u"8.5", dll, nullptr);            // no GS_LIB
   SetVersion(root, u"9.0", dll, "/r/Init;/r/Resource");
   SetVersion(root, u"9.5", "/other", "/other");
   ASSERT_TRUE(DetectGhostscript(dialogs, found));

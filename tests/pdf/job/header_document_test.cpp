@@ -54,7 +54,8 @@ TEST(HeaderTemplate, HasOneTemplatePerRowCountWithTheDesignedTable) {
 // "label|value" per row.
 std::vector<std::string> RowTexts(std::u16string_view header) {
   std::vector<std::string> rows;
-  for (const HeaderRow& row : HeaderRows(header)) rows.push_back(Utf8(std::u16string(row.label)) + "|" + Utf8(row.value));
+  for (const HeaderRow& row : HeaderRows(header))
+    rows.push_back(Utf8(std::u16string(row.label)) + "|" + Utf8(row.value));
   return rows;
 }
 
@@ -83,7 +84,8 @@ TEST(HeaderRows, LabelsCountOnlyAtTheStartOfALine) {
 }
 
 TEST(HeaderDocument, RowsFollowTheLabelTableNotTheText) {
-  const std::string doc = Utf8(ComposeHeaderDocument(u"E-mail\r\nFrom: Ann\r\nSubject: Hi\r\n", HeaderForm::Fields));
+  const std::string doc =
+      Utf8(ComposeHeaderDocument(u"E-mail\r\nFrom: Ann\r\nSubject: Hi\r\n", HeaderForm::Fields));
   EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Subject:| Hi", "From:| Ann"}));
   EXPECT_EQ(doc.find("Col"), std::string::npos);
 }
@@ -104,8 +106,8 @@ TEST(HeaderDocument, ValueLinesBecomeLineBreaksInTheirCell) {
 }
 
 TEST(HeaderDocument, ValuesCannotBreakTheTable) {
-  const std::string doc =
-      Utf8(ComposeHeaderDocument(u"Subject: a\\b{c}d\r\nFrom: Col2Row1 \\row}\r\nLocation: Café\r\n", HeaderForm::Fields));
+  const std::string doc = Utf8(ComposeHeaderDocument(
+      u"Subject: a\\b{c}d\r\nFrom: Col2Row1 \\row}\r\nLocation: Café\r\n", HeaderForm::Fields));
   EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Subject:| a\\\\b\\{c\\}d", "From:| Col2Row1 \\\\row\\}",
                                                  "Location:| Caf\\u233?"}));
   // Braces stay balanced once the escaped ones are taken out.
@@ -117,10 +119,11 @@ TEST(HeaderDocument, WideCharactersKeepTheTableAsUnicodeEscapes) {
   const std::u16string text = u"E-mail\r\nSubject:Grüße Καλημέρα 日本 😀\r\nFrom:Ann {x}\r\n";
   const std::u16string doc = ComposeHeaderDocument(text, HeaderForm::Fields);
   EXPECT_TRUE(std::all_of(doc.begin(), doc.end(), [](char16_t c) { return c < 0x80; }));
-  EXPECT_EQ(Rows(Utf8(doc)),
-            (std::vector<std::string>{"Subject:|Gr\\u252?\\u223?e \\u922?\\u945?\\u955?\\u951?\\u956?\\u941?\\u961?"
-                                      "\\u945? \\u26085?\\u26412? \\u-10179?\\u-8704?",
-                                      "From:|Ann \\{x\\}"}));
+  EXPECT_EQ(
+      Rows(Utf8(doc)),
+      (std::vector<std::string>{"Subject:|Gr\\u252?\\u223?e \\u922?\\u945?\\u955?\\u951?\\u956?\\u941?\\u961?"
+                                "\\u945? \\u26085?\\u26412? \\u-10179?\\u-8704?",
+                                "From:|Ann \\{x\\}"}));
 }
 
 TEST(HeaderDocument, CompleteModeWritesTheTextAsItIs) {

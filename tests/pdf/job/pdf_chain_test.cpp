@@ -29,7 +29,9 @@ constexpr char kRtfBody[] =
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
-std::string PdfText(const std::string& pdf) { return RunCapture("pdftotext -layout " + Quoted(pdf) + " - 2>&1"); }
+std::string PdfText(const std::string& pdf) {
+  return RunCapture("pdftotext -layout " + Quoted(pdf) + " - 2>&1");
+}
 
 // True when every piece occurs in text, each after the one before.
 ::testing::AssertionResult InOrder(const std::string& text, const std::vector<std::string>& pieces) {
@@ -48,10 +50,10 @@ class PdfChain : public ::testing::Test {
   static void SetUpTestSuite() {
     // The product's printer setup, as a user runs it once.
     int code = 0;
-    const std::string out = RunCapture("OSTREL_PRNINST_PAUSE_MS=0 OSTREL_BIN_DIR=" + Quoted(OSTREL_BIN_DIR) + " " +
-                                           Quoted(std::string(OSTREL_SOURCE_DIR) + "/scripts/install-printer.sh") +
-                                           " 2>&1",
-                                       &code);
+    const std::string out =
+        RunCapture("OSTREL_PRNINST_PAUSE_MS=0 OSTREL_BIN_DIR=" + Quoted(OSTREL_BIN_DIR) + " " +
+                       Quoted(std::string(OSTREL_SOURCE_DIR) + "/scripts/install-printer.sh") + " 2>&1",
+                   &code);
     ASSERT_EQ(code, 0) << out;
   }
 
@@ -98,11 +100,13 @@ TEST_F(PdfChain, RtfItemWithHeaderBecomesAPdf) {
       << job_.LastError();
   const std::string pdf = out_ + "Quarterly report.pdf";
   ASSERT_TRUE(FileExists(pdf));
-  EXPECT_TRUE(InOrder(PdfText(pdf), {"Subject:", "Quarterly report", "MailDate:", "03/04/2009 10:15:00", "From:",
-                                     "Ann Smith", "SendTo:", "Bob Jones", "First paragraph of the message body.",
-                                     "Second paragraph with café and καλημέρα."}));
+  EXPECT_TRUE(InOrder(
+      PdfText(pdf), {"Subject:", "Quarterly report", "MailDate:", "03/04/2009 10:15:00", "From:", "Ann Smith",
+                     "SendTo:", "Bob Jones", "First paragraph of the message body.",
+                     "Second paragraph with café and καλημέρα."}));
   // Every script stays real text: no Type 3 bitmap font in the PDF.
-  EXPECT_EQ(RunCapture("pdffonts " + Quoted(pdf)).find("Type 3"), std::string::npos) << RunCapture("pdffonts " + Quoted(pdf));
+  EXPECT_EQ(RunCapture("pdffonts " + Quoted(pdf)).find("Type 3"), std::string::npos)
+      << RunCapture("pdffonts " + Quoted(pdf));
   EXPECT_NE(RunCapture("pdfinfo " + Quoted(pdf)).find("pts (A4)"), std::string::npos);
   // The header's first label starts at the one-inch margin.
   const std::string boxes = RunCapture("pdftotext -bbox " + Quoted(pdf) + " - | grep -m1 'Subject:'");
@@ -121,17 +125,20 @@ std::string Fonts(const std::string& pdf) { return RunCapture("pdffonts " + Quot
 std::pair<double, double> WordAt(const std::string& pdf, const std::string& word) {
   const std::string boxes = RunCapture("pdftotext -bbox " + Quoted(pdf) + " - | grep -m1 '" + word + "'");
   if (boxes.find("xMin=\"") == std::string::npos) return {-1, -1};
-  return {std::stod(boxes.substr(boxes.find("xMin=\"") + 6)), std::stod(boxes.substr(boxes.find("yMin=\"") + 6))};
+  return {std::stod(boxes.substr(boxes.find("xMin=\"") + 6)),
+          std::stod(boxes.substr(boxes.find("yMin=\"") + 6))};
 }
 
 TEST_F(PdfChain, TextItemWithHeaderBecomesAPdf) {
-  ASSERT_TRUE(Produce(BodyKind::Text, test::Utf16Le(u"Plain body line one.\r\nΕλληνικά and Русский and 日本語 in the body.\r\n"),
-                      u"Task\r\nSubject: Call the bank\r\nDueDate: 05/06/2009\r\nCategories: Finance\r\n",
-                      u"Call the bank"))
+  ASSERT_TRUE(Produce(
+      BodyKind::Text,
+      test::Utf16Le(u"Plain body line one.\r\nΕλληνικά and Русский and 日本語 in the body.\r\n"),
+      u"Task\r\nSubject: Call the bank\r\nDueDate: 05/06/2009\r\nCategories: Finance\r\n", u"Call the bank"))
       << job_.LastError();
   const std::string pdf = out_ + "Call the bank.pdf";
-  EXPECT_TRUE(InOrder(PdfText(pdf), {"Subject:", "Call the bank", "DueDate:", "05/06/2009", "Categories:", "Finance",
-                                     "Plain body line one.", "Ελληνικά and Русский and 日本語 in the body."}));
+  EXPECT_TRUE(
+      InOrder(PdfText(pdf), {"Subject:", "Call the bank", "DueDate:", "05/06/2009", "Categories:", "Finance",
+                             "Plain body line one.", "Ελληνικά and Русский and 日本語 in the body."}));
   EXPECT_EQ(Fonts(pdf).find("Type 3"), std::string::npos);
   // The body is set in the header's sans family: no serif font on the page.
   EXPECT_NE(Fonts(pdf).find("LiberationSans"), std::string::npos) << Fonts(pdf);
@@ -139,7 +146,8 @@ TEST_F(PdfChain, TextItemWithHeaderBecomesAPdf) {
 }
 
 TEST_F(PdfChain, ContactPagesAreSetInTheHeadersFamily) {
-  ASSERT_TRUE(Produce(BodyKind::Text, "", u"Form: Person\r\n\nE-mail\nBusiness: ann@example.com\r\n", u"Ann", HeaderForm::Complete))
+  ASSERT_TRUE(Produce(BodyKind::Text, "", u"Form: Person\r\n\nE-mail\nBusiness: ann@example.com\r\n", u"Ann",
+                      HeaderForm::Complete))
       << job_.LastError();
   const std::string pdf = out_ + "Ann.pdf";
   EXPECT_TRUE(InOrder(PdfText(pdf), {"Form: Person", "E-mail", "Business: ann@example.com"}));
@@ -147,8 +155,8 @@ TEST_F(PdfChain, ContactPagesAreSetInTheHeadersFamily) {
 }
 
 TEST_F(PdfChain, WideHeaderTextKeepsTheTable) {
-  ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject:Καλημέρα κόσμε — 日本語のテキスト\r\nFrom:Grüße {x}\r\n",
-                      u"Greek"))
+  ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody,
+                      u"E-mail\r\nSubject:Καλημέρα κόσμε — 日本語のテキスト\r\nFrom:Grüße {x}\r\n", u"Greek"))
       << job_.LastError();
   const std::string pdf = out_ + "Greek.pdf";
   EXPECT_TRUE(InOrder(PdfText(pdf), {"Subject:", "Καλημέρα κόσμε — 日本語のテキスト", "From:", "Grüße {x}",
@@ -160,8 +168,8 @@ TEST_F(PdfChain, WideHeaderTextKeepsTheTable) {
 }
 
 TEST_F(PdfChain, NoncharactersPrintAsReplacementCharacters) {
-  ASSERT_TRUE(Produce(BodyKind::Text, test::Utf16Le(u"Body \uFDD0 and \U0010FFFF end.\r\n"), u"E-mail\r\nSubject:Odd \uFFFF subject\r\n",
-                      u"Odd"))
+  ASSERT_TRUE(Produce(BodyKind::Text, test::Utf16Le(u"Body \uFDD0 and \U0010FFFF end.\r\n"),
+                      u"E-mail\r\nSubject:Odd \uFFFF subject\r\n", u"Odd"))
       << job_.LastError();
   EXPECT_TRUE(InOrder(PdfText(out_ + "Odd.pdf"), {"Odd \uFFFD subject", "Body \uFFFD and \uFFFD end."}));
 }
@@ -186,7 +194,8 @@ TEST_F(PdfChain, EncryptionSettingsReachThePdf) {
   settings_.allow_copy = true;
   settings_.allow_modify = false;
   settings_.allow_annotate = true;
-  ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: Secret\r\n", u"Secret")) << job_.LastError();
+  ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: Secret\r\n", u"Secret"))
+      << job_.LastError();
   const std::string pdf = Quoted(out_ + "Secret.pdf");
   int code = -1;
   RunCapture("qpdf --requires-password " + pdf, &code);
@@ -200,7 +209,8 @@ TEST_F(PdfChain, EncryptionSettingsReachThePdf) {
   EXPECT_NE(RunCapture("qpdf --show-encryption --password='owner;pw' " + pdf + " 2>&1").find("R = 3"),
             std::string::npos);
   // The user's paper choice is the page the item is laid out on.
-  EXPECT_NE(RunCapture("pdfinfo -upw 'open sesame' " + pdf).find("612 x 792 pts (letter)"), std::string::npos);
+  EXPECT_NE(RunCapture("pdfinfo -upw 'open sesame' " + pdf).find("612 x 792 pts (letter)"),
+            std::string::npos);
   // The passwords do not stay on disk once the item is done.
   EXPECT_FALSE(FileExists(JobSettingsPath()));
 }
@@ -218,13 +228,15 @@ TEST_F(PdfChain, Aes256AndEmbeddedAttachmentsAreAddedBeforeThePdfIsMoved) {
   settings.encryption_method = EncryptionMethod::Aes256;
   settings.embed_attachments = true;
   settings_ = settings;
-  ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: Sealed\r\n", u"Sealed")) << job_.LastError();
+  ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: Sealed\r\n", u"Sealed"))
+      << job_.LastError();
   const std::string pdf = out_ + "Sealed.pdf";
   const std::string info = RunCapture("qpdf --show-encryption --password=perm " + Quoted(pdf) + " 2>&1");
   EXPECT_NE(info.find("R = 6\n"), std::string::npos) << info;
   EXPECT_NE(info.find("extract for any purpose: not allowed\n"), std::string::npos) << info;
   EXPECT_NE(info.find("print high resolution: allowed\n"), std::string::npos) << info;
-  EXPECT_TRUE(InOrder(RunCapture("pdftotext -upw open " + Quoted(pdf) + " -"), {"Subject:", "Sealed", "First paragraph"}));
+  EXPECT_TRUE(InOrder(RunCapture("pdftotext -upw open " + Quoted(pdf) + " -"),
+                      {"Subject:", "Sealed", "First paragraph"}));
   const auto files = test::PdfEmbeddedFiles(pdf, "open");
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0], (std::pair<std::string, std::string>{"notes.txt", "attached notes\n"}));
@@ -236,7 +248,8 @@ TEST_F(PdfChain, Aes256AndEmbeddedAttachmentsAreAddedBeforeThePdfIsMoved) {
   settings.encryption_method = EncryptionMethod::Rc4;
   settings_ = settings;
   ASSERT_TRUE(Produce(BodyKind::Rtf, kRtfBody, u"E-mail\r\nSubject: Sealed\r\n", u"Rc4")) << job_.LastError();
-  const std::string rc4 = RunCapture("qpdf --show-encryption --password=perm " + Quoted(out_ + "Rc4.pdf") + " 2>&1");
+  const std::string rc4 =
+      RunCapture("qpdf --show-encryption --password=perm " + Quoted(out_ + "Rc4.pdf") + " 2>&1");
   EXPECT_NE(rc4.find("R = 3\nP = -20\n"), std::string::npos) << rc4;
   EXPECT_EQ(test::PdfEmbeddedFiles(out_ + "Rc4.pdf", "open").size(), 1u);
 }
@@ -279,7 +292,8 @@ TEST_F(PdfChain, AGhostscriptFailureGivesNoPdfAndAFailure) {
 TEST_F(PdfChain, AMissingHeaderDocumentEndsTheHelperWithAMessage) {
   ::unlink((TempFolder() + "Element.rtf").c_str());
   int code = 0;
-  const std::string err = RunCapture(Quoted(test::BinPath("rtfprint")) + " '</nowhere.rtf><" + out_ + "> x 1 ' 2>&1", &code);
+  const std::string err =
+      RunCapture(Quoted(test::BinPath("rtfprint")) + " '</nowhere.rtf><" + out_ + "> x 1 ' 2>&1", &code);
   EXPECT_NE(code, 0);
   EXPECT_NE(err.find("header document"), std::string::npos) << err;
 }

@@ -30,12 +30,20 @@ class PdfJobTest : public ::testing::Test {
   // and the header document, then writes "why" to standard error and exits with code.
   void UseHelper(int code) {
     const std::string script = out_ + "/helper.sh";
-    test::WriteFile(script, "#!/bin/sh\n"
-                            "printf '%s|%s' \"$#\" \"$1\" > '" + out_ + "/args'\n"
-                            "[ -f '" + JobSettingsPath() + "' ] && touch '" + out_ + "/settings-seen'\n"
-                            "cp '" + TempFolder() + "Element.rtf' '" + out_ + "/header'\n"
-                            "echo 'why it failed' >&2\n"
-                            "exit " + std::to_string(code) + "\n");
+    test::WriteFile(script,
+                    "#!/bin/sh\n"
+                    "printf '%s|%s' \"$#\" \"$1\" > '" +
+                        out_ +
+                        "/args'\n"
+                        "[ -f '" +
+                        JobSettingsPath() + "' ] && touch '" + out_ +
+                        "/settings-seen'\n"
+                        "cp '" +
+                        TempFolder() + "Element.rtf' '" + out_ +
+                        "/header'\n"
+                        "echo 'why it failed' >&2\n"
+                        "exit " +
+                        std::to_string(code) + "\n");
     ::chmod(script.c_str(), 0755);
     job_.SetHelperPath(script);
   }

@@ -16,11 +16,16 @@ TEST(PrintCommand, HasTheDesignedShape) {
 
 TEST(PrintCommand, NameFieldIsCleanedAndCut) {
   EXPECT_EQ(N(BuildPrintCommand(u"/d", u"/o\\", u"a:b", BodyKind::Rtf)), "</d></o\\> a_b 1 ");
-  EXPECT_EQ(BuildPrintCommand(u"/d", u"/o/", std::u16string(300, u'n'), BodyKind::Rtf), u"</d></o/> " + std::u16string(256, u'n') + u" 1 ");
+  EXPECT_EQ(BuildPrintCommand(u"/d", u"/o/", std::u16string(300, u'n'), BodyKind::Rtf),
+            u"</d></o/> " + std::u16string(256, u'n') + u" 1 ");
 }
 
 TEST(PrintCommand, TheHelperReadsBackWhatTheConverterWrote) {
-  struct Case { std::u16string doc, folder, name; BodyKind kind; std::u16string expected_name; };
+  struct Case {
+    std::u16string doc, folder, name;
+    BodyKind kind;
+    std::u16string expected_name;
+  };
   const Case cases[] = {
       {u"/tmp/NewRtf1.rtf", u"/out/Inbox/", u"Report 2", BodyKind::Rtf, u"Report 2"},
       {u"/tmp/NewTxt1.txt", u"/out/Sent Items/", u"", BodyKind::Text, u""},

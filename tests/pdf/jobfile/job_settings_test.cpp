@@ -20,15 +20,24 @@ JobSettings Base() {
 }
 
 Lines Head() {
-  return {u"/usr/lib/libgs.so.10", u"PS2PDF", u"-dNOPAUSE", u"-dBATCH", u"-dSAFER", u"-sDEVICE=pdfwrite",
-          u"-sPAPERSIZE=a4", u"-sOutputFile=/w/TempPdfFile", u"-I/gs/Resource/Init:/gs/lib", u"-r600",
+  return {u"/usr/lib/libgs.so.10",
+          u"PS2PDF",
+          u"-dNOPAUSE",
+          u"-dBATCH",
+          u"-dSAFER",
+          u"-sDEVICE=pdfwrite",
+          u"-sPAPERSIZE=a4",
+          u"-sOutputFile=/w/TempPdfFile",
+          u"-I/gs/Resource/Init:/gs/lib",
+          u"-r600",
           u"-dAutoRotatePages=/PageByPage"};
 }
 
 Lines With(Lines middle) {
   Lines all = Head();
   all.insert(all.end(), middle.begin(), middle.end());
-  for (const char16_t* tail : {u"-dCompatibilityLevel=1.4", u"-dPDFSETTINGS=/prepress", u"-"}) all.push_back(tail);
+  for (const char16_t* tail : {u"-dCompatibilityLevel=1.4", u"-dPDFSETTINGS=/prepress", u"-"})
+    all.push_back(tail);
   return all;
 }
 
@@ -48,12 +57,18 @@ TEST(JobSettingsLines, EncryptionCases) {
     std::u16string open, perm;
     Lines middle;
   } cases[] = {
-      {"both passwords", u"op en", u"pe;rm",
+      {"both passwords",
+       u"op en",
+       u"pe;rm",
        {u"-dPermissions=65532", u"-sOwnerPassword=pe;rm", u"-sUserPassword=op en", u"-dEncryptionR=3",
         u"-dKeyLength=128"}},
-      {"permission only", u"", u"perm",
+      {"permission only",
+       u"",
+       u"perm",
        {u"-dPermissions=65532", u"-sOwnerPassword=perm", u"-dEncryptionR=3", u"-dKeyLength=128"}},
-      {"open only", u"open", u"",
+      {"open only",
+       u"open",
+       u"",
        {u"-sOwnerPassword=open", u"-sUserPassword=open", u"-dEncryptionR=3", u"-dKeyLength=128"}},
       // Ghostscript refuses encryption without any password and then writes no PDF at all.
       {"both empty", u"", u"", {u"-sOwnerPassword="}},
@@ -71,8 +86,9 @@ TEST(JobSettingsLines, PermissionNumbers) {
   struct Case {
     bool print, modify, copy, annotate;
     int expected;
-  } cases[] = {{true, true, true, true, 65532},  {false, true, true, true, 65528}, {true, false, true, true, 65524},
-               {true, true, false, true, 65516}, {true, true, true, false, 65500}, {false, false, false, false, 65472}};
+  } cases[] = {{true, true, true, true, 65532},  {false, true, true, true, 65528},
+               {true, false, true, true, 65524}, {true, true, false, true, 65516},
+               {true, true, true, false, 65500}, {false, false, false, false, 65472}};
   for (const auto& c : cases) {
     EXPECT_EQ(PermissionNumber(c.print, c.modify, c.copy, c.annotate), c.expected);
     JobSettings s = Base();
@@ -125,8 +141,8 @@ TEST(JobSettingsFile, WrittenPrivateWithCrLfAndReadBackWithoutEmptyArguments) {
   EXPECT_EQ(args.args.front(), "PS2PDF");
   EXPECT_EQ(args.args.back(), "-");
   for (const auto& a : args.args) EXPECT_FALSE(a.empty());
-  EXPECT_EQ(args.args[11], "-sUserPassword=caf\xe9 1");                           // single-byte password
-  EXPECT_EQ(args.OutputFile(), dir + "/d\xc3\xa9j\xc3\xa0/TempPdfFile");          // UTF-8 path
+  EXPECT_EQ(args.args[11], "-sUserPassword=caf\xe9 1");                   // single-byte password
+  EXPECT_EQ(args.OutputFile(), dir + "/d\xc3\xa9j\xc3\xa0/TempPdfFile");  // UTF-8 path
 }
 
 TEST(JobSettingsFile, RefusesCharactersTheFileCannotHold) {

@@ -73,12 +73,12 @@ TEST(JobInput, InsertedTextFollowsTheHeaderComments) {
     const char* what;
     std::string job, expected;
   } cases[] = {
-      {"after the end of the comments", "%!PS-Adobe-3.0\n%%Creator: cairo\n%%EndComments\n%%BeginProlog\nshowpage\n",
+      {"after the end of the comments",
+       "%!PS-Adobe-3.0\n%%Creator: cairo\n%%EndComments\n%%BeginProlog\nshowpage\n",
        "%!PS-Adobe-3.0\n%%Creator: cairo\n%%EndComments\n" + mark + "%%BeginProlog\nshowpage\n"},
       {"no comments: after the first line", "%!PS\nshowpage\n", "%!PS\n" + mark + "showpage\n"},
       {"after the skipped file line", "%%File: x.rtf\n%!PS\nshowpage\n", "%!PS\n" + mark + "showpage\n"},
-      {"comments that end beyond the prefetch", long_header,
-       "%!PS\n" + mark + long_header.substr(5)},
+      {"comments that end beyond the prefetch", long_header, "%!PS\n" + mark + long_header.substr(5)},
       {"a first line beyond the prefetch", std::string(600, 'x') + "\nshowpage\n",
        mark + std::string(600, 'x') + "\nshowpage\n"},
       {"a job of one line without end", "showpage", mark + "showpage"},

@@ -97,19 +97,22 @@ TEST_F(PsConvTest, Encryption) {
     int rc = -1;
     Qpdf("--requires-password", &rc);
     EXPECT_EQ(rc, c.requires_password);
-    const std::string user = c.open.empty() ? "" : " '--password=" + std::string(c.open.begin(), c.open.end()) + "'";
-    const std::string text = test::RunCapture("pdftotext -upw '" + std::string(c.open.begin(), c.open.end()) + "' '" +
-                                              Pdf() + "' - 2>&1");
+    const std::string user =
+        c.open.empty() ? "" : " '--password=" + std::string(c.open.begin(), c.open.end()) + "'";
+    const std::string text = test::RunCapture("pdftotext -upw '" + std::string(c.open.begin(), c.open.end()) +
+                                              "' '" + Pdf() + "' - 2>&1");
     EXPECT_NE(text.find("Hello Ostrel page one"), std::string::npos);
     if (!c.owner_password) continue;
     const std::string as_user = Qpdf("--show-encryption" + user);
     EXPECT_NE(as_user.find("R = 3"), std::string::npos) << as_user;
     EXPECT_NE(as_user.find(c.p_value), std::string::npos) << as_user;
-    EXPECT_NE(Qpdf("--show-encryption '--password=" + std::string(c.owner_password) + "'").find("is owner password"),
+    EXPECT_NE(Qpdf("--show-encryption '--password=" + std::string(c.owner_password) + "'")
+                  .find("is owner password"),
               std::string::npos);
     EXPECT_NE(Qpdf("--json --json-key=encrypt" + user).find("\"bits\": 128"), std::string::npos);
     if (!c.open.empty()) {
-      EXPECT_NE(Qpdf("--show-encryption --password=wrong").find("Incorrect password supplied"), std::string::npos);
+      EXPECT_NE(Qpdf("--show-encryption --password=wrong").find("Incorrect password supplied"),
+                std::string::npos);
     }
   }
 }
@@ -165,7 +168,8 @@ TEST_F(PsConvTest, TheSettingsFileGoesAsSoonAsItIsRead) {
   ASSERT_EQ(::write(pipe_fds[1], job.data() + 20, job.size() - 20), static_cast<ssize_t>(job.size() - 20));
   ::close(pipe_fds[1]);
   EXPECT_EQ(psconv->Wait(), 0);
-  EXPECT_NE(Qpdf("--password=open --show-encryption").find("R = 3"), std::string::npos) << Qpdf("--password=open --show-encryption");
+  EXPECT_NE(Qpdf("--password=open --show-encryption").find("R = 3"), std::string::npos)
+      << Qpdf("--password=open --show-encryption");
 }
 
 TEST_F(PsConvTest, TheDocumentInformationOverridesTheJobsOwnAndGoesOnceRead) {
@@ -181,9 +185,9 @@ TEST_F(PsConvTest, TheDocumentInformationOverridesTheJobsOwnAndGoesOnceRead) {
             0);
   EXPECT_FALSE(test::FileExists(DocumentInfoPath()));
   const std::string info = test::RunCapture("pdfinfo -isodates '" + Pdf() + "'");
-  for (const char* line : {"Title:           Καλημέρα (report) \\ 日本語\n", "Author:          Bo Yu\n",
-                           "Subject:         E-mail\n", "Creator:         Ostrel\n",
-                           "CreationDate:    2009-03-02T09:00:00Z\n"})
+  for (const char* line :
+       {"Title:           Καλημέρα (report) \\ 日本語\n", "Author:          Bo Yu\n",
+        "Subject:         E-mail\n", "Creator:         Ostrel\n", "CreationDate:    2009-03-02T09:00:00Z\n"})
     EXPECT_NE(info.find(line), std::string::npos) << line << info;
   EXPECT_NE(test::RunCapture("pdftotext '" + Pdf() + "' -").find("Second page text"), std::string::npos);
 

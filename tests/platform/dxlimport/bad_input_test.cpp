@@ -12,7 +12,8 @@ namespace {
 
 std::vector<std::string> Listing(const std::string& dir) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -37,8 +38,9 @@ TEST(DxlBadInput, FaultsOfAFileNameFileAndLineAndWriteNothing) {
        "<database><document><item name='a'><text>&secret;</text></item></document></database>",
        3, "declares the entity \"secret\""},
       {"external parameter entity",
-       "<!DOCTYPE database [\n<!ENTITY % remote SYSTEM 'http://127.0.0.1:9/evil.dtd'>\n%remote;\n]>\n<database/>", 2,
-       "declares the entity \"remote\""},
+       "<!DOCTYPE database [\n<!ENTITY % remote SYSTEM "
+       "'http://127.0.0.1:9/evil.dtd'>\n%remote;\n]>\n<database/>",
+       2, "declares the entity \"remote\""},
       {"entity bomb",
        "<!DOCTYPE database [\n<!ENTITY a 'aaaaaaaaaa'>\n<!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>\n"
        "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'>\n]>\n<database>&c;</database>",
@@ -48,14 +50,19 @@ TEST(DxlBadInput, FaultsOfAFileNameFileAndLineAndWriteNothing) {
        "<text>&nbsp;</text></item></document></database>",
        3, "reference to the undeclared entity \"nbsp\""},
       {"design only",
-       "<database title='Mail'>\n<databaseinfo/>\n<form name='Memo'/>\n<view name='($Inbox)'/>\n</database>", 5,
-       "design elements (the first, <form>, at line 3) and no documents"},
-      {"design note alone", "<note class='form' xmlns='http://www.lotus.com/dxl'>\n<item name='$TITLE'><text>Memo</text>"
-       "</item>\n</note>", 3, "design elements (the first, <note class='form'>, at line 1) and no documents"},
+       "<database title='Mail'>\n<databaseinfo/>\n<form name='Memo'/>\n<view name='($Inbox)'/>\n</database>",
+       5, "design elements (the first, <form>, at line 3) and no documents"},
+      {"design note alone",
+       "<note class='form' xmlns='http://www.lotus.com/dxl'>\n<item name='$TITLE'><text>Memo</text>"
+       "</item>\n</note>",
+       3, "design elements (the first, <note class='form'>, at line 1) and no documents"},
       {"design notes only",
-       "<database>\n<note class='form'>\n<item name='$TITLE'><text>Memo</text></item>\n</note>\n<note class='view'/>\n"
-       "</database>", 6, "design elements (the first, <note class='form'>, at line 2) and no documents"},
-      {"not DXL", "<html>\n<body/></html>", 1, "the root element is <html>, not <database>, <document> or <note>"},
+       "<database>\n<note class='form'>\n<item name='$TITLE'><text>Memo</text></item>\n</note>\n<note "
+       "class='view'/>\n"
+       "</database>",
+       6, "design elements (the first, <note class='form'>, at line 2) and no documents"},
+      {"not DXL", "<html>\n<body/></html>", 1,
+       "the root element is <html>, not <database>, <document> or <note>"},
       {"nested too deep", deep, 1, "nested more than 256 deep"},
   };
   for (const Fatal& c : cases) {
@@ -135,9 +142,11 @@ TEST_F(DamagedItemsTest, TheDocumentIsKeptWithItsDamagedItemsMarked) {
   const std::string doc = "document \"Damaged but readable\": ";
   EXPECT_EQ(r.damaged,
             (std::vector<std::string>{
-                file + ":9: " + doc + "DeliveredDate: \"2009-03-02 yesterday\" is not a DXL date/time; the value is left out",
+                file + ":9: " + doc +
+                    "DeliveredDate: \"2009-03-02 yesterday\" is not a DXL date/time; the value is left out",
                 file + ":10: " + doc + "Body: a paragraph inside a paragraph",
-                file + ":11: " + doc + "$FILE \"broken.txt\": its data is not valid base64; the bytes before the fault are kept",
+                file + ":11: " + doc +
+                    "$FILE \"broken.txt\": its data is not valid base64; the bytes before the fault are kept",
                 file + ":13: " + doc + "$FILE \"short.txt\": declared as 100 bytes, but its data holds 6",
                 file + ":15: " + doc + "MIMEBody: values of the DXL type <rawitemdata> are not imported"}));
 
@@ -146,9 +155,11 @@ TEST_F(DamagedItemsTest, TheDocumentIsKeptWithItsDamagedItemsMarked) {
   EXPECT_EQ(Text(mail, kImportDamagedItem),
             "DeliveredDate: \"2009-03-02 yesterday\" is not a DXL date/time; the value is left out (" + file +
                 " line 9);Body: a paragraph inside a paragraph (" + file +
-                " line 10);$FILE \"broken.txt\": its data is not valid base64; the bytes before the fault are kept (" +
+                " line 10);$FILE \"broken.txt\": its data is not valid base64; the bytes before the fault "
+                "are kept (" +
                 file + " line 11);$FILE \"short.txt\": declared as 100 bytes, but its data holds 6 (" + file +
-                " line 13);MIMEBody: values of the DXL type <rawitemdata> are not imported (" + file + " line 15)");
+                " line 13);MIMEBody: values of the DXL type <rawitemdata> are not imported (" + file +
+                " line 15)");
   // Good items are whole.
   EXPECT_EQ(Dates(mail, "PostedDate"), "03/02/2009 09:15:00 AM +01:00");
   EXPECT_EQ(mail.GetItemType("DeliveredDate"), LNITEMTYPE_DATETIMES);
@@ -190,31 +201,41 @@ TEST_F(DamagedItemsTest, EachItemFaultIsNamed) {
        "Calc: values of the DXL type <formula> are not imported"},
       {"two types", "<item name='Mixed'><text>a</text><number>1</number></item>",
        "Mixed: holds values of two types; the <number> is left out"},
-      {"two bodies", "<item name='Body'><richtext><par>one</par></richtext><richtext><par>two</par></richtext></item>",
+      {"two bodies",
+       "<item name='Body'><richtext><par>one</par></richtext><richtext><par>two</par></richtext></item>",
        "Body: holds a second <richtext>, which is left out"},
       {"no name", "<item><text>x</text></item>", "(an item without a name): left out"},
-      {"bad number", "<item name='N'><numberlist><number>12abc</number><number>7</number></numberlist></item>",
+      {"bad number",
+       "<item name='N'><numberlist><number>12abc</number><number>7</number></numberlist></item>",
        "N: \"12abc\" is not a number; the value is left out"},
-      {"compressed", "<item name='$FILE'><object><file name='c.zip' compression='lz1'><filedata>QUJD</filedata></file></object></item>",
+      {"compressed",
+       "<item name='$FILE'><object><file name='c.zip' "
+       "compression='lz1'><filedata>QUJD</filedata></file></object></item>",
        "$FILE \"c.zip\": stored compressed (lz1), which cannot be read; export with UncompressAttachments"},
-      {"cell outside a row", "<item name='Body'><richtext><table><tablecell><par>x</par></tablecell></table></richtext></item>",
+      {"cell outside a row",
+       "<item name='Body'><richtext><table><tablecell><par>x</par></tablecell></table></richtext></item>",
        "Body: a table cell outside a table row"},
-      {"bad picture", "<item name='Body'><richtext><par><picture><png>iVBOR*w0</png></picture></par></richtext></item>",
+      {"bad picture",
+       "<item name='Body'><richtext><par><picture><png>iVBOR*w0</png></picture></par></richtext></item>",
        "Body: picture data that is not valid base64"},
       {"long text", "<item name='Long'><text>" + std::string((16 << 20) + 10, 'x') + "</text></item>",
        "Long: holds more than 16 MiB; the rest is cut off"},
-      {"countless values", "<item name='Many'><textlist>" + [] {
-         std::string many;
-         for (int i = 0; i < 600000; ++i) many += "<text/>";
-         return many;
-       }() + "</textlist></item>",
+      {"countless values",
+       "<item name='Many'><textlist>" +
+           [] {
+             std::string many;
+             for (int i = 0; i < 600000; ++i) many += "<text/>";
+             return many;
+           }() +
+           "</textlist></item>",
        "Many: holds more than 16 MiB; the rest is cut off"},
   };
   for (const ItemCase& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string dir = MakeTempFolder("item");
-    WriteFile(dir + "/Inbox.dxl", "<database><document form='Memo'>\n<item name='Subject'><text>s</text></item>\n" +
-                                      c.item + "</document></database>");
+    WriteFile(dir + "/Inbox.dxl",
+              "<database><document form='Memo'>\n<item name='Subject'><text>s</text></item>\n" + c.item +
+                  "</document></database>");
     const ImportResult r = Import({{dir + "/Inbox.dxl", ""}}, dir + "/out.nsf");
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.damaged.size(), 1u);
@@ -232,8 +253,10 @@ TEST_F(DamagedItemsTest, WhatADamagedItemStillHoldsIsKept) {
             "<item name='Mixed'><text>a</text><number>1</number></item>"
             "<item name='Body'><richtext><par>one</par></richtext><richtext><par>two</par></richtext></item>"
             "<item name='N'><numberlist><number>12abc</number><number>7</number></numberlist></item>"
-            "<item name='Long'><text>" + std::string((16 << 20) + 10, 'x') + "</text></item>"
-            "</document></database>");
+            "<item name='Long'><text>" +
+                std::string((16 << 20) + 10, 'x') +
+                "</text></item>"
+                "</document></database>");
   const ImportResult r = Import({{dir + "/Inbox.dxl", ""}}, dir + "/out.nsf");
   ASSERT_TRUE(r.ok) << r.error;
   const LNDatabase db = Open(dir + "/out.nsf");

@@ -26,10 +26,10 @@ TEST(DxlDatetime, KeepsTheWallClockAndTheZone) {
     EXPECT_TRUE(StoredDatetime(dxl, &out)) << dxl;
     EXPECT_EQ(out, stored) << dxl;
   }
-  for (const char* bad : {"", "2009-03-11", "20091311", "20090230T250000", "20090310T1200", "20090310T120000,",
-                          "20090310T120000+1", "20090310T120000+24", "20090310T120000-0560",
-                          "20090310T120000 yesterday", "T246000", "20090310X120000",
-                          "200903101", "yesterday"}) {
+  for (const char* bad :
+       {"", "2009-03-11", "20091311", "20090230T250000", "20090310T1200", "20090310T120000,",
+        "20090310T120000+1", "20090310T120000+24", "20090310T120000-0560", "20090310T120000 yesterday",
+        "T246000", "20090310X120000", "200903101", "yesterday"}) {
     std::string out = "unchanged";
     EXPECT_FALSE(StoredDatetime(bad, &out)) << bad;
     EXPECT_EQ(out, "unchanged");

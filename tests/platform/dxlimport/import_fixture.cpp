@@ -61,7 +61,8 @@ LNDocument ImportedMailboxTest::Document(const LNDatabase& db, LNNOTEID id) {
   return doc;
 }
 
-LNDocument ImportedMailboxTest::Find(const LNDatabase& db, const std::string& view, const std::string& subject) {
+LNDocument ImportedMailboxTest::Find(const LNDatabase& db, const std::string& view,
+                                     const std::string& subject) {
   for (LNNOTEID id : NoteIds(db, view)) {
     LNDocument doc = Document(db, id);
     if (Text(doc, "Subject") == subject) return doc;
@@ -102,8 +103,10 @@ std::string ImportedMailboxTest::Rich(const LNDocument& doc, const char* item, L
     LNString piece;
     st = rt.GetText(at, end, &piece, &at);
     text += piece.GetBuf();
-    if (st == LNWARN_TOO_MUCH_TEXT) st = LNNOERROR;
-    else break;
+    if (st == LNWARN_TOO_MUCH_TEXT)
+      st = LNNOERROR;
+    else
+      break;
   }
   if (status) *status = st;
   return st ? "" : text;

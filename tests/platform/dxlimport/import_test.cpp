@@ -40,12 +40,12 @@ class MailboxImportTest : public ImportedMailboxTest {
 
 TEST_F(MailboxImportTest, FilesFillTheMailViewsAndRelativePathsNameFolders) {
   EXPECT_EQ(Views(db_), (ViewList{{"($Inbox)", true},
-                               {"($All)", false},
-                               {"($Calendar)", false},
-                               {"($Meetings)", false},
-                               {"($ToDo)", false},
-                               {"My Contacts", false},
-                               {"Projects\\2009", true}}));
+                                  {"($All)", false},
+                                  {"($Calendar)", false},
+                                  {"($Meetings)", false},
+                                  {"($ToDo)", false},
+                                  {"My Contacts", false},
+                                  {"Projects\\2009", true}}));
   EXPECT_EQ(Subjects(db_, "($Inbox)"), (Strings{"Budget review: agenda & figures", "Project archive 2009"}));
   EXPECT_EQ(Subjects(db_, "Projects\\2009"), (Strings{"Project archive 2009", "Kick-off notes 2009"}));
   EXPECT_EQ(Subjects(db_, "($Meetings)"), (Strings{"Budget review with New York"}));
@@ -70,9 +70,10 @@ TEST_F(MailboxImportTest, AnEmailKeepsItsItemsRichTextAndAttachment) {
   EXPECT_EQ(Text(mail, "$MessageID"), "<OF6B2E3A1C.7D4F5E6A@acme.example>");
   EXPECT_EQ(Dates(mail, "PostedDate"), "03/02/2009 09:15:00 AM +01:00");
   const std::string body = Rich(mail, "Body");
-  EXPECT_EQ(body,
-            "Hello Jane,\r\nhere are the figures for the review:\r\nQuarter\r\nRevenue\r\nQ1\r\n1200\r\nQ2\r\n"
-            "1350\r\nDetails are on the budget page.\r\n\r\nThe agenda is attached: \r\nRegards,\r\nRobert");
+  EXPECT_EQ(
+      body,
+      "Hello Jane,\r\nhere are the figures for the review:\r\nQuarter\r\nRevenue\r\nQ1\r\n1200\r\nQ2\r\n"
+      "1350\r\nDetails are on the budget page.\r\n\r\nThe agenda is attached: \r\nRegards,\r\nRobert");
   // The picture and the link reach the filter export.
   LNRichText rt;
   ASSERT_EQ(mail.GetItem("Body", &rt), LNNOERROR);
@@ -102,7 +103,8 @@ TEST_F(MailboxImportTest, DatesKeepTheWallClockTimeAndZoneOfTheExport) {
   // 17:00 and 23:30 at -05:00 stay 5 PM and 11:30 PM of the same day, at -05:00.
   EXPECT_EQ(Dates(meeting, "STARTDATETIME"), "03/10/2009 05:00:00 PM -05:00");
   EXPECT_EQ(Dates(meeting, "EndDateTime"), "03/10/2009 11:30:00 PM -05:00");
-  EXPECT_EQ(Dates(meeting, "CalendarDateTime"), "03/10/2009 05:00:00 PM -05:00;03/17/2009 05:00:00 PM -05:00");
+  EXPECT_EQ(Dates(meeting, "CalendarDateTime"),
+            "03/10/2009 05:00:00 PM -05:00;03/17/2009 05:00:00 PM -05:00");
   EXPECT_EQ(Numbers(meeting, "AppointmentType"), "3");
   EXPECT_EQ(Text(meeting, "Location"), "Room 12, New York office");
   const LNDocument task = Find(db_, "($ToDo)", "Prepare the budget slides");
@@ -141,10 +143,10 @@ TEST_F(ImportedMailboxTest, FolderOptionsNameTheFoldersOfSingleFiles) {
   ASSERT_TRUE(r.ok) << r.error;
   const LNDatabase db = Open(dir + "/out.nsf");
   EXPECT_EQ(Views(db), (ViewList{{"($Inbox)", true},
-                              {"($All)", false},
-                              {"($Calendar)", false},
-                              {"($Meetings)", false},
-                              {"Archive\\Old mail", true}}));
+                                 {"($All)", false},
+                                 {"($Calendar)", false},
+                                 {"($Meetings)", false},
+                                 {"Archive\\Old mail", true}}));
   EXPECT_EQ(Subjects(db, "($Inbox)"), (Strings{"Prepare the budget slides"}));
   EXPECT_EQ(Subjects(db, "Archive\\Old mail").size(), 2u);
 }
@@ -177,16 +179,17 @@ TEST_F(ImportedMailboxTest, ADocumentOfAKnownUnidWithOtherContentIsKeptAsAConfli
   options.conflict = [&](const std::string& message) { conflicts.push_back(message); };
   std::vector<dxl::DxlFile> files;
   std::string error;
-  ASSERT_TRUE(dxl::ExpandSources({{dir + "/Inbox.dxl", ""}, {dir + "/Sent.dxl", ""}, {dir + "/Drafts.dxl", ""}},
-                                 &files, &error))
+  ASSERT_TRUE(dxl::ExpandSources(
+      {{dir + "/Inbox.dxl", ""}, {dir + "/Sent.dxl", ""}, {dir + "/Drafts.dxl", ""}}, &files, &error))
       << error;
   dxl::DxlImportSummary summary;
   ASSERT_TRUE(dxl::ImportDxl(files, dir + "/out.nsf", options, &summary, &error)) << error;
   EXPECT_EQ(summary.documents, 2u);
   EXPECT_EQ(summary.repeated, 1u);
   EXPECT_EQ(summary.conflicts, 1u);
-  EXPECT_EQ(conflicts, (Strings{dir + "/Sent.dxl:2: document \"Budget, second draft\": its UNID was met before with "
-                                      "other content; both are kept, this one as a conflict copy"}));
+  EXPECT_EQ(conflicts,
+            (Strings{dir + "/Sent.dxl:2: document \"Budget, second draft\": its UNID was met before with "
+                           "other content; both are kept, this one as a conflict copy"}));
   const LNDatabase db = Open(dir + "/out.nsf");
   EXPECT_EQ(Subjects(db, "($Inbox)"), (Strings{"Budget"}));
   EXPECT_EQ(Subjects(db, "($Sent)"), (Strings{"Budget, second draft"}));
@@ -199,7 +202,8 @@ TEST_F(ImportedMailboxTest, TrashJunkAndContactsStayOutOfAllDocuments) {
   const char* forms[] = {"Memo", "Memo", "Person", "JournalEntry", "Memo"};
   const auto document = [&](int i) {
     return std::string("<document form='") + forms[i] + "'><noteinfo unid='" + std::string(31, '0') +
-           std::to_string(i) + "'/><item name='Subject'><text>d" + std::to_string(i) + "</text></item></document>";
+           std::to_string(i) + "'/><item name='Subject'><text>d" + std::to_string(i) +
+           "</text></item></document>";
   };
   std::string doc = "<database>";
   for (int i = 0; i < 5; ++i) doc += document(i);
@@ -208,8 +212,8 @@ TEST_F(ImportedMailboxTest, TrashJunkAndContactsStayOutOfAllDocuments) {
   WriteFile(dir + "/Junk Mail.dxl", doc);
   // Only the last document is also in a kept folder.
   WriteFile(dir + "/Inbox.dxl", "<database>" + document(4) + "</database>");
-  const ImportResult r = Import({{dir + "/Trash.dxl", ""}, {dir + "/Junk Mail.dxl", ""}, {dir + "/Inbox.dxl", ""}},
-                                dir + "/out.nsf");
+  const ImportResult r = Import(
+      {{dir + "/Trash.dxl", ""}, {dir + "/Junk Mail.dxl", ""}, {dir + "/Inbox.dxl", ""}}, dir + "/out.nsf");
   ASSERT_TRUE(r.ok) << r.error;
   const LNDatabase db = Open(dir + "/out.nsf");
   EXPECT_EQ(Subjects(db, "($All)"), (Strings{"d4"}));
@@ -228,9 +232,10 @@ TEST_F(ImportedMailboxTest, LargeAttachmentsAndBodiesPassThroughTemporaryFiles) 
   }());
   std::string body;
   for (int i = 0; i < 20000; ++i) body += "<par>Paragraph " + std::to_string(i) + " of a long body.</par>";
-  WriteFile(dir + "/Inbox.dxl", "<database><document form='Memo'><item name='Body'><richtext>" + body +
-                                    "</richtext></item><item name='$FILE'><object><file name='big.bin'><filedata>" +
-                                    base64 + "</filedata></file></object></item></document></database>");
+  WriteFile(dir + "/Inbox.dxl",
+            "<database><document form='Memo'><item name='Body'><richtext>" + body +
+                "</richtext></item><item name='$FILE'><object><file name='big.bin'><filedata>" + base64 +
+                "</filedata></file></object></item></document></database>");
   const ImportResult r = Import({{dir + "/Inbox.dxl", ""}}, dir + "/out.nsf");
   ASSERT_TRUE(r.ok) << r.error;
   const LNDatabase db = Open(dir + "/out.nsf");

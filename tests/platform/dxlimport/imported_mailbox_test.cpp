@@ -10,9 +10,12 @@ namespace {
 
 TEST(ImportedMailbox, DxlSourcesAreExportFilesAndFolders) {
   const std::string dir = MakeTempFolder("kinds");
-  for (const auto& [path, dxl] : std::vector<std::pair<std::string, bool>>{
-           {dir, true}, {"a/Inbox.dxl", true}, {"Inbox.DXL", true}, {"export.xml", true},
-           {"jdoe.nsf", false}, {"mail/jdoe", false}})
+  for (const auto& [path, dxl] : std::vector<std::pair<std::string, bool>>{{dir, true},
+                                                                           {"a/Inbox.dxl", true},
+                                                                           {"Inbox.DXL", true},
+                                                                           {"export.xml", true},
+                                                                           {"jdoe.nsf", false},
+                                                                           {"mail/jdoe", false}})
     EXPECT_EQ(dxl::IsDxlSource(path), dxl) << path;
 }
 

@@ -9,7 +9,9 @@
 
 namespace ostrel::dxl {
 
-void PrintTo(const MailFolder& f, std::ostream* os) { *os << f.name << (f.isFolder ? " (folder)" : " (view)"); }
+void PrintTo(const MailFolder& f, std::ostream* os) {
+  *os << f.name << (f.isFolder ? " (folder)" : " (view)");
+}
 
 namespace {
 

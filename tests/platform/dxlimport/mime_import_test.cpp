@@ -38,7 +38,8 @@ TEST_F(MimeImportTest, RawMimePartsReadAsTheMailTheyHold) {
   EXPECT_EQ(Text(doc, "X_Mailer"), "Webmail 2.3");
   EXPECT_EQ(Text(doc, "$ImportDamaged"), "");
   const std::string body = Rich(doc, "Body");
-  for (const char* cell : {"Coffee", "1,200", "Cakes", "640"}) EXPECT_NE(body.find(cell), std::string::npos) << cell;
+  for (const char* cell : {"Coffee", "1,200", "Cakes", "640"})
+    EXPECT_NE(body.find(cell), std::string::npos) << cell;
 }
 
 TEST_F(MimeImportTest, AWholeMessageIsStoredAsNativeMime) {

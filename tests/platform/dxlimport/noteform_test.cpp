@@ -32,7 +32,8 @@ class NoteFormImportTest : public ImportedMailboxTest {
       LNAttachment a = items[i];
       const std::string path = dir_ + "/detached" + std::to_string(i);
       a.Detach(path.c_str());
-      out.push_back({a.GetAttachmentName().GetBuf(), a.GetFileSize(), ReadFile(path), items[i].IsDamaged() != FALSE});
+      out.push_back(
+          {a.GetAttachmentName().GetBuf(), a.GetFileSize(), ReadFile(path), items[i].IsDamaged() != FALSE});
     }
     return out;
   }
@@ -63,19 +64,21 @@ TEST_F(NoteFormImportTest, DataNotesInsideADatabaseAreDocumentsAndDesignNotesAre
   EXPECT_EQ(Rich(Find(db, "Mail in note form", "Minutes in note form"), "Body"), "The minutes are below.");
   // The two storage pages, in the order met, are one attachment named after the object; the
   // ordinary attachment stays as it is.
-  EXPECT_EQ(Attachments(Find(db, "Mail in note form", "Budget sheet embedded")),
-            (std::vector<Attached>{{"notes.txt", 5, "notes", false}, {"Budget 2014.ole", 9, "OLE1-page", false}}));
+  EXPECT_EQ(
+      Attachments(Find(db, "Mail in note form", "Budget sheet embedded")),
+      (std::vector<Attached>{{"notes.txt", 5, "notes", false}, {"Budget 2014.ole", 9, "OLE1-page", false}}));
 }
 
 TEST_F(NoteFormImportTest, StoragePagesAreNamedByTheObjectAndADamagedPageDamagesTheirAttachment) {
   auto document = [](const std::string& objectref, const std::string& pages) {
     return "<database>\n<document form='Memo'>\n<item name='Subject'><text>s</text></item>\n"
-           "<item name='Body'><richtext><par>" + objectref + "</par></richtext></item>\n" + pages +
-           "</document>\n</database>\n";
+           "<item name='Body'><richtext><par>" +
+           objectref + "</par></richtext></item>\n" + pages + "</document>\n</database>\n";
   };
   auto page = [](const std::string& name, const std::string& data, const std::string& size = "") {
-    return "<item name='$FILE'><object><file name='" + name + "'" + (size.empty() ? "" : " size='" + size + "'") +
-           "><filedata>" + data + "</filedata></file></object></item>\n";
+    return "<item name='$FILE'><object><file name='" + name + "'" +
+           (size.empty() ? "" : " size='" + size + "'") + "><filedata>" + data +
+           "</filedata></file></object></item>\n";
   };
   const struct {
     const char* what;
@@ -83,16 +86,25 @@ TEST_F(NoteFormImportTest, StoragePagesAreNamedByTheObjectAndADamagedPageDamages
     std::vector<Attached> attachments;
     unsigned long damaged;
   } cases[] = {
-      {"class, pages without dot", document("<objectref name='EXT1' class='Word.Document.8'/>", page("STG7", "YWI=") + page("stg8", "Y2Q=")),
-       {{"Word.Document.8.ole", 4, "abcd", false}}, 0},
+      {"class, pages without dot",
+       document("<objectref name='EXT1' class='Word.Document.8'/>",
+                page("STG7", "YWI=") + page("stg8", "Y2Q=")),
+       {{"Word.Document.8.ole", 4, "abcd", false}},
+       0},
       {"no name, no object", document("", page("STG7.", "YWI=")), {{"object.ole", 2, "ab", false}}, 0},
-      {"a name with separators", document("<objectref displayname='a/b\\c'/>", page("STG7.", "YWI=")),
-       {{"a_b_c.ole", 2, "ab", false}}, 0},
-      {"not pages", document("", page("STG.", "YWI=") + page("STG12x", "Y2Q=") + page("XSTG1", "ZQ==")),
-       {{"STG.", 2, "ab", false}, {"STG12x", 2, "cd", false}, {"XSTG1", 1, "e", false}}, 0},
+      {"a name with separators",
+       document("<objectref displayname='a/b\\c'/>", page("STG7.", "YWI=")),
+       {{"a_b_c.ole", 2, "ab", false}},
+       0},
+      {"not pages",
+       document("", page("STG.", "YWI=") + page("STG12x", "Y2Q=") + page("XSTG1", "ZQ==")),
+       {{"STG.", 2, "ab", false}, {"STG12x", 2, "cd", false}, {"XSTG1", 1, "e", false}},
+       0},
       // The joined storage keeps the size its pages should have, so it reads as damaged.
-      {"a page shorter than declared", document("", page("STG7.", "YWI=") + page("STG8.", "Y2Q=", "5")),
-       {{"object.ole", 7, "abcd", true}}, 1},
+      {"a page shorter than declared",
+       document("", page("STG7.", "YWI=") + page("STG8.", "Y2Q=", "5")),
+       {{"object.ole", 7, "abcd", true}},
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -28,9 +28,10 @@ TEST(RichTextCapture, WritesBackWhatItWasGivenEscaped) {
   capture.End("par");
   ASSERT_TRUE(capture.Finish());
   EXPECT_EQ(capture.Damage(), "");
-  EXPECT_EQ(Markup(capture),
-            "<richtext style=\"a &quot;b&quot;\"><par def=\"1&#10;2&#9;3 &lt;&amp;&gt;\">x &lt; y &amp; z &gt; "
-            "w&#13;\nnext \"quoted\"<unknownthing>kept</unknownthing></par></richtext>");
+  EXPECT_EQ(
+      Markup(capture),
+      "<richtext style=\"a &quot;b&quot;\"><par def=\"1&#10;2&#9;3 &lt;&amp;&gt;\">x &lt; y &amp; z &gt; "
+      "w&#13;\nnext \"quoted\"<unknownthing>kept</unknownthing></par></richtext>");
 }
 
 TEST(RichTextCapture, DamageIsMarkedOnTheRoot) {
@@ -42,7 +43,8 @@ TEST(RichTextCapture, DamageIsMarkedOnTheRoot) {
   capture.End("tablerow");
   ASSERT_TRUE(capture.Finish());
   EXPECT_EQ(capture.Damage(), "a table row outside a table");
-  EXPECT_EQ(Markup(capture), "<richtext damaged=\"a table row outside a table\"><tablerow></tablerow></richtext>");
+  EXPECT_EQ(Markup(capture),
+            "<richtext damaged=\"a table row outside a table\"><tablerow></tablerow></richtext>");
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ TEST_P(RoundTripTest, ExportsImportToTheDocumentsOfTheDatabase) {
   for (const auto& [view, isFolder] : Views(want)) {
     // ($Meetings) is a part of ($Calendar) in generated mailboxes; ($All) is compared below;
     // other views are no exports.
-    if (view == "($All)" || view == "($Meetings)" || (!isFolder && dxl::ExportFileStem(view).empty())) continue;
+    if (view == "($All)" || view == "($Meetings)" || (!isFolder && dxl::ExportFileStem(view).empty()))
+      continue;
     SCOPED_TRACE(view);
     const std::vector<LNNOTEID> wantIds = NoteIds(want, view), gotIds = NoteIds(got, view);
     ASSERT_EQ(gotIds.size(), wantIds.size());

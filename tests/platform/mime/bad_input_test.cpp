@@ -83,11 +83,15 @@ TEST(BadInput, LargeHtmlIsReadInPiecesWithoutLosingText) {
 }
 
 TEST(BadInput, GarbageNeverCrashesAndStaysWellFormed) {
-  std::vector<std::string> inputs = {"", "\r\n\r\n", std::string(1000, '\0'), "no headers at all \xFF\xFE",
-                                     "Content-Type: multipart/mixed\r\n\r\n--\r\n--\r\n",
-                                     "Content-Type: multipart/alternative; boundary=x\r\n\r\n--x\r\n\r\n--x--",
-                                     "Content-Type: text/html\r\n\r\n<table><tr><td colspan=99999 rowspan=-4>x",
-                                     "Content-Type: message/rfc822\r\n\r\nContent-Type: message/rfc822\r\n\r\n"};
+  std::vector<std::string> inputs = {
+      "",
+      "\r\n\r\n",
+      std::string(1000, '\0'),
+      "no headers at all \xFF\xFE",
+      "Content-Type: multipart/mixed\r\n\r\n--\r\n--\r\n",
+      "Content-Type: multipart/alternative; boundary=x\r\n\r\n--x\r\n\r\n--x--",
+      "Content-Type: text/html\r\n\r\n<table><tr><td colspan=99999 rowspan=-4>x",
+      "Content-Type: message/rfc822\r\n\r\nContent-Type: message/rfc822\r\n\r\n"};
   std::string noise;
   for (int i = 0; i < 5000; ++i) noise.push_back(static_cast<char>((i * 7919) & 0xFF));
   inputs.push_back(noise);
@@ -121,25 +125,31 @@ const std::string kDataOid = Tlv(0x06, "\x2A\x86\x48\x86\xF7\x0D\x01\x07\x01");
 
 std::string SmimeMessage(const std::string& smime_type, const std::string& der) {
   gchar* b64 = g_base64_encode(reinterpret_cast<const guchar*>(der.data()), der.size());
-  std::string m = MessageWith("application/pkcs7-mime" + (smime_type.empty() ? "" : "; smime-type=" + smime_type) +
-                                  "; name=smime.p7m",
-                              std::string(b64) + "\r\n", "base64");
+  std::string m =
+      MessageWith("application/pkcs7-mime" + (smime_type.empty() ? "" : "; smime-type=" + smime_type) +
+                      "; name=smime.p7m",
+                  std::string(b64) + "\r\n", "base64");
   g_free(b64);
   return m;
 }
 
 TEST(Secured, SmimeSignedDataShowsItsContent) {
   const std::string inner = "Content-Type: text/plain\r\n\r\nSigned inside.\r\n";
-  const std::string der = Tlv(0x30, kSignedDataOid + Tlv(0xA0, Tlv(0x30, Tlv(0x02, "\x01") + Tlv(0x31, "") +
-                                                                           Tlv(0x30, kDataOid + Tlv(0xA0, Tlv(0x04, inner))) +
-                                                                           Tlv(0x31, ""))));
+  const std::string der = Tlv(
+      0x30, kSignedDataOid +
+                Tlv(0xA0, Tlv(0x30, Tlv(0x02, "\x01") + Tlv(0x31, "") +
+                                        Tlv(0x30, kDataOid + Tlv(0xA0, Tlv(0x04, inner))) + Tlv(0x31, ""))));
   const std::string half = inner.substr(0, 10), rest = inner.substr(10);
   const std::string ber = Indefinite(
-      0x30, kSignedDataOid +
-                Indefinite(0xA0, Indefinite(0x30, Tlv(0x02, "\x01") + Tlv(0x31, "") +
-                                                      Indefinite(0x30, kDataOid +
-                                                                           Indefinite(0xA0, Indefinite(0x24, Tlv(0x04, half) +
-                                                                                                                 Tlv(0x04, rest)))))));
+      0x30,
+      kSignedDataOid +
+          Indefinite(
+              0xA0,
+              Indefinite(
+                  0x30,
+                  Tlv(0x02, "\x01") + Tlv(0x31, "") +
+                      Indefinite(0x30, kDataOid + Indefinite(0xA0, Indefinite(0x24, Tlv(0x04, half) +
+                                                                                        Tlv(0x04, rest)))))));
   // Some clients leave out the smime-type; the content says what it is.
   for (const auto& [smime_type, encoded] :
        {std::pair{"signed-data", der}, std::pair{"signed-data", ber}, std::pair{"", der}}) {
@@ -160,11 +170,13 @@ TEST(Secured, UnreadableSignedDataIsAttachedAndNamed) {
 }
 
 TEST(Secured, SmimeEnvelopedDataIsANotice) {
-  const mime::Conversion conv = mime::ConvertMessage(SmimeMessage("enveloped-data", std::string("\x30\x03\x02\x01\x00", 5)));
+  const mime::Conversion conv =
+      mime::ConvertMessage(SmimeMessage("enveloped-data", std::string("\x30\x03\x02\x01\x00", 5)));
   EXPECT_TRUE(conv.is_encrypted);
   EXPECT_EQ(conv.not_whole, std::vector<std::string>{"encrypted body"});
   EXPECT_EQ(PlainText(conv.richtext),
-            "This message is encrypted. Its content cannot be shown; the encrypted content is attached as smime.p7m.");
+            "This message is encrypted. Its content cannot be shown; the encrypted content is attached as "
+            "smime.p7m.");
   ASSERT_EQ(conv.attachments.size(), 1u);
   EXPECT_EQ(conv.attachments[0].data, std::string("\x30\x03\x02\x01\x00", 5));
 }

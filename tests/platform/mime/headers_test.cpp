@@ -15,8 +15,8 @@ TEST(Headers, DecodeHeaderText) {
       {"=?ISO-2022-JP?B?GyRCRnxLXDhsGyhC?=", "日本語"},
       {"=?utf-8?q?one?=\r\n =?utf-8?q?_two?=", "one two"},  // adjacent words join, folding goes
       {"Re: plain\r\n\tfolded", "Re: plain folded"},
-      {"R\xE9sum\xE9", "Résumé"},                      // raw 8-bit, not UTF-8: Windows-1252
-      {"R\xC3\xA9sum\xC3\xA9", "Résumé"},              // raw UTF-8
+      {"R\xE9sum\xE9", "Résumé"},                         // raw 8-bit, not UTF-8: Windows-1252
+      {"R\xC3\xA9sum\xC3\xA9", "Résumé"},                 // raw UTF-8
       {"bell\x07 and =?UTF-8?Q?nl=0A?=", "bell and nl"},  // no control characters
       {"", ""}};
   for (const auto& [raw, text] : cases) EXPECT_EQ(mime::DecodeHeaderText(raw), text) << raw;
@@ -26,7 +26,8 @@ TEST(Headers, DecodeAddresses) {
   const std::pair<std::string, std::vector<std::string>> cases[] = {
       {"Anna Berg <anna@example.com>", {"Anna Berg <anna@example.com>"}},
       {"bob@example.org", {"bob@example.org"}},
-      {"\"Berg, Anna\" <anna@example.com>, bob@example.org", {"Berg, Anna <anna@example.com>", "bob@example.org"}},
+      {"\"Berg, Anna\" <anna@example.com>, bob@example.org",
+       {"Berg, Anna <anna@example.com>", "bob@example.org"}},
       {"=?UTF-8?Q?J=C3=B6rg?= <j@example.de>", {"Jörg <j@example.de>"}},
       {"team: a@example.com, B <b@example.com>;", {"a@example.com", "B <b@example.com>"}},
       {"undisclosed-recipients:;", {"undisclosed-recipients"}},
@@ -55,7 +56,8 @@ TEST(Headers, ParseDateKeepsItsZone) {
     EXPECT_EQ(date->zone_minutes, c.zone) << c.raw;
     EXPECT_EQ(date->has_zone, c.has_zone) << c.raw;
   }
-  for (const char* bad : {"", "yesterday", "32 Foo 2014 99:99"}) EXPECT_FALSE(mime::ParseDate(bad).has_value()) << bad;
+  for (const char* bad : {"", "yesterday", "32 Foo 2014 99:99"})
+    EXPECT_FALSE(mime::ParseDate(bad).has_value()) << bad;
 }
 
 }  // namespace

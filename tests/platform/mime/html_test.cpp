@@ -37,11 +37,11 @@ const lnapi::RichInline* FindText(const lnapi::RichDocument& doc, const std::str
 }
 
 TEST(Html, RunsCarryTheirFormatting) {
-  const lnapi::RichDocument doc = Parsed(Markup(
-      "<p>a <b>bold</b> <i>slanted</i> <u>under</u> <strike>gone</strike> "
-      "<span style=\"color: rgb(255, 0, 0); font-weight: 700; font-size: 16px\">red</span> "
-      "<font face=\"Georgia, serif\" size=\"5\" color=\"#00f\">old</font> "
-      "<strong style=\"font-weight: normal\">plain</strong></p><h2>Title</h2>"));
+  const lnapi::RichDocument doc =
+      Parsed(Markup("<p>a <b>bold</b> <i>slanted</i> <u>under</u> <strike>gone</strike> "
+                    "<span style=\"color: rgb(255, 0, 0); font-weight: 700; font-size: 16px\">red</span> "
+                    "<font face=\"Georgia, serif\" size=\"5\" color=\"#00f\">old</font> "
+                    "<strong style=\"font-weight: normal\">plain</strong></p><h2>Title</h2>"));
   struct Expect {
     const char* text;
     bool bold, italic, underline, strike;
@@ -90,10 +90,12 @@ TEST(Html, ListsGetNumberedAndBulletedParagraphDefinitions) {
 TEST(Html, TablesKeepSpansBordersAndWidths) {
   const std::string markup = Markup(
       "<table border=\"2\"><tr><td width=\"25%\">a</td><td colspan=\"2\">b</td></tr>"
-      "<tr><td rowspan=\"2\">c</td><td>d</td><td style=\"border: none\">e</td></tr><tr><td>f</td><td>g</td></tr>"
+      "<tr><td rowspan=\"2\">c</td><td>d</td><td style=\"border: "
+      "none\">e</td></tr><tr><td>f</td><td>g</td></tr>"
       "</table><table><tr><td>plain</td></tr></table>");
-  EXPECT_TRUE(Contains(markup, "<table widthtype='fitmargins'><tablecolumn width='25%'/><tablecolumn width='37%'/>"
-                               "<tablecolumn width='38%'/><tablerow><tablecell borderwidth='2px'>"));
+  EXPECT_TRUE(Contains(markup,
+                       "<table widthtype='fitmargins'><tablecolumn width='25%'/><tablecolumn width='37%'/>"
+                       "<tablecolumn width='38%'/><tablerow><tablecell borderwidth='2px'>"));
   EXPECT_TRUE(Contains(markup, "<tablecell columnspan='2' borderwidth='2px'>"));
   EXPECT_TRUE(Contains(markup, "<tablecell rowspan='2' borderwidth='2px'>"));
   EXPECT_TRUE(Contains(markup, "<tablecell borderwidth='0px'><par def='1'>e</par>"));
@@ -109,12 +111,13 @@ TEST(Html, TablesKeepSpansBordersAndWidths) {
 
 TEST(Html, LinksKeepSafeTargetsOnly) {
   const lnapi::RichDocument doc = Parsed(Markup(
-      "<p><a href=\" https://example.com/a?x=1&amp;y='2' \">web</a></p><p><a href=\"mailto:bob@example.org\">mail</a>"
+      "<p><a href=\" https://example.com/a?x=1&amp;y='2' \">web</a></p><p><a "
+      "href=\"mailto:bob@example.org\">mail</a>"
       "</p><p><a href=\"javascript:alert(1)\">script</a></p><p><a href=\"file:///etc/passwd\">file</a></p>"
       "<p><a href=\"data:text/html,hi\">data</a></p>"));
-  for (const auto& [text, link] : {std::pair{"web", "https://example.com/a?x=1&y='2'"},
-                                   std::pair{"mail", "mailto:bob@example.org"}, std::pair{"script", ""},
-                                   std::pair{"file", ""}, std::pair{"data", ""}}) {
+  for (const auto& [text, link] :
+       {std::pair{"web", "https://example.com/a?x=1&y='2'"}, std::pair{"mail", "mailto:bob@example.org"},
+        std::pair{"script", ""}, std::pair{"file", ""}, std::pair{"data", ""}}) {
     const lnapi::RichInline* in = FindText(doc, text);
     ASSERT_NE(in, nullptr) << text;
     EXPECT_EQ(in->link, link) << text;
@@ -123,7 +126,8 @@ TEST(Html, LinksKeepSafeTargetsOnly) {
 
 TEST(Html, WhiteSpaceCollapsesOutsidePreformattedText) {
   const std::string markup = Markup(
-      "<div>\n  several   words\n\tacross lines  </div><pre>  kept   as\n\tit is</pre><p>a<br>b<br><br>c</p>");
+      "<div>\n  several   words\n\tacross lines  </div><pre>  kept   as\n\tit "
+      "is</pre><p>a<br>b<br><br>c</p>");
   EXPECT_EQ(PlainText(markup), "several words across lines\n  kept   as\n\tit is\na\nb\n\nc");
   EXPECT_TRUE(Contains(markup, "name='Courier New'"));
   EXPECT_TRUE(Contains(markup, "<tab/>"));
@@ -131,7 +135,8 @@ TEST(Html, WhiteSpaceCollapsesOutsidePreformattedText) {
 
 TEST(Html, RulesAndHiddenContent) {
   const std::string markup = Markup(
-      "<p>above</p><hr><p>below</p><script>var s='x';</script><style>.a{}</style><svg><text>vector</text></svg>"
+      "<p>above</p><hr><p>below</p><script>var "
+      "s='x';</script><style>.a{}</style><svg><text>vector</text></svg>"
       "<object data=\"x\">object text</object><img src=\"x.png\" onerror=\"alert(1)\">");
   EXPECT_TRUE(Contains(markup, "<horizrule/>"));
   EXPECT_EQ(PlainText(markup), "above\n\nbelow\n[picture: x.png]");
@@ -142,16 +147,19 @@ TEST(Html, RulesAndHiddenContent) {
 TEST(Html, DataPicturesAreDrawnAndOthersNamed) {
   const std::string png =
       "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
-  const mime::Conversion conv = mime::ConvertMessage(MessageWith(
-      "text/html", "<p><img src=\"data:image/png;base64," + png + "\"><img src=\"//cdn.example/x.gif\"></p>"));
+  const mime::Conversion conv =
+      mime::ConvertMessage(MessageWith("text/html", "<p><img src=\"data:image/png;base64," + png +
+                                                        "\"><img src=\"//cdn.example/x.gif\"></p>"));
   EXPECT_TRUE(Contains(conv.richtext, "<picture width='1px' height='1px'><png>" + png.substr(0, 20)));
   EXPECT_EQ(PlainText(conv.richtext), "[picture: //cdn.example/x.gif]");
   EXPECT_TRUE(conv.not_whole.empty());
 }
 
 TEST(Html, TextIsEscapedAndUnsafeCharactersDropped) {
-  const std::string markup = Markup("<p>&lt;tag&gt; &amp; 'quote' \"dq\" bell\x07 nul&#0; c1&#x85; fffe&#xFFFE;</p>");
-  EXPECT_EQ(PlainText(markup), "<tag> & 'quote' \"dq\" bell\xEF\xBF\xBD nul\xEF\xBF\xBD c1\xE2\x80\xA6 fffe\xEF\xBF\xBD");
+  const std::string markup =
+      Markup("<p>&lt;tag&gt; &amp; 'quote' \"dq\" bell\x07 nul&#0; c1&#x85; fffe&#xFFFE;</p>");
+  EXPECT_EQ(PlainText(markup),
+            "<tag> & 'quote' \"dq\" bell\xEF\xBF\xBD nul\xEF\xBF\xBD c1\xE2\x80\xA6 fffe\xEF\xBF\xBD");
 }
 
 TEST(Html, EnrichedTextIsReadAsFormattedText) {
@@ -173,7 +181,8 @@ TEST(Html, ParserPastItsBudgetGivesUpAndTheTextIsReadWithoutIt) {
   EXPECT_EQ(used, 1);
 
   mime::MarkupWriter writer;
-  mime::WriteTagFreeText("<h1>Title</h1><p>a &amp; <b>b</b>\r\n  c<br>d &lt;e&gt;<script>x</script></p>", writer);
+  mime::WriteTagFreeText("<h1>Title</h1><p>a &amp; <b>b</b>\r\n  c<br>d &lt;e&gt;<script>x</script></p>",
+                         writer);
   EXPECT_EQ(PlainText(writer.Finish()), "Title\na & b c\nd <e>");
 }
 

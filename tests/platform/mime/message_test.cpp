@@ -13,8 +13,8 @@ namespace {
 
 struct MessageCase {
   const char* fixture;
-  std::vector<std::string> shown;      // in this order in the plain text
-  std::vector<std::string> not_shown;  // nowhere in the markup
+  std::vector<std::string> shown;        // in this order in the plain text
+  std::vector<std::string> not_shown;    // nowhere in the markup
   std::vector<std::string> attachments;  // "name|type"
   std::vector<std::string> reasons;
   bool is_signed = false;
@@ -47,33 +47,36 @@ TEST_P(MessageTest, ShowsAttachesAndNames) {
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, MessageTest,
     testing::Values(
-        MessageCase{"webmail_alternative.eml",
-                    {"Quarterly report", "Hello Anna, see the old numbers.", "First item", "Second item",
-                     "Bullet one", "Quoted words", "Head", "Cell A", "Cell B", "Cell C", "Visit our site or this.",
-                     "line 1\n  line 2", "one\ntwo", "after form", "Café & crème – €"},
-                    {"PLAIN VERSION ONLY", "alert", "evil", "secret-input", "color: red", "javascript"},
-                    {},
-                    {}},
-        MessageCase{"html_inline_images.eml",
-                    {"Logo: ", "remote: [picture: https://tracker.example/p.png] missing: [picture: cid:gone@x]",
-                     "[picture not shown: image/tiff]"},
-                    {},
-                    {"scan.tif|image/tiff", "spare.gif|image/gif"},  // the picture not drawn is attached
-                    {"picture not shown"}},
+        MessageCase{
+            "webmail_alternative.eml",
+            {"Quarterly report", "Hello Anna, see the old numbers.", "First item", "Second item",
+             "Bullet one", "Quoted words", "Head", "Cell A", "Cell B", "Cell C", "Visit our site or this.",
+             "line 1\n  line 2", "one\ntwo", "after form", "Café & crème – €"},
+            {"PLAIN VERSION ONLY", "alert", "evil", "secret-input", "color: red", "javascript"},
+            {},
+            {}},
+        MessageCase{
+            "html_inline_images.eml",
+            {"Logo: ", "remote: [picture: https://tracker.example/p.png] missing: [picture: cid:gone@x]",
+             "[picture not shown: image/tiff]"},
+            {},
+            {"scan.tif|image/tiff", "spare.gif|image/gif"},  // the picture not drawn is attached
+            {"picture not shown"}},
         MessageCase{"plain_1252.eml", {"Grüße – 5 €\nsecond line"}, {}, {}, {}},
         MessageCase{"japanese_iso2022jp.eml", {"日本語のテキスト"}, {}, {}, {}},
         MessageCase{"attachments_rfc2231.eml",
                     {"See the files."},
                     {"a=b"},
-                    {"€ report.pdf|application/pdf", "notes ü.txt|text/plain", "passwd|application/octet-stream",
-                     "attachment.zip|application/zip"},
+                    {"€ report.pdf|application/pdf", "notes ü.txt|text/plain",
+                     "passwd|application/octet-stream", "attachment.zip|application/zip"},
                     {}},
-        MessageCase{"reply_flowed.eml",
-                    {"Sounds good, see you then.\n\nOn Monday Anna wrote:\nWe meet at ten and discuss the plan.\n"
-                     "Older quoted text.\n-- \nBob"},
-                    {"&gt;"},
-                    {},
-                    {}},
+        MessageCase{
+            "reply_flowed.eml",
+            {"Sounds good, see you then.\n\nOn Monday Anna wrote:\nWe meet at ten and discuss the plan.\n"
+             "Older quoted text.\n-- \nBob"},
+            {"&gt;"},
+            {},
+            {}},
         MessageCase{"missing_boundary.eml",
                     {"First part survives.", "Second part is cut off but readable"},
                     {},
@@ -84,25 +87,24 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {},
                     {"characters not readable"}},
-        MessageCase{"pgp_signed.eml",
-                    {"This message was digitally signed (PGP); the signature was not verified.", "Signed words."},
-                    {"BEGIN PGP SIGNATURE"},
-                    {},
-                    {},
-                    true},
-        MessageCase{"encrypted.eml",
-                    {"This message is encrypted. Its content cannot be shown; the encrypted content is attached as "
-                     "encrypted.asc."},
-                    {"BEGIN PGP MESSAGE", "Version: 1"},
-                    {"encrypted.asc|application/octet-stream"},
-                    {"encrypted body"},
-                    false,
-                    true},
-        MessageCase{"forwarded.eml",
-                    {"See below."},
-                    {"Inner body."},
-                    {"Lunch _ Friday.eml|message/rfc822"},
-                    {}},
+        MessageCase{
+            "pgp_signed.eml",
+            {"This message was digitally signed (PGP); the signature was not verified.", "Signed words."},
+            {"BEGIN PGP SIGNATURE"},
+            {},
+            {},
+            true},
+        MessageCase{
+            "encrypted.eml",
+            {"This message is encrypted. Its content cannot be shown; the encrypted content is attached as "
+             "encrypted.asc."},
+            {"BEGIN PGP MESSAGE", "Version: 1"},
+            {"encrypted.asc|application/octet-stream"},
+            {"encrypted body"},
+            false,
+            true},
+        MessageCase{
+            "forwarded.eml", {"See below."}, {"Inner body."}, {"Lunch _ Friday.eml|message/rfc822"}, {}},
         MessageCase{"broken_headers.eml", {"After the empty part."}, {}, {}, {}},
         // A calendar beside the text is attached; an inline picture of a mixed message is
         // drawn; the related root named by "start" draws its picture by Content-Location.
@@ -124,7 +126,8 @@ TEST(Message, PicturesOfMixedAndRelatedPartsAreDrawnInOrder) {
 TEST(Message, AttachmentsAreByteIdentical) {
   const mime::Conversion conv = mime::ConvertMessage(Fixture("attachments_rfc2231.eml"));
   ASSERT_EQ(conv.attachments.size(), 4u);
-  EXPECT_EQ(conv.attachments[0].data, std::string("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n"));
+  EXPECT_EQ(conv.attachments[0].data,
+            std::string("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n"));
   EXPECT_EQ(conv.attachments[1].data, "a=b");  // the line end before a boundary is the boundary's
   EXPECT_EQ(conv.attachments[2].data, "x");
   EXPECT_EQ(conv.attachments[3].data.substr(0, 4), "PK\x05\x06");

@@ -24,7 +24,7 @@ TEST(Base64, DecodesInPiecesAndTellsCompleteFromDamagedText) {
       {"QQ", "A", true, false},
       {"QU JD\r\n RA==\n", "ABCD", true, false},
       {"", "", true, false},
-      {"Q", "", false, false},            // one symbol cannot make a byte
+      {"Q", "", false, false},  // one symbol cannot make a byte
       {"QUJDR", "ABC", false, false},
       {"QQ=", "A", false, false},         // padding cut short
       {"QUJ=D", "AB", false, true},       // data after padding
@@ -40,7 +40,8 @@ TEST(Base64, DecodesInPiecesAndTellsCompleteFromDamagedText) {
       Base64Decoder decoder;
       std::string out;
       bool ok = true;
-      for (std::size_t at = 0; at < text.size(); at += piece) ok = decoder.Feed(text.substr(at, piece), &out) && ok;
+      for (std::size_t at = 0; at < text.size(); at += piece)
+        ok = decoder.Feed(text.substr(at, piece), &out) && ok;
       decoder.Finish(&out);
       EXPECT_EQ(out, c.bytes);
       EXPECT_EQ(decoder.Complete(), c.complete);

@@ -76,10 +76,11 @@ TEST_F(NotesTest, MutatedRichTextMarkupNeverCrashes) {
 
 TEST_F(NotesTest, DatabasesWithDamagedBytesNeverCrash) {
   NsfNote n;
-  n.items = {TextItem("Subject", {"a", "b"}), DateItem("DueDate", {"2009-01-02"}),
-             NumberItem("N", {"1"}), RichTextItem("Body", kMarkup)};
+  n.items = {TextItem("Subject", {"a", "b"}), DateItem("DueDate", {"2009-01-02"}), NumberItem("N", {"1"}),
+             RichTextItem("Body", kMarkup)};
   n.attachments = {{"f.bin", std::string(3000, 'x')}};
-  const std::string good = ReadFile(MakeDatabase({n, n, n}, {{"($All)", false, {0, 1, 2}}, {"F", true, {2}}}));
+  const std::string good =
+      ReadFile(MakeDatabase({n, n, n}, {{"($All)", false, {0, 1, 2}}, {"F", true, {2}}}));
   const std::string dir = MakeTempFolder("dmg");
   std::mt19937 rng(7);
   for (int round = 0; round < 60; ++round) {

@@ -20,11 +20,10 @@ NsfNote Mail(const std::string& subject) {
 class DatabaseTest : public NotesTest {
  protected:
   std::string Mailbox() {
-    return MakeDatabase({Mail("one"), Mail("two"), Mail("three")},
-                        {{"($Inbox)", true, {0, 1}},
-                         {"($All)", false, {2, 1, 0}},
-                         {"Projects", true, {}},
-                         {"Projects\\2009", true, {2}}});
+    return MakeDatabase({Mail("one"), Mail("two"), Mail("three")}, {{"($Inbox)", true, {0, 1}},
+                                                                    {"($All)", false, {2, 1, 0}},
+                                                                    {"Projects", true, {}},
+                                                                    {"Projects\\2009", true, {2}}});
   }
 };
 
@@ -98,8 +97,9 @@ TEST_F(DatabaseTest, FolderNamesThatAreNotReadableTextAreRepairedAndFound) {
   const std::string path = MakeDatabase({Mail("one"), Mail("two")},
                                         {{"Bad1", true, {0}}, {"Bad2", true, {1}}, {"Good", true, {0, 1}}});
   // Invalid UTF-8 in a name stored as bytes, and a NUL inside a name.
-  AlterTestDatabase(path, "UPDATE views SET name = X'50726F6AFF' WHERE name = 'Bad1';"
-                          "UPDATE views SET name = X'4100420043' WHERE name = 'Bad2'");
+  AlterTestDatabase(path,
+                    "UPDATE views SET name = X'50726F6AFF' WHERE name = 'Bad1';"
+                    "UPDATE views SET name = X'4100420043' WHERE name = 'Bad2'");
   LNDatabase db = OpenDatabase(path);
   LNViewFolderArray views;
   ASSERT_EQ(db.GetViewFolders(&views), LNNOERROR);
@@ -108,7 +108,12 @@ TEST_F(DatabaseTest, FolderNamesThatAreNotReadableTextAreRepairedAndFound) {
     const char* name;
     LNBOOL repaired;
     LNINT entries;
-  } expected[] = {{"Proj\xEF\xBF\xBD", TRUE, 1}, {"A\xEF\xBF\xBD" "B\xEF\xBF\xBD" "C", TRUE, 1}, {"Good", FALSE, 2}};
+  } expected[] = {{"Proj\xEF\xBF\xBD", TRUE, 1},
+                  {"A\xEF\xBF\xBD"
+                   "B\xEF\xBF\xBD"
+                   "C",
+                   TRUE, 1},
+                  {"Good", FALSE, 2}};
   for (LNINT i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(std::string(views[i].GetName()), expected[i].name);
@@ -124,8 +129,9 @@ TEST_F(DatabaseTest, FolderNamesThatAreNotReadableTextAreRepairedAndFound) {
 TEST_F(DatabaseTest, AnEntryWhoseNoteIdDoesNotFit32BitsIsNeverAnotherNote) {
   const std::string path = MakeDatabase({Mail("one"), Mail("two")}, {{"F", true, {0, 1, 0, 1}}});
   // 2^32 + the first note's ID would wrap around to that note; a text is no note ID at all.
-  AlterTestDatabase(path, "UPDATE view_entries SET note_id = note_id + 4294967296 WHERE position = 2;"
-                          "UPDATE view_entries SET note_id = 'x' WHERE position = 3");
+  AlterTestDatabase(path,
+                    "UPDATE view_entries SET note_id = note_id + 4294967296 WHERE position = 2;"
+                    "UPDATE view_entries SET note_id = 'x' WHERE position = 3");
   LNDatabase db = OpenDatabase(path);
   LNViewFolder folder;
   ASSERT_EQ(db.GetViewFolder("F", &folder), LNNOERROR);
@@ -200,13 +206,13 @@ TEST_F(DatabaseTest, BadFilesFailToOpenWithAClearStatus) {
   sqlite3_close(other);
   // Our application id, but none of our tables.
   sqlite3_open((dir + "/tables.nsf").c_str(), &other);
-  sqlite3_exec(other, "PRAGMA application_id=1330533190; PRAGMA user_version=1; CREATE TABLE t(x);",
-               nullptr, nullptr, nullptr);
+  sqlite3_exec(other, "PRAGMA application_id=1330533190; PRAGMA user_version=1; CREATE TABLE t(x);", nullptr,
+               nullptr, nullptr);
   sqlite3_close(other);
   // A newer layout version.
   sqlite3_open((dir + "/newer.nsf").c_str(), &other);
-  sqlite3_exec(other, "PRAGMA application_id=1330533190; PRAGMA user_version=9; CREATE TABLE t(x);",
-               nullptr, nullptr, nullptr);
+  sqlite3_exec(other, "PRAGMA application_id=1330533190; PRAGMA user_version=9; CREATE TABLE t(x);", nullptr,
+               nullptr, nullptr);
   sqlite3_close(other);
   std::filesystem::create_directory(dir + "/folder.nsf");
   ::mkfifo((dir + "/fifo.nsf").c_str(), 0600);
@@ -215,12 +221,11 @@ TEST_F(DatabaseTest, BadFilesFailToOpenWithAClearStatus) {
     const char* name;
     LNSTATUS status;
   } cases[] = {
-      {"missing.nsf", LNERR_FILE_NOT_FOUND},   {"text.nsf", LNERR_NOT_A_DATABASE},
-      {"real.nsf", LNERR_NOT_A_DATABASE},      {"empty.nsf", LNERR_NOT_A_DATABASE},
-      {"other.nsf", LNERR_NOT_A_DATABASE},     {"folder.nsf", LNERR_NOT_A_DATABASE},
-      {"fifo.nsf", LNERR_NOT_A_DATABASE},
-      {"truncated.nsf", LNERR_DATABASE_CORRUPT}, {"tables.nsf", LNERR_DATABASE_CORRUPT},
-      {"newer.nsf", LNERR_DATABASE_VERSION},
+      {"missing.nsf", LNERR_FILE_NOT_FOUND},  {"text.nsf", LNERR_NOT_A_DATABASE},
+      {"real.nsf", LNERR_NOT_A_DATABASE},     {"empty.nsf", LNERR_NOT_A_DATABASE},
+      {"other.nsf", LNERR_NOT_A_DATABASE},    {"folder.nsf", LNERR_NOT_A_DATABASE},
+      {"fifo.nsf", LNERR_NOT_A_DATABASE},     {"truncated.nsf", LNERR_DATABASE_CORRUPT},
+      {"tables.nsf", LNERR_DATABASE_CORRUPT}, {"newer.nsf", LNERR_DATABASE_VERSION},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

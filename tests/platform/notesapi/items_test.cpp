@@ -24,12 +24,15 @@ class ItemsTest : public NotesTest {
                RichTextItem("Body", "<richtext><par>Hi</par></richtext>"),
                NsfItem{"Odd", 0x0999, {"hello", "w\xFForld"}},  // a type this API does not know
                DateItem("Broken", {"2009-01-01"})};
-    n.attachments = {{"report.pdf", "%PDF-1.4\nfirst"}, {"report.pdf", std::string("\0\x01\x02\xFF", 4)},
-                     {"README", "read me"}, {"a:b?.txt", ""}};
+    n.attachments = {{"report.pdf", "%PDF-1.4\nfirst"},
+                     {"report.pdf", std::string("\0\x01\x02\xFF", 4)},
+                     {"README", "read me"},
+                     {"a:b?.txt", ""}};
     NsfNote draft;
     draft.items = {TextItem("Subject", {"Draft"})};
     const std::string path = MakeDatabase({n, draft}, {});
-    AlterTestDatabase(path, "UPDATE items SET value = CAST('not a date' || X'00' AS BLOB) WHERE name = 'Broken'");
+    AlterTestDatabase(path,
+                      "UPDATE items SET value = CAST('not a date' || X'00' AS BLOB) WHERE name = 'Broken'");
     db_ = OpenDatabase(path);
     ASSERT_EQ(db_.GetDocument(ids_[0], &doc_), LNNOERROR);
     ASSERT_EQ(doc_.Open(0), LNNOERROR);
@@ -122,8 +125,10 @@ TEST_F(ItemsTest, AttachmentsHaveNamesSizesAndDetachTheirExactBytes) {
   const struct {
     const char* name;
     std::string bytes;
-  } expected[] = {{"report.pdf", "%PDF-1.4\nfirst"}, {"report.pdf", std::string("\0\x01\x02\xFF", 4)},
-                  {"README", "read me"}, {"a:b?.txt", ""}};
+  } expected[] = {{"report.pdf", "%PDF-1.4\nfirst"},
+                  {"report.pdf", std::string("\0\x01\x02\xFF", 4)},
+                  {"README", "read me"},
+                  {"a:b?.txt", ""}};
   for (LNINT i = 0; i < 4; ++i) {
     LNAttachment a = attachments[i];
     EXPECT_EQ(Text(a.GetAttachmentName()), expected[i].name);
@@ -173,8 +178,9 @@ TEST_F(ItemsTest, AnAttachmentWhoseSizeDiffersFromItsDataDetachesTheDataAndSaysS
   NsfNote n;
   n.attachments = {{"short.bin", "0123456789"}, {"long.bin", "abc"}, {"whole.bin", "ok"}};
   const std::string path = MakeDatabase({n}, {});
-  AlterTestDatabase(path, "UPDATE attachments SET size = 25 WHERE name = 'short.bin';"
-                          "UPDATE attachments SET size = 1 WHERE name = 'long.bin'");
+  AlterTestDatabase(path,
+                    "UPDATE attachments SET size = 25 WHERE name = 'short.bin';"
+                    "UPDATE attachments SET size = 1 WHERE name = 'long.bin'");
   LNDatabase db = OpenDatabase(path);
   LNDocument doc;
   ASSERT_EQ(db.GetDocument(ids_[0], &doc), LNNOERROR);

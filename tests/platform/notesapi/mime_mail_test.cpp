@@ -20,7 +20,8 @@ std::string Nested(int depth) {
     open += "Content-Type: multipart/mixed; boundary=\"" + b + "\"\r\n\r\n--" + b + "\r\n";
     close = "\r\n--" + b + "--\r\n" + close;
   }
-  return "Subject: deep\r\nMIME-Version: 1.0\r\n" + open + "Content-Type: text/plain\r\n\r\ninnermost" + close;
+  return "Subject: deep\r\nMIME-Version: 1.0\r\n" + open + "Content-Type: text/plain\r\n\r\ninnermost" +
+         close;
 }
 
 struct SplitCase {
@@ -33,7 +34,8 @@ const std::string kAlternative =
     "From: Ann Lee <ann@example.com>\r\nTo: bo@example.com, Carl Yu <carl@example.com>\r\n"
     "Subject: Lunch\r\nDate: Thu, 12 Mar 2009 14:05:09 +0100\r\nReceived: from mx1 by mx2\r\n"
     "MIME-Version: 1.0\r\nContent-Type: multipart/alternative; boundary=\"alt\"\r\n\r\n"
-    "This is a multi-part message.\r\n--alt\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nSee you at noon.\r\n"
+    "This is a multi-part message.\r\n--alt\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nSee you at "
+    "noon.\r\n"
     "--alt\r\nContent-Type: text/html\r\n\r\n<p>See you at <b>noon</b>.</p>\r\n--alt--\r\nepilogue\r\n";
 
 std::vector<SplitCase> SplitCases() {
@@ -41,12 +43,16 @@ std::vector<SplitCase> SplitCases() {
       {"one text part", "Subject: a\r\nContent-Type: text/plain\r\n\r\nhello\r\n", 1},
       {"alternative with prolog and epilog", kAlternative, 4},
       {"line feeds only", "Subject: a\nContent-Type: multipart/mixed; boundary=b\n\n--b\n\nx\n--b--\n", 3},
-      {"no closing boundary", "Subject: a\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n\r\nx\r\n--b\r\n\r\ny", 3},
-      {"boundary text inside a body line", "Subject: a\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n\r\nx --b y\r\n--b--\r\n", 3},
+      {"no closing boundary",
+       "Subject: a\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n\r\nx\r\n--b\r\n\r\ny", 3},
+      {"boundary text inside a body line",
+       "Subject: a\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n\r\nx --b y\r\n--b--\r\n", 3},
       {"headers only", "Subject: a\r\nX-Mailer: m\r\n\r\n", 1},
       {"nested 50 deep", Nested(50), 101},
-      {"a part too large for one record", "Subject: a\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n\r\n" +
-                                              std::string(200000, 'x') + "\r\n--b--\r\n", 3},
+      {"a part too large for one record",
+       "Subject: a\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n\r\n" +
+           std::string(200000, 'x') + "\r\n--b--\r\n",
+       3},
   };
 }
 
@@ -100,7 +106,8 @@ TEST_F(MimeMailTest, HeadersAreItemisedUnderNotesNames) {
                                              "$NoteHasNativeMIME"}));
   const auto first = lnapi::DecodeMimePart(note.items[5].values[0]);
   ASSERT_TRUE(first);
-  EXPECT_EQ(first->headers, "MIME-Version: 1.0\r\nContent-Type: multipart/alternative; boundary=\"alt\"\r\n\r\n");
+  EXPECT_EQ(first->headers,
+            "MIME-Version: 1.0\r\nContent-Type: multipart/alternative; boundary=\"alt\"\r\n\r\n");
   EXPECT_EQ(first->type, lnapi::MimePartType::Prolog);
   const auto second = lnapi::DecodeMimePart(note.items[6].values[0]);
   ASSERT_TRUE(second);
@@ -146,9 +153,10 @@ TEST_F(MimeMailTest, HeaderItemsReadAsTextAndDates) {
 }
 
 TEST_F(MimeMailTest, BodyReadsAsRichTextAndLargePartObjectsAreNoAttachments) {
-  NsfNote note = MimeNoteItems("Subject: big\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
-                               "Content-Type: text/plain\r\n\r\nfirst words " + std::string(100000, 'y') +
-                               "\r\n--b--\r\n");
+  NsfNote note = MimeNoteItems(
+      "Subject: big\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
+      "Content-Type: text/plain\r\n\r\nfirst words " +
+      std::string(100000, 'y') + "\r\n--b--\r\n");
   ASSERT_EQ(note.attachments.size(), 1u);
   LNDocument doc = Open(note);
   EXPECT_EQ(doc.GetItemType("Body"), LNITEMTYPE_RICHTEXT);

@@ -17,7 +17,8 @@ namespace {
 
 // A 2 x 1 GIF (red, blue) and a 2 x 1 BMP (red, green), written by hand.
 constexpr const char* kGif = "R0lGODlhAgABAIAAAP8AAAAA/ywAAAAAAgABAAACAkQKADs=";
-constexpr const char* kBmp = "Qk0+AAAAAAAAADYAAAAoAAAAAgAAAAEAAAABABgAAAAAAAgAAAATCwAAEwsAAAAAAAAAAAAAAAD/AP8AAAA=";
+constexpr const char* kBmp =
+    "Qk0+AAAAAAAAADYAAAAoAAAAAgAAAAEAAAABABgAAAAAAAgAAAATCwAAEwsAAAAAAAAAAAAAAAD/AP8AAAA=";
 constexpr const char* kPng =
     "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
 
@@ -51,14 +52,18 @@ TEST_F(RichTextTest, NotesLinksPrintTheirDescriptionAndNotesUrlAsLinks) {
     const char* url;
   };
   const Case cases[] = {
-      {"<doclink server='CN=Mail01/O=Acme' database='85257B6A:005E3F2B' view='0A1B2C3D4E5F60718293A4B5C6D7E8F9'"
+      {"<doclink server='CN=Mail01/O=Acme' database='85257B6A:005E3F2B' "
+       "view='0A1B2C3D4E5F60718293A4B5C6D7E8F9'"
        " document='F9E8D7C6B5A4938271605F4E3D2C1B0A' description='Budget 2014'/>",
-       "Budget 2014 (notes://Mail01/85257B6A005E3F2B/0A1B2C3D4E5F60718293A4B5C6D7E8F9/F9E8D7C6B5A4938271605F4E3D2C1B0A)",
+       "Budget 2014 "
+       "(notes://Mail01/85257B6A005E3F2B/0A1B2C3D4E5F60718293A4B5C6D7E8F9/F9E8D7C6B5A4938271605F4E3D2C1B0A)",
        "notes://Mail01/85257B6A005E3F2B/0A1B2C3D4E5F60718293A4B5C6D7E8F9/F9E8D7C6B5A4938271605F4E3D2C1B0A"},
       {"<doclink database='85257B6A005E3F2B' view='0A1B' document='F9E8'/>",
-       "Link to a Notes document (notes:///85257B6A005E3F2B/0A1B/F9E8)", "notes:///85257B6A005E3F2B/0A1B/F9E8"},
+       "Link to a Notes document (notes:///85257B6A005E3F2B/0A1B/F9E8)",
+       "notes:///85257B6A005E3F2B/0A1B/F9E8"},
       {"<viewlink server='CN=Hub Two/O=Acme' database='85257B6A005E3F2B' view='0A1B'/>",
-       "Link to a Notes view (notes://Hub%20Two/85257B6A005E3F2B/0A1B)", "notes://Hub%20Two/85257B6A005E3F2B/0A1B"},
+       "Link to a Notes view (notes://Hub%20Two/85257B6A005E3F2B/0A1B)",
+       "notes://Hub%20Two/85257B6A005E3F2B/0A1B"},
       {"<databaselink database='85257B6A005E3F2B' description='Team room'/>",
        "Team room (notes:///85257B6A005E3F2B)", "notes:///85257B6A005E3F2B"},
       // A link hotspot shows its own text; a server name cannot break out of the URL.
@@ -111,8 +116,8 @@ TEST_F(RichTextTest, ListsCountTheirItemsAndIndentThem) {
     const auto doc = ReadRtf(rtf);
     ASSERT_TRUE(doc);
     const std::u16string text = doc->GetText();
-    for (const char16_t* item : {u"1.\tone\r", u"a.\ttwo a\r", u"3.\tthree\r", u"between\r", u"IV.\tfourth\r",
-                                 u"\u2610\ttodo\r"})
+    for (const char16_t* item :
+         {u"1.\tone\r", u"a.\ttwo a\r", u"3.\tthree\r", u"between\r", u"IV.\tfourth\r", u"\u2610\ttodo\r"})
       EXPECT_NE(text.find(item), std::u16string::npos) << Utf16ToUtf8(item);
     const ParaFormat& nested = doc->Blocks()[2].paragraph.format;
     EXPECT_EQ(nested.left_indent, 1440);
@@ -125,17 +130,21 @@ TEST_F(RichTextTest, CodeAndHiddenParagraphsAreNeverText) {
   const std::string dxl = Rich(
       "<pardef id='1'><code event='hidewhen'><formula>@IsNewDoc</formula></code></pardef>"
       "<pardef id='2' hide='print'/><pardef id='3' hide='notes web'/><pardef id='4' hide='web'/>"
-      "<par def='1'>Total: <computedtext><code event='value'><formula>@Sum(Price)</formula></code></computedtext>"
-      " <button width='1in'><code event='click'><formula>@Command([FileSave])</formula></code>Save it</button>"
+      "<par def='1'>Total: <computedtext><code "
+      "event='value'><formula>@Sum(Price)</formula></code></computedtext>"
+      " <button width='1in'><code event='click'><formula>@Command([FileSave])</formula></code>Save "
+      "it</button>"
       " <actionhotspot hotspotstyle='none'><code event='click'><lotusscript>Sub Click\nMsgbox 1\nEnd Sub"
       "</lotusscript></code>Click here</actionhotspot>"
       " <popup show='onclick'><popuptext>secret tip</popuptext>hover me</popup>"
       " <javascript>alert(1)</javascript></par>"
       "<par def='2'>not printed</par><par def='3'>not for Notes</par><par def='4'>web only hidden</par>"
       "<section><sectiontitle><font style='italic'/>Details</sectiontitle><par>inside</par></section>"
-      "<par>data <picture width='4px' height='4px'><cgm>Q0dNREFUQQ==</cgm></picture><gif>R0lGODlh</gif> end</par>");
+      "<par>data <picture width='4px' height='4px'><cgm>Q0dNREFUQQ==</cgm></picture><gif>R0lGODlh</gif> "
+      "end</par>");
   LNRichText rt = Body(dxl);
-  EXPECT_EQ(Plain(rt), "Total:  Save it Click here hover me \r\nweb only hidden\r\nDetails\r\ninside\r\ndata  end");
+  EXPECT_EQ(Plain(rt),
+            "Total:  Save it Click here hover me \r\nweb only hidden\r\nDetails\r\ninside\r\ndata  end");
   const std::string rtf = Export(rt, true);
   for (const char* code : {"@Sum", "@Command", "Msgbox", "secret", "alert", "not printed", "not for Notes",
                            "IsNewDoc", "R0lGODlh", "Q0dN"})
@@ -151,9 +160,11 @@ TEST_F(RichTextTest, RulesAndMeasuredTablesPrintAsTheMarkupSays) {
   const std::string dxl = Rich(
       "<par>above<horizrule width='50%' height='3px' color='red'/>below</par>"
       "<table widthtype='fixedleft'><tablecolumn width='1.5in'/><tablecolumn width='2.5cm'/>"
-      "<tablerow><tablecell borderwidth='0px 2px 1px 0px'><par>A</par></tablecell><tablecell><par>B</par></tablecell>"
+      "<tablerow><tablecell borderwidth='0px 2px 1px "
+      "0px'><par>A</par></tablecell><tablecell><par>B</par></tablecell>"
       "</tablerow></table>"
-      "<table widthtype='fitmargins' cellbordertype='none'><tablecolumn width='1in'/><tablecolumn width='3in'/>"
+      "<table widthtype='fitmargins' cellbordertype='none'><tablecolumn width='1in'/><tablecolumn "
+      "width='3in'/>"
       "<tablerow><tablecell><par>C</par></tablecell><tablecell><par>D</par></tablecell></tablerow></table>"
       "<table><tablecolumn width='25%'/><tablecolumn width='75%'/>"
       "<tablerow><tablecell><par>E</par></tablecell><tablecell><par>F</par></tablecell></tablerow></table>");
@@ -179,9 +190,9 @@ TEST_F(RichTextTest, RulesAndMeasuredTablesPrintAsTheMarkupSays) {
     int a_borders[4];  // top, right, bottom, left of the first cell
   };
   const Expected expected[] = {
-      {{2160, 3577}, {0, 30, 15, 0}},      // fixed widths as given; the cell's own borders
-      {{2340, 9360}, {0, 0, 0, 0}},        // fitted to the margins in proportion; no borders
-      {{2340, 9360}, {10, 10, 10, 10}},    // percentages of the text width; default borders
+      {{2160, 3577}, {0, 30, 15, 0}},    // fixed widths as given; the cell's own borders
+      {{2340, 9360}, {0, 0, 0, 0}},      // fitted to the margins in proportion; no borders
+      {{2340, 9360}, {10, 10, 10, 10}},  // percentages of the text width; default borders
   };
   for (std::size_t t = 0; t < 3; ++t) {
     SCOPED_TRACE(t);
@@ -245,16 +256,23 @@ TEST(NotesBitmapTest, DecodesRunsAndRawPixelsThroughTheColourTable) {
 
 TEST_F(RichTextTest, PicturesOfEveryFormatAreDrawnAndTheOthersNamed) {
   const std::string bitmap = lnapi::EncodeBase64(NotesBitmapRecords(std::string("\x02\x00\x01\xC2\x01", 5)));
-  const std::string dxl = Rich(std::string("<par>") +
-                               "<picture><gif>" + kGif + "</gif></picture>"
-                               "<picture width='20px' height='10px'><bmp>" + kBmp + "</bmp></picture>"
-                               "<picture><notesbitmap>" + bitmap + "</notesbitmap></picture>"
-                               "<picture><png>" + kPng + "</png></picture>"
-                               "<picture width='30px' height='12px'><gif>R0lGODlhAAAA</gif></picture>"
-                               "<picture><cgm>Q0dN</cgm></picture>"
-                               "<attachmentref name='a.txt'><picture><notesbitmap>AAAA</notesbitmap></picture>"
-                               "</attachmentref>"
-                               "</par>");
+  const std::string dxl =
+      Rich(std::string("<par>") + "<picture><gif>" + kGif +
+           "</gif></picture>"
+           "<picture width='20px' height='10px'><bmp>" +
+           kBmp +
+           "</bmp></picture>"
+           "<picture><notesbitmap>" +
+           bitmap +
+           "</notesbitmap></picture>"
+           "<picture><png>" +
+           kPng +
+           "</png></picture>"
+           "<picture width='30px' height='12px'><gif>R0lGODlhAAAA</gif></picture>"
+           "<picture><cgm>Q0dN</cgm></picture>"
+           "<attachmentref name='a.txt'><picture><notesbitmap>AAAA</notesbitmap></picture>"
+           "</attachmentref>"
+           "</par>");
   LNRichText rt = Body(dxl);
   EXPECT_EQ(lnapi::PicturesNotShown(rt), 2);
   EXPECT_EQ(lnapi::ObjectsNotShown(rt), 0);
@@ -281,12 +299,13 @@ TEST_F(RichTextTest, PicturesOfEveryFormatAreDrawnAndTheOthersNamed) {
 }
 
 TEST_F(RichTextTest, EmbeddedObjectsShowTheirPreviewOrTheirClass) {
-  const std::string dxl = Rich(std::string("<par>") +
-                               "<objectref class='Excel.Sheet.8' name='EXT1'><picture width='40px' height='20px'><gif>" +
-                               kGif + "</gif></picture></objectref>"
-                               "<objectref class='Word.Document.8' name='EXT2'/>"
-                               "<objectref class='Paint.Picture' name='EXT3'><picture><gif>broken</gif></picture>"
-                               "</objectref></par>");
+  const std::string dxl =
+      Rich(std::string("<par>") +
+           "<objectref class='Excel.Sheet.8' name='EXT1'><picture width='40px' height='20px'><gif>" + kGif +
+           "</gif></picture></objectref>"
+           "<objectref class='Word.Document.8' name='EXT2'/>"
+           "<objectref class='Paint.Picture' name='EXT3'><picture><gif>broken</gif></picture>"
+           "</objectref></par>");
   LNRichText rt = Body(dxl);
   EXPECT_EQ(lnapi::ObjectsNotShown(rt), 2);
   EXPECT_EQ(lnapi::PicturesNotShown(rt), 0);

@@ -28,8 +28,10 @@ class RichTextTest : public NotesTest {
     const std::string file = MakeTempFolder("rtf") + "/ch1111.rtf";
     const LNSTATUS st = filter ? rt.Export(file.c_str(), "nxrtf2.dll", start, end, "RTF")
                                : rt.Export(file.c_str(), start, end, "RTF");
-    if (status) *status = st;
-    else EXPECT_EQ(st, LNNOERROR);
+    if (status)
+      *status = st;
+    else
+      EXPECT_EQ(st, LNNOERROR);
     return FileExists(file) ? ReadFile(file) : "";
   }
   LNDatabase db_;

@@ -21,7 +21,9 @@ const std::string kRich =
     "<par>Line<break/>two<tab/>end <urllink href='https://acme.example/a'>the link</urllink></par>"
     "<table><tablerow><tablecell><par>A1</par></tablecell><tablecell><par>B1</par></tablecell></tablerow>"
     "<tablerow><tablecell><par>A2</par></tablecell><tablecell><par>B2</par></tablecell></tablerow></table>"
-    "<par>Pic <picture width='10px' height='5px'><png>" + std::string(kPng) + "</png></picture>"
+    "<par>Pic <picture width='10px' height='5px'><png>" +
+    std::string(kPng) +
+    "</png></picture>"
     "<attachmentref name='a.pdf' displayname='a.pdf'/></par>"
     "</richtext>";
 
@@ -29,8 +31,9 @@ TEST_F(RichTextTest, PlainTextHasCrLfParagraphBreaks) {
   LNRichText rt = Body(kRich);
   LNString text;
   ASSERT_EQ(rt.GetText(&text), LNNOERROR);
-  EXPECT_STREQ(text, "Plain bold {x}\\ caf\xC3\xA9 \xE6\x97\xA5\r\nLine\r\ntwo\tend the link\r\n"
-                     "A1\r\nB1\r\nA2\r\nB2\r\nPic ");
+  EXPECT_STREQ(text,
+               "Plain bold {x}\\ caf\xC3\xA9 \xE6\x97\xA5\r\nLine\r\ntwo\tend the link\r\n"
+               "A1\r\nB1\r\nA2\r\nB2\r\nPic ");
   EXPECT_EQ(rt.GetValueSize(), static_cast<LNINT>(kRich.size()));
 }
 
@@ -90,7 +93,8 @@ TEST_F(RichTextTest, BothExportsAreWellFormedSevenBitRtf) {
     // Readers may drop the line ends: every control word is delimited without them.
     std::string joined = *rtf;
     joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
-    EXPECT_FALSE(std::regex_search(*rtf, std::regex("\\\\[a-z]+-?[0-9]*\n"))) << "control word before a line end";
+    EXPECT_FALSE(std::regex_search(*rtf, std::regex("\\\\[a-z]+-?[0-9]*\n")))
+        << "control word before a line end";
     EXPECT_EQ(RtfProblem(joined), "");
   }
   // The API's own export: paragraphs and character formatting only.
@@ -98,10 +102,9 @@ TEST_F(RichTextTest, BothExportsAreWellFormedSevenBitRtf) {
     EXPECT_EQ(low.find(absent), std::string::npos) << absent;
   EXPECT_NE(low.find("A1}\\tab {\\plain\\fs20 B1}"), std::string::npos);
   // The filter export adds fonts, colours, alignment, tables, links and pictures.
-  for (const char* present :
-       {"Times New Roman;", "\\red51\\green102\\blue153;", "\\cf1", "\\qc", "\\trowd", "\\cellx4680",
-        "A1}\\cell", "\\row", "HYPERLINK \"https://acme.example/a\"", "\\pict\\pngblip\\picw10\\pich5",
-        "89504e47", "[a.pdf]"})
+  for (const char* present : {"Times New Roman;", "\\red51\\green102\\blue153;", "\\cf1", "\\qc", "\\trowd",
+                              "\\cellx4680", "A1}\\cell", "\\row", "HYPERLINK \"https://acme.example/a\"",
+                              "\\pict\\pngblip\\picw10\\pich5", "89504e47", "[a.pdf]"})
     EXPECT_NE(best.find(present), std::string::npos) << present;
 }
 
@@ -180,19 +183,24 @@ TEST_F(RichTextTest, MarkupThatIsNotWellFormedIsReadLenientlyAndSaysSo) {
     std::string text;
   };
   const Case cases[] = {
-      {"unclosed", "<richtext><par>first</par><par>unclosed <run><font style='bold'/>run", "first\r\nunclosed run"},
-      {"plain text stored as rich text", "Just a plain note.\nSecond line", "Just a plain note.\r\nSecond line"},
+      {"unclosed", "<richtext><par>first</par><par>unclosed <run><font style='bold'/>run",
+       "first\r\nunclosed run"},
+      {"plain text stored as rich text", "Just a plain note.\nSecond line",
+       "Just a plain note.\r\nSecond line"},
       // The declaration goes; its entity is never defined, so nothing is expanded.
-      {"document type", "<!DOCTYPE r [<!ENTITY a 'aaaa'>]><richtext><par>x &a; y</par></richtext>", "x &a; y"},
+      {"document type", "<!DOCTYPE r [<!ENTITY a 'aaaa'>]><richtext><par>x &a; y</par></richtext>",
+       "x &a; y"},
       {"NUL byte", std::string("<richtext><par>before") + '\0' + "after</par><par>next</par></richtext>",
        "beforeafter\r\nnext"},
       {"bare < and &", "<richtext><par>a < b & c</par><par>d</par></richtext>", "a < b & c\r\nd"},
       {"invalid UTF-8", "<richtext><par>caf\xE9 ok</par></richtext>", "caf\xEF\xBF\xBD ok"},
-      {"damage inside a table", "<richtext><table><tablerow><tablecell><par>A1</par></tablecell><tablecell>"
+      {"damage inside a table",
+       "<richtext><table><tablerow><tablecell><par>A1</par></tablecell><tablecell>"
        "<par>B1 &bogus; tail</par></tablecell></tablerow></table><par>after</par></richtext>",
        "A1\r\nB1 &bogus; tail\r\nafter"},
       // Well-formed, but marked damaged by the DXL import: read whole, still damaged.
-      {"marked by an import", "<richtext damaged='a paragraph inside a paragraph'><par>kept</par></richtext>", "kept"},
+      {"marked by an import", "<richtext damaged='a paragraph inside a paragraph'><par>kept</par></richtext>",
+       "kept"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -59,8 +59,8 @@ TEST_F(ServersTest, ListsTheDatabasesOfAServerAndOpensTheReadableOnes) {
       db.Close();
     }
   }
-  EXPECT_EQ(paths, (std::vector<std::string>{"fake.nsf", "mail/alee.nsf", "mail/jdoe.nsf",
-                                             "mail/locked.nsf", "names.nsf"}));
+  EXPECT_EQ(paths, (std::vector<std::string>{"fake.nsf", "mail/alee.nsf", "mail/jdoe.nsf", "mail/locked.nsf",
+                                             "names.nsf"}));
   EXPECT_EQ(opened, (std::vector<std::string>{"alee.nsf", "jdoe.nsf", "names.nsf"}));
   // Without descending into subfolders only the top level is listed.
   ASSERT_EQ(session_.GetDatabases(&dbs, "Mail01/Acme", "", LNDBLIST_DATABASES), LNNOERROR);

@@ -7,11 +7,15 @@
 namespace {
 
 TEST(LNStringTest, HoldsUtf8WithByteLengthAndPlatformText) {
-  LNString s("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xE6\x97\xA5");  // "Grüße € 日"
+  LNString s(
+      "Gr\xC3\xBC\xC3\x9F"
+      "e \xE2\x82\xAC \xE6\x97\xA5");  // "Grüße € 日"
   EXPECT_EQ(s.GetBufLength(), 15);
   EXPECT_FALSE(s.IsNull());
   // Windows-1252: ü, ß and € have bytes there, 日 does not.
-  EXPECT_STREQ(s.GetPlatformTextPtr(), "Gr\xFC\xDF" "e \x80 ?");
+  EXPECT_STREQ(s.GetPlatformTextPtr(),
+               "Gr\xFC\xDF"
+               "e \x80 ?");
   LNString empty;
   EXPECT_TRUE(empty.IsNull());
   EXPECT_EQ(empty.GetBufLength(), 0);
@@ -28,7 +32,9 @@ TEST(LNStringTranslateTest, RoundTripsThroughUtf16) {
   LNString native;
   ASSERT_EQ(LNStringTranslate(wide.data(), static_cast<LNINT>(wide.size() * 2), LNCHARSET_UNICODE, &native),
             LNNOERROR);
-  EXPECT_STREQ(native.GetBuf(), "Gr\xC3\xBC\xC3\x9F" "e \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80");
+  EXPECT_STREQ(native.GetBuf(),
+               "Gr\xC3\xBC\xC3\x9F"
+               "e \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80");
   char16_t out[64];
   std::memset(out, 0xFF, sizeof out);
   ASSERT_EQ(LNStringTranslate(native, LNCHARSET_UNICODE, sizeof out, reinterpret_cast<char*>(out)),

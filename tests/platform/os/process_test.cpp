@@ -21,7 +21,7 @@ TEST(Process, ExitCodesAndSignals) {
     int expected;
   };
   const Case cases[] = {
-      {{"exit", "0"}, 0},      {{"exit", "3"}, 3},          {{"exit", "255"}, 255},
+      {{"exit", "0"}, 0},        {{"exit", "3"}, 3},          {{"exit", "255"}, 255},
       {{"raise", "9"}, 128 + 9}, {{"raise", "15"}, 128 + 15}, {{"raise", "6"}, 128 + 6},
   };
   for (const auto& c : cases) {

@@ -45,7 +45,8 @@ TEST(RunFolder, ScopeMakesPrivateFolderThatChildrenShareAndRemovesIt) {
     PrivateRunFolder run;
     path = run.Path();
     EXPECT_EQ(fs::path(path).parent_path().string(), r);
-    EXPECT_EQ(fs::path(path).filename().string().rfind("run-" + std::to_string(::getpid()) + "-", 0), 0u) << path;
+    EXPECT_EQ(fs::path(path).filename().string().rfind("run-" + std::to_string(::getpid()) + "-", 0), 0u)
+        << path;
     EXPECT_EQ(ModeOf(path), 0700u);
     EXPECT_EQ(EnvValue(), path);
     EXPECT_EQ(RunFolder(), path);

@@ -18,11 +18,11 @@ TEST(Utf, InvalidInputBecomesReplacementWithoutLosingTheRest) {
     std::string in;
     std::u16string want;
   } cases[] = {
-      {"a\xFFz", u"a\uFFFDz"},                 // stray byte
-      {"a\xC3", u"a\uFFFD"},                   // truncated sequence at the end
-      {"\xC0\x80x", u"\uFFFDx"},               // overlong NUL
-      {"\xED\xA0\x80y", u"\uFFFDy"},           // encoded surrogate
-      {"\xE6\x97z", u"\uFFFDz"},               // sequence cut by an ASCII byte
+      {"a\xFFz", u"a\uFFFDz"},        // stray byte
+      {"a\xC3", u"a\uFFFD"},          // truncated sequence at the end
+      {"\xC0\x80x", u"\uFFFDx"},      // overlong NUL
+      {"\xED\xA0\x80y", u"\uFFFDy"},  // encoded surrogate
+      {"\xE6\x97z", u"\uFFFDz"},      // sequence cut by an ASCII byte
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToUtf16(c.in), c.want) << c.in;
   EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
@@ -39,7 +39,9 @@ TEST(Ansi, Cp1252HighTableBothWays) {
   EXPECT_EQ(wide[0x1F], u'\u0178');  // 0x9F Y diaeresis
   EXPECT_EQ(WideToAnsi(wide), all);
   EXPECT_EQ(AnsiToWide("caf\xE9"), u"caf\u00e9");
-  EXPECT_EQ(WideToAnsi(u"\u03a9\U0001F600!"), "?" "?!");  // one '?' per character, surrogates included
+  EXPECT_EQ(WideToAnsi(u"\u03a9\U0001F600!"),
+            "?"
+            "?!");  // one '?' per character, surrogates included
 }
 
 TEST(SingleByte, EncodingRules) {

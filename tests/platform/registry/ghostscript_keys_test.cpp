@@ -33,7 +33,8 @@ TEST_F(RegistryTest, InstalledGhostscriptIsAnswered) {
   const std::string gs_version = test::RunCapture("gs --version 2>/dev/null | tr -d '\\n'");
   ASSERT_FALSE(gs_version.empty()) << "Ghostscript is not installed on this machine";
   EXPECT_EQ(RegistryKey().Open(Hive::LocalMachine, u"SOFTWARE\\AFPL Ghostscript"), kErrorFileNotFound);
-  EXPECT_EQ(SubKeys(Hive::LocalMachine, u"software\\gpl ghostscript"), std::vector<std::u16string>{W(gs_version)});
+  EXPECT_EQ(SubKeys(Hive::LocalMachine, u"software\\gpl ghostscript"),
+            std::vector<std::u16string>{W(gs_version)});
 
   RegistryKey version;
   ASSERT_EQ(version.Open(Hive::LocalMachine, kGpl + u"\\" + W(gs_version)), kErrorSuccess);
@@ -53,7 +54,8 @@ TEST_F(RegistryTest, InstalledGhostscriptIsAnswered) {
   EXPECT_EQ(RegistryKey().Open(Hive::LocalMachine, kGpl, RegAccess::Write), kErrorAccessDenied);
   EXPECT_EQ(RegistryKey().Create(Hive::LocalMachine, kGpl + u"\\" + W(gs_version)), kErrorAccessDenied);
   ASSERT_EQ(RegistryKey().Create(Hive::LocalMachine, u"SOFTWARE\\Other"), kErrorSuccess);
-  EXPECT_EQ(SubKeys(Hive::LocalMachine, u"SOFTWARE"), (std::vector<std::u16string>{u"Other", u"GPL Ghostscript"}));
+  EXPECT_EQ(SubKeys(Hive::LocalMachine, u"SOFTWARE"),
+            (std::vector<std::u16string>{u"Other", u"GPL Ghostscript"}));
   EXPECT_EQ(test::ReadFile(HklmFile()).find("Ghostscript"), std::string::npos);
   // Only the machine hive answers it.
   EXPECT_EQ(RegistryKey().Open(Hive::CurrentUser, kGpl), kErrorFileNotFound);
@@ -77,7 +79,8 @@ TEST_F(RegistryTest, StoredGhostscriptKeysWin) {
   ::setenv("OSTREL_HIDE_GHOSTSCRIPT", "1", 1);  // hides only the installed one
   for (int hidden = 0; hidden < 2; ++hidden) {
     EXPECT_EQ(SubKeys(Hive::LocalMachine, kGpl), std::vector<std::u16string>{u"9.05"});
-    EXPECT_EQ(SubKeys(Hive::LocalMachine, u"SOFTWARE\\AFPL Ghostscript"), std::vector<std::u16string>{u"8.54"});
+    EXPECT_EQ(SubKeys(Hive::LocalMachine, u"SOFTWARE\\AFPL Ghostscript"),
+              std::vector<std::u16string>{u"8.54"});
     std::u16string dll;
     RegistryKey key;
     ASSERT_EQ(key.Open(Hive::LocalMachine, kGpl + u"\\9.05"), kErrorSuccess);

@@ -27,7 +27,8 @@ TEST(HiveText, AnyTextRoundTrips) {
   RegNode* key = &root.AddChild(u"SOFTWARE");
   int n = 0;
   for (const auto& text : kAwkward) {
-    key->values.push_back({text + u"#" + std::u16string(1, static_cast<char16_t>(u'a' + n++)), false, text, 0});
+    key->values.push_back(
+        {text + u"#" + std::u16string(1, static_cast<char16_t>(u'a' + n++)), false, text, 0});
     if (!text.empty() && text.find(u'\\') == std::u16string::npos) key->AddChild(text);
   }
   key->values.push_back({u"Delay", true, {}, 0xFFFFFFFFu});
@@ -49,7 +50,8 @@ TEST(HiveText, AnyTextRoundTrips) {
     EXPECT_EQ(k->values[i].is_number, key->values[i].is_number) << i;
   }
   ASSERT_EQ(k->children.size(), key->children.size());
-  for (std::size_t i = 0; i < key->children.size(); ++i) EXPECT_TRUE(k->children[i]->name == key->children[i]->name) << i;
+  for (std::size_t i = 0; i < key->children.size(); ++i)
+    EXPECT_TRUE(k->children[i]->name == key->children[i]->name) << i;
   // One line per key and per value: no raw line end inside a string.
   const auto lines = std::count(text.begin(), text.end(), '\n');
   EXPECT_EQ(lines, 1 + 2 + static_cast<long>(key->children.size() + key->values.size() + root.values.size()));
@@ -95,7 +97,9 @@ TEST(HiveText, MalformedTextIsRefusedWithItsLine) {
 TEST(HiveText, CommentsBlankLinesAndCrLfAreAccepted) {
   RegNode root;
   std::string error;
-  ASSERT_TRUE(ParseHive("Ostrel registry hive 1\r\n; note\r\n\r\n[\"A\\\\B\"]\r\n\"n\"=dword:0000012c\r\n", root, error)) << error;
+  ASSERT_TRUE(ParseHive("Ostrel registry hive 1\r\n; note\r\n\r\n[\"A\\\\B\"]\r\n\"n\"=dword:0000012c\r\n",
+                        root, error))
+      << error;
   const RegNode* b = root.Find({u"a", u"b"});
   ASSERT_TRUE(b);
   ASSERT_TRUE(b->Value(u"N"));

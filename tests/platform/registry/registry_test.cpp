@@ -16,7 +16,8 @@ using test::WriteFile;
 std::u16string Query(Hive hive, std::u16string_view path, std::u16string_view name) {
   RegistryKey key;
   std::u16string value = u"<missing key>";
-  if (key.Open(hive, path) == kErrorSuccess && key.QueryString(name, value) != kErrorSuccess) value = u"<missing value>";
+  if (key.Open(hive, path) == kErrorSuccess && key.QueryString(name, value) != kErrorSuccess)
+    value = u"<missing value>";
   return value;
 }
 
@@ -64,16 +65,20 @@ TEST_F(RegistryTest, NonAsciiNamesCompareWithoutCase) {
   RegistryKey key;
   ASSERT_EQ(key.Create(Hive::CurrentUser, u"Größe\\ÉTÉ"), kErrorSuccess);
   ASSERT_EQ(key.SetString(u"Ärger", u"x"), kErrorSuccess);
-  EXPECT_EQ(Query(Hive::CurrentUser, u"GRÖSSE\\été", u"ärger"), u"<missing key>");  // ß has no simple upper case
+  EXPECT_EQ(Query(Hive::CurrentUser, u"GRÖSSE\\été", u"ärger"),
+            u"<missing key>");  // ß has no simple upper case
   EXPECT_EQ(Query(Hive::CurrentUser, u"GRößE\\été", u"äRGER"), u"x");
 }
 
 TEST_F(RegistryTest, EnumerationFollowsCreationOrderAndBufferRule) {
   RegistryKey parent;
   ASSERT_EQ(parent.Create(Hive::LocalMachine, u"SOFTWARE\\Versions"), kErrorSuccess);
-  const std::u16string names[] = {u"9.54", u"Beta", u"10.00.0", u"1234567890123456789", u"12345678901234567890"};
-  for (const auto& n : names) ASSERT_EQ(RegistryKey().Create(Hive::LocalMachine, u"SOFTWARE\\Versions\\" + n), kErrorSuccess);
-  ASSERT_EQ(RegistryKey().Create(Hive::LocalMachine, u"software\\versions\\BETA"), kErrorSuccess);  // exists already
+  const std::u16string names[] = {u"9.54", u"Beta", u"10.00.0", u"1234567890123456789",
+                                  u"12345678901234567890"};
+  for (const auto& n : names)
+    ASSERT_EQ(RegistryKey().Create(Hive::LocalMachine, u"SOFTWARE\\Versions\\" + n), kErrorSuccess);
+  ASSERT_EQ(RegistryKey().Create(Hive::LocalMachine, u"software\\versions\\BETA"),
+            kErrorSuccess);  // exists already
 
   std::u16string name;
   for (std::uint32_t i = 0; i < 4; ++i) {
@@ -133,7 +138,8 @@ TEST_F(RegistryTest, HandleAndPathRules) {
   std::u16string s;
   EXPECT_EQ(key.SetString(u"x", u"y"), kErrorInvalidHandle);
   EXPECT_EQ(key.QueryString(u"x", s), kErrorInvalidHandle);
-  for (const char16_t* bad : {u"\\A", u"A\\", u"A\\\\B"}) EXPECT_EQ(key.Create(Hive::CurrentUser, bad), kErrorInvalidParameter) << N(bad);
+  for (const char16_t* bad : {u"\\A", u"A\\", u"A\\\\B"})
+    EXPECT_EQ(key.Create(Hive::CurrentUser, bad), kErrorInvalidParameter) << N(bad);
   EXPECT_EQ(key.Create(Hive::CurrentUser, std::u16string(256, u'k')), kErrorInvalidParameter);
 
   ASSERT_EQ(key.Create(Hive::CurrentUser, u"A"), kErrorSuccess);

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < count; ++i) {
     const std::u16string name = prefix + W(std::to_string(i));
     const bool ok = key.SetString(name, u"v" + name) == kErrorSuccess &&
-                    (i % 10 != 0 || RegistryKey().Create(Hive::CurrentUser, u"Software\\Concurrent\\" + name) == kErrorSuccess);
+                    (i % 10 != 0 || RegistryKey().Create(Hive::CurrentUser,
+                                                         u"Software\\Concurrent\\" + name) == kErrorSuccess);
     if (!ok) {
       std::fprintf(stderr, "write %d failed: %s\n", i, RegistryErrorText().c_str());
       return 2;

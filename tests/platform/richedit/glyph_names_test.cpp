@@ -17,14 +17,17 @@ const FormatRangeRequest kPage{{1440, 1440, 10080, 14400}, {0, 0, 11520, 15840}}
 std::string RtfText(std::u16string_view text) {
   std::string out;
   for (char16_t c : text) {
-    if (c < 0x80) out += static_cast<char>(c);
-    else out += "\\u" + std::to_string(static_cast<std::int16_t>(c)) + "?";
+    if (c < 0x80)
+      out += static_cast<char>(c);
+    else
+      out += "\\u" + std::to_string(static_cast<std::int16_t>(c)) + "?";
   }
   return out;
 }
 
 TEST(GlyphNames, GlyphsWithoutACharacterOfTheirOwnGetNamesThatCarryTheirText) {
-  const std::string rtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 " + RtfText(u"Abc 😀 مرحبا بالعالم") + "\\par}";
+  const std::string rtf =
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 " + RtfText(u"Abc 😀 مرحبا بالعالم") + "\\par}";
   const RichDocument doc = *ReadRtf(rtf);
   const std::string path = test::MakeTempFolder() + "/page.ps";
   cairo_surface_t* surface = cairo_ps_surface_create(path.c_str(), 576, 792);
@@ -45,7 +48,8 @@ TEST(GlyphNames, GlyphsWithoutACharacterOfTheirOwnGetNamesThatCarryTheirText) {
   }
   // The emoji and the Arabic letters drawn in their joined forms; never a plain Latin letter.
   EXPECT_NE(texts.find(u"😀"), std::u16string::npos) << Utf16ToUtf8(texts);
-  for (char16_t c : std::u16string_view(u"مرحبالع")) EXPECT_NE(texts.find(c), std::u16string::npos) << Utf16ToUtf8(texts);
+  for (char16_t c : std::u16string_view(u"مرحبالع"))
+    EXPECT_NE(texts.find(c), std::u16string::npos) << Utf16ToUtf8(texts);
   EXPECT_EQ(texts.find_first_of(u"Abc"), std::u16string::npos) << Utf16ToUtf8(texts);
 
   const std::string ps = test::ReadFile(path);

@@ -71,8 +71,11 @@ WordBox BoxOf(const std::string& pdf, const std::string& word, double page_heigh
   const std::size_t at = bbox.find(">" + word + "<");
   if (at == std::string::npos) return {};
   const std::size_t line = bbox.rfind("<word", at);
-  auto number = [&](const char* key) { return std::stod(bbox.substr(bbox.find(key, line) + std::strlen(key))); };
-  return {number("xMin=\""), number("xMax=\""), page_height - number("yMin=\""), page_height - number("yMax=\"")};
+  auto number = [&](const char* key) {
+    return std::stod(bbox.substr(bbox.find(key, line) + std::strlen(key)));
+  };
+  return {number("xMin=\""), number("xMax=\""), page_height - number("yMin=\""),
+          page_height - number("yMax=\"")};
 }
 
 TEST(RtfHyperlinks, TheLayoutMarksLinksInParagraphsAndCellsOnAPdfPage) {
@@ -106,7 +109,8 @@ TEST(RtfHyperlinks, TheLayoutMarksLinksInParagraphsAndCellsOnAPdfPage) {
     const char* first_word;
     const char* last_word;
     const char* next_word;  // after the link on its line; null when none
-  } expected[] = {{"https://a.example/x'y", "first", "link", "end"}, {"mailto:b@example.org", "second", "second", nullptr}};
+  } expected[] = {{"https://a.example/x'y", "first", "link", "end"},
+                  {"mailto:b@example.org", "second", "second", nullptr}};
   for (std::size_t i = 0; i < links.size(); ++i) {
     const test::PdfLink& link = links[i];
     const Expected& e = expected[i];

@@ -69,7 +69,7 @@ TEST(RichDocumentEdit, InsertJoinsTheTextAroundTheCaret) {
       {1, R"({\rtf1 x\par y})", u"Ax\ryB\rCD\r"},
       {3, R"({\rtf1 z})", u"AB\rzCD\r"},
       {99, R"({\rtf1 end})", u"AB\rCDend\r"},  // past the end: at the end
-      {0, R"({\rtf1 })", u"AB\rCD\r"},          // an empty header inserts nothing
+      {0, R"({\rtf1 })", u"AB\rCD\r"},         // an empty header inserts nothing
   };
   for (const Case& c : cases) {
     RichDocument doc = LoadUtf16Text(Utf16Le(u"AB\r\nCD", false));
@@ -95,9 +95,9 @@ TEST(RichDocumentEdit, InsertBeforeATableRowWhenTheCaretIsInside) {
 }
 
 TEST(RichDocumentEdit, SelectAllSetColorAndBoldReachEveryRunAndCell) {
-  RichDocument doc = Rtf(
-      R"({\rtf1{\colortbl;\red200\green0\blue0;}\cf1 red {\b bold}\par\trowd\cellx900\cellx1800)"
-      R"(\intbl\cf1 c1\cell c2\cell\row\pard\cf1 tail})");
+  RichDocument doc =
+      Rtf(R"({\rtf1{\colortbl;\red200\green0\blue0;}\cf1 red {\b bold}\par\trowd\cellx900\cellx1800)"
+          R"(\intbl\cf1 c1\cell c2\cell\row\pard\cf1 tail})");
   const std::u16string before = doc.GetText();
   const auto revision = doc.Revision();
   doc.SetColor(0, doc.Length(), RichColor{0, 0, 0});

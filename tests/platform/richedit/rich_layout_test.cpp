@@ -148,8 +148,10 @@ TEST(RichLayout, EveryPageAdvancesEvenWhenALineIsTallerThanThePage) {
     char word[32];
     std::snprintf(word, sizeof word, "%s%04d", prefix.c_str(), i);
     const std::size_t found = text.find(word, at);
-    if (found == std::string::npos) return ::testing::AssertionFailure() << word << " missing or out of order";
-    if (text.find(word, found + 1) != std::string::npos) return ::testing::AssertionFailure() << word << " twice";
+    if (found == std::string::npos)
+      return ::testing::AssertionFailure() << word << " missing or out of order";
+    if (text.find(word, found + 1) != std::string::npos)
+      return ::testing::AssertionFailure() << word << " twice";
     at = found;
   }
   return ::testing::AssertionSuccess();
@@ -167,8 +169,10 @@ std::string Numbered(const std::string& prefix, int count, const std::string& se
 
 // Two cells in the header's table layout: label column and value column.
 std::string HeaderRow(const std::string& label, const std::string& value) {
-  return "\\trowd\\trgaph108\\trleft-108\\clbrdrb\\brdrs\\brdrw5\\cellx1440\\clbrdrb\\brdrs\\brdrw5\\cellx8748"
-         "\\pard\\intbl\\b " + label + "\\cell\\pard\\intbl\\b0 " + value + "\\cell\\row\n";
+  return "\\trowd\\trgaph108\\trleft-"
+         "108\\clbrdrb\\brdrs\\brdrw5\\cellx1440\\clbrdrb\\brdrs\\brdrw5\\cellx8748"
+         "\\pard\\intbl\\b " +
+         label + "\\cell\\pard\\intbl\\b0 " + value + "\\cell\\row\n";
 }
 
 TEST(RichLayout, RowsTallerThanAPageContinueOnTheNextPage) {
@@ -205,12 +209,14 @@ TEST(RichLayout, CellsOfManyParagraphsLoseNoText) {
            Numbered("Right", 260, "\\par ") + "\\cell\\row",
        {{"Left", 70}, {"Right", 260}}},
       // A row of exact height is still as tall as its text.
-      {"an exact height", "\\trowd\\trrh-300\\cellx6000\\intbl " + Numbered("Exact", 3, "\\par ") + "\\cell\\row",
+      {"an exact height",
+       "\\trowd\\trrh-300\\cellx6000\\intbl " + Numbered("Exact", 3, "\\par ") + "\\cell\\row",
        {{"Exact", 3}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const RichDocument doc = Rtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 Before\\par " + c.rtf + "\\pard After}");
+    const RichDocument doc =
+        Rtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 Before\\par " + c.rtf + "\\pard After}");
     const std::string pdf = test::MakeTempFolder() + "/cell.pdf";
     PrintToPdf(doc, pdf);
     const std::string text = PdfText(pdf);
@@ -222,9 +228,10 @@ TEST(RichLayout, CellsOfManyParagraphsLoseNoText) {
 TEST(RichLayout, TablesWiderThanThePageAreFittedToIt) {
   // Two cells of 6.5 inches together (as the best-quality export writes tables) on a text
   // area of 6 inches: no word may end beyond the right margin, where it would be cut off.
-  const RichDocument doc = Rtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 \\trowd\\trgaph108\\cellx4680\\cellx9360"
-                               "\\intbl " + Numbered("l", 100, " ") + "\\cell " + Numbered("r", 100, " ") +
-                               "\\cell\\row\\pard after}");
+  const RichDocument doc =
+      Rtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 \\trowd\\trgaph108\\cellx4680\\cellx9360"
+          "\\intbl " +
+          Numbered("l", 100, " ") + "\\cell " + Numbered("r", 100, " ") + "\\cell\\row\\pard after}");
   const std::string pdf = test::MakeTempFolder() + "/wide.pdf";
   PrintToPdf(doc, pdf);
   const std::string boxes = test::RunCapture("pdftotext -bbox '" + pdf + "' -");
@@ -317,8 +324,7 @@ std::string JpegHex() {
 TEST(RichLayout, PngPicturesAreDrawnAndOthersKeepTheirPlace) {
   const RichDocument doc = Rtf("{\\rtf1 before {\\pict\\pngblip\\picw8\\pich4\\picwgoal1440\\pichgoal720 " +
                                PngHex() + "} middle {\\pict\\pngblip\\picwgoal720\\pichgoal720 0badda7a}" +
-                               " {\\pict\\jpegblip\\picwgoal1200\\pichgoal600 " + JpegHex() +
-                               "} after}");
+                               " {\\pict\\jpegblip\\picwgoal1200\\pichgoal600 " + JpegHex() + "} after}");
   const std::string pdf = test::MakeTempFolder() + "/picture.pdf";
   PrintToPdf(doc, pdf);
   const std::string images = test::RunCapture("pdfimages -list '" + pdf + "'");
@@ -330,9 +336,10 @@ TEST(RichLayout, PngPicturesAreDrawnAndOthersKeepTheirPlace) {
 }
 
 TEST(RichLayout, APictureNotShownIsAFramedBoxNamingIt) {
-  const RichDocument doc = Rtf(
-      "{\\rtf1 before {\\pict\\picw160\\pich40\\picwgoal2400\\pichgoal600{\\*\\picprop{\\sp{\\sn wzDescription}"
-      "{\\sv Notes bitmap}}}} after}");
+  const RichDocument doc =
+      Rtf("{\\rtf1 before {\\pict\\picw160\\pich40\\picwgoal2400\\pichgoal600{\\*\\picprop{\\sp{\\sn "
+          "wzDescription}"
+          "{\\sv Notes bitmap}}}} after}");
   const std::string pdf = test::MakeTempFolder() + "/placeholder.pdf";
   PrintToPdf(doc, pdf);
   EXPECT_NE(PdfText(pdf).find("Notes bitmap"), std::string::npos) << PdfText(pdf);

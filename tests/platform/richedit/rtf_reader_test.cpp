@@ -38,12 +38,10 @@ TEST(RtfReader, TextOfSnippets) {
       {R"({\rtf1\uc2 \u26085\'93\'fa!\uc0 \u26412 z})", u"\u65e5!\u672cz\r"},
       {R"({\rtf1 {\uc3\u65 abcd}e})", u"Ade\r"},  // skipping ends with the group
       {R"({\rtf1 \emdash\~\lquote x\rquote\bullet})", u"\u2014\u00a0\u2018x\u2019\u2022\r"},
-      {R"({\rtf1 {\*\unknown hidden}{\info{\title T}}{\stylesheet{\s0 Normal;}}shown})",
-       u"shown\r"},
+      {R"({\rtf1 {\*\unknown hidden}{\info{\title T}}{\stylesheet{\s0 Normal;}}shown})", u"shown\r"},
       {R"({\rtf1 {\field{\*\fldinst HYPERLINK "http://example.org"}{\fldrslt Example}} site})",
        u"Example site\r"},
-      {R"({\rtf1 {\*\shppict{\pict\pngblip 00}}{\nonshppict{\pict\wmetafile8 00}}x})",
-       u"\ufffcx\r"},
+      {R"({\rtf1 {\*\shppict{\pict\pngblip 00}}{\nonshppict{\pict\wmetafile8 00}}x})", u"\ufffcx\r"},
       {R"({\rtf1 {\pntext 1.\tab}item})", u"1.\titem\r"},
       {R"({\rtf1 before} after)", u"before\r"},  // text after the document group is not read
   };
@@ -51,10 +49,10 @@ TEST(RtfReader, TextOfSnippets) {
 }
 
 TEST(RtfReader, CharacterFormatting) {
-  const RichDocument doc = Read(
-      R"({\rtf1\deff1{\fonttbl{\f0\fswiss Arial;}{\f1\froman Times New Roman;}})"
-      R"({\colortbl ;\red0\green51\blue102;\red255\green0\blue0;})"
-      R"(plain {\f0\fs22\b\cf1 label}{\i\ul\strike\highlight2 marked}\cf2 red\plain  reset})");
+  const RichDocument doc =
+      Read(R"({\rtf1\deff1{\fonttbl{\f0\fswiss Arial;}{\f1\froman Times New Roman;}})"
+           R"({\colortbl ;\red0\green51\blue102;\red255\green0\blue0;})"
+           R"(plain {\f0\fs22\b\cf1 label}{\i\ul\strike\highlight2 marked}\cf2 red\plain  reset})");
   const std::vector<TextRun>& runs = FirstRuns(doc);
   ASSERT_EQ(runs.size(), 5u);
   EXPECT_EQ(runs[0].text, u"plain ");
@@ -75,9 +73,9 @@ TEST(RtfReader, CharacterFormatting) {
 }
 
 TEST(RtfReader, ParagraphFormattingAndMarkFormat) {
-  const RichDocument doc = Read(
-      R"({\rtf1\pard\qc\li720\ri360\fi-360\sb120\sa240 centre\par\pard\qr right\par )"
-      R"(\pard\qj\fs40 \par})");
+  const RichDocument doc =
+      Read(R"({\rtf1\pard\qc\li720\ri360\fi-360\sb120\sa240 centre\par\pard\qr right\par )"
+           R"(\pard\qj\fs40 \par})");
   const std::vector<Block>& b = doc.Blocks();
   ASSERT_EQ(b.size(), 4u);
   EXPECT_EQ(b[0].paragraph.format, (ParaFormat{Align::Center, 720, 360, -360, 120, 240}));
@@ -89,8 +87,7 @@ TEST(RtfReader, ParagraphFormattingAndMarkFormat) {
 TEST(RtfReader, HeaderTableWithCellEdgesAndWhiteBorders) {
   const std::string rtf = test::ReadFile(OSTREL_SOURCE_DIR "/tests/platform/richedit/data/header2.rtf");
   const RichDocument doc = Read(rtf);
-  EXPECT_EQ(doc.GetText(),
-            u"Subject:\tQuarterly figures\t\rFrom:\tAnna Lindqvist\t\r\r\r");
+  EXPECT_EQ(doc.GetText(), u"Subject:\tQuarterly figures\t\rFrom:\tAnna Lindqvist\t\r\r\r");
   const std::vector<Block>& b = doc.Blocks();
   ASSERT_EQ(b.size(), 4u);
   for (int r = 0; r < 2; ++r) {
@@ -121,9 +118,8 @@ TEST(RtfReader, HeaderTableWithCellEdgesAndWhiteBorders) {
 
 TEST(RtfReader, TableEdgeCases) {
   // A row closed without \row, cells beyond the \cellx list, and edges that go backwards.
-  const RichDocument doc = Read(
-      R"({\rtf1\trowd\cellx3000\cellx2000\pard\intbl a\cell b\cell c\cell\row )"
-      R"(\trowd\cellx1000\intbl d\cell\pard after})");
+  const RichDocument doc = Read(R"({\rtf1\trowd\cellx3000\cellx2000\pard\intbl a\cell b\cell c\cell\row )"
+                                R"(\trowd\cellx1000\intbl d\cell\pard after})");
   const std::vector<Block>& b = doc.Blocks();
   ASSERT_EQ(b.size(), 3u);
   const TableRow& first = *b[0].row;
@@ -155,7 +151,8 @@ TEST(RtfReader, PictureDataAndGoalSize) {
 // picture without data (a placeholder) keeps it in the document.
 TEST(RtfReader, PicturePropertiesGiveTheDescription) {
   const RichDocument doc = Read(
-      "{\\rtf1 a{\\pict\\pngblip\\picwgoal300\\pichgoal300{\\*\\picprop{\\sp{\\sn wzDescription}{\\sv Logo\\'e9}}"
+      "{\\rtf1 a{\\pict\\pngblip\\picwgoal300\\pichgoal300{\\*\\picprop{\\sp{\\sn wzDescription}{\\sv "
+      "Logo\\'e9}}"
       "{\\sp{\\sn fake}{\\sv 0badf00d}}}{\\*\\blipuid abcdef}89504e47}"
       "b{\\pict\\picw160\\pich40{\\*\\picprop{\\sp{\\sn wzDescription}{\\sv GIF \\u8220?x\\u8221? picture}}}}"
       "c{\\pict\\picw10\\pich10}d}");
@@ -195,20 +192,23 @@ TEST(RtfReader, HostileInputGivesADocument) {
       {"backslash at the end", "{\\rtf1 a\\", u"a\r", true},
       {"huge \\bin", "{\\rtf1 a\\bin99999999999 xyz}", u"a\r", true},
       {"negative \\bin", "{\\rtf1 a\\bin-5 b}", u"ab\r", true},
-      {"long control word", "{\\rtf1 " + std::string("\\") + std::string(100000, 'a') + " x}", u"x\r",
-       true},
+      {"long control word", "{\\rtf1 " + std::string("\\") + std::string(100000, 'a') + " x}", u"x\r", true},
       {"long number", "{\\rtf1\\fs" + std::string(100000, '9') + " x}", u"x\r", true},
       {"stray closing braces", "{\\rtf1 a}}}}}", u"a\r", true},
-      {"many cells", "{\\rtf1\\trowd" + [] {
-         std::string s;
-         for (int i = 0; i < 1000; ++i) s += "\\cellx" + std::to_string(i * 10) + " \\intbl c\\cell";
-         return s;
-       }() + "\\row}", u"", false},
-      {"font table abuse", "{\\rtf1{\\fonttbl" + std::string(5000, ';') + "{\\f99999999999 " +
-                               std::string(10000, 'N') + ";}}\\f99999999999 x}",
+      {"many cells",
+       "{\\rtf1\\trowd" +
+           [] {
+             std::string s;
+             for (int i = 0; i < 1000; ++i) s += "\\cellx" + std::to_string(i * 10) + " \\intbl c\\cell";
+             return s;
+           }() +
+           "\\row}",
+       u"", false},
+      {"font table abuse",
+       "{\\rtf1{\\fonttbl" + std::string(5000, ';') + "{\\f99999999999 " + std::string(10000, 'N') +
+           ";}}\\f99999999999 x}",
        u"x\r", true},
-      {"colour index out of range", "{\\rtf1{\\colortbl;}\\cf99\\highlight-5 x\\brdrcf77}", u"x\r",
-       true},
+      {"colour index out of range", "{\\rtf1{\\colortbl;}\\cf99\\highlight-5 x\\brdrcf77}", u"x\r", true},
       {"unknown code page", "{\\rtf1\\ansicpg99999 \\'e9}", u"\ufffd\r", true},
       {"cut DBCS pair", "{\\rtf1\\ansicpg932 \\'82}", u"\ufffd\r", true},
       {"\\u out of range", "{\\rtf1\\u999999999 \\u-999999999 x}", u"", false},

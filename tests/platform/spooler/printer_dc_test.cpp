@@ -32,9 +32,9 @@ TEST(PrinterDC, PageSizeAndResolutionFromSettingsAndDescription) {
   } cases[] = {
       {{kPaperA4, 0, 0, 0}, 600, 4958, 7017},
       {{kPaperLetter, 0, 0, 300}, 300, 2550, 3300},
-      {{kPaperUser, 0, 0, 0}, 600, 4958, 7017},          // no dimensions: the description's default
-      {{kPaperUser, 1000, 2000, 100}, 100, 394, 787},     // 100 x 200 mm
-      {{77, 0, 0, 0}, 600, 4958, 7017},                   // a paper the description lacks
+      {{kPaperUser, 0, 0, 0}, 600, 4958, 7017},        // no dimensions: the description's default
+      {{kPaperUser, 1000, 2000, 100}, 100, 394, 787},  // 100 x 200 mm
+      {{77, 0, 0, 0}, 600, 4958, 7017},                // a paper the description lacks
   };
   for (const auto& c : cases) {
     std::string error;

@@ -16,14 +16,15 @@ TEST(FontNames, EveryFontResourceGetsItsOwnName) {
   std::string ps = "%!PS-Adobe-3.0\n%%BeginSetup\n" + Resource("LiberationSans", "LiberationSans", "f-0-0") +
                    Resource("LiberationSans_1", "LiberationSans_1", "f-1-0") +
                    Resource("LiberationSans", "LiberationSans", "f-0-1") +
-                   Resource("LiberationSans", "LiberationSans", "f-0-2") + Resource("f-2-0", "f-2-0", "f-2-0") + pages;
+                   Resource("LiberationSans", "LiberationSans", "f-0-2") +
+                   Resource("f-2-0", "f-2-0", "f-2-0") + pages;
   EXPECT_EQ(MakeFontNamesUnique(ps), 2);
   // The second and third subsets get the first free names; everything else stays as it was.
   EXPECT_EQ(ps, "%!PS-Adobe-3.0\n%%BeginSetup\n" + Resource("LiberationSans", "LiberationSans", "f-0-0") +
                     Resource("LiberationSans_1", "LiberationSans_1", "f-1-0") +
                     Resource("LiberationSans", "LiberationSans_2", "f-0-1") +
-                    Resource("LiberationSans", "LiberationSans_3", "f-0-2") + Resource("f-2-0", "f-2-0", "f-2-0") +
-                    pages);
+                    Resource("LiberationSans", "LiberationSans_3", "f-0-2") +
+                    Resource("f-2-0", "f-2-0", "f-2-0") + pages);
 }
 
 }  // namespace

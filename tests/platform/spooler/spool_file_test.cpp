@@ -46,18 +46,17 @@ TEST(SpoolFile, FileIsRewrittenOnlyWhenANameChanges) {
 
 TEST(SpoolFile, EachPageGetsItsOwnMarksAtTheStartOfItsContent) {
   const std::string dir = test::MakeTempFolder();
-  const std::string job = "%!PS-Adobe-3.0\n" + Resource("A", "A", "f-0-0") + Page(1, "p1\n") + Page(2, "p2\n") +
-                          Page(3, "p3\n") + "%%Trailer\n%%EOF\n";
+  const std::string job = "%!PS-Adobe-3.0\n" + Resource("A", "A", "f-0-0") + Page(1, "p1\n") +
+                          Page(2, "p2\n") + Page(3, "p3\n") + "%%Trailer\n%%EOF\n";
   test::WriteFile(dir + "/job.ps", job);
   std::string error;
-  ASSERT_TRUE(FinishSpoolFile(dir + "/job.ps", Marks({"[ /one /ANN pdfmark\n", "", "[ /three /ANN pdfmark\n"}),
-                              &error))
+  ASSERT_TRUE(FinishSpoolFile(dir + "/job.ps",
+                              Marks({"[ /one /ANN pdfmark\n", "", "[ /three /ANN pdfmark\n"}), &error))
       << error;
-  EXPECT_EQ(test::ReadFile(dir + "/job.ps"), "%!PS-Adobe-3.0\n" + Resource("A", "A", "f-0-0") +
-                                                 Page(1, std::string(kFallback) + "[ /one /ANN pdfmark\np1\n") +
-                                                 Page(2, "p2\n") +
-                                                 Page(3, std::string(kFallback) + "[ /three /ANN pdfmark\np3\n") +
-                                                 "%%Trailer\n%%EOF\n");
+  EXPECT_EQ(test::ReadFile(dir + "/job.ps"),
+            "%!PS-Adobe-3.0\n" + Resource("A", "A", "f-0-0") +
+                Page(1, std::string(kFallback) + "[ /one /ANN pdfmark\np1\n") + Page(2, "p2\n") +
+                Page(3, std::string(kFallback) + "[ /three /ANN pdfmark\np3\n") + "%%Trailer\n%%EOF\n");
 
   // Marks for a page the job does not have are an error; empty ones are not.
   test::WriteFile(dir + "/short.ps", Page(1, "p1\n"));
@@ -75,18 +74,22 @@ TEST(FontGlyphTexts, EachFontGetsTheTextsOfTheNamesItUsesBeforeItsDictionaryClos
       "/CharStrings 4 dict dup begin\n/.notdef 0 def\n/uniE000 1 def\n/uni0645 2 def\n/uniE002 3 def\n"
       "end readonly def\n/sfnts [<00>] def\n";
   const std::string type42_end = "/f-0-0 currentdict end definefont pop\n%%EndResource\n";
-  const std::string type1 = "%%BeginResource: font f-1-0\n11 dict begin\n/FontName /f-1-0 def\n/Encoding 256 array\n"
-                            "dup 1 /uniE001 put\nreadonly def\n";
+  const std::string type1 =
+      "%%BeginResource: font f-1-0\n11 dict begin\n/FontName /f-1-0 def\n/Encoding 256 array\n"
+      "dup 1 /uniE001 put\nreadonly def\n";
   const std::string type1_end = "currentdict end\ncurrentfile eexec\nf983ef00\n%%EndResource\n";
-  const std::string plain = "%%BeginResource: font A\n/FontName /A def\nEncoding 1 /a put\n"
-                            "/f-2-0 currentdict end definefont pop\n%%EndResource\n";
+  const std::string plain =
+      "%%BeginResource: font A\n/FontName /A def\nEncoding 1 /a put\n"
+      "/f-2-0 currentdict end definefont pop\n%%EndResource\n";
   std::string ps = type42 + type42_end + type1 + type1_end + plain;
   const std::map<std::string, std::u16string> texts = {
       {"uniE000", u"😀"}, {"uniE001", u"لا"}, {"uniE002", u"ffi"}, {"uniE003", u"unused"}};
   EXPECT_EQ(AddGlyphTexts(ps, texts), 2);
-  EXPECT_EQ(ps, type42 + "/FontInfo << /GlyphNames2Unicode << /uniE000 <D83DDE00> /uniE002 <006600660069> >> >> def\n" +
-                    type42_end + type1 + "/FontInfo << /GlyphNames2Unicode << /uniE001 <06440627> >> >> def\n" +
-                    type1_end + plain);
+  EXPECT_EQ(
+      ps, type42 +
+              "/FontInfo << /GlyphNames2Unicode << /uniE000 <D83DDE00> /uniE002 <006600660069> >> >> def\n" +
+              type42_end + type1 + "/FontInfo << /GlyphNames2Unicode << /uniE001 <06440627> >> >> def\n" +
+              type1_end + plain);
 }
 
 TEST(PageMarks, UriLinkMarkEscapesWhatAPostScriptStringCannotHoldAsItIs) {

@@ -36,14 +36,17 @@ inline spooler::DriverInfo3 PostScriptDriver() {
 
 // Monitor, port "TEST:" running command, driver and printer "Test Printer".
 inline void InstallTestPrinter(const std::string& command) {
-  ASSERT_EQ(spooler::AddMonitor({u"VnPort", spooler::NativeEnvironment(), W(std::string(OSTREL_BIN_DIR) + "/vnmon")}), 0);
+  ASSERT_EQ(spooler::AddMonitor(
+                {u"VnPort", spooler::NativeEnvironment(), W(std::string(OSTREL_BIN_DIR) + "/vnmon")}),
+            0);
   spooler::PrinterHandle xcv;
   ASSERT_EQ(spooler::OpenPrinter(u",XcvMonitor VnPort", spooler::PrinterAccess::ServerAdminister, xcv), 0);
   std::uint32_t status = 1;
   ASSERT_EQ(spooler::XcvData(xcv, u"AddPort", std::u16string(u"TEST:") + u'\0', 260, status), 0);
   ASSERT_EQ(status, 0u);
   RegistryKey port;
-  ASSERT_EQ(port.Open(Hive::LocalMachine, spooler::PortConfigurationKey(u"VnPort", u"TEST:"), RegAccess::All), 0);
+  ASSERT_EQ(port.Open(Hive::LocalMachine, spooler::PortConfigurationKey(u"VnPort", u"TEST:"), RegAccess::All),
+            0);
   port.SetString(u"Command", W(command));
   InstallDriverFiles();
   ASSERT_EQ(spooler::AddPrinterDriver(PostScriptDriver()), 0);

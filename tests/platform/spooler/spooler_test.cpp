@@ -19,7 +19,8 @@ TEST(Spooler, PrinterDatabaseFailureCases) {
   EXPECT_EQ(AddMonitor({u"VnPort", NativeEnvironment(), u"/nonexistent/vnmon"}), kErrorFileNotFound);
 
   test::InstallTestPrinter("/bin/true");
-  EXPECT_EQ(AddMonitor({u"VnPort", NativeEnvironment(), W(std::string(OSTREL_BIN_DIR) + "/vnmon")}), kErrorAlreadyExists);
+  EXPECT_EQ(AddMonitor({u"VnPort", NativeEnvironment(), W(std::string(OSTREL_BIN_DIR) + "/vnmon")}),
+            kErrorAlreadyExists);
   ASSERT_EQ(OpenPrinter(u",XcvMonitor VnPort", PrinterAccess::ServerAdminister, h), 0);
   std::uint32_t status = 0;
   EXPECT_EQ(XcvData(h, u"AddPort", std::u16string(u"TEST:") + u'\0', 260, status), 0);
