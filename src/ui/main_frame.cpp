@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -54,13 +56,15 @@ constexpr CommandSpec kCommands[] = {
 constexpr std::u16string_view kCommandBarsSection = u"CommandBars";
 constexpr std::u16string_view kCommandBarsEntry = u"State";
 const QString kReady = QStringLiteral("Ready");
+// The least size of the window: the design's 750 x 400, more when the pages' texts need it.
+constexpr QSize kMinimumTracking(750, 400);
 
 }  // namespace
 
 CMainFrame::CMainFrame(WizardServices services) : services_(std::move(services)) {
   setWindowTitle(ProductTitle());
   setWindowIcon(ProductIcon());
-  setMinimumSize(750, 400);
+  setMinimumSize(kMinimumTracking);
   statusBar()->showMessage(kReady);
   CreateCommandBars();
   host_ = new COstrelEmlConverterGuiView(*this, this);
@@ -153,6 +157,18 @@ void CMainFrame::CreateCommandBars() {
 
 QAction* CMainFrame::CommandAction(Command id) const { return commands_.at(id); }
 
+bool CMainFrame::OpenMenu(int key) {
+  for (QAction* menu : menuBar()->actions()) {
+    if (!menu->menu() || !menu->isEnabled()) continue;
+    if (key == 0 || QKeySequence::mnemonic(menu->text()) ==
+                        QKeySequence(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key)))) {
+      menuBar()->setActiveAction(menu);
+      return true;
+    }
+  }
+  return false;
+}
+
 void CMainFrame::SetFileListActive(bool active) {
   file_list_active_ = active;
   CommandAction(ID_ADVANCE_SETTINGS)->setEnabled(active);
@@ -230,7 +246,10 @@ bool CMainFrame::event(QEvent* event) {
     statusBar()->showMessage(kReady);
     return true;
   }
-  return QMainWindow::event(event);
+  const bool handled = QMainWindow::event(event);
+  if (event->type() == QEvent::LayoutRequest && layout())
+    setMinimumSize(layout()->totalMinimumSize().expandedTo(kMinimumTracking));
+  return handled;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
