@@ -31,6 +31,11 @@ namespace {
 class KeysTest : public PreviewPageTest {
  protected:
   void SetUp() override { Open("edge"); }
+  // The wait window of a listing took the activation; a window manager hands it back.
+  void OpenFolderAndActivate(std::u16string_view folder) {
+    OpenFolder(folder);
+    QApplication::setActiveWindow(frame);
+  }
   // The title of the menu that is open, or "" when none is.
   static QString OpenMenu() {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -68,7 +73,7 @@ TEST_F(KeysTest, SpaceTicksTheFocusedFolderWithItsDescendants) {
 }
 
 TEST_F(KeysTest, TabReachesTheButtonsTheTreeTheListAndThePreviewAndShiftTabGoesBack) {
-  OpenFolder(u"($Inbox)\\");
+  OpenFolderAndActivate(u"($Inbox)\\");
   std::vector<QWidget*> reached;
   for (int i = 0; i < 7; ++i) {
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : frame, Qt::Key_Tab);
@@ -88,9 +93,10 @@ TEST_F(KeysTest, TabReachesTheButtonsTheTreeTheListAndThePreviewAndShiftTabGoesB
   // On the source page the list follows Export in the cycle.
   frame->ShowNextPage(-1);
   C1MeskWelcomeView* sources = frame->Host()->WelcomePage();
-  sources->Button(StepButton::Next)->setFocus();
+  for (int i = 0; i < 7; ++i) QTest::keyClick(sources->FileList(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(sources->FileList()));
   QTest::keyClick(sources->FileList(), Qt::Key_Backtab);
-  EXPECT_EQ(QApplication::focusWidget(), sources->Button(StepButton::Preview));
+  EXPECT_EQ(QApplication::focusWidget(), sources->Button(StepButton::Next));
 }
 
 TEST_F(KeysTest, AltWithAMenusLetterAndF10OpenTheMenusWhereNoHotKeyTakesTheLetter) {
@@ -114,7 +120,7 @@ TEST_F(KeysTest, AltWithAMenusLetterAndF10OpenTheMenusWhereNoHotKeyTakesTheLette
 }
 
 TEST_F(KeysTest, CtrlCCopiesTheSelectedTextOfThePreview) {
-  OpenFolder(u"($Inbox)\\");
+  OpenFolderAndActivate(u"($Inbox)\\");
   ClickRow(RowOf(u"Budget 2009 first draft"));
   CPreviewBody* body = page->Pane()->Body();
   QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, QPoint(5, 5));

@@ -56,7 +56,10 @@ class FilledPages : public PreviewPageTest {
       save->BarOf(bar)->show();
     }
   }
-  void Settle() { QApplication::processEvents(); }
+  // Lets the layouts settle: a layout request travels up one level per round of events.
+  void Settle() {
+    for (int round = 0; round < 10; ++round) QApplication::processEvents();
+  }
 };
 
 class FontSizeTest : public FilledPages, public ::testing::WithParamInterface<int> {
@@ -73,8 +76,9 @@ class FontSizeTest : public FilledPages, public ::testing::WithParamInterface<in
   void ExpectWholeTexts(const char* where) {
     frame->resize(1200, 800);
     Settle();
-    EXPECT_EQ(CutTexts(*frame), QStringList()) << where << " at " << GetParam() << " pt";
-    EXPECT_EQ(OverlappingTexts(*frame), QStringList()) << where << " at " << GetParam() << " pt";
+    EXPECT_EQ(CutTexts(*frame).join(u'|').toStdString(), "") << where << " at " << GetParam() << " pt";
+    EXPECT_EQ(OverlappingTexts(*frame).join(u'|').toStdString(), "")
+        << where << " at " << GetParam() << " pt";
   }
 
  private:

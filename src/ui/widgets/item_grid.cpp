@@ -25,7 +25,7 @@ constexpr int kDateColumn = 2;
 constexpr int kHeaderHeight = 20;
 constexpr int kTallRowHeight = 50;
 // The widest date the list shows, for the width of the Date column.
-const QString kWidestDate = QStringLiteral("00/00/0000 00:00:00 AM");
+const QString kWidestDate = QStringLiteral("00/00/0000 00:00:00 AM +00:00");
 const QColor kHeaderBackground(198, 225, 255);
 const QColor kCellBackground(255, 255, 230);
 

@@ -98,6 +98,8 @@ CPreviewPane::CPreviewPane(QWidget* parent) : QWidget(parent) {
   strip_->setFixedHeight(std::max(kStripHeight, fontMetrics().height() + 24));
   strip_->hide();
   body_ = new CPreviewBody(this);
+  // In a short pane the body scrolls; the header keeps its texts whole.
+  body_->setMinimumSize(10, 10);
   notice_ = new QLabel(this);
   notice_->setObjectName(QStringLiteral("previewNotice"));
   notice_->setTextFormat(Qt::PlainText);
@@ -120,7 +122,6 @@ QWidget* CPreviewPane::NewHeader() {
   // The picture at (20, 10); the subject from (80, 20), the sender below it and the date at the
   // right; the separator line 2 pixels above the header's bottom.
   auto* header = new QWidget(this);
-  header->setMinimumHeight(kHeaderHeight);
   header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   picture_ = new QLabel(header);
   picture_->setFixedSize(kPictureSize, kPictureSize);
@@ -149,6 +150,8 @@ QWidget* CPreviewPane::NewHeader() {
   auto* layout = new QHBoxLayout(header);
   layout->setContentsMargins(20, 10, 10, 4);
   layout->setSpacing(80 - 20 - kPictureSize);
+  // 70 pixels high at least (with the margins), more when the texts need it.
+  layout->addStrut(kHeaderHeight - 10 - 4);
   layout->addWidget(picture_, 0, Qt::AlignTop);
   layout->addLayout(texts, 1);
   return header;
