@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -56,7 +55,7 @@ constexpr CommandSpec kCommands[] = {
 constexpr std::u16string_view kCommandBarsSection = u"CommandBars";
 constexpr std::u16string_view kCommandBarsEntry = u"State";
 const QString kReady = QStringLiteral("Ready");
-// The least size of the window: the design's 750 x 400, more when the pages' texts need it.
+// The least size of the window.
 constexpr QSize kMinimumTracking(750, 400);
 
 }  // namespace
@@ -246,10 +245,7 @@ bool CMainFrame::event(QEvent* event) {
     statusBar()->showMessage(kReady);
     return true;
   }
-  const bool handled = QMainWindow::event(event);
-  if (event->type() == QEvent::LayoutRequest && layout())
-    setMinimumSize(layout()->totalMinimumSize().expandedTo(kMinimumTracking));
-  return handled;
+  return QMainWindow::event(event);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #include "ui/pages/common_base_view.h"
 
 #include <QBoxLayout>
+#include <QLayout>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -108,6 +109,7 @@ QPushButton* CMeskCommonBaseView::Button(StepButton id) const { return buttons_[
 void CMeskCommonBaseView::ShowButton(StepButton id, bool shown) {
   Button(id)->setVisible(shown);
   if (id == StepButton::Back || id == StepButton::Next) back_next_shown_ = shown;
+  layout()->activate();  // the row closes up at once, not at the next round of events
 }
 
 void CMeskCommonBaseView::SetCurrentStep(int index) { steps_->SetCurrentStep(index); }
