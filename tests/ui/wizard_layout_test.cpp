@@ -145,8 +145,11 @@ class DarkPaletteTest : public FilledPages {
       if (label->isVisibleTo(&window) && !label->text().isEmpty() &&
           !label->text().startsWith(QStringLiteral("<a ")))
         areas.emplace_back(label->text(), QRect(label->mapTo(&window, QPoint(0, 0)), label->size()));
-    for (const auto& [text, rect] : areas)
-      EXPECT_GE(TextContrast(image, rect), 3.0) << where << ": \"" << text.toStdString() << "\"";
+    const qreal scale = image.devicePixelRatio();  // the image is in device pixels
+    for (const auto& [text, rect] : areas) {
+      const QRect pixels((QPointF(rect.topLeft()) * scale).toPoint(), (QSizeF(rect.size()) * scale).toSize());
+      EXPECT_GE(TextContrast(image, pixels), 3.0) << where << ": \"" << text.toStdString() << "\"";
+    }
   }
   // A cell's rectangle in the window.
   QRect CellRect(QAbstractItemView* view, const QModelIndex& index) const {
