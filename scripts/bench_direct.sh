@@ -2,10 +2,13 @@
 # The direct engine against its floor. On a generated "bench" mailbox of N items (default 1088)
 # in text mode: the direct engine with one and with two workers, interleaved round by round with
 # a bare program of Pango and cairo alone (bench/bare) on the same item texts, one process and
-# two at once; the medians of the whole-process items per second, the bare program's lead and
-# what two workers give over one. Then the peak memory of the largest process of a direct run
-# on mailboxes of the sizes given (default 10000 and 100000 items), with one and two workers,
-# without and with a report: flat memory shows as the same peak at every size.
+# two at once; the medians of the whole-process items per second and of the CPU time (user and
+# system of the whole process tree) per item, the bare program's lead and what two workers give
+# over one, in both. CPU per item stays true on a loaded machine, where items per second do not;
+# the load average is printed beside the figures. Then the peak memory of the largest process of
+# a direct run on mailboxes of the sizes given (default 10000 and 100000 items), with one and two
+# workers, without and with a report, and how much it grows from the first size to the last:
+# flat memory shows as the same peak at every size.
 # Runs on a private, throw-away machine side.
 # Usage: scripts/bench_direct.sh [N [ROUNDS [SIZE ...]]]
 set -euo pipefail
@@ -61,33 +64,43 @@ bare() {
   echo "$(find "$work/bare" -name '*.pdf' | wc -l) $s $cpu"
 }
 rate() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%.1f", (s > 0 ? n / s : 0) }'; }
-median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+per_item() { awk -v n="$1" -v c="$2" 'BEGIN { printf "%.3f", (n > 0 ? 1000 * c / n : 0) }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+load() { cut -d' ' -f1-3 /proc/loadavg; }
 
+printf 'load average before: %s\n' "$(load)"
 printf '\n%-6s %-14s %9s %9s %12s\n' round run items "items/s" "CPU ms/item"
 : >"$work/rates"
 for round in $(seq "$ROUNDS"); do
   for jobs in 1 2; do
     read -r n s cpu _ < <(direct "$work/bench.nsf" "$jobs")
-    echo "direct$jobs $(rate "$n" "$s")" >>"$work/rates"
-    printf '%-6s %-14s %9d %9s %12.2f\n' "$round" "direct --jobs $jobs" "$n" "$(rate "$n" "$s")" \
-      "$(awk -v n="$n" -v c="$cpu" 'BEGIN { print n ? 1000 * c / n : 0 }')"
+    echo "direct$jobs $(rate "$n" "$s") $(per_item "$n" "$cpu")" >>"$work/rates"
+    printf '%-6s %-14s %9d %9s %12s\n' "$round" "direct --jobs $jobs" "$n" "$(rate "$n" "$s")" "$(per_item "$n" "$cpu")"
     read -r n s cpu < <(bare "$jobs")
-    echo "bare$jobs $(rate "$n" "$s")" >>"$work/rates"
-    printf '%-6s %-14s %9d %9s %12.2f\n' "$round" "bare x$jobs" "$n" "$(rate "$n" "$s")" \
-      "$(awk -v n="$n" -v c="$cpu" 'BEGIN { print n ? 1000 * c / n : 0 }')"
+    echo "bare$jobs $(rate "$n" "$s") $(per_item "$n" "$cpu")" >>"$work/rates"
+    printf '%-6s %-14s %9d %9s %12s\n' "$round" "bare x$jobs" "$n" "$(rate "$n" "$s")" "$(per_item "$n" "$cpu")"
   done
 done
-med() { awk -v k="$1" '$1 == k { print $2 }' "$work/rates" | median; }
-d1="$(med direct1)" d2="$(med direct2)" b1="$(med bare1)" b2="$(med bare2)"
-printf '\nmedians (items/s): direct %s with one worker, %s with two; bare %s with one process, %s with two\n' \
+# The median of column 2 (items/s) or 3 (CPU ms per item) of the runs of one kind.
+med() { awk -v k="$1" -v c="$2" '$1 == k { print $c }' "$work/rates" | median; }
+d1="$(med direct1 2)" d2="$(med direct2 2)" b1="$(med bare1 2)" b2="$(med bare2 2)"
+c1="$(med direct1 3)" c2="$(med direct2 3)" e1="$(med bare1 3)" e2="$(med bare2 3)"
+printf '\nload average after: %s\n' "$(load)"
+printf 'medians, items/s:    direct %s with one worker, %s with two; bare %s with one process, %s with two\n' \
   "$d1" "$d2" "$b1" "$b2"
-awk -v d1="$d1" -v d2="$d2" -v b1="$b1" -v b2="$b2" 'BEGIN {
-  printf "bare / direct, one worker:  %.2fx (goal: at most 1.3)\n", (d1 > 0 ? b1 / d1 : 0)
-  printf "bare / direct, two workers: %.2fx (goal: at most 1.3)\n", (d2 > 0 ? b2 / d2 : 0)
-  printf "direct, two workers / one:  %.2fx (goal: at least 1.7)\n", (d1 > 0 ? d2 / d1 : 0)
+printf 'medians, CPU ms/item: direct %s with one worker, %s with two; bare %s with one process, %s with two\n' \
+  "$c1" "$c2" "$e1" "$e2"
+awk -v d1="$d1" -v d2="$d2" -v b1="$b1" -v b2="$b2" -v c1="$c1" -v c2="$c2" -v e1="$e1" -v e2="$e2" 'BEGIN {
+  printf "wall clock: bare / direct, one worker:  %.2fx (goal: at most 1.3)\n", (d1 > 0 ? b1 / d1 : 0)
+  printf "wall clock: bare / direct, two workers: %.2fx (goal: at most 1.3)\n", (d2 > 0 ? b2 / d2 : 0)
+  printf "wall clock: direct, two workers / one:  %.2fx (goal: at least 1.7)\n", (d1 > 0 ? d2 / d1 : 0)
+  printf "CPU/item:   direct / bare, one worker:  %.2fx (goal: at most 1.3)\n", (e1 > 0 ? c1 / e1 : 0)
+  printf "CPU/item:   direct / bare, two workers: %.2fx (goal: at most 1.3)\n", (e2 > 0 ? c2 / e2 : 0)
+  printf "CPU/item:   direct, two workers / one:  %.2fx (at most 2 / 1.7 = 1.18 for two workers to give 1.7x on two free cores)\n", (c1 > 0 ? c2 / c1 : 0)
 }'
 
 printf '\ndirect engine memory in the mailbox size (text mode)\n%-8s %-7s %-8s %9s %8s\n' items jobs report "items/s" "peak MB"
+: >"$work/peaks"
 for size in "${SIZES[@]}"; do
   "$bin/nsfgen" --profile bench --items "$size" "$work/mem.nsf" >/dev/null
   for jobs in 1 2; do
@@ -95,8 +108,20 @@ for size in "${SIZES[@]}"; do
       args=()
       [ "$report" = yes ] && args=(--report "$work/report.jsonl")
       read -r n s _ kb < <(direct "$work/mem.nsf" "$jobs" "${args[@]}")
-      printf '%-8d %-7d %-8s %9s %8.1f\n' "$n" "$jobs" "$report" "$(rate "$n" "$s")" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')"
+      mb="$(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }')"
+      echo "$jobs $report $size $mb" >>"$work/peaks"
+      printf '%-8d %-7d %-8s %9s %8s\n' "$n" "$jobs" "$report" "$(rate "$n" "$s")" "$mb"
     done
   done
   rm -f "$work/mem.nsf"
 done
+if [ "${#SIZES[@]}" -gt 1 ]; then
+  first="${SIZES[0]}" last="${SIZES[${#SIZES[@]}-1]}"
+  printf '\nmemory growth from %s to %s items (goal: at most 5 MB)\n' "$first" "$last"
+  awk -v first="$first" -v last="$last" '
+    $3 == first { a[$1 " " $2] = $4 }
+    $3 == last { b[$1 " " $2] = $4 }
+    END { for (k in b) if (k in a) { split(k, f, " "); printf "jobs %s, report %-3s: %+.1f MB\n", f[1], f[2], b[k] - a[k] } }' \
+    "$work/peaks" | sort
+fi
+printf 'load average at the end: %s\n' "$(load)"

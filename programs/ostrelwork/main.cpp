@@ -8,8 +8,10 @@
 #include "conversion/worker.h"
 #include "notes/notes_engine.h"
 #include "platform/os/control_text.h"
+#include "platform/os/heap_tuning.h"
 
 int main(int argc, char** argv) {
+  ostrel::KeepHeapBetweenItems();
   std::ios::sync_with_stdio(false);
   if (argc != 2 || std::string_view(argv[1]) != "--worker") {
     std::cerr << "ostrelwork: started by a conversion with --jobs, not by hand\n";

@@ -160,9 +160,7 @@ int ExportBody(const RenderContext& context, const LNDocument& document, ItemBod
 
   LNRichText rich;
   bool got_rich = false;
-  if (!ChooseBody(doc, body, &rich, &got_rich)) return 1;
-  RemoveFile(scratch);
-  if (!got_rich) return 1;
+  if (!ChooseBody(doc, body, &rich, &got_rich) || !got_rich) return 1;
 
   if (std::optional<std::u16string> text = RichPlainText(rich))
     body.plainText = std::move(*text);
