@@ -258,7 +258,7 @@ TEST(Report, AStoppedRunNamesWhatItDidNotReachAndResumesToTheEnd) {
       StartInGroup({"--convert", nsf, "--dest", dest, "--jobs", "1", "--report", report});
   WaitForReportLines(report, 1 + 5);
   ::kill(stopped.pid, SIGINT);
-  EXPECT_EQ(stopped.Wait(), 1);
+  EXPECT_EQ(stopped.Wait(), 130);
   const std::string out = test::ReadFile(stopped.out);
   EXPECT_TRUE(Contains(out, "Run stopped\n")) << out;
 
