@@ -42,7 +42,7 @@ struct CliOptions {
   std::vector<std::string> sources;  // operands of --convert / --list-folders
   std::vector<std::string> folders;  // --folder, in order: a single-source run
   std::string dest;
-  std::string server;  // --server, or the SERVER of --list-databases
+  std::string server;                     // --server, or the SERVER of --list-databases
   SavingMode mode = SavingMode::RtfBest;  // tables, pictures and links kept
   bool show_views = false;
   bool encrypt = false;

@@ -47,7 +47,9 @@ std::string BashScript(const std::vector<OptionName>& options) {
         s << "    " << names << ") COMPREPLY=($(compgen -W \"" << Words(option.takes)
           << "\" -- \"$cur\")); return ;;\n";
         break;
-      case Takes::Directory: s << "    " << names << ") COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n"; break;
+      case Takes::Directory:
+        s << "    " << names << ") COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n";
+        break;
       case Takes::File: s << "    " << names << ") COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n"; break;
       case Takes::Free: s << "    " << names << ") return ;;\n"; break;
     }
@@ -76,7 +78,9 @@ std::string ZshScript(const std::vector<OptionName>& options) {
       const std::string spec = name.size() > 2 ? name + "=" : name;
       switch (WhatItTakes(option.takes)) {
         case Takes::Nothing: s << "  '" << name << "' \\\n"; break;
-        case Takes::Word: s << "  '*" << spec << ":" << option.takes << ":(" << Words(option.takes) << ")' \\\n"; break;
+        case Takes::Word:
+          s << "  '*" << spec << ":" << option.takes << ":(" << Words(option.takes) << ")' \\\n";
+          break;
         case Takes::Directory: s << "  '*" << spec << ":directory:_files -/' \\\n"; break;
         case Takes::File: s << "  '*" << spec << ":file:_files' \\\n"; break;
         case Takes::Free: s << "  '*" << spec << ":" << option.takes << ": ' \\\n"; break;

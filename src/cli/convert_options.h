@@ -13,7 +13,6 @@
 
 namespace ostrel::cli {
 
-
 // Tells message as a usage error ("ostrelconv: message" and the hint to --help); kExitUsage.
 int UsageError(std::ostream& err, const std::string& message);
 

@@ -15,8 +15,8 @@ namespace {
 // Where a source's PDFs go: DIR/<SOURCE NAME> in a list run, DIR/ConvertedItems (or the
 // folder being resumed) for chosen folders.
 std::string OutputFolderOf(const RunInputs& inputs, const std::u16string& source) {
-  const std::u16string name = inputs.source_mode == SourceMode::List ? ListRunOutputFolderName(source)
-                                                                     : inputs.output_folder_name;
+  const std::u16string name =
+      inputs.source_mode == SourceMode::List ? ListRunOutputFolderName(source) : inputs.output_folder_name;
   std::string folder = ToDiskPath(OutputBaseFolder(inputs.destination_root, name));
   if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder;
@@ -64,7 +64,8 @@ void PrintDryRun(const RunCensus& census, const RunInputs& inputs, const SourceN
     }
     out << " -> " << Printable(s["output_folder"].get<std::string>()) << "\n";
     for (const nlohmann::json& f : s["folders"])
-      out << "  " << Printable(f["folder"].get<std::string>()) << ": " << f["items"].get<long>() << " item(s)\n";
+      out << "  " << Printable(f["folder"].get<std::string>()) << ": " << f["items"].get<long>()
+          << " item(s)\n";
   }
   out << "Items: " << census.Items() << " in " << folders << " folder(s) of " << census.sources.size()
       << " source(s)\n"

@@ -21,7 +21,8 @@ bool Inside(const std::string& path, const std::string& folder) {
                             (folder == "/" || path[folder.size()] == '/'));
 }
 
-constexpr char kDirectRemedy[] = "or convert with --engine direct, which needs neither printer nor Ghostscript";
+constexpr char kDirectRemedy[] =
+    "or convert with --engine direct, which needs neither printer nor Ghostscript";
 
 }  // namespace
 
@@ -29,8 +30,8 @@ std::optional<PreflightProblem> DestinationInsideSource(const std::string& dest,
                                                         const std::vector<std::string>& sources) {
   for (const std::string& source : sources)
     if (IsFolder(source) && Inside(dest, source))
-      return PreflightProblem{kExitUsage, "the destination " + dest + " is inside the source folder " + source +
-                                              "; choose a destination outside it"};
+      return PreflightProblem{kExitUsage, "the destination " + dest + " is inside the source folder " +
+                                              source + "; choose a destination outside it"};
   return std::nullopt;
 }
 

@@ -145,10 +145,9 @@ std::optional<RunResult> RunReported(NotesEngine& engine, RunInputs& inputs, con
 
 int ExitStatusOf(const RunResult& result, std::uint64_t import_damaged) {
   if (result.stopped) return kExitStopped;
-  const bool none_read =
-      !result.sources.empty() && std::all_of(result.sources.begin(), result.sources.end(), [](const SourceStatus& s) {
-        return s.status == SourceState::Failed;
-      });
+  const bool none_read = !result.sources.empty() &&
+                         std::all_of(result.sources.begin(), result.sources.end(),
+                                     [](const SourceStatus& s) { return s.status == SourceState::Failed; });
   if (none_read) return kExitNoSource;
   return result.AllSaved() && !import_damaged ? kExitOk : kExitNotWhole;
 }

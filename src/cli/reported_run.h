@@ -21,10 +21,10 @@ namespace ostrel::cli {
 struct ReportedRunOptions {
   int jobs = 0;  // worker processes; 0: one per core
   Verbosity verbosity = Verbosity::Normal;
-  std::string report_path;          // "" for no report
-  const Report* resumed = nullptr;  // the report at report_path to go on from, checked; or null
-  bool json = false;                // the summary as JSON
-  std::uint64_t import_damaged = 0; // items the DXL import of the sources marked damaged
+  std::string report_path;           // "" for no report
+  const Report* resumed = nullptr;   // the report at report_path to go on from, checked; or null
+  bool json = false;                 // the summary as JSON
+  std::uint64_t import_damaged = 0;  // items the DXL import of the sources marked damaged
 };
 
 // Runs the conversion of inputs (the engine started, a single source open) and prints its

@@ -31,8 +31,8 @@ void PrintFolders(const char* title, const std::vector<SkippedFolder>& folders, 
 
 bool OutputFolderExists(const RunResult& result) {
   struct stat st {};
-  return !result.completion_folder.empty() && ::stat(ToDiskPath(result.completion_folder).c_str(), &st) == 0 &&
-         S_ISDIR(st.st_mode);
+  return !result.completion_folder.empty() &&
+         ::stat(ToDiskPath(result.completion_folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 const char* StateName(SourceState state) {
@@ -50,7 +50,8 @@ const char* StateName(SourceState state) {
 nlohmann::json FoldersJson(const std::vector<SkippedFolder>& folders, const SourceNames& names) {
   nlohmann::json list = nlohmann::json::array();
   for (const SkippedFolder& f : folders)
-    list.push_back({{"source", Utf16ToUtf8(names(f.source))}, {"folder", Utf16ToUtf8(f.folder)}, {"reason", f.reason}});
+    list.push_back(
+        {{"source", Utf16ToUtf8(names(f.source))}, {"folder", Utf16ToUtf8(f.folder)}, {"reason", f.reason}});
   return list;
 }
 
@@ -69,10 +70,12 @@ void PrintSummaryJson(const RunResult& result, const SourceNames& names, long no
   }
   nlohmann::json not_whole = nlohmann::json::array();
   for (const DamagedItem& item : result.damaged_items)
-    not_whole.push_back({{"pdf", ToDiskPath(item.folder) + Utf16ToUtf8(item.name)}, {"missing", item.damage}});
+    not_whole.push_back(
+        {{"pdf", ToDiskPath(item.folder) + Utf16ToUtf8(item.name)}, {"missing", item.damage}});
   nlohmann::json without_pdf = nlohmann::json::array();
   for (const UnsavedItem& item : result.unsaved_items)
-    without_pdf.push_back({{"item", ToDiskPath(item.folder) + Utf16ToUtf8(item.name)}, {"reason", item.reason}});
+    without_pdf.push_back(
+        {{"item", ToDiskPath(item.folder) + Utf16ToUtf8(item.name)}, {"reason", item.reason}});
   nlohmann::json summary = {
       {"sources", sources},
       {"stopped", result.stopped},
@@ -102,7 +105,8 @@ void PrintSummary(const RunResult& result, const SourceNames& names, long not_re
   }
   out << (result.stopped ? "Run stopped" : "Run complete") << "\n";
   // Only a folder the run wrote into is named: a run that saved nothing claims no location.
-  if (OutputFolderExists(result)) out << "Output folder: " << Printable(ToDiskPath(result.completion_folder)) << "\n";
+  if (OutputFolderExists(result))
+    out << "Output folder: " << Printable(ToDiskPath(result.completion_folder)) << "\n";
   out << "Items converted: " << result.items_converted << "\n";
   if (result.items_already_converted > 0)
     out << "Items already converted: " << result.items_already_converted << "\n";

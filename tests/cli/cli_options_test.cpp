@@ -40,9 +40,10 @@ TEST(CliOptions, OptionsStandBeforeOrAfterTheSourcesInAnyOrder) {
 
 // "ostrelconv SOURCE... -o DIR" converts, with the short options of the usual tools.
 TEST(CliOptions, SourcesWithoutACommandAreConvertedAndShortOptionsMeanTheLongOnes) {
-  for (const auto& args : {std::vector<std::string>{"a.nsf", "b.nsf", "-o", "out", "-j", "2", "-n", "-q"},
-                           {"-nq", "a.nsf", "-j2", "b.nsf", "-o", "out"},
-                           {"--convert", "a.nsf", "b.nsf", "--dest=out", "--jobs=2", "--dry-run", "--quiet"}}) {
+  for (const auto& args :
+       {std::vector<std::string>{"a.nsf", "b.nsf", "-o", "out", "-j", "2", "-n", "-q"},
+        {"-nq", "a.nsf", "-j2", "b.nsf", "-o", "out"},
+        {"--convert", "a.nsf", "b.nsf", "--dest=out", "--jobs=2", "--dry-run", "--quiet"}}) {
     SCOPED_TRACE(::testing::PrintToString(args));
     const CliOptions o = Parsed(args);
     EXPECT_EQ(o.command, Command::Convert);

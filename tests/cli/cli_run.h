@@ -25,7 +25,7 @@ inline CliOutcome RunCliQuietly(const std::vector<std::string>& args) {
   return o;
 }
 
-// Writes the mailbox of two items the command-line tests convert: one in the Inbox, one in
+// Writes the mailbox of two items the command-line tests convert: one in Sent, one in
 // Projects. "" when it was written, else why not.
 inline std::string WriteTinyMailbox(const std::string& path) {
   nsfgen::Options options;

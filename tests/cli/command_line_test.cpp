@@ -76,13 +76,14 @@ TEST(CliInProcess, HelpAndNoArgumentsPrintTheUsage) {
         "  or:  ostrelconv --convert SOURCE... --dest DIR [OPTION]...\n"
         "  or:  ostrelconv --convert SOURCE --folder NAME [--folder NAME]... --dest DIR [OPTION]...\n"))
         << o.out;
-    EXPECT_TRUE(o.out.ends_with("Exit status:\n"
-                                "  0    everything came out whole\n"
-                                "  1    something did not come out whole (named in the summary)\n"
-                                "  2    usage error\n"
-                                "  3    a dependency or set-up is missing (the printer, Ghostscript)\n"
-                                "  4    no source could be read\n"
-                                "  130  stopped by Ctrl-C\n"))
+    EXPECT_TRUE(
+        o.out.ends_with("Exit status:\n"
+                        "  0    everything came out whole\n"
+                        "  1    something did not come out whole (named in the summary)\n"
+                        "  2    usage error\n"
+                        "  3    a dependency or set-up is missing (the printer, Ghostscript)\n"
+                        "  4    no source could be read\n"
+                        "  130  stopped by Ctrl-C\n"))
         << o.out;
     EXPECT_EQ(o.err, "");
   }
@@ -579,7 +580,8 @@ TEST_F(CliWithMailbox, SpecialFilesAreRefusedAsReportsAndJournals) {
                   "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,\"destination\":\"" + dest +
                       "\",\"output_folder\":\"\"}\n");
   ASSERT_EQ(::mkfifo((report + ".journal").c_str(), 0600), 0);
-  const Outcome o = RunCli({"--convert", nsf_, "--dest", dest, "--resume", report});
+  // The direct engine: this process has no printer, which the print chain would stop at first.
+  const Outcome o = RunCli({"--convert", nsf_, "--dest", dest, "--resume", report, "--engine", "direct"});
   EXPECT_EQ(o.exit_code, 1);
   EXPECT_EQ(o.err, "ostrelconv: cannot read the journal " + report + ".journal: it is not a regular file\n");
   EXPECT_EQ(o.out, "");

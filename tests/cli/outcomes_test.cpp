@@ -25,7 +25,7 @@ std::string DxlData(const std::string& relative) {
   return std::string(OSTREL_SOURCE_DIR) + "/tests/platform/dxlimport/data/" + relative;
 }
 
-// A mailbox of two items: one in the Inbox, one in Projects.
+// A mailbox of two items: one in Sent, one in Projects.
 class CliOutcomes : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -124,55 +124,65 @@ TEST_F(CliOutcomes, ADestinationInsideASourceFolderIsRefused) {
   }
   EXPECT_FALSE(fs::exists(exports + "/out"));
   // Beside the folder is fine.
-  EXPECT_EQ(RunCliQuietly({exports, "-o", work_ + "/exports-out", "--engine", "direct", "-q", "-j", "1"}).exit_code,
-            0);
+  EXPECT_EQ(
+      RunCliQuietly({exports, "-o", work_ + "/exports-out", "--engine", "direct", "-q", "-j", "1"}).exit_code,
+      0);
 }
 
 TEST_F(CliOutcomes, ADryRunPrintsTheCensusAndMakesNothing) {
   const CliOutcome all = RunCliQuietly({nsf_, "-n", "-o", out_});
   EXPECT_EQ(all.exit_code, 0) << all.err;
   EXPECT_EQ(all.err, "");
-  EXPECT_EQ(all.out, "Dry run: nothing is converted\n"
-                     "Source: " + nsf_ + " -> " + out_ + "/TINY\n"
-                     "  Inbox: 1 item(s)\n"
-                     "  Sent: 0 item(s)\n"
-                     "  Drafts: 0 item(s)\n"
-                     "  Trash: 0 item(s)\n"
-                     "  Junk Mails: 0 item(s)\n"
-                     "  Calendar: 0 item(s)\n"
-                     "  To Do: 0 item(s)\n"
-                     "  Journals: 0 item(s)\n"
-                     "  Follow Up: 0 item(s)\n"
-                     "  My Contacts: 0 item(s)\n"
-                     "  Mail By Category: 0 item(s)\n"
-                     "  By Diary Date: 0 item(s)\n"
-                     "  Projects: 1 item(s)\n"
-                     "  Projects\\2009: 0 item(s)\n"
-                     "  Empty Folder: 0 item(s)\n"
-                     "Items: 2 in 15 folder(s) of 1 source(s)\n"
-                     "Destination: " + out_ + "\n");
+  EXPECT_EQ(all.out,
+            "Dry run: nothing is converted\n"
+            "Source: " +
+                nsf_ + " -> " + out_ +
+                "/TINY\n"
+                "  Inbox: 0 item(s)\n"
+                "  Sent: 1 item(s)\n"
+                "  Drafts: 0 item(s)\n"
+                "  Trash: 0 item(s)\n"
+                "  Junk Mails: 0 item(s)\n"
+                "  Calendar: 0 item(s)\n"
+                "  To Do: 0 item(s)\n"
+                "  Journals: 0 item(s)\n"
+                "  Follow Up: 0 item(s)\n"
+                "  My Contacts: 0 item(s)\n"
+                "  Mail By Category: 0 item(s)\n"
+                "  By Diary Date: 0 item(s)\n"
+                "  Projects: 1 item(s)\n"
+                "  Projects\\2009: 0 item(s)\n"
+                "  Empty Folder: 0 item(s)\n"
+                "Items: 2 in 15 folder(s) of 1 source(s)\n"
+                "Destination: " +
+                out_ + "\n");
   EXPECT_FALSE(fs::exists(out_));
 
   // Folders by their Notes names or as the output tree shows them, alike.
-  const std::string chosen = "Dry run: nothing is converted\n"
-                             "Source: " + nsf_ + " -> " + out_ + "/ConvertedItems\n"
-                             "  Inbox: 1 item(s)\n"
-                             "  Projects\\2009: 0 item(s)\n"
-                             "Items: 1 in 2 folder(s) of 1 source(s)\n"
-                             "Destination: " + out_ + "\n";
-  for (const auto& [inbox, projects] : {std::pair<std::string, std::string>{"($Inbox)", "Projects\\2009"},
-                                        {"Inbox", "Projects/2009"},
-                                        {"Inbox/", "Projects/2009/"}}) {
-    SCOPED_TRACE(inbox + " " + projects);
+  const std::string chosen =
+      "Dry run: nothing is converted\n"
+      "Source: " +
+      nsf_ + " -> " + out_ +
+      "/ConvertedItems\n"
+      "  Sent: 1 item(s)\n"
+      "  Projects\\2009: 0 item(s)\n"
+      "Items: 1 in 2 folder(s) of 1 source(s)\n"
+      "Destination: " +
+      out_ + "\n";
+  for (const auto& [sent, projects] : {std::pair<std::string, std::string>{"($Sent)", "Projects\\2009"},
+                                       {"Sent", "Projects/2009"},
+                                       {"Sent/", "Projects/2009/"}}) {
+    SCOPED_TRACE(sent + " " + projects);
     const CliOutcome o =
-        RunCliQuietly({"--convert", nsf_, "--folder", inbox, "--folder", projects, "--dry-run", "-o", out_});
+        RunCliQuietly({"--convert", nsf_, "--folder", sent, "--folder", projects, "--dry-run", "-o", out_});
     EXPECT_EQ(o.exit_code, 0) << o.err;
     EXPECT_EQ(o.out, chosen);
   }
   const CliOutcome wrong = RunCliQuietly({"--convert", nsf_, "--folder", "Inbox/2009", "-n", "-o", out_});
   EXPECT_EQ(wrong.exit_code, 2);
-  EXPECT_EQ(wrong.err, "ostrelconv: no view or folder \"Inbox/2009\" in " + nsf_ + " ('ostrelconv --list-folders " +
-                           nsf_ + "' lists them)\nTry 'ostrelconv --help'.\n");
+  EXPECT_EQ(wrong.err, "ostrelconv: no view or folder \"Inbox/2009\" in " + nsf_ +
+                           " ('ostrelconv --list-folders " + nsf_ +
+                           "' lists them)\nTry 'ostrelconv --help'.\n");
   EXPECT_FALSE(fs::exists(out_));
 }
 
@@ -191,7 +201,7 @@ TEST_F(CliOutcomes, JsonFormsAreWholeJsonOnStandardOutput) {
   EXPECT_EQ(plan["items"], 2);
   EXPECT_EQ(plan["destination"], out_);
   EXPECT_EQ(plan["sources"][0]["output_folder"], out_ + "/TINY");
-  EXPECT_EQ(plan["sources"][0]["folders"][0], (nlohmann::json{{"folder", "Inbox"}, {"items", 1}}));
+  EXPECT_EQ(plan["sources"][0]["folders"][1], (nlohmann::json{{"folder", "Sent"}, {"items", 1}}));
 
   const CliOutcome run = RunCliQuietly({nsf_, "--json", "-o", out_, "--engine", "direct", "-j", "1", "-q"});
   ASSERT_EQ(run.exit_code, 0) << run.err;

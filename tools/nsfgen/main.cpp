@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
   app.add_option("--summary", summaryPath);
   app.add_option("operands", operands);
   try {
-    app.parse(std::vector<std::string>(std::make_reverse_iterator(argv + argc), std::make_reverse_iterator(argv + 1)));
+    app.parse(std::vector<std::string>(std::make_reverse_iterator(argv + argc),
+                                       std::make_reverse_iterator(argv + 1)));
   } catch (const CLI::ParseError& e) {
     return Usage(ParseErrorText(e));
   }
