@@ -11,4 +11,10 @@ if [ "$(uname -m)" = "x86_64" ]; then src_folder=QPSTmp64; else src_folder=QPSTm
 dest="$sysroot/windows/system32/spool/$src_folder"
 mkdir -p "$dest"
 cp -f "$here"/data/driver/* "$dest/"
-exec "$bin/prninst" "${OSTREL_PRNINST_ACCESS_WORD:-DMXQA}"
+# prninst keeps its designed exit status (0 whatever happened) and tells the outcome in its
+# last line; a failed installation fails this script, with that line.
+output="$("$bin/prninst" "${OSTREL_PRNINST_ACCESS_WORD:-DMXQA}")"
+printf '%s\n' "$output"
+case "$output" in
+  *"installation failed."*) exit 1 ;;
+esac

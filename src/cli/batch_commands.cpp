@@ -10,6 +10,7 @@
 #include "platform/os/control_text.h"
 #include "cli/convert_options.h"
 #include "cli/password_input.h"
+#include "cli/preflight.h"
 #include "cli/report_target.h"
 #include "cli/reported_run.h"
 #include "batch/plan_checks.h"
@@ -153,7 +154,7 @@ int WritePlan(NotesEngine& engine, const CliOptions& o, std::ostream& out, std::
   const std::optional<BatchPlan> plan = MakePlan(engine, request, &error);
   if (!plan || !PrepareTaskFolders(*plan, &error) || !WritePlanFile(*plan, plan_path, &error)) {
     err << "ostrelconv: " << error << "\n";
-    return kExitFailed;
+    return kExitNotWhole;
   }
   PrintTasks(*plan, plan_path, out);
   return kExitOk;
@@ -164,7 +165,7 @@ int PrintSlurmScript(const CliOptions& o, std::ostream& out, std::ostream& err) 
   if (!plan) return kExitUsage;
   std::vector<std::size_t> all(plan->sources.size());
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
-  if (TellChangedSources(*plan, all, err)) return kExitFailed;
+  if (TellChangedSources(*plan, all, err)) return kExitNotWhole;
   out << SlurmScript(*plan, Absolute(o.plan), JoinPath(ExecutableFolder(), "ostrelconv"));
   return kExitOk;
 }
@@ -176,11 +177,11 @@ int RunPlanTask(NotesEngine& engine, const CliOptions& o, std::ostream& out, std
   if (k >= plan->tasks.size())
     return UsageError(err, "the plan has no task " + std::to_string(k) + ": its tasks are 0 to " +
                                std::to_string(plan->tasks.size() - 1));
-  if (TellChangedSources(*plan, plan->tasks[k].sources, err)) return kExitFailed;
+  if (TellChangedSources(*plan, plan->tasks[k].sources, err)) return kExitNotWhole;
   std::string error;
   if (!PrepareTaskFolders(*plan, &error)) {
     err << "ostrelconv: " << error << "\n";
-    return kExitFailed;
+    return kExitNotWhole;
   }
   const std::optional<PdfSettings> pdf = PasswordFileSettings(PdfOptionsOf(plan->settings), err);
   if (!pdf) return kExitUsage;
@@ -206,16 +207,20 @@ int RunPlanTask(NotesEngine& engine, const CliOptions& o, std::ostream& out, std
     std::vector<std::u16string> listed;
     if (!engine.ScanMailbox(inputs.source_path, u"", listed, true)) {
       err << "ostrelconv: cannot read " << N(inputs.source_path) << ": " << N(engine.LastErrorText()) << "\n";
-      return kExitFailed;
+      return kExitNotWhole;
     }
   }
+  if (const std::optional<PreflightProblem> problem = MissingForEngine(inputs.pdf_settings.engine)) {
+    err << "ostrelconv: " << problem->message << "\n";
+    return problem->status;
+  }
   const std::optional<RunResult> result = RunReported(engine, inputs, SourceNames(), run, out, err);
-  if (!result) return kExitFailed;
-  const int status = result->AllSaved() ? kExitOk : kExitFailed;
+  if (!result) return kExitNotWhole;
+  const int status = ExitStatusOf(*result, 0);
   // A stopped task (a time limit, a requeue) has not ended: the merge names it.
   if (!result->stopped && !MarkTaskEnded(*plan, k, status, &error)) {
     err << "ostrelconv: " << error << "\n";
-    return kExitFailed;
+    return kExitNotWhole;
   }
   return status;
 }
@@ -230,7 +235,7 @@ int MergeTaskReports(const CliOptions& o, std::ostream& out, std::ostream& err) 
   const MergedRun merged = GatherTaskReports(*plan);
   if (!WriteMergedReport(*plan, merged, &error)) {
     err << "ostrelconv: " << error << "\n";
-    return kExitFailed;
+    return kExitNotWhole;
   }
   const std::size_t tasks = plan->tasks.size();
   out << "Tasks finished: " << tasks - merged.unfinished.size() << " of " << tasks << "\n";
@@ -246,7 +251,7 @@ int MergeTaskReports(const CliOptions& o, std::ostream& out, std::ostream& err) 
       out << "  " << Printable(ItemName(item)) << ": " << Printable(item.status)
           << (item.reason.empty() ? "" : ": " + Printable(item.reason)) << "\n";
   out << "Report of the whole run: " << MergedReportPath(*plan) << "\n";
-  return merged.Whole() ? kExitOk : kExitFailed;
+  return merged.Whole() ? kExitOk : kExitNotWhole;
 }
 
 }  // namespace ostrel::cli

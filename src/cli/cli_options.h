@@ -3,7 +3,7 @@
 //
 // Options may stand before or after the operands (the SOURCEs), take their value as the next
 // argument or after "=" (--dest=DIR), and "--" ends the options: what follows is a SOURCE even
-// when it starts with "-".
+// when it starts with "-". SOURCEs without a command are converted (ostrelconv SOURCE... -o DIR).
 #pragma once
 
 #include <optional>
@@ -28,7 +28,8 @@ enum class Command {
   Plan,
   SlurmScript,
   RunTask,
-  Merge
+  Merge,
+  Completion  // --completion bash|zsh: the shell completion script
 };
 
 // How much a conversion shows on standard error: Quiet only errors, Normal one progress line
@@ -41,8 +42,8 @@ struct CliOptions {
   std::vector<std::string> sources;  // operands of --convert / --list-folders
   std::vector<std::string> folders;  // --folder, in order: a single-source run
   std::string dest;
-  std::string server;  // --server, or the SERVER of --list-databases
-  SavingMode mode = SavingMode::Text;
+  std::string server;                     // --server, or the SERVER of --list-databases
+  SavingMode mode = SavingMode::RtfBest;  // tables, pictures and links kept
   bool show_views = false;
   bool encrypt = false;
   std::optional<std::string> open_password_file;
@@ -61,6 +62,9 @@ struct CliOptions {
   std::optional<std::size_t> task;    // --task K of --run-task
   std::size_t tasks = 0;              // --tasks; 0: one per output folder
   std::string unfiled;                // --unfiled: the folder of the unfiled documents; "": none
+  bool dry_run = false;               // -n, --dry-run: print what a conversion would do, convert nothing
+  bool json = false;                  // --json: lists and the summary as JSON on standard output
+  std::string shell;                  // --completion: bash or zsh
 };
 
 // The most tasks --tasks takes.

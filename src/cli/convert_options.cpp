@@ -70,6 +70,11 @@ std::optional<PdfSettings> PdfSettingsOf(const CliOptions& o, const PasswordProm
   }
   s.open_password = open.value_or(u"");
   const bool denies = o.deny_print || o.deny_copy || o.deny_modify || o.deny_annotate;
+  // Without either there is nothing to encrypt for: the PDFs would come out open to all.
+  if (s.open_password.empty() && !denies) {
+    UsageError(err, "--encrypt needs an open password or a permission to deny");
+    return std::nullopt;
+  }
   if (denies) {
     if (!read(o.permission_password_file, "Permission password: ", permission)) {
       UsageError(err, error);

@@ -9,12 +9,9 @@
 #include "cli/cli_options.h"
 #include "cli/run_command_line.h"
 #include "pdf/jobfile/pdf_settings.h"
+#include "platform/os/exit_status.h"
 
 namespace ostrel::cli {
-
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;
-inline constexpr int kExitUsage = 2;
 
 // Tells message as a usage error ("ostrelconv: message" and the hint to --help); kExitUsage.
 int UsageError(std::ostream& err, const std::string& message);

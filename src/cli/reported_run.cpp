@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 #include <memory>
 
 #include "cli/command_line_view.h"
@@ -16,6 +18,7 @@
 #include "conversion/run_census.h"
 #include "conversion/run_driver.h"
 #include "platform/os/control_text.h"
+#include "platform/os/exit_status.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
 #include "platform/os/stop_signals.h"
@@ -41,7 +44,9 @@ ResumeIndex IndexOf(const std::vector<ItemRecord>& kept, const SourceNames& name
 
 // The view of the run on standard error for the verbosity.
 std::unique_ptr<CommandLineView> ViewFor(Verbosity verbosity, const RunCensus& census, std::ostream& err) {
-  const bool terminal = ::isatty(2) == 1;
+  // A dumb terminal cannot move back over a line: it gets the lines a log gets.
+  const char* term = std::getenv("TERM");
+  const bool terminal = ::isatty(2) == 1 && !(term && std::string_view(term) == "dumb");
   switch (verbosity) {
     case Verbosity::Quiet: return std::make_unique<CommandLineView>(err);
     case Verbosity::Verbose: return std::make_unique<TerminalView>(err, terminal);
@@ -128,8 +133,23 @@ std::optional<RunResult> RunReported(NotesEngine& engine, RunInputs& inputs, con
     // has not, and its note stays for the next --resume.
     if (!AnySourceFailed(result)) ::unlink(options.journal_path.c_str());
   }
-  PrintSummary(result, names, not_reached, out);
+  if (o.json)
+    PrintSummaryJson(result, names, not_reached, o.import_damaged, out);
+  else
+    PrintSummary(result, names, not_reached, out);
+  // A damaged item came out incomplete even when its document got a PDF.
+  if (!o.json && o.import_damaged)
+    out << "Items marked damaged by the DXL import: " << o.import_damaged << "\n";
   return result;
+}
+
+int ExitStatusOf(const RunResult& result, std::uint64_t import_damaged) {
+  if (result.stopped) return kExitStopped;
+  const bool none_read = !result.sources.empty() &&
+                         std::all_of(result.sources.begin(), result.sources.end(),
+                                     [](const SourceStatus& s) { return s.status == SourceState::Failed; });
+  if (none_read) return kExitNoSource;
+  return result.AllSaved() && !import_damaged ? kExitOk : kExitNotWhole;
 }
 
 }  // namespace ostrel::cli

@@ -4,6 +4,7 @@
 // --convert and the tasks of a plan (--run-task).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -20,8 +21,10 @@ namespace ostrel::cli {
 struct ReportedRunOptions {
   int jobs = 0;  // worker processes; 0: one per core
   Verbosity verbosity = Verbosity::Normal;
-  std::string report_path;          // "" for no report
-  const Report* resumed = nullptr;  // the report at report_path to go on from, checked; or null
+  std::string report_path;           // "" for no report
+  const Report* resumed = nullptr;   // the report at report_path to go on from, checked; or null
+  bool json = false;                 // the summary as JSON
+  std::uint64_t import_damaged = 0;  // items the DXL import of the sources marked damaged
 };
 
 // Runs the conversion of inputs (the engine started, a single source open) and prints its
@@ -29,5 +32,9 @@ struct ReportedRunOptions {
 // run folder cannot be made (nothing converted).
 std::optional<RunResult> RunReported(NotesEngine& engine, RunInputs& inputs, const SourceNames& names,
                                      const ReportedRunOptions& options, std::ostream& out, std::ostream& err);
+
+// The exit status of an ended run: stopped, no source read, something not whole, or all whole
+// (import_damaged items marked damaged by a DXL import count as not whole).
+int ExitStatusOf(const RunResult& result, std::uint64_t import_damaged);
 
 }  // namespace ostrel::cli

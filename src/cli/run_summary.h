@@ -5,6 +5,7 @@
 // taken. Text from the mail is shown with its control characters escaped.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string_view>
 
@@ -16,5 +17,10 @@ namespace ostrel::cli {
 // names gives the sources as the user named them; not_reached counts the items a stopped run
 // (or a skipped folder) left, as the report names them.
 void PrintSummary(const RunResult& result, const SourceNames& names, long not_reached, std::ostream& out);
+
+// The same summary as one JSON object (--json), with import_damaged, the items the DXL import
+// of the sources marked damaged. The output folder is null when the run wrote nothing there.
+void PrintSummaryJson(const RunResult& result, const SourceNames& names, long not_reached,
+                      std::uint64_t import_damaged, std::ostream& out);
 
 }  // namespace ostrel::cli

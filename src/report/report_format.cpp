@@ -62,6 +62,18 @@ std::string CsvField(const std::string& text) {
   return out + "\"";
 }
 
+// A text field a spreadsheet would run as a formula (it starts with "=", "+", "-", "@", a tab
+// or a CR) is written after a "'", which spreadsheets show as text; a text that starts with
+// "'" gets one more, so that reading takes exactly one away.
+std::string DefusedText(const std::string& text) {
+  if (text.empty() || std::string_view("=+-@\t\r'").find(text.front()) == std::string_view::npos) return text;
+  return "'" + text;
+}
+
+std::string UndefusedText(const std::string& text) {
+  return !text.empty() && text.front() == '\'' ? text.substr(1) : text;
+}
+
 std::string CsvText(const json& value) {
   if (value.is_null()) return "";
   if (value.is_string()) return value.get<std::string>();
@@ -75,7 +87,9 @@ std::string CsvRow(const json& object) {
   for (const auto& [name, kind] : Columns()) {
     if (!std::exchange(first, false)) row += ',';
     const auto found = object.find(name);
-    if (found != object.end()) row += CsvField(CsvText(*found));
+    if (found == object.end()) continue;
+    const std::string text = CsvText(*found);
+    row += CsvField(kind == CsvKind::Text ? DefusedText(text) : text);
   }
   return row + "\r\n";
 }
@@ -178,7 +192,7 @@ std::optional<json> CsvRowJson(const std::vector<std::string>& header, const std
         object[name] = json::parse(text, nullptr, false);
         if (object[name].is_discarded()) return std::nullopt;
         break;
-      case CsvKind::Text: object[name] = text; break;
+      case CsvKind::Text: object[name] = UndefusedText(text); break;
     }
   }
   return object;

@@ -38,6 +38,27 @@ TEST(CliOptions, OptionsStandBeforeOrAfterTheSourcesInAnyOrder) {
   }
 }
 
+// "ostrelconv SOURCE... -o DIR" converts, with the short options of the usual tools.
+TEST(CliOptions, SourcesWithoutACommandAreConvertedAndShortOptionsMeanTheLongOnes) {
+  for (const auto& args :
+       {std::vector<std::string>{"a.nsf", "b.nsf", "-o", "out", "-j", "2", "-n", "-q"},
+        {"-nq", "a.nsf", "-j2", "b.nsf", "-o", "out"},
+        {"--convert", "a.nsf", "b.nsf", "--dest=out", "--jobs=2", "--dry-run", "--quiet"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const CliOptions o = Parsed(args);
+    EXPECT_EQ(o.command, Command::Convert);
+    EXPECT_EQ(o.sources, (std::vector<std::string>{"a.nsf", "b.nsf"}));
+    EXPECT_EQ(o.dest, "out");
+    EXPECT_EQ(o.jobs, 2);
+    EXPECT_TRUE(o.dry_run);
+    EXPECT_EQ(o.verbosity, Verbosity::Quiet);
+  }
+  // The best-quality RTF keeps tables, pictures and links: the command line's default.
+  EXPECT_EQ(Parsed({"a.nsf", "-o", "out"}).mode, SavingMode::RtfBest);
+  EXPECT_EQ(Parsed({"a.nsf", "-o", "out", "--mode", "text"}).mode, SavingMode::Text);
+  EXPECT_EQ(Parsed({"a.nsf", "-v", "-o", "out"}).verbosity, Verbosity::Verbose);
+}
+
 TEST(CliOptions, EachCommandTakesItsOperandsWhereverTheyStand) {
   for (const auto& args : {std::vector<std::string>{"--list-folders", "--show-views", "m.nsf"},
                            {"--show-views", "--list-folders", "m.nsf"},

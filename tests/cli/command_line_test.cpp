@@ -18,6 +18,7 @@
 
 #include "batch/plan_file.h"
 #include "report/report_reader.h"
+#include "cli/cli_run.h"
 #include "mailbox.h"
 #include "platform/os/paths.h"
 #include "support/test_env.h"
@@ -71,12 +72,18 @@ TEST(CliInProcess, HelpAndNoArgumentsPrintTheUsage) {
     EXPECT_EQ(o.exit_code, asked ? 0 : 2);
     if (!asked) std::swap(o.out, o.err);
     EXPECT_TRUE(o.out.starts_with(
-        "Usage: ostrelconv --convert SOURCE... --dest DIR [OPTION]...\n"
+        "Usage: ostrelconv SOURCE... -o DIR [OPTION]...\n"
+        "  or:  ostrelconv --convert SOURCE... --dest DIR [OPTION]...\n"
         "  or:  ostrelconv --convert SOURCE --folder NAME [--folder NAME]... --dest DIR [OPTION]...\n"))
         << o.out;
     EXPECT_TRUE(
-        o.out.ends_with("Exit status: 0 when every source completed and every folder and item came out\n"
-                        "whole, 1 otherwise, 2 for usage errors.\n"))
+        o.out.ends_with("Exit status:\n"
+                        "  0    everything came out whole\n"
+                        "  1    something did not come out whole (named in the summary)\n"
+                        "  2    usage error\n"
+                        "  3    a dependency or set-up is missing (the printer, Ghostscript)\n"
+                        "  4    no source could be read\n"
+                        "  130  stopped by Ctrl-C\n"))
         << o.out;
     EXPECT_EQ(o.err, "");
   }
@@ -96,7 +103,19 @@ TEST(CliInProcess, UsageErrorsSayWhatIsWrongAndExitWithTwo) {
   } cases[] = {
       {{"--convert"}, "--convert needs at least one SOURCE.nsf"},
       {{"--convert", "a.nsf", "--dest"}, "--dest needs a value"},
-      {{"--convert", "a.nsf"}, "--convert needs --dest DIR"},
+      {{"a.nsf", "-o"}, "--dest needs a value"},
+      {{"--convert", "a.nsf"}, "--convert needs --dest DIR (or -o DIR)"},
+      {{"a.nsf"}, "--convert needs --dest DIR (or -o DIR)"},
+      {{"a.nsf", "-o", "d", "-j", "many"}, "--jobs takes a whole number from 1 to 64, not \"many\""},
+      {{"a.nsf", "--dst", "d"}, "unknown option \"--dst\"; did you mean --dest?"},
+      {{"a.nsf", "-o", "d", "--jbos=2"}, "unknown option \"--jbos\"; did you mean --jobs?"},
+      {{"--list-folder", "a.nsf"}, "unknown option \"--list-folder\"; did you mean --list-folders?"},
+      {{"a.nsf", "-o", "d", "--convert=x"}, "--convert takes no value"},
+      {{"--list-servers", "--dry-run"}, "--dry-run works with --convert"},
+      {{"--plan", "p.json", "--convert", "a.nsf", "--dest", "d", "-n"}, "--dry-run works with --convert"},
+      {{"--merge", "p.json", "--json"},
+       "--json works with --convert, --list-folders, --list-servers and --list-databases"},
+      {{"--completion", "fish"}, "--completion takes bash or zsh, not \"fish\""},
       {{"--convert", "a.nsf", "--dest", "d", "--mode", "pdf"},
        "--mode takes text, rtf or rtf-best, not \"pdf\""},
       {{"--convert", "a.nsf", "--dest", "d", "--paper", "A3"}, "--paper takes A4 or letter, not \"A3\""},
@@ -132,14 +151,13 @@ TEST(CliInProcess, UsageErrorsSayWhatIsWrongAndExitWithTwo) {
        "--run-task, --merge, --help, "
        "--version"},
       {{"--list-servers", "a.nsf"}, "\"a.nsf\": only --convert and --list-folders take a SOURCE"},
-      {{"a.nsf"}, "unknown argument \"a.nsf\""},
       {{"--list-servers", "--report", "r.jsonl"}, "--report works with --convert"},
       {{"--convert", "a.nsf", "--dest", "d", "-q", "--verbose"}, "give only one of --quiet and --verbose"},
       {{"--convert", "a.nsf", "--dest", "d", "--resume", "r.jsonl", "--report", "other.jsonl"},
        "a resumed run goes on in its report: give --report the FILE of --resume, or leave it out"},
       {{"--list-folders", "a.nsf", "b.nsf"}, "--list-folders needs exactly one SOURCE.nsf"},
       {{"--list-databases"}, "--list-databases needs a value"},
-      {{"--bogus"}, "unknown argument \"--bogus\""},
+      {{"--bogus"}, "unknown option \"--bogus\""},
       {{"--convert", "a.nsf", "--dest", "/out\\put"}, "--dest must not contain \"\\\""},
   };
   for (const auto& c : cases) {
@@ -156,12 +174,7 @@ class CliWithMailbox : public ::testing::Test {
   void SetUp() override {
     work_ = test::MakeTempFolder("cli");
     nsf_ = work_ + "/tiny.nsf";
-    nsfgen::Options options;
-    options.profile = "bench";
-    options.items = 2;
-    options.seed = 1;
-    std::string error;
-    ASSERT_TRUE(nsfgen::Generate(options, nsf_, nullptr, &error)) << error;
+    ASSERT_EQ(WriteTinyMailbox(nsf_), "");
   }
 
   // A single-source run of a folder the mailbox does not have: everything before the run is
@@ -190,9 +203,9 @@ TEST_F(CliWithMailbox, ListFoldersPrintsFoldersAndViewsInDatabaseOrder) {
   EXPECT_EQ(o.err, "");
 }
 
-TEST_F(CliWithMailbox, SourcesAndServersThatCannotBeReadFailWithOne) {
+TEST_F(CliWithMailbox, SourcesThatCannotBeReadFailWithFourServersWithOne) {
   const Outcome missing = RunCli({"--list-folders", work_ + "/missing.nsf"});
-  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.exit_code, 4);
   EXPECT_EQ(missing.err, "ostrelconv: cannot read " + work_ + "/missing.nsf: File does not exist\n");
   EXPECT_EQ(missing.out, "");
 
@@ -216,15 +229,25 @@ TEST_F(CliWithMailbox, PasswordsNotInFilesAreAskedThroughThePrompt) {
     std::vector<std::string> asked;
     std::string err;
   } cases[] = {
-      {"an empty open password is none",
+      {"an empty open password and nothing denied: nothing to encrypt for",
        {"--encrypt"},
        {u""},
        {"Open password (empty for none): "},
-       NoSuchFolderError()},
+       UsageError("--encrypt needs an open password or a permission to deny")},
       {"no terminal: no open password",
        {"--encrypt"},
        {},
        {"Open password (empty for none): "},
+       UsageError("--encrypt needs an open password or a permission to deny")},
+      {"an open password alone",
+       {"--encrypt"},
+       {u"opensesame"},
+       {"Open password (empty for none): "},
+       NoSuchFolderError()},
+      {"no open password, a permission denied",
+       {"--encrypt", "--deny", "print"},
+       {u"", u"hunter2"},
+       {"Open password (empty for none): ", "Permission password: "},
        NoSuchFolderError()},
       {"both passwords given",
        {"--encrypt", "--deny", "print,copy"},
@@ -290,7 +313,7 @@ TEST(CliInProcess, PlanUsageErrorsExitWithTwo) {
     const char* message;
   } cases[] = {
       {{"--plan", "p.json"}, "--plan needs --convert SOURCE.nsf... --dest DIR"},
-      {{"--plan", "p.json", "--convert", "a.nsf"}, "--convert needs --dest DIR"},
+      {{"--plan", "p.json", "--convert", "a.nsf"}, "--convert needs --dest DIR (or -o DIR)"},
       {{"--plan", "p.json", "--list-folders", "a.nsf"}, "--plan works with --convert"},
       {{"--plan", "p.json", "--convert", "a.nsf", "--folder", "X", "--dest", "d"},
        "--plan converts whole sources; --folder does not go with it"},
@@ -557,7 +580,8 @@ TEST_F(CliWithMailbox, SpecialFilesAreRefusedAsReportsAndJournals) {
                   "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,\"destination\":\"" + dest +
                       "\",\"output_folder\":\"\"}\n");
   ASSERT_EQ(::mkfifo((report + ".journal").c_str(), 0600), 0);
-  const Outcome o = RunCli({"--convert", nsf_, "--dest", dest, "--resume", report});
+  // The direct engine: this process has no printer, which the print chain would stop at first.
+  const Outcome o = RunCli({"--convert", nsf_, "--dest", dest, "--resume", report, "--engine", "direct"});
   EXPECT_EQ(o.exit_code, 1);
   EXPECT_EQ(o.err, "ostrelconv: cannot read the journal " + report + ".journal: it is not a regular file\n");
   EXPECT_EQ(o.out, "");

@@ -1,7 +1,7 @@
 // DXL exports as sources of ostrelconv, in this process: imported into a temporary mailbox
 // that the command reads and removes. Conversions of exports through the real print chain are
 // in tests/e2e/dxl_e2e_test.cpp.
-#include "cli/run_command_line.h"
+#include "cli/cli_run.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,19 +15,8 @@
 namespace ostrel::cli {
 namespace {
 
-struct Outcome {
-  int exit_code = -1;
-  std::string out, err;
-};
-
-Outcome RunCli(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  Outcome o;
-  o.exit_code = RunCommandLine(args, out, err, [](const std::string&) { return std::nullopt; });
-  o.out = out.str();
-  o.err = err.str();
-  return o;
-}
+using Outcome = CliOutcome;
+constexpr auto RunCli = RunCliQuietly;
 
 std::string Data(const std::string& relative) {
   return std::string(OSTREL_SOURCE_DIR) + "/tests/platform/dxlimport/data/" + relative;
@@ -57,11 +46,11 @@ TEST(CliDxlSources, ExportsThatCannotBeImportedFailBeforeTheRun) {
   const std::string work = test::MakeTempFolder("cli-dxl");
   test::WriteFile(work + "/Inbox.dxl", "<database>\n<document>\n</database>");
   const Outcome o = RunCli({"--convert", work + "/Inbox.dxl", "--dest", work + "/out"});
-  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_EQ(o.exit_code, 4);  // no source could be read
   EXPECT_EQ(o.err, "Importing " + work + "/Inbox.dxl (1 of 1)\nostrelconv: cannot import " + work +
                        "/Inbox.dxl: " + work + "/Inbox.dxl:3: not well-formed XML: mismatched tag\n");
   EXPECT_EQ(o.out, "");
-  EXPECT_TRUE(std::filesystem::is_empty(work + "/out"));
+  EXPECT_FALSE(std::filesystem::exists(work + "/out"));
   EXPECT_EQ(RunFoldersLeft(), 0);
 }
 

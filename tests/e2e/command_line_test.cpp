@@ -29,7 +29,7 @@ TEST(CommandLine, UsageErrorsAreClearAndExitWithTwo) {
   const std::string d = " --dest " + Quote(work + "/out");
   const std::string tiny = Quote(nsf);
   const std::vector<UsageCase> cases = {
-      {"", 2, "Usage: ostrelconv --convert SOURCE..."},
+      {"", 2, "Usage: ostrelconv SOURCE... -o DIR"},
       {"--help", 0, "--list-databases SERVER"},
       {"--convert", 2, "--convert needs at least one SOURCE.nsf"},
       {"--convert a.nsf", 2, "--convert needs --dest DIR"},
@@ -39,7 +39,7 @@ TEST(CommandLine, UsageErrorsAreClearAndExitWithTwo) {
       {"--convert a.nsf --dest d --encrypt --deny fly", 2, "--deny takes print, copy, modify and annotate"},
       {"--convert a.nsf b.nsf --folder X --dest d", 2, "--folder works with exactly one source"},
       {"--convert a.nsf --dest d --list-servers", 2, "give only one of"},
-      {"--bogus", 2, "unknown argument \"--bogus\""},
+      {"--bogus", 2, "unknown option \"--bogus\""},
       {"--convert a.nsf --dest d --paper A3", 2, "--paper takes A4 or letter"},
       {"--convert " + tiny + " --folder Nowhere" + d, 2, "no view or folder \"Nowhere\""},
       {"--convert " + tiny + d + " --encrypt --deny print", 2, "Please enter the Permission Password."},
@@ -161,6 +161,7 @@ TEST(CommandLine, SingleSourceRunSavesTheNamedFoldersEncryptedIntoConvertedItems
 }
 
 TEST(CommandLine, AFolderWhosePathIsTooLongIsSkippedAndReported) {
+  InstallPrinter();
   const std::string work = test::MakeTempFolder("long");
   const std::string nsf = work + "/edge.nsf";
   GenerateMailbox("edge", nsf);

@@ -215,8 +215,13 @@ TEST_F(EngineEquivalence, TheDirectEngineNeedsNoPrinter) {
   const std::string bare = "OSTREL_SYSROOT=" + Quote(test::MakeTempFolder("bare")) + " ";
   const std::string args = "--convert " + Quote(nsf_) + " --folder Projects --jobs 2 --dest ";
   const CommandResult chain = RunOstrelconv(args + Quote(work_ + "/chain"), bare);
-  EXPECT_EQ(chain.exit_code, 1);
-  EXPECT_TRUE(Contains(chain.out, "Items converted: 0\n")) << chain.out;
+  // The chain stops before its first item, once, naming both remedies.
+  EXPECT_EQ(chain.exit_code, 3);
+  EXPECT_EQ(chain.err,
+            "ostrelconv: the printer \"Vantor PS Printer\" is not installed: set it up with "
+            "scripts/install-printer.sh, or convert with --engine direct, which needs neither printer nor "
+            "Ghostscript\n");
+  EXPECT_EQ(chain.out, "");
   const CommandResult direct = RunOstrelconv(args + Quote(work_ + "/direct") + " --engine direct", bare);
   EXPECT_EQ(direct.exit_code, 0) << direct.out << direct.err;
   EXPECT_TRUE(Contains(direct.out, "Items converted: 1\nItems without PDF: 0\n")) << direct.out;

@@ -25,8 +25,9 @@ struct TerminalRun {
   std::string out;       // standard output, a file
 };
 
-// Runs ostrelconv with standard error on a pseudo-terminal 100 columns wide.
-TerminalRun RunOnTerminal(const std::vector<std::string>& args) {
+// Runs ostrelconv with standard error on a pseudo-terminal 100 columns wide, of the type term
+// when one is given.
+TerminalRun RunOnTerminal(const std::vector<std::string>& args, const char* term = nullptr) {
   const std::string out = test::MakeTempFolder("pty") + "/out";
   const std::string program = test::BinPath("ostrelconv");
   std::vector<const char*> argv = {program.c_str()};
@@ -40,6 +41,7 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& args) {
   if (pid == 0) {
     const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(file, 1);
+    if (term) ::setenv("TERM", term, 1);
     ::execv(program.c_str(), const_cast<char* const*>(argv.data()));
     ::_exit(127);
   }
@@ -96,6 +98,22 @@ TEST(Progress, OnATerminalOneLineIsRewrittenInPlace) {
     EXPECT_LT(cr - start, 100u) << "a line wider than the terminal";
   EXPECT_TRUE(Contains(run.out, "Items converted: 31\n")) << run.out;
   ExpectNoWizardWording(run.terminal + run.out);
+}
+
+// A dumb terminal cannot go back over a line: it gets the lines a log gets (the terminal turns
+// each line feed into CR LF).
+TEST(Progress, ADumbTerminalGetsOneLinePerSourceAndFolder) {
+  const std::string work = test::MakeTempFolder("dumb");
+  const std::string nsf = work + "/sample.nsf";
+  GenerateMailbox("sample", nsf);
+  const TerminalRun run =
+      RunOnTerminal({"--convert", nsf, "--dest", work + "/out", "--engine", "direct", "--jobs", "1"}, "dumb");
+  ASSERT_EQ(run.exit_code, 0) << run.terminal << run.out;
+  EXPECT_FALSE(Contains(run.terminal, "\033[K")) << run.terminal;
+  EXPECT_TRUE(run.terminal.starts_with("Converting " + nsf +
+                                       ": 31 items in 15 folders\r\n"
+                                       "  Inbox of sample.nsf: 11 items\r\n"))
+      << run.terminal;
 }
 
 TEST(Progress, ElsewhereOneLinePerSourceAndFolderWithoutControlCharacters) {

@@ -138,8 +138,10 @@ TEST(Report, TheEdgeMailboxHasOneRecordPerItemMatchingItsFiles) {
   const std::string nsf = work + "/edge.nsf";
   const auto summary = GenerateMailbox("edge", nsf, 0, 1);
   const std::string dest = work + "/out";
+  // Text mode: its statuses are those EdgeStatus gives (the best-quality RTF also names the
+  // picture and the object it cannot show).
   const CommandResult run = RunOstrelconv("--convert " + Quote(nsf) + " --dest " + Quote(dest) +
-                                          " --jobs 2 --report " + Quote(work + "/r.jsonl"));
+                                          " --mode text --jobs 2 --report " + Quote(work + "/r.jsonl"));
   ASSERT_EQ(run.exit_code, 1) << run.out << run.err;  // the damaged body
   const ExpectedTree expected = ComputeExpectedTree(summary, ListRunViews(nsf), ContactFullNames(nsf));
 
@@ -207,7 +209,8 @@ TEST_P(KilledAndResumed, GivesTheTreeOfAnUninterruptedRunAndAReportOfEveryItem) 
   const std::string nsf = work + "/edge.nsf";
   GenerateMailbox("edge", nsf, 0, 1);
   const std::string dest = work + "/out", report = work + "/r.csv";
-  const std::vector<std::string> args = {"--convert", nsf, "--dest", dest, "--jobs", std::to_string(jobs)};
+  const std::vector<std::string> args = {"--convert", nsf,    "--dest", dest,
+                                         "--mode",    "text", "--jobs", std::to_string(jobs)};
   std::vector<std::string> first = args;
   first.insert(first.end(), {"--report", report});
   const GroupRun killed = StartInGroup(first);
@@ -258,7 +261,7 @@ TEST(Report, AStoppedRunNamesWhatItDidNotReachAndResumesToTheEnd) {
       StartInGroup({"--convert", nsf, "--dest", dest, "--jobs", "1", "--report", report});
   WaitForReportLines(report, 1 + 5);
   ::kill(stopped.pid, SIGINT);
-  EXPECT_EQ(stopped.Wait(), 1);
+  EXPECT_EQ(stopped.Wait(), 130);
   const std::string out = test::ReadFile(stopped.out);
   EXPECT_TRUE(Contains(out, "Run stopped\n")) << out;
 

@@ -55,7 +55,8 @@ TEST(Safety, AResumeWithoutItsMailboxLeavesTheDestinationAsItWas) {
   fs::remove(nsf);
   const CommandResult resumed =
       RunOstrelconv("--convert " + Quote(nsf) + " " + args + "--resume " + Quote(report));
-  EXPECT_EQ(resumed.exit_code, 1) << resumed.out << resumed.err;
+  EXPECT_EQ(resumed.exit_code, 4) << resumed.out << resumed.err;  // no source could be read
+  EXPECT_EQ(resumed.err, "ostrelconv: cannot read " + nsf + ": File does not exist\n");
   EXPECT_EQ(Snapshot(dest), tree);
   const std::optional<Report> after = ReadReport(report, &error);
   ASSERT_TRUE(after) << error;

@@ -156,6 +156,34 @@ TEST(ReportFiles, TheCsvFormHasAColumnRowAndQuotesOnlyWhereNeeded) {
       "rtfprint ended with status 1: the print chain wrote no PDF,[],[],,,,,\r\n");
 }
 
+// A spreadsheet opening the CSV form runs a field starting with "=", "+", "-" or "@" as a
+// formula: such texts are written after a "'" (and a text starting with "'" gets one more), and
+// come back as they were.
+TEST(ReportFiles, TextsASpreadsheetWouldRunAsFormulasAreWrittenAsTexts) {
+  const std::string path = test::MakeTempFolder("csv") + "/r.csv";
+  ItemRecord r;
+  r.key.source = "/mail/a.nsf";
+  r.key.folder = "+Inbox";
+  r.key.entry = 1;
+  r.kind = "email";
+  r.subject = "=HYPERLINK(\"http://x\",\"y\")";
+  r.sender = "@SUM(1+1)";
+  r.date = "'09";
+  r.status = "failed";
+  r.reason = "-2+3";
+  std::string error;
+  ASSERT_TRUE(ReportWriter::Start(path, {"/out", ""}, {r}, &error)) << error;
+  const std::string text = test::ReadFile(path);
+  EXPECT_TRUE(
+      text.ends_with("item,/mail/a.nsf,,'+Inbox,1,0,email,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\","
+                     "'@SUM(1+1),''09,false,,0,0,,,[],failed,'-2+3,[],[],,,,,\r\n"))
+      << text;
+  const std::optional<Report> report = ReadReport(path, &error);
+  ASSERT_TRUE(report) << error;
+  ASSERT_EQ(report->items.size(), 1u);
+  EXPECT_EQ(report->items[0], r);
+}
+
 TEST(ReportFiles, FilesThatAreNoReportOfOursAreRefused) {
   const std::string dir = test::MakeTempFolder("notours");
   const struct {

@@ -198,6 +198,11 @@ TEST_F(NsfgenTest, BadArgumentsAreRefused) {
     EXPECT_NE(code, 0) << args;
     EXPECT_NE(out.find("nsfgen: "), std::string::npos) << out;
   }
+  const std::string missing = Nsfgen("--items", &code);
+  EXPECT_EQ(code, 2);
+  EXPECT_TRUE(missing.starts_with("nsfgen: --items needs a value\nusage: nsfgen ")) << missing;
+  EXPECT_EQ(Nsfgen("--version", &code), "nsfgen (Ostrel) " OSTREL_VERSION "\n");
+  EXPECT_EQ(code, 0);
   const std::string out = Nsfgen(dir + "/no/such/folder/x.nsf", &code);
   EXPECT_EQ(code, 1);
   EXPECT_NE(out.find("cannot create"), std::string::npos) << out;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "import_command.h"
+#include "platform/os/exit_status.h"
 #include "support/test_env.h"
 
 namespace ostrel::test {
@@ -51,19 +52,32 @@ TEST(Nsfimport, UsageErrorsExitWithTwo) {
   };
   for (const auto& [args, message] : cases) {
     const CommandRun r = Nsfimport(args);
-    EXPECT_EQ(r.code, nsfimport::kExitUsage);
+    EXPECT_EQ(r.code, kExitUsage);
     EXPECT_EQ(r.err.substr(0, message.size()), message);
     EXPECT_NE(r.err.find("usage: nsfimport OUT.nsf"), std::string::npos);
   }
   const CommandRun help = Nsfimport({"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.out.rfind("usage: nsfimport OUT.nsf", 0), 0u);
+  EXPECT_TRUE(help.out.ends_with("  4    no source could be read\n  130  stopped by Ctrl-C\n")) << help.out;
+  const CommandRun version = Nsfimport({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "nsfimport (Ostrel) " OSTREL_VERSION "\n");
+}
+
+// A stop (Ctrl-C) leaves no mailbox behind and exits as a stopped program does.
+TEST(Nsfimport, AStoppedImportWritesNothingAndExitsWith130) {
+  const std::string out = MakeTempFolder("cmd") + "/out.nsf";
+  std::ostringstream so, se;
+  const std::atomic<bool> stop{true};
+  EXPECT_EQ(nsfimport::RunImportCommand({out, Data("mailbox")}, so, se, &stop), 130);
+  EXPECT_FALSE(FileExists(out));
 }
 
 TEST(Nsfimport, ImportsAndSumsUp) {
   const std::string out = MakeTempFolder("cmd") + "/jdoe.nsf";
   const CommandRun r = Nsfimport({out, Data("mailbox")});
-  EXPECT_EQ(r.code, nsfimport::kExitImported) << r.err;
+  EXPECT_EQ(r.code, kExitOk) << r.err;
   EXPECT_EQ(r.out,
             "Imported 6 documents from 5 files into " + out +
                 ": 7 views and folders, 1 document met again and listed there too, 0 items marked damaged\n");
@@ -79,10 +93,10 @@ TEST(Nsfimport, FolderAppliesToTheNextSourceOnly) {
   EXPECT_EQ(ViewNames(out), (std::vector<std::string>{"($All)", "($ToDo)", "Old\\2008"}));
 }
 
-TEST(Nsfimport, DamagedItemsAreNamedAndExitWithThree) {
+TEST(Nsfimport, DamagedItemsAreNamedAndExitWithOne) {
   const std::string out = MakeTempFolder("cmd") + "/out.nsf";
   const CommandRun r = Nsfimport({out, Data("damaged")});
-  EXPECT_EQ(r.code, nsfimport::kExitDamaged);
+  EXPECT_EQ(r.code, 1);
   EXPECT_NE(
       r.err.find("nsfimport: damaged item: " + Data("damaged") +
                  "/Inbox.dxl:10: document \"Damaged but readable\": Body: a paragraph inside a paragraph\n"),
@@ -91,14 +105,14 @@ TEST(Nsfimport, DamagedItemsAreNamedAndExitWithThree) {
   EXPECT_NE(r.out.find("5 items marked damaged"), std::string::npos);
 }
 
-TEST(Nsfimport, FailuresExitWithOneAndShowNamesEscaped) {
+TEST(Nsfimport, FailuresExitWithTheirStatusAndShowNamesEscaped) {
   const std::string dir = MakeTempFolder("cmd");
   const CommandRun r = Nsfimport({dir + "/out.nsf", dir + "/evil\x1b[2J.dxl"});
-  EXPECT_EQ(r.code, nsfimport::kExitFailed);
+  EXPECT_EQ(r.code, kExitNoSource);
   EXPECT_EQ(r.err, "nsfimport: " + dir + "/evil\\x1b[2J.dxl: no such file or folder\n");
   WriteFile(dir + "/Inbox.dxl", "<database>\n<document>\n</database>");
   const CommandRun bad = Nsfimport({dir + "/out.nsf", dir + "/Inbox.dxl"});
-  EXPECT_EQ(bad.code, nsfimport::kExitFailed);
+  EXPECT_EQ(bad.code, kExitNotWhole);
   EXPECT_EQ(bad.err,
             "Reading " + dir + "/Inbox.dxl (1 of 1)\nnsfimport: " + dir +
                 "/Inbox.dxl:3: not well-formed XML: mismatched tag\nnsfimport: nothing was imported; " + dir +

@@ -1,10 +1,15 @@
 // nsfgen: writes a deterministic synthetic mailbox.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "mailbox.h"
+#include "platform/os/exit_status.h"
 
 namespace {
 
@@ -12,6 +17,7 @@ constexpr const char* kUsage =
     "usage: nsfgen [--profile sample|edge|bench] [--items N] [--mail mixed|mime|richtext] [--seed S]\n"
     "              [--summary FILE.json] OUT.nsf\n"
     "       nsfgen --dxl [--profile sample|bench] [--items N] [--seed S] OUTFOLDER\n"
+    "       nsfgen --help | --version\n"
     "  --profile  sample: a small friendly mailbox (default); edge: every case the converter\n"
     "             must handle; bench: N generated items\n"
     "  --items    number of items of the bench profile (default 1000)\n"
@@ -22,10 +28,18 @@ constexpr const char* kUsage =
     "  --dxl      write the mailbox as Domino DXL exports, one file per folder and mail view\n"
     "             (Inbox.dxl, Projects/2009.dxl ...), into OUTFOLDER, for nsfimport\n";
 
-bool ParseNumber(const char* text, long min, long max, long* value) {
+// A CLI11 message of an option without its value, in this program's words.
+std::string ParseErrorText(const CLI::ParseError& e) {
+  const std::string what = e.what();
+  const std::size_t end = what.find_first_of(": ");
+  if (what.starts_with("--") && end != std::string::npos) return what.substr(0, end) + " needs a value";
+  return "the command line cannot be read";
+}
+
+bool ParseNumber(const std::string& text, long min, long max, long* value) {
   char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (!*text || *end || v < min || v > max) return false;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end || v < min || v > max) return false;
   *value = v;
   return true;
 }
@@ -33,42 +47,54 @@ bool ParseNumber(const char* text, long min, long max, long* value) {
 int Usage(const std::string& problem) {
   if (!problem.empty()) std::fprintf(stderr, "nsfgen: %s\n", problem.c_str());
   std::fputs(kUsage, problem.empty() ? stdout : stderr);
-  return problem.empty() ? 0 : 2;
+  if (problem.empty()) std::fputs(ostrel::kExitStatusHelp, stdout);
+  return problem.empty() ? ostrel::kExitOk : ostrel::kExitUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   ostrel::nsfgen::Options options;
-  std::string out, summaryPath;
-  bool itemsGiven = false, mailGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    long n = 0;
-    if (arg == "--help" || arg == "-h") return Usage("");
-    if (arg == "--profile" && hasValue) {
-      options.profile = argv[++i];
-    } else if (arg == "--items" && hasValue) {
-      if (!ParseNumber(argv[++i], 0, 10000000, &n)) return Usage("--items needs a number from 0");
-      options.items = static_cast<int>(n);
-      itemsGiven = true;
-    } else if (arg == "--seed" && hasValue) {
-      if (!ParseNumber(argv[++i], 0, 4294967295L, &n)) return Usage("--seed needs a number");
-      options.seed = static_cast<std::uint32_t>(n);
-    } else if (arg == "--mail" && hasValue) {
-      options.mail = argv[++i];
-      mailGiven = true;
-    } else if (arg == "--dxl") {
-      options.dxl = true;
-    } else if (arg == "--summary" && hasValue) {
-      summaryPath = argv[++i];
-    } else if (!arg.empty() && arg[0] != '-' && out.empty()) {
-      out = arg;
-    } else {
-      return Usage("unexpected argument \"" + arg + "\"");
-    }
+  std::string out, summaryPath, items, seed;
+  std::vector<std::string> operands;
+  bool help = false, version = false;
+  CLI::App app("nsfgen");
+  app.set_help_flag();
+  app.allow_extras();  // named by the message below
+  app.add_flag("-h,--help", help);
+  app.add_flag("--version", version);
+  app.add_option("--profile", options.profile);
+  CLI::Option* itemsOption = app.add_option("--items", items);
+  app.add_option("--seed", seed);
+  CLI::Option* mailOption = app.add_option("--mail", options.mail);
+  app.add_flag("--dxl", options.dxl);
+  app.add_option("--summary", summaryPath);
+  app.add_option("operands", operands);
+  try {
+    app.parse(std::vector<std::string>(std::make_reverse_iterator(argv + argc),
+                                       std::make_reverse_iterator(argv + 1)));
+  } catch (const CLI::ParseError& e) {
+    return Usage(ParseErrorText(e));
   }
+  if (help) return Usage("");
+  if (version) {
+    std::puts("nsfgen (Ostrel) " OSTREL_VERSION);
+    return ostrel::kExitOk;
+  }
+  for (const std::string& extra : app.remaining())
+    if (extra != "--") return Usage("unexpected argument \"" + extra + "\"");
+  if (operands.size() > 1) return Usage("unexpected argument \"" + operands[1] + "\"");
+  if (!operands.empty()) out = operands[0];
+  long n = 0;
+  if (itemsOption->count()) {
+    if (!ParseNumber(items, 0, 10000000, &n)) return Usage("--items needs a number from 0");
+    options.items = static_cast<int>(n);
+  }
+  if (app.count("--seed")) {
+    if (!ParseNumber(seed, 0, 4294967295L, &n)) return Usage("--seed needs a number");
+    options.seed = static_cast<std::uint32_t>(n);
+  }
+  const bool itemsGiven = itemsOption->count() > 0, mailGiven = mailOption->count() > 0;
   if (out.empty()) return Usage("no output file given");
   if (itemsGiven && options.profile != "bench") return Usage("--items applies to the bench profile only");
   if (mailGiven && options.profile != "bench") return Usage("--mail applies to the bench profile only");
@@ -77,7 +103,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!ostrel::nsfgen::Generate(options, out, summaryPath.empty() ? nullptr : &summary, &error)) {
     std::fprintf(stderr, "nsfgen: %s\n", error.c_str());
-    return 1;
+    return ostrel::kExitNotWhole;
   }
   if (!summaryPath.empty()) {
     std::ofstream json(summaryPath, std::ios::binary);

@@ -1,7 +1,10 @@
 #include "import_command.h"
 
+#include <CLI/CLI.hpp>
+
 #include "platform/dxlimport/dxl_import.h"
 #include "platform/os/control_text.h"
+#include "platform/os/exit_status.h"
 
 namespace ostrel::nsfimport {
 
@@ -9,6 +12,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: nsfimport OUT.nsf [--title TITLE] [--folder NAME] SOURCE [[--folder NAME] SOURCE ...]\n"
+    "  or:  nsfimport --help | --version\n"
     "Imports Domino DXL exports of a mail database into a mailbox that ostrelconv converts.\n"
     "  SOURCE         a DXL file, or a folder of DXL files (*.dxl, *.xml) whose relative paths\n"
     "                 name the folders: Projects/2009.dxl fills the folder Projects\\2009\n"
@@ -19,9 +23,10 @@ constexpr const char* kUsage =
     "  --title TITLE  the mailbox title (default: the title of the first exported database)\n"
     "A document in several exports (the same UNID) is stored once and listed in each folder;\n"
     "the view ($All) lists every mail document. OUT is written complete or not at all, and a\n"
-    "file there that is not a mailbox is never replaced.\n"
-    "Exit status: 0 imported; 3 imported, with items marked damaged (named on standard error);\n"
-    "1 not imported; 2 usage error.\n";
+    "file there that is not a mailbox is never replaced. Items marked damaged are named on\n"
+    "standard error and make the exit status 1; a SOURCE that cannot be read makes it 4,\n"
+    "and nothing is imported.\n"
+    "\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
   err << "nsfimport: " << Printable(problem) << "\n" << kUsage;
@@ -36,33 +41,58 @@ std::string Plural(std::uint64_t n, const char* one, const char* many) {
 
 int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                      const std::atomic<bool>* stop, bool terminal) {
-  std::string target, folder;
+  CLI::App app("nsfimport");
+  app.set_help_flag();
+  app.allow_extras();  // named by the message below
+  bool help = false, version = false;
+  std::string title;
+  std::vector<std::string> folders, operands;
+  app.add_flag("-h,--help", help);
+  app.add_flag("--version", version);
+  CLI::Option* title_option = app.add_option("--title", title);
+  CLI::Option* folder_option = app.add_option("--folder", folders)->allow_extra_args(false);
+  CLI::Option* operand_option = app.add_option("operands", operands);
+  try {
+    app.parse(std::vector<std::string>(args.rbegin(), args.rend()));  // CLI11 takes them last first
+  } catch (const CLI::ParseError& e) {
+    // CLI11's own words never reach the user: only an option without its value gets here.
+    const std::string what = e.what();
+    return Usage(err, what.starts_with("--title") ? "--title needs a value" : "--folder needs a value");
+  }
+  for (const std::string& extra : app.remaining())
+    if (extra != "--") return Usage(err, "unknown option \"" + extra + "\"");
+  if (help) {
+    out << kUsage << kExitStatusHelp;
+    return kExitOk;
+  }
+  if (version) {
+    out << "nsfimport (Ostrel) " OSTREL_VERSION "\n";
+    return kExitOk;
+  }
   dxl::DxlImportOptions options;
+  if (title_option->count()) {
+    if (title.empty()) return Usage(err, "--title needs a value");
+    options.title = title;
+  }
+  // A --folder fills the SOURCE that follows it: the order of the arguments pairs them.
+  std::string target, folder;
   std::vector<dxl::DxlSource> sources;
   bool folderPending = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (arg == "--help" || arg == "-h") {
-      out << kUsage;
-      return kExitImported;
-    }
-    if (arg == "--title" || arg == "--folder") {
-      if (!hasValue || args[i + 1].empty()) return Usage(err, arg + " needs a value");
-      if (arg == "--title") {
-        options.title = args[++i];
+  std::size_t nextFolder = 0, nextOperand = 0;
+  for (const CLI::Option* given : app.parse_order()) {
+    if (given == folder_option) {
+      if (folderPending) return Usage(err, "--folder " + folder + " names no SOURCE");
+      folder = folders[nextFolder++];
+      if (folder.empty()) return Usage(err, "--folder needs a value");
+      folderPending = true;
+    } else if (given == operand_option) {
+      const std::string& operand = operands[nextOperand++];
+      if (target.empty()) {
+        target = operand;
       } else {
-        if (folderPending) return Usage(err, "--folder " + folder + " names no SOURCE");
-        folder = args[++i];
-        folderPending = true;
+        sources.push_back({operand, folderPending ? folder : ""});
+        folderPending = false;
       }
-    } else if (arg.starts_with("-") && arg != "-") {
-      return Usage(err, "unknown option \"" + arg + "\"");
-    } else if (target.empty()) {
-      target = arg;
-    } else {
-      sources.push_back({arg, folderPending ? folder : ""});
-      folderPending = false;
     }
   }
   if (target.empty()) return Usage(err, "no OUT.nsf given");
@@ -73,7 +103,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
   std::string error;
   if (!dxl::ExpandSources(sources, &files, &error)) {
     err << "nsfimport: " << Printable(error) << "\n";
-    return kExitFailed;
+    return kExitNoSource;
   }
   std::size_t shownFile = files.size();
   int shownPercent = -1;
@@ -103,14 +133,14 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
   if (!ok) {
     err << "nsfimport: " << Printable(error) << "\n";
     err << "nsfimport: nothing was imported; " << Printable(target) << " was not written\n";
-    return kExitFailed;
+    return stop && *stop ? kExitStopped : kExitNotWhole;
   }
   out << "Imported " << Plural(summary.documents, "document", "documents") << " from "
       << Plural(files.size(), "file", "files") << " into " << Printable(target) << ": "
       << Plural(summary.folders, "view or folder", "views and folders") << ", "
       << Plural(summary.repeated, "document", "documents") << " met again and listed there too, "
       << Plural(summary.damagedItems, "item", "items") << " marked damaged\n";
-  return summary.damagedItems ? kExitDamaged : kExitImported;
+  return summary.damagedItems ? kExitNotWhole : kExitOk;
 }
 
 }  // namespace ostrel::nsfimport

@@ -2,8 +2,8 @@
 //
 //   nsfimport OUT.nsf [--title TITLE] [--folder NAME] SOURCE [[--folder NAME] SOURCE ...]
 //
-// Exit status: 0 imported, 3 imported with items marked damaged, 1 nothing imported (no OUT
-// is written), 2 usage error.
+// Exit status (platform/os/exit_status.h): 0 imported, 1 imported with items marked damaged or
+// nothing imported (no OUT is written), 2 usage error, 4 a SOURCE cannot be read, 130 stopped.
 #pragma once
 
 #include <atomic>
@@ -12,11 +12,6 @@
 #include <vector>
 
 namespace ostrel::nsfimport {
-
-inline constexpr int kExitImported = 0;
-inline constexpr int kExitFailed = 1;
-inline constexpr int kExitUsage = 2;
-inline constexpr int kExitDamaged = 3;
 
 // Runs the command with args (without the program name): progress and messages to err, the
 // summary to out. stop (when given) ends the import, which then writes nothing.
