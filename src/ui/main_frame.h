@@ -89,6 +89,9 @@ class CMainFrame : public QMainWindow {
   // Whether the PDFs can be made: Ghostscript is installed, or the direct engine is chosen,
   // which needs none. When not, shows the Ghostscript-missing dialog.
   bool CheckGhostscript();
+  // Local files for page 0, as the file chooser adds them (the files the program was opened
+  // with).
+  void AddLocalFiles(const std::vector<std::u16string>& paths);
   // The databases a server offers, for page 0 (UWM_ADD_SERVER_FILE).
   void AddServerFiles(std::u16string_view server, const std::vector<std::u16string>& databases);
 
