@@ -54,6 +54,7 @@ TABLE
 
 dpkg-deb -x "$deb" "$work/root"
 "$nsfgen" --profile sample "$work/sample.nsf" >/dev/null
-cp "$(dirname "$0")"/installed_run.sh "$(dirname "$0")"/check_sample_tree.sh "$work/"
+# The checks run from a copy, as the source tree is hidden from them.
+cp -r "$(dirname "$0")" "$work/checks"
 bash "$(dirname "$0")/hidden_trees.sh" "$build" "$source" -- \
-  bash "$work/installed_run.sh" "$work/root/usr/bin" "$work/sample.nsf" "$work/run"
+  bash "$work/checks/installed_run.sh" "$work/root/usr/bin" "$work/sample.nsf" "$work/run"
