@@ -20,6 +20,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libgs10 | libgs9, fonts-liberation2, fonts-dejavu-core, qt6-qpa-plugins")
-# The Notes client of East Asian users writes CJK text, which needs its fonts.
+# Items in Chinese, Japanese or Korean need these fonts on their pages.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
 include(CPack)
