@@ -3,6 +3,15 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
+# The installation's layout: commands in bin/, the programs they start in libexec/ostrel/,
+# data in share/ostrel/. Programs find each other from their own place through the relative
+# path from bin/ to the helpers (platform/os/install_layout.h), so the installation can move.
+include(GNUInstallDirs)
+set(OSTREL_INSTALL_HELPERDIR ${CMAKE_INSTALL_LIBEXECDIR}/ostrel)
+set(OSTREL_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/ostrel)
+file(RELATIVE_PATH OSTREL_HELPER_FOLDER_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_LIBEXECDIR}/ostrel)
+
 add_library(ostrel_warnings INTERFACE)
 target_compile_options(ostrel_warnings INTERFACE -Wall -Wextra)
 

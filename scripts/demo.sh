@@ -14,8 +14,14 @@ if [ -e "$out/SAMPLE" ]; then
   exit 1
 fi
 
-"$here/scripts/deps.sh"
-OSTREL_BUILD_DIR="$build" "$here/scripts/build.sh"
+# Only what building and running the demo needs, and only the programs it runs: the tests
+# and developer tools are left for scripts/test.sh (a new build tree is configured without
+# them; an existing one keeps its configuration).
+"$here/scripts/deps.sh" --build
+configure=()
+[ -e "$build/CMakeCache.txt" ] || configure=(-DOSTREL_BUILD_TESTS=OFF)
+OSTREL_BUILD_DIR="$build" OSTREL_TARGETS="ostrelconv rtfprint psconv prninst vnmon nsfgen" \
+  "$here/scripts/build.sh" "${configure[@]}"
 
 echo "Installing the virtual printer \"Vantor PS Printer\" ..."
 OSTREL_BIN_DIR="$build/bin" "$here/scripts/install-printer.sh"

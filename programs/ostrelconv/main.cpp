@@ -1,5 +1,6 @@
-// ostrelconv: converts Notes mail databases to PDF trees. Without arguments on a desktop it
-// opens the wizard; otherwise it works from the command line.
+// ostrelconv: converts Notes mail databases to PDF trees. On a desktop, without arguments or
+// with the files the desktop opens it with, it opens the wizard; otherwise it works from the
+// command line.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 
 int main(int argc, char** argv) {
   ostrel::KeepHeapBetweenItems();
-  if (argc == 1 && ostrel::ui::DisplayAvailable()) return ostrel::ui::RunWizardProgram(argc, argv);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (ostrel::ui::DisplayAvailable() && ostrel::ui::WizardArguments(args))
+    return ostrel::ui::RunWizardProgram(argc, argv, args);
   std::ios::sync_with_stdio(false);
-  return ostrel::cli::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  return ostrel::cli::RunCommandLine(args, std::cout, std::cerr);
 }

@@ -4,11 +4,11 @@
 
 #include "conversion/conversion_run.h"
 #include "conversion/parallel_run.h"
-#include "platform/os/process.h"
+#include "platform/os/install_layout.h"
 
 namespace ostrel {
 
-std::string WorkerProgram() { return JoinPath(ExecutableFolder(), "ostrelwork"); }
+std::string WorkerProgram() { return HelperProgram("ostrelwork"); }
 
 RunResult ConvertSources(NotesEngine& engine, RunInputs& inputs, RunEvents& events, UserDialogs& dialogs,
                          const StopFlag& stop, const RunOptions& options) {

@@ -203,6 +203,10 @@ void CMainFrame::OnExport() {
   if (host_) host_->OnExport();
 }
 
+void CMainFrame::AddLocalFiles(const std::vector<std::u16string>& paths) {
+  if (host_) host_->OnAddLocalFiles(paths);
+}
+
 void CMainFrame::AddServerFiles(std::u16string_view server, const std::vector<std::u16string>& databases) {
   if (host_) host_->OnAddServerFile(server, databases);
 }

@@ -92,6 +92,9 @@ class CMainFrame : public QMainWindow {
   // Opens the menu of the menu bar whose caption underlines the letter key (Alt+F: "&File"), or
   // the first menu for key 0 (F10). False when no menu has that letter.
   bool OpenMenu(int key);
+  // Local files for page 0, as the file chooser adds them (the files the program was opened
+  // with).
+  void AddLocalFiles(const std::vector<std::u16string>& paths);
   // The databases a server offers, for page 0 (UWM_ADD_SERVER_FILE).
   void AddServerFiles(std::u16string_view server, const std::vector<std::u16string>& databases);
 

@@ -61,6 +61,10 @@ void COstrelEmlConverterGuiView::OnAddFiles() {
   if (current_ == pages_[0]) WelcomePage()->AddFiles();
 }
 
+void COstrelEmlConverterGuiView::OnAddLocalFiles(const std::vector<std::u16string>& paths) {
+  if (current_ == pages_[0]) WelcomePage()->AddLocalFiles(paths);
+}
+
 void COstrelEmlConverterGuiView::OnAddDominoFiles() {
   if (current_ == pages_[0]) WelcomePage()->AddDominoFiles();
 }

@@ -42,6 +42,7 @@ class COstrelEmlConverterGuiView : public QWidget {
   int OnShowPage(int index);
   // UWM_ADD_FILES, UWM_ADD_DOMINO_FILES, UWM_ADD_SERVER_FILE: for page 0 while it is active.
   void OnAddFiles();
+  void OnAddLocalFiles(const std::vector<std::u16string>& paths);
   void OnAddDominoFiles();
   int OnAddServerFile(std::u16string_view server, const std::vector<std::u16string>& databases);
   // UWM_EXPORT: page 0 while it is active, else page 1 while it is active and visible.

@@ -77,6 +77,17 @@ TEST_F(SourcePageTest, AddsChosenFilesNewestFirstAndRefusesDuplicates) {
   EXPECT_EQ(Paths().size(), 4u);
 }
 
+// The files a desktop opens the program with are listed as if chosen in the file chooser.
+TEST_F(SourcePageTest, FilesTheProgramWasOpenedWithAreListedAsChosen) {
+  frame->AddLocalFiles({u"/mail/a.nsf", u"/mail/notes.txt", u"/mail/Inbox.dxl"});
+  EXPECT_TRUE(wizard.dialogs.file_requests.empty());
+  EXPECT_EQ(Paths(), (std::vector<std::u16string>{u"/mail/Inbox.dxl", u"/mail/a.nsf"}));
+  frame->AddLocalFiles({u"/mail/a.nsf"});
+  EXPECT_EQ(MessageTexts(wizard.dialogs),
+            std::vector<std::u16string>{u"/mail/a.nsf already exist in the list"});
+  EXPECT_EQ(Paths().size(), 2u);
+}
+
 TEST_F(SourcePageTest, ANetworkFileBringsTheAdvice) {
   wizard.dialogs.file_choices = {{u"\\\\server\\share\\jdoe.nsf"}};
   page->AddFiles();

@@ -14,6 +14,7 @@
 #include "platform/os/single_instance.h"
 #include "support/test_env.h"
 #include "ui/product.h"
+#include "ui/wizard_app.h"
 #include "ui/wizard_start.h"
 #include "wizard_harness.h"
 
@@ -38,6 +39,24 @@ bool Locked(const std::string& folder) {
   return held;
 }
 
+// Starts ostrelconv with args on an (offscreen) display and expects the wizard: it holds the
+// single-instance lock for as long as its window is open, and waits for its user.
+void ExpectTheWizard(const std::vector<std::string>& args, const std::string& work) {
+  SpawnOptions desktop;
+  desktop.stderr_path = work + "/wizard-err";
+  desktop.env = {{"QT_QPA_PLATFORM", "offscreen"}};
+  std::optional<Process> wizard = Process::Start(ostrel::test::BinPath("ostrelconv"), args, desktop);
+  ASSERT_TRUE(wizard);
+  const bool held = test::WaitUntil([&] {
+    SingleInstanceLock again(kInstanceMutex);
+    return !again.TryAcquire();
+  });
+  const std::optional<int> ended = wizard->WaitFor(std::chrono::milliseconds(0));
+  wizard->Kill();
+  EXPECT_TRUE(held) << ostrel::test::ReadFile(work + "/wizard-err");
+  EXPECT_FALSE(ended.has_value()) << "the wizard waits for its user";
+}
+
 TEST(WizardProgram, WithoutArgumentsOpensTheWizardOnlyOnADisplay) {
   const std::string work = ostrel::test::MakeTempFolder("program");
   SpawnOptions headless;
@@ -48,20 +67,38 @@ TEST(WizardProgram, WithoutArgumentsOpensTheWizardOnlyOnADisplay) {
   EXPECT_NE(ostrel::test::ReadFile(work + "/err").find("Usage: ostrelconv --convert"), std::string::npos)
       << ostrel::test::ReadFile(work + "/err");
 
-  SpawnOptions desktop;
-  desktop.stderr_path = work + "/wizard-err";
-  desktop.env = {{"QT_QPA_PLATFORM", "offscreen"}};
-  std::optional<Process> wizard = Process::Start(ostrel::test::BinPath("ostrelconv"), {}, desktop);
-  ASSERT_TRUE(wizard);
-  // The wizard holds the single-instance lock for as long as its window is open.
-  const bool held = test::WaitUntil([&] {
-    SingleInstanceLock again(kInstanceMutex);
-    return !again.TryAcquire();
-  });
-  const std::optional<int> ended = wizard->WaitFor(std::chrono::milliseconds(0));
-  wizard->Kill();
-  EXPECT_TRUE(held) << ostrel::test::ReadFile(work + "/wizard-err");
-  EXPECT_FALSE(ended.has_value()) << "the wizard waits for its user";
+  ExpectTheWizard({}, work);
+}
+
+// A desktop opens the program with the files the user chose (Exec=ostrelconv %F); anything
+// else on the command line is the command line's.
+TEST(WizardProgram, OnlyExistingFilesAndFoldersAreForTheWizard) {
+  const std::string work = ostrel::test::MakeTempFolder("arguments");
+  const std::string nsf = work + "/jdoe.nsf";
+  ostrel::test::WriteFile(nsf, "");
+  const struct {
+    std::vector<std::string> args;
+    bool wizard;
+  } cases[] = {
+      {{}, true},
+      {{nsf}, true},
+      {{nsf, work}, true},
+      {{work + "/missing.nsf"}, false},
+      {{nsf, "-o", work}, false},
+      {{"--help"}, false},
+      {{""}, false},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& arg : c.args) shown += " '" + arg + "'";
+    EXPECT_EQ(WizardArguments(c.args), c.wizard) << shown;
+  }
+}
+
+TEST(WizardProgram, OpenedWithAFileOnADesktopItIsTheWizard) {
+  const std::string work = ostrel::test::MakeTempFolder("opened");
+  ostrel::test::WriteFile(work + "/jdoe.nsf", "");
+  ExpectTheWizard({work + "/jdoe.nsf"}, work);
 }
 
 TEST(WizardProgram, AStartRemovesTheRunFolderOfAKilledConversion) {

@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "pdf/installer/installer_steps.h"
+#include "platform/os/install_layout.h"
 #include "platform/os/paths.h"
-#include "platform/os/process.h"
 #include "platform/os/text.h"
 #include "platform/spooler/spooler.h"
 
@@ -48,7 +48,7 @@ InstallerOptions DefaultInstallerOptions() {
   if (const char* word = std::getenv("OSTREL_PRNINST_ACCESS_WORD"); word && *word) options.access_word = word;
   if (const char* ms = std::getenv("OSTREL_PRNINST_PAUSE_MS"); ms && *ms)
     options.pause = std::chrono::milliseconds(std::strtol(ms, nullptr, 10));
-  options.installer_folder = ExecutableFolder();
+  options.installer_folder = HelperFolder();
   return options;
 }
 

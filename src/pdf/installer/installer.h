@@ -4,7 +4,7 @@
 // configuration file "cfg" with the Ghostscript paths. A working installation is left alone.
 //
 // Where things are (S = MachineRoot()):
-//   installer folder          the folder of the running program (psconv and vnmon beside it)
+//   installer folder          the helper programs' folder (psconv and vnmon; HelperFolder())
 //   driver source folder      S/windows/system32/spool/QPSTmp64 (QPSTmp on 32-bit machines),
 //                             filled by the product's setup (scripts/install-printer.sh)
 //   driver directory          S/windows/system32/spool/drivers/x64/3 (spooler stand-in)
@@ -25,14 +25,14 @@ namespace ostrel {
 struct InstallerOptions {
   // The word the first argument must match (without case).
   std::string access_word = "DMXQA";
-  // Folder of the installer program, where psconv and the monitor program are.
+  // Folder of psconv and the monitor program (the helper programs of the installation).
   std::string installer_folder;
   // Pause after each installation step, for the spooler to settle.
   std::chrono::milliseconds pause{1000};
 };
 
 // Options from the environment: OSTREL_PRNINST_ACCESS_WORD (default "DMXQA"),
-// OSTREL_PRNINST_PAUSE_MS (default 1000), and the folder of this program.
+// OSTREL_PRNINST_PAUSE_MS (default 1000), and the folder of the helper programs.
 InstallerOptions DefaultInstallerOptions();
 
 // Runs the installer over the program's arguments (argv without the program name). Writes the

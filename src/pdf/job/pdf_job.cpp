@@ -18,6 +18,7 @@
 #include "pdf/jobfile/document_info.h"
 #include "pdf/jobfile/job_settings.h"
 #include "platform/os/paths.h"
+#include "platform/os/install_layout.h"
 #include "platform/os/process.h"
 #include "platform/os/text.h"
 
@@ -32,7 +33,7 @@ constexpr std::size_t kKeptPdfBufferBytes = 8 << 20;
 
 std::string DefaultHelperPath() {
   if (const char* path = std::getenv("OSTREL_RTFPRINT"); path && *path) return path;
-  return JoinPath(ExecutableFolder(), "rtfprint");
+  return HelperProgram("rtfprint");
 }
 
 void RemoveWorkFile(std::string (*path)()) {

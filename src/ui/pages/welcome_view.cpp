@@ -164,7 +164,11 @@ void C1MeskWelcomeView::AddFiles() {
   const std::vector<std::u16string> chosen =
       Frame().Dialogs().ChooseFiles({u"Select NSF File", std::u16string(kSourceFilter), true});
   if (chosen.empty()) return;
-  const AddFilesOutcome outcome = ui::AddFiles(Rows(), chosen);
+  AddLocalFiles(chosen);
+}
+
+void C1MeskWelcomeView::AddLocalFiles(const std::vector<std::u16string>& paths) {
+  const AddFilesOutcome outcome = ui::AddFiles(Rows(), paths);
   for (const std::u16string& path : outcome.duplicates) Inform(path + u" already exist in the list");
   ShowRows(outcome.rows);
   if (outcome.network)

@@ -32,6 +32,8 @@ class C1MeskWelcomeView : public CMeskCommonBaseView {
   bool PreTranslateInput(QEvent* event) override;
 
   void AddFiles();
+  // Lists local files as the file chooser does (the files the program was opened with).
+  void AddLocalFiles(const std::vector<std::u16string>& paths);
   void AddDominoFiles();
   void RemoveSelected();
   void RemoveAll();

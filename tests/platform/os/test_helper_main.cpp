@@ -1,5 +1,6 @@
 // A small program the process and single-instance tests start as a child:
-//   exit N | raise SIG | cat | env NAME | sleep MS | fds | lock NAME | run-folder | hold-run-folder
+//   exit N | raise SIG | cat | env NAME | sleep MS | fds | lock NAME | run-folder | hold-run-folder |
+//   helper-folder
 #include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/os/install_layout.h"
 #include "platform/os/paths.h"
 #include "platform/os/single_instance.h"
 
@@ -70,6 +72,10 @@ int main(int argc, char** argv) {
     std::printf("%s\n", run.Path().c_str());
     std::fflush(stdout);
     for (;;) ::pause();
+  }
+  if (cmd == "helper-folder") {
+    std::printf("%s", ostrel::HelperFolder().c_str());
+    return 0;
   }
   if (cmd == "lock") return ostrel::SingleInstanceLock(arg).TryAcquire() ? 0 : 3;
   return 100;
