@@ -90,7 +90,7 @@ RunCensus TakeCensus(NotesEngine& engine, const RunInputs& inputs) {
   }
   for (std::size_t i = 0; i < inputs.source_list.size() && !engine.StopRequested(); ++i) {
     const std::u16string server = i < inputs.server_list.size() ? inputs.server_list[i] : u"";
-    CensusSource source{inputs.source_list[i], server, {}};
+    CensusSource source{inputs.source_list[i], server, {}, ""};
     std::vector<std::u16string> names;
     std::vector<LNINT> indices;
     if (!inputs.unreadable_sources.count(source.path) &&

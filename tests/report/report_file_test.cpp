@@ -190,7 +190,7 @@ TEST(ReportFiles, RecordsAreReadByTheirFieldsNames) {
   const std::string run =
       "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,\"destination\":\"/out\"}\n";
   ItemRecord expected;
-  expected.key = {"/m/a.nsf", "", "Inbox", 2, 77};
+  expected.key = {"/m/a.nsf", "", "Inbox", 2, 77, "", ""};
   expected.pdf = "A/Inbox/x.pdf";
   expected.attachments = {{"a.txt", ""}};
   expected.status = "converted";

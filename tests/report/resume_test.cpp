@@ -218,15 +218,16 @@ TEST_F(Resume, AReportIsCheckedForItsDestinationAndItsPaths) {
 
 TEST(ResumeIndex, FindsItemsByTheirWholeKey) {
   ResumeIndex index;
-  index.Add({"/m.nsf", "", "Projects\\2009", 2, 2302}, {ItemKind::Task, true});
-  const ResumeSkip* found = index.Find({"/m.nsf", "", "Projects\\2009", 2, 2302});
+  index.Add({"/m.nsf", "", "Projects\\2009", 2, 2302, "", ""}, {ItemKind::Task, true});
+  const ResumeSkip* found = index.Find({"/m.nsf", "", "Projects\\2009", 2, 2302, "", ""});
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->kind, ItemKind::Task);
   EXPECT_TRUE(found->default_name);
-  EXPECT_EQ(index.Find({"/m.nsf", "", "Projects\\2009", 2, 2306}), nullptr);  // another note there now
-  EXPECT_EQ(index.Find({"/m.nsf", "", "Projects", 2, 2302}), nullptr);
+  EXPECT_EQ(index.Find({"/m.nsf", "", "Projects\\2009", 2, 2306, "", ""}),
+            nullptr);  // another note there now
+  EXPECT_EQ(index.Find({"/m.nsf", "", "Projects", 2, 2302, "", ""}), nullptr);
   // New mail moved the entries of the view: the note is the same item.
-  EXPECT_NE(index.Find({"/m.nsf", "", "Projects\\2009", 3, 2302}), nullptr);
+  EXPECT_NE(index.Find({"/m.nsf", "", "Projects\\2009", 3, 2302, "", ""}), nullptr);
   EXPECT_EQ(index.Of("/m.nsf", "", {"Projects\\2009\\"}).size(), 1u);
   EXPECT_TRUE(index.Of("/m.nsf", "", {"($Inbox)\\"}).empty());
 }

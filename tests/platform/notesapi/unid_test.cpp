@@ -21,7 +21,9 @@ TEST(Unid, ReadsThirtyTwoHexDigitsOfEitherCaseAndShowsThemUpperCase) {
   for (const auto& c : cases) {
     const std::optional<LNUNID> unid = LNUNID::Parse(c.text);
     ASSERT_EQ(unid.has_value(), c.shown != nullptr) << c.text;
-    if (unid) EXPECT_EQ(unid->Text(), c.shown) << c.text;
+    if (unid) {
+      EXPECT_EQ(unid->Text(), c.shown) << c.text;
+    }
   }
 }
 
