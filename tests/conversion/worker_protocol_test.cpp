@@ -151,7 +151,13 @@ TEST(WorkerProtocol, AnItemsWholeOutcomeSurvivesTheLine) {
   o.name = u"Ünïcode\tname";
   o.output_folder = u"/out\\JDOE\\My Contacts\\";
   o.pdf_produced = true;
-  o.origin = {u"/mail/jdoe.nsf", u"Mail01", u"My Contacts\\", 4, 2314};
+  o.origin = {u"/mail/jdoe.nsf",
+              u"Mail01",
+              u"My Contacts\\",
+              4,
+              2314,
+              "85257D5A0053B0E2",
+              "4F535452454C00000000000000000004"};
   o.subject = u"line\nbreak";
   o.sender = u"Bo Yu";
   o.date = u"03/02/2009";
@@ -174,6 +180,8 @@ TEST(WorkerProtocol, AnItemsWholeOutcomeSurvivesTheLine) {
   EXPECT_EQ(back->origin.folder, o.origin.folder);
   EXPECT_EQ(back->origin.entry, 4);
   EXPECT_EQ(back->origin.note_id, 2314u);
+  EXPECT_EQ(back->origin.replica_id, o.origin.replica_id);
+  EXPECT_EQ(back->origin.unid, o.origin.unid);
   EXPECT_EQ(back->subject, o.subject);
   EXPECT_TRUE(back->default_name);
   EXPECT_FALSE(back->already_converted);
@@ -186,7 +194,13 @@ TEST(WorkerProtocol, AnItemsWholeOutcomeSurvivesTheLine) {
 }
 
 TEST(WorkerProtocol, SkipLinesCarryTheItemAndItsDefaultName) {
-  const ItemKey key{"/mail/jdoe.nsf", "", "Projects\\2009", 7, 2330};
+  const ItemKey key{"/mail/jdoe.nsf",
+                    "",
+                    "Projects\\2009",
+                    7,
+                    2330,
+                    "85257D5A0053B0E2",
+                    "4F535452454C00000000000000000007"};
   const auto back = DecodeSkip(EncodeSkip(key, {ItemKind::Task, true}));
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->first, key);
