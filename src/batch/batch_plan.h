@@ -13,18 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "conversion/run_settings.h"
 #include "conversion/source_folder.h"
-#include "notes/saving_mode.h"
-#include "pdf/jobfile/pdf_settings.h"
 
 namespace ostrel {
 
-// The run's settings. The PDF passwords are never part of a plan: pdf holds none, and the
+// The run's settings. The PDF passwords are never part of a plan: run.pdf holds none, and the
 // files that hold them are named instead (absolute paths, empty for none).
 struct BatchSettings {
-  SavingMode saving_mode = SavingMode::Text;
-  bool show_all_views = false;
-  PdfSettings pdf;
+  RunSettings run;
   std::string open_password_file;
   std::string permission_password_file;
   int jobs = 1;  // worker processes of each task

@@ -18,43 +18,18 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
+// The run's settings (without passwords, see run_settings.h) with the plan's own.
 json SettingsJson(const BatchSettings& s) {
-  return {{"mode", SavingModeWord(s.saving_mode)},
-          {"show_views", s.show_all_views},
-          {"paper", N(s.pdf.paper_size)},
-          {"encrypt", s.pdf.encrypt},
-          {"allow_print", s.pdf.allow_print},
-          {"allow_copy", s.pdf.allow_copy},
-          {"allow_modify", s.pdf.allow_modify},
-          {"allow_annotate", s.pdf.allow_annotate},
-          {"encryption", s.pdf.encryption_method == EncryptionMethod::Aes256 ? "aes256" : "rc4"},
-          {"embed_attachments", s.pdf.embed_attachments},
-          {"engine", s.pdf.engine == PdfEngine::Direct ? "direct" : "chain"},
-          {"open_password_file", s.open_password_file},
-          {"permission_password_file", s.permission_password_file},
-          {"jobs", s.jobs}};
+  json j = s.run;
+  j["open_password_file"] = s.open_password_file;
+  j["permission_password_file"] = s.permission_password_file;
+  j["jobs"] = s.jobs;
+  return j;
 }
 
 BatchSettings SettingsFrom(const json& j) {
   BatchSettings s;
-  const std::optional<SavingMode> mode = SavingModeFromWord(j.at("mode").get<std::string>());
-  if (!mode) throw std::runtime_error("unknown saving mode \"" + j.at("mode").get<std::string>() + "\"");
-  s.saving_mode = *mode;
-  s.show_all_views = j.at("show_views").get<bool>();
-  s.pdf.paper_size = W(j.at("paper").get<std::string>());
-  s.pdf.encrypt = j.at("encrypt").get<bool>();
-  s.pdf.allow_print = j.at("allow_print").get<bool>();
-  s.pdf.allow_copy = j.at("allow_copy").get<bool>();
-  s.pdf.allow_modify = j.at("allow_modify").get<bool>();
-  s.pdf.allow_annotate = j.at("allow_annotate").get<bool>();
-  const std::string encryption = j.at("encryption").get<std::string>(),
-                    engine = j.at("engine").get<std::string>();
-  if (encryption != "rc4" && encryption != "aes256")
-    throw std::runtime_error("unknown encryption \"" + encryption + "\"");
-  if (engine != "chain" && engine != "direct") throw std::runtime_error("unknown engine \"" + engine + "\"");
-  s.pdf.encryption_method = encryption == "aes256" ? EncryptionMethod::Aes256 : EncryptionMethod::Rc4;
-  s.pdf.embed_attachments = j.at("embed_attachments").get<bool>();
-  s.pdf.engine = engine == "direct" ? PdfEngine::Direct : PdfEngine::Chain;
+  j.get_to(s.run);
   s.open_password_file = j.at("open_password_file").get<std::string>();
   s.permission_password_file = j.at("permission_password_file").get<std::string>();
   s.jobs = j.at("jobs").get<int>();

@@ -19,7 +19,7 @@ RunInputs TaskInputs(const BatchPlan& plan, std::size_t task, const PdfSettings&
   const BatchTask& t = plan.tasks.at(task);
   RunInputs inputs;
   inputs.destination_root = W(plan.destination);
-  inputs.saving_mode = plan.settings.saving_mode;
+  inputs.saving_mode = plan.settings.run.saving_mode;
   inputs.pdf_settings = pdf;
   if (t.folders.empty()) {
     inputs.source_mode = SourceMode::List;

@@ -47,15 +47,15 @@ std::optional<PdfSettings> PasswordFileSettings(const CliOptions& o, std::ostrea
 // The PDF options a plan was made with, as the command line gave them.
 CliOptions PdfOptionsOf(const BatchSettings& settings) {
   CliOptions o;
-  o.paper = N(settings.pdf.paper_size);
-  o.encrypt = settings.pdf.encrypt;
-  o.deny_print = !settings.pdf.allow_print;
-  o.deny_copy = !settings.pdf.allow_copy;
-  o.deny_modify = !settings.pdf.allow_modify;
-  o.deny_annotate = !settings.pdf.allow_annotate;
-  if (settings.pdf.encrypt) o.encryption = settings.pdf.encryption_method;
-  o.embed_attachments = settings.pdf.embed_attachments;
-  o.engine = settings.pdf.engine;
+  o.paper = N(settings.run.pdf.paper_size);
+  o.encrypt = settings.run.pdf.encrypt;
+  o.deny_print = !settings.run.pdf.allow_print;
+  o.deny_copy = !settings.run.pdf.allow_copy;
+  o.deny_modify = !settings.run.pdf.allow_modify;
+  o.deny_annotate = !settings.run.pdf.allow_annotate;
+  if (settings.run.pdf.encrypt) o.encryption = settings.run.pdf.encryption_method;
+  o.embed_attachments = settings.run.pdf.embed_attachments;
+  o.engine = settings.run.pdf.engine;
   if (!settings.open_password_file.empty()) o.open_password_file = settings.open_password_file;
   if (!settings.permission_password_file.empty())
     o.permission_password_file = settings.permission_password_file;
@@ -132,9 +132,7 @@ int WritePlan(NotesEngine& engine, const CliOptions& o, std::ostream& out, std::
   if (!dest) return kExitUsage;
   PlanRequest request;
   request.destination = *dest;
-  request.settings = {o.mode,
-                      o.show_views,
-                      *pdf,
+  request.settings = {{o.mode, o.show_views, *pdf},
                       o.open_password_file ? Absolute(*o.open_password_file) : "",
                       o.permission_password_file ? Absolute(*o.permission_password_file) : "",
                       o.jobs > 0 ? o.jobs : 1};
@@ -200,7 +198,7 @@ int RunPlanTask(NotesEngine& engine, const CliOptions& o, std::ostream& out, std
   }
   ::unlink(TaskEndPath(*plan, k).c_str());
 
-  engine.SetShowAllViews(plan->settings.show_all_views);
+  engine.SetShowAllViews(plan->settings.run.show_all_views);
   RunInputs inputs = TaskInputs(*plan, k, *pdf);
   if (inputs.source_mode == SourceMode::Single) {
     // A single-source run converts from the open source, as after the wizard's scan.

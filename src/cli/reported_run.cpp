@@ -42,6 +42,23 @@ ResumeIndex IndexOf(const std::vector<ItemRecord>& kept, const SourceNames& name
   return index;
 }
 
+// The run's sources as records name them, with their replica IDs.
+std::vector<RunSource> RunSourcesOf(const RunCensus& census, const SourceNames& names) {
+  std::vector<RunSource> sources;
+  for (const CensusSource& s : census.sources)
+    sources.push_back({N(names(s.path)), N(s.server), s.replica_id});
+  return sources;
+}
+
+// The records of the resumed report, kept and set aside, under the sources of this run: a
+// mailbox moved since the report's run resumes as the same source.
+void FollowMovedSources(ResumeState& state, const RunCensus& census, const SourceNames& names) {
+  std::vector<ItemRecord*> records;
+  for (ItemRecord& r : state.kept) records.push_back(&r);
+  for (HeldItem& h : state.held) records.push_back(&h.record);
+  FollowMovedSources(std::move(records), RunSourcesOf(census, names));
+}
+
 // The view of the run on standard error for the verbosity.
 std::unique_ptr<CommandLineView> ViewFor(Verbosity verbosity, const RunCensus& census, std::ostream& err) {
   // A dumb terminal cannot move back over a line: it gets the lines a log gets.
@@ -85,8 +102,9 @@ std::optional<RunResult> RunReported(NotesEngine& engine, RunInputs& inputs, con
         err << "ostrelconv: " << Printable(error) << "\n";
         return std::nullopt;
       }
-      const ResumeState state =
+      ResumeState state =
           PrepareResume(*o.resumed, *journal, [&](const HeldItem& h) { return noter->NoteHeld(h); });
+      FollowMovedSources(state, census, names);
       for (const std::string& problem : state.unremovable)
         err << "ostrelconv: left as it is: " << Printable(problem) << "\n";
       kept = state.kept;

@@ -27,7 +27,7 @@ void RunReport::ItemSaved(const ItemOutcome& outcome) {
 }
 
 void RunReport::Settle(const ItemRecord& record) {
-  const auto found = held_.find(IdentityOf(record.key));
+  const auto found = FindItem(held_, record.key);
   if (found == held_.end()) return Append(record);
   const HeldItem held = std::move(found->second);
   held_.erase(found);
@@ -55,15 +55,17 @@ long RunReport::NameNotReached(const RunCensus& census, const RunResult& result)
         if (skipped.source == source.path && skipped.folder == folder.name)
           reason = "its folder was skipped: " + skipped.reason;
       for (std::size_t i = 0; i < folder.entries.size(); ++i) {
-        const ItemOrigin origin{source.path, source.server, folder.name, static_cast<long>(i + 1),
-                                folder.entries[i]};
+        const CensusEntry& entry = folder.entries[i];
+        const ItemOrigin origin{source.path,   source.server,     folder.name,      static_cast<long>(i + 1),
+                                entry.note_id, source.replica_id, entry.unid.Text()};
         if (ended_.Contains(KeyOfOrigin(origin))) continue;
         ItemRecord record;
         record.key = KeyOfOrigin(origin);
         record.key.source = N(names_(source.path));
         record.status = std::string(kStatusNotReachedRecord);
         record.reason = reason;
-        if (!held_.count(IdentityOf(record.key))) ++named;  // an item waiting aside keeps its earlier record
+        // An item waiting aside keeps its earlier record.
+        if (FindItem(held_, record.key) == held_.end()) ++named;
         Settle(record);
       }
     }

@@ -5,6 +5,7 @@
 
 #include "naming/default_names.h"
 #include "notes/api_check.h"
+#include "notes/note_identity.h"
 #include "platform/os/text.h"
 #include "render/body_export.h"
 #include "render/item_reader.h"
@@ -90,9 +91,11 @@ void SaveItems(NotesEngine& engine, SaveTarget& target, LNINT n, const ResumeInd
     LNDocument document;
     LNNOTEID id = 0;
     target.origin.entry = static_cast<long>(i + 1);
+    target.origin.unid.clear();
     try {
       get(i, &document, &id);
       target.origin.note_id = id;
+      target.origin.unid = UnidOf(document).Text();
       if (const ResumeSkip* skip = resume ? resume->Find(KeyOfOrigin(target.origin)) : nullptr) {
         ReportAlreadyConverted(target, *skip);
         continue;
@@ -128,7 +131,7 @@ int FolderSaver::Save(const SourceFolder& folder, FolderIssues* issues) {
     return 0;
   }
   SaveTarget target{&job_->Job(), settings_, job_->CurrentOutputFolder(), outcomes_,
-                    ItemOrigin{source_, server_, folder.name, 0, 0}};
+                    ItemOrigin{source_, server_, folder.name, 0, 0, ReplicaIdOf(engine_->Database()), ""}};
   if (folder.unfiled)
     SaveDocuments(*engine_, folder.notes, target, resume_);
   else

@@ -166,7 +166,7 @@ bool ParallelRun::StartWorker(Worker& w, std::string* error) {
   if (!w.child) return false;
   // A worker that has ended already tells so in its output.
   w.child->Send(
-      EncodeSettings({inputs_.saving_mode, engine_.ShowAllViews(), inputs_.pdf_settings, journal_path_}) +
+      EncodeSettings({{inputs_.saving_mode, engine_.ShowAllViews(), inputs_.pdf_settings}, journal_path_}) +
       "\n");
   return true;
 }

@@ -4,23 +4,46 @@
 #include "conversion/unfiled_documents.h"
 #include "naming/backslash_path.h"
 #include "notes/api_check.h"
+#include "notes/note_identity.h"
 
 namespace ostrel {
 
 namespace {
 
-// The note IDs of the folder's entries; none when it cannot be opened (the run then skips it).
-std::vector<LNNOTEID> EntriesOf(NotesEngine& engine, const SourceFolder& folder) {
-  if (folder.unfiled) return folder.notes;
-  std::vector<LNNOTEID> entries;
+// The entry of a document of the open database (of the unfiled ones).
+CensusEntry EntryOfNote(NotesEngine& engine, LNNOTEID id) {
+  LNDocument document;
+  try {
+    if (engine.Database().GetDocument(id, &document) == LNNOERROR) return {id, UnidOf(document)};
+  } catch (const LNException&) {
+  }
+  return {id, {}};
+}
+
+// The entry of a view's entry; note ID 0 when it cannot be read.
+CensusEntry EntryOfView(const LNViewFolder& view, LNINT i) {
+  LNVFEntry entry;
+  LNDocument document;
+  try {
+    if (view.GetEntry(i, &entry) != LNNOERROR) return {};
+    if (entry.GetDocument(&document) == LNNOERROR) return {entry.GetNoteID(), UnidOf(document)};
+  } catch (const LNException&) {
+  }
+  return {entry.GetNoteID(), {}};
+}
+
+// The folder's entries; none when it cannot be opened (the run then skips it).
+std::vector<CensusEntry> EntriesOf(NotesEngine& engine, const SourceFolder& folder) {
+  std::vector<CensusEntry> entries;
+  if (folder.unfiled) {
+    for (LNNOTEID id : folder.notes) entries.push_back(EntryOfNote(engine, id));
+    return entries;
+  }
   try {
     LNViewFolder view = ResolveFolder(engine, folder);
     Require(view.Open(0));
     const LNINT n = view.GetEntryCount();
-    for (LNINT i = 0; i < n; ++i) {
-      LNVFEntry entry;
-      entries.push_back(view.GetEntry(i, &entry) == LNNOERROR ? entry.GetNoteID() : 0);
-    }
+    for (LNINT i = 0; i < n; ++i) entries.push_back(EntryOfView(view, i));
     view.Close();
   } catch (const LNException&) {
   }
@@ -38,8 +61,12 @@ std::vector<CensusFolder> CountFolders(NotesEngine& engine, const RunInputs& inp
   for (const SourceFolder& folder : converted) folders.push_back({folder.name, EntriesOf(engine, folder)});
   if (inputs.count_unfiled && !inputs.unfiled_folder_name.empty()) {
     const std::optional<std::vector<LNNOTEID>> unfiled = UnfiledDocuments(engine, converted);
-    if (unfiled && !unfiled->empty())
-      folders.push_back({WithTrailingSeparator(inputs.unfiled_folder_name), *unfiled});
+    if (unfiled && !unfiled->empty()) {
+      SourceFolder notes;
+      notes.unfiled = true;
+      notes.notes = *unfiled;
+      folders.push_back({WithTrailingSeparator(inputs.unfiled_folder_name), EntriesOf(engine, notes)});
+    }
   }
   return folders;
 }
@@ -56,18 +83,21 @@ long RunCensus::Items() const {
 RunCensus TakeCensus(NotesEngine& engine, const RunInputs& inputs) {
   RunCensus census;
   if (inputs.source_mode != SourceMode::List) {
-    census.sources.push_back(
-        {inputs.source_path, inputs.server_name, CountFolders(engine, inputs, inputs.folder_list)});
+    census.sources.push_back({inputs.source_path, inputs.server_name,
+                              CountFolders(engine, inputs, inputs.folder_list),
+                              engine.DatabaseOpen() ? ReplicaIdOf(engine.Database()) : ""});
     return census;
   }
   for (std::size_t i = 0; i < inputs.source_list.size() && !engine.StopRequested(); ++i) {
     const std::u16string server = i < inputs.server_list.size() ? inputs.server_list[i] : u"";
-    CensusSource source{inputs.source_list[i], server, {}};
+    CensusSource source{inputs.source_list[i], server, {}, ""};
     std::vector<std::u16string> names;
     std::vector<LNINT> indices;
     if (!inputs.unreadable_sources.count(source.path) &&
-        engine.ScanMailbox(source.path, server, names, true, &indices))
+        engine.ScanMailbox(source.path, server, names, true, &indices)) {
       source.folders = CountFolders(engine, inputs, ListedFolders(names, indices));
+      if (engine.DatabaseOpen()) source.replica_id = ReplicaIdOf(engine.Database());
+    }
     census.sources.push_back(std::move(source));
   }
   return census;

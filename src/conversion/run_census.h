@@ -1,7 +1,7 @@
 // What a run will convert, read before it starts: every source's folders to be saved and the
-// entries (note IDs) of each. Cheap next to converting: databases are opened and views listed,
-// no document is read. The command line takes its totals for the progress line from it, and
-// names the items a stopped run did not reach.
+// entries (note IDs and UNIDs) of each, and every source's replica ID. Cheap next to converting: databases
+// are opened and views listed, no document is read. The command line takes its totals for the progress line
+// from it, and names the items a stopped run did not reach.
 #pragma once
 
 #include <string>
@@ -12,15 +12,21 @@
 
 namespace ostrel {
 
+struct CensusEntry {
+  LNNOTEID note_id = 0;  // 0 for an entry that names no readable note
+  LNUNID unid;           // the null UNID when the note has none
+};
+
 struct CensusFolder {
-  std::u16string name;            // with its trailing "\"
-  std::vector<LNNOTEID> entries;  // in view order; 0 for an entry that names no readable note
+  std::u16string name;               // with its trailing "\"
+  std::vector<CensusEntry> entries;  // in view order
 };
 
 struct CensusSource {
   std::u16string path;  // as the run holds it
   std::u16string server;
   std::vector<CensusFolder> folders;
+  std::string replica_id;  // "" when the database has none or cannot be read
 };
 
 struct RunCensus {

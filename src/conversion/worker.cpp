@@ -73,8 +73,8 @@ void RunTask(NotesEngine& engine, const WorkerSettings& settings, const WorkerTa
   inputs.folder_list = task.folders;
   inputs.destination_root = task.destination_root;
   inputs.output_folder_name = task.output_folder_name;
-  inputs.saving_mode = settings.saving_mode;
-  inputs.pdf_settings = settings.pdf;
+  inputs.saving_mode = settings.run.saving_mode;
+  inputs.pdf_settings = settings.run.pdf;
   // The parent has counted the source's unfiled documents, and given them a task when they
   // are to be converted.
   inputs.count_unfiled = false;
@@ -110,7 +110,7 @@ int RunWorker(NotesEngine& engine, std::istream& in, std::ostream& out, std::ost
     err << "ostrelconv: --worker is started by a conversion with --jobs, not by hand\n";
     return 2;
   }
-  engine.SetShowAllViews(settings->show_all_views);
+  engine.SetShowAllViews(settings->run.show_all_views);
   std::string journal_error;
   std::optional<ItemJournal> journal = settings->journal_path.empty()
                                            ? std::nullopt

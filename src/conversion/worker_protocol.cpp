@@ -16,16 +16,12 @@ namespace ostrel {
 using nlohmann::json;
 
 // The field lists of the protocol's records, each written once; the library maps them.
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(PdfSettings, encrypt, open_password, permission_password, allow_print,
-                                   allow_copy, allow_modify, allow_annotate, paper_size, encryption_method,
-                                   embed_attachments, engine)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WorkerSettings, saving_mode, show_all_views, pdf, journal_path)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SourceFolder, name, index, unfiled, notes)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WorkerTask, source_path, server_name, destination_root, output_folder_name,
                                    folders)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ItemKey, source, server, folder, entry, note_id)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ItemKey, source, server, folder, entry, note_id, replica_id, unid)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ResumeSkip, kind, default_name)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ItemOrigin, source, server, folder, entry, note_id)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ItemOrigin, source, server, folder, entry, note_id, replica_id, unid)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WrittenAttachment, name, path)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ItemOutcome, kind, name, output_folder, pdf_produced, reason, damage,
                                    damaged_attachments, origin, subject, sender, date, default_name,
@@ -82,18 +78,30 @@ std::optional<T> DataOf(const WorkerEvent& event, const char* name) {
   }
 }
 
-bool KnownSavingMode(SavingMode mode) {
-  return mode == SavingMode::Text || mode == SavingMode::RtfLow || mode == SavingMode::RtfBest;
-}
-
 }  // namespace
 
-std::string EncodeSettings(const WorkerSettings& settings) { return Line({{kSettings, settings}}); }
+// The run's settings with what only a worker gets: the passwords and the journal.
+std::string EncodeSettings(const WorkerSettings& settings) {
+  json j = settings.run;
+  j["open_password"] = settings.run.pdf.open_password;
+  j["permission_password"] = settings.run.pdf.permission_password;
+  j["journal_path"] = settings.journal_path;
+  return Line({{kSettings, std::move(j)}});
+}
 
 std::optional<WorkerSettings> DecodeSettings(std::string_view line) {
-  std::optional<WorkerSettings> s = Message<WorkerSettings>(line, kSettings);
-  if (s && !KnownSavingMode(s->saving_mode)) return std::nullopt;
-  return s;
+  const std::optional<json> j = Message<json>(line, kSettings);
+  if (!j) return std::nullopt;
+  try {
+    WorkerSettings s;
+    j->get_to(s.run);
+    s.run.pdf.open_password = j->at("open_password").get<std::u16string>();
+    s.run.pdf.permission_password = j->at("permission_password").get<std::u16string>();
+    s.journal_path = j->at("journal_path").get<std::string>();
+    return s;
+  } catch (const json::exception&) {
+    return std::nullopt;
+  }
 }
 
 std::string EncodeTask(const WorkerTask& task) { return Line({{kTask, task}}); }

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "conversion/run_events.h"
+#include "conversion/run_settings.h"
 #include "conversion/source_folder.h"
 #include "notes/saving_mode.h"
 #include "pdf/jobfile/pdf_settings.h"
@@ -29,11 +30,10 @@
 
 namespace ostrel {
 
-// What every task of a run shares. The passwords travel only through the worker's input pipe.
+// What every task of a run shares. The passwords (in run.pdf) travel only through the worker's
+// input pipe.
 struct WorkerSettings {
-  SavingMode saving_mode = SavingMode::Text;
-  bool show_all_views = false;
-  PdfSettings pdf;
+  RunSettings run;
   std::string journal_path;  // the run's item journal; "" for none
 };
 

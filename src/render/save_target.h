@@ -26,6 +26,10 @@ struct ItemOrigin {
   std::u16string folder;  // the view or folder name with its trailing "\" ("($Inbox)\")
   long entry = 0;         // 1-based position in the folder
   LNNOTEID note_id = 0;   // 0 when the entry names no readable note
+  // What identifies the item wherever the mailbox goes: the database's replica ID and the
+  // note's UNID (hexadecimal digits; "" when the database or note has none).
+  std::string replica_id;
+  std::string unid;
 };
 
 // One attachment detached beside the PDF.

@@ -43,15 +43,19 @@ struct AttachmentRecord {
   bool operator==(const AttachmentRecord&) const = default;
 };
 
-// Where an item comes from, its identity across runs: the source as the user named it (a local
-// path made absolute, or the database path on server), the view or folder (as --list-folders
-// prints it), the 1-based entry in it and the note ID.
+// Where an item comes from: the source as the user named it (a local path made absolute, or the
+// database path on server), the view or folder (as --list-folders prints it), the 1-based entry
+// in it and the note ID; and what identifies it wherever the mailbox goes: the database's
+// replica ID and the note's UNID ("" when the mailbox has none, and in reports written before
+// they were recorded). See IdentityOf in resume.h.
 struct ItemKey {
   std::string source;
   std::string server;
   std::string folder;
   long entry = 0;
   std::uint32_t note_id = 0;
+  std::string replica_id;
+  std::string unid;
   auto operator<=>(const ItemKey&) const = default;
 };
 
@@ -88,6 +92,8 @@ void VisitItemFields(Record& r, Visit&& visit) {
   visit("folder", r.key.folder);
   visit("entry", r.key.entry);
   visit("note_id", r.key.note_id);
+  visit("replica_id", r.key.replica_id);
+  visit("unid", r.key.unid);
   visit("kind", r.kind);
   visit("subject", r.subject);
   visit("sender", r.sender);

@@ -6,7 +6,8 @@
 namespace ostrel {
 
 ItemKey KeyOfOrigin(const ItemOrigin& origin) {
-  return {N(origin.source), N(origin.server), KeyFolder(N(origin.folder)), origin.entry, origin.note_id};
+  return {N(origin.source),  N(origin.server), KeyFolder(N(origin.folder)), origin.entry, origin.note_id,
+          origin.replica_id, origin.unid};
 }
 
 std::string RecordPath(const std::string& destination, const std::string& path) {

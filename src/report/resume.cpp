@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -172,7 +173,7 @@ std::vector<ItemRecord> RecordsWithHeld(const Report& report, const Journal& jou
     if (!HeldPathsInside(held) || !RecordPathsInside(held.record)) continue;
     // Files no longer waiting were settled by the run that set them aside.
     if (!Waiting(destination, held.pdf) && !Waiting(destination, held.attachment_folder)) continue;
-    const auto found = recorded.find(IdentityOf(held.record.key));
+    const auto found = FindItem(recorded, held.record.key);
     const bool superseded = found != recorded.end() && !(*found->second == held.record);
     if (!superseded) {
       // An unrecorded file at the item's name is a leftover of its new conversion.
@@ -291,12 +292,38 @@ void DiscardHeld(const std::string& destination, const HeldItem& held) {
 }
 
 ItemKey IdentityOf(ItemKey key) {
-  if (key.note_id != 0) key.entry = 0;
+  key.replica_id.clear();
+  if (!key.unid.empty()) key.note_id = 0;
+  if (!key.unid.empty() || key.note_id != 0) key.entry = 0;
   return key;
 }
 
+void FollowMovedSources(std::vector<ItemRecord*> records, const std::vector<RunSource>& sources) {
+  const auto is_run_source = [&](const std::string& source, const std::string& server) {
+    return std::any_of(sources.begin(), sources.end(),
+                       [&](const RunSource& s) { return s.source == source && s.server == server; });
+  };
+  std::set<std::pair<std::string, std::string>> named;
+  for (const ItemRecord* r : records) named.emplace(r->key.source, r->key.server);
+  // The one source of the run that a moved mailbox of this replica ID and server can be.
+  const auto moved_to = [&](const ItemKey& key) -> const RunSource* {
+    const RunSource* to = nullptr;
+    for (const RunSource& s : sources) {
+      if (s.replica_id != key.replica_id || s.server != key.server || named.count({s.source, s.server}))
+        continue;
+      if (to) return nullptr;
+      to = &s;
+    }
+    return to;
+  };
+  for (ItemRecord* r : records) {
+    if (r->key.replica_id.empty() || is_run_source(r->key.source, r->key.server)) continue;
+    if (const RunSource* to = moved_to(r->key)) r->key.source = to->source;
+  }
+}
+
 const ResumeSkip* ResumeIndex::Find(const ItemKey& key) const {
-  const auto found = skips_.find(IdentityOf(key));
+  const auto found = FindItem(skips_, key);
   return found == skips_.end() ? nullptr : &found->second;
 }
 

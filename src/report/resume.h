@@ -57,10 +57,35 @@ struct ResumeSkip {
   bool default_name = false;
 };
 
-// What identifies an item across runs: its key without the entry when the note ID is known, so
-// that new mail, which moves the entries of a view, does not make an item converted before a
-// new one.
+// What identifies an item across runs of one source, so that new mail, which moves the entries
+// of a view, and a mailbox imported again, which numbers its notes anew, do not make an item
+// converted before a new one: its source, server and folder with its UNID when it has one, else
+// with its note ID, else with its entry. (The replica ID tells sources apart, see
+// FollowMovedSources.)
 ItemKey IdentityOf(ItemKey key);
+
+// The entry of map (keyed by IdentityOf) for key's item: by its UNID, and else by its note ID,
+// as records written before UNIDs were recorded know it. map.end() when there is none.
+template <typename Map>
+auto FindItem(Map& map, ItemKey key) -> decltype(map.find(key)) {
+  auto found = map.find(IdentityOf(key));
+  if (found != map.end() || key.unid.empty()) return found;
+  key.unid.clear();
+  return map.find(IdentityOf(key));
+}
+
+// A source of a run as its records name it (the user's name), with its replica ID.
+struct RunSource {
+  std::string source;
+  std::string server;
+  std::string replica_id;  // "" when unknown
+};
+
+// Gives the records of a moved (or renamed) mailbox the source it has now: a record whose source
+// is none of sources, and is not named by the records of another source of the run, moves to the
+// one source of sources with its replica ID and server that no record names. Records of reports
+// written before replica IDs were recorded stay as they are.
+void FollowMovedSources(std::vector<ItemRecord*> records, const std::vector<RunSource>& sources);
 
 // The items a resumed run skips, by their key in the run's own terms (the source path as the
 // run holds it, the folder without its trailing "\").

@@ -137,14 +137,14 @@ BatchPlan SamplePlan() {
   BatchPlan plan;
   plan.version = ProgramVersion();
   plan.destination = "/srv/out";
-  plan.settings.saving_mode = SavingMode::RtfBest;
-  plan.settings.show_all_views = true;
-  plan.settings.pdf.paper_size = u"letter";
-  plan.settings.pdf.engine = PdfEngine::Direct;
-  plan.settings.pdf.encryption_method = EncryptionMethod::Aes256;
-  plan.settings.pdf.embed_attachments = true;
-  plan.settings.pdf.encrypt = true;
-  plan.settings.pdf.allow_copy = false;
+  plan.settings.run.saving_mode = SavingMode::RtfBest;
+  plan.settings.run.show_all_views = true;
+  plan.settings.run.pdf.paper_size = u"letter";
+  plan.settings.run.pdf.engine = PdfEngine::Direct;
+  plan.settings.run.pdf.encryption_method = EncryptionMethod::Aes256;
+  plan.settings.run.pdf.embed_attachments = true;
+  plan.settings.run.pdf.encrypt = true;
+  plan.settings.run.pdf.allow_copy = false;
   plan.settings.open_password_file = "/secure/open.txt";
   plan.settings.jobs = 3;
   plan.sources = {{"/m/jdoe.nsf", 4096, 1700000000123456789, u"JDOE", 12},
@@ -163,15 +163,15 @@ TEST(PlanFile, ReadsBackWhatItWrote) {
   EXPECT_EQ(read->version, plan.version);
   EXPECT_EQ(read->destination, plan.destination);
   const BatchSettings& s = read->settings;
-  EXPECT_EQ(s.saving_mode, SavingMode::RtfBest);
-  EXPECT_TRUE(s.show_all_views);
-  EXPECT_EQ(s.pdf.paper_size, u"letter");
-  EXPECT_EQ(s.pdf.engine, PdfEngine::Direct);
-  EXPECT_EQ(s.pdf.encryption_method, EncryptionMethod::Aes256);
-  EXPECT_TRUE(s.pdf.embed_attachments);
-  EXPECT_TRUE(s.pdf.encrypt);
-  EXPECT_TRUE(s.pdf.allow_print);
-  EXPECT_FALSE(s.pdf.allow_copy);
+  EXPECT_EQ(s.run.saving_mode, SavingMode::RtfBest);
+  EXPECT_TRUE(s.run.show_all_views);
+  EXPECT_EQ(s.run.pdf.paper_size, u"letter");
+  EXPECT_EQ(s.run.pdf.engine, PdfEngine::Direct);
+  EXPECT_EQ(s.run.pdf.encryption_method, EncryptionMethod::Aes256);
+  EXPECT_TRUE(s.run.pdf.embed_attachments);
+  EXPECT_TRUE(s.run.pdf.encrypt);
+  EXPECT_TRUE(s.run.pdf.allow_print);
+  EXPECT_FALSE(s.run.pdf.allow_copy);
   EXPECT_EQ(s.open_password_file, "/secure/open.txt");
   EXPECT_EQ(s.permission_password_file, "");
   EXPECT_EQ(s.jobs, 3);
@@ -189,8 +189,8 @@ TEST(PlanFile, ReadsBackWhatItWrote) {
 TEST(PlanFile, NeverHoldsAPassword) {
   const std::string path = test::MakeTempFolder("plan") + "/plan.json";
   BatchPlan plan = SamplePlan();
-  plan.settings.pdf.open_password = u"Op3n-S3same";
-  plan.settings.pdf.permission_password = u"Perm-Secret";
+  plan.settings.run.pdf.open_password = u"Op3n-S3same";
+  plan.settings.run.pdf.permission_password = u"Perm-Secret";
   std::string error;
   ASSERT_TRUE(WritePlanFile(plan, path, &error)) << error;
   const std::string text = test::ReadFile(path);

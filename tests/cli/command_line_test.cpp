@@ -401,9 +401,9 @@ TEST_F(CliPlans, APlanListsItsTasksAndNamesThePasswordFilesOnly) {
   EXPECT_EQ(plan->settings.open_password_file, work_ + "/open.txt");
   EXPECT_EQ(plan->settings.permission_password_file, work_ + "/perm.txt");
   EXPECT_EQ(plan->settings.jobs, 2);
-  EXPECT_EQ(plan->settings.saving_mode, SavingMode::RtfLow);
-  EXPECT_FALSE(plan->settings.pdf.allow_print);
-  EXPECT_TRUE(plan->settings.pdf.allow_copy);
+  EXPECT_EQ(plan->settings.run.saving_mode, SavingMode::RtfLow);
+  EXPECT_FALSE(plan->settings.run.pdf.allow_print);
+  EXPECT_TRUE(plan->settings.run.pdf.allow_copy);
   ASSERT_EQ(plan->sources.size(), 2u);
   EXPECT_EQ(plan->sources[0].path, nsf_);
   EXPECT_EQ(plan->sources[0].items, 2);

@@ -8,7 +8,7 @@ namespace {
 TEST(WorkerProtocol, EveryLineIsOneJsonObjectWhateverItsTexts) {
   WorkerTask task{u"tab\there", u"line\nfeed\r\n", u"back\\slash\\t", u"Проекты – 日本語 😀", {{u"\t\t"}}};
   WorkerSettings settings;
-  settings.pdf.open_password = u"open\nsesame\"{";
+  settings.run.pdf.open_password = u"open\nsesame\"{";
   for (const std::string& line :
        {EncodeTask(task), EncodeSettings(settings), EncodeEnd(SourceState::Failed, u"a\nb"),
         EncodeFolderStart({u"/a.nsf", u"In\nbox\\", 1, 2})}) {
@@ -26,31 +26,32 @@ TEST(WorkerProtocol, EveryLineIsOneJsonObjectWhateverItsTexts) {
 TEST(WorkerProtocol, SettingsAndTasksRoundTrip) {
   for (SavingMode mode : {SavingMode::Text, SavingMode::RtfLow, SavingMode::RtfBest}) {
     WorkerSettings s;
-    s.saving_mode = mode;
-    s.show_all_views = mode == SavingMode::RtfLow;
-    s.pdf.encrypt = true;
-    s.pdf.open_password = u"open\tsesame\\n\n";
-    s.pdf.permission_password = u"Ünïcode 🔑";
-    s.pdf.allow_copy = false;
-    s.pdf.allow_annotate = false;
-    s.pdf.paper_size = u"A4";
+    s.run.saving_mode = mode;
+    s.run.show_all_views = mode == SavingMode::RtfLow;
+    s.run.pdf.encrypt = true;
+    s.run.pdf.open_password = u"open\tsesame\\n\n";
+    s.run.pdf.permission_password = u"Ünïcode 🔑";
+    s.run.pdf.allow_copy = false;
+    s.run.pdf.allow_annotate = false;
+    s.run.pdf.paper_size = u"A4";
     // Each engine, method and embedding choice travels on its own.
-    s.pdf.encryption_method = mode == SavingMode::RtfLow ? EncryptionMethod::Aes256 : EncryptionMethod::Rc4;
-    s.pdf.embed_attachments = mode == SavingMode::RtfBest;
-    s.pdf.engine = mode == SavingMode::Text ? PdfEngine::Direct : PdfEngine::Chain;
+    s.run.pdf.encryption_method =
+        mode == SavingMode::RtfLow ? EncryptionMethod::Aes256 : EncryptionMethod::Rc4;
+    s.run.pdf.embed_attachments = mode == SavingMode::RtfBest;
+    s.run.pdf.engine = mode == SavingMode::Text ? PdfEngine::Direct : PdfEngine::Chain;
     s.journal_path = "/home/ann/run report.jsonl.journal";
     const std::optional<WorkerSettings> back = DecodeSettings(EncodeSettings(s));
     ASSERT_TRUE(back.has_value());
-    EXPECT_EQ(back->saving_mode, mode);
-    EXPECT_EQ(back->show_all_views, s.show_all_views);
-    EXPECT_EQ(back->pdf.open_password, s.pdf.open_password);
-    EXPECT_EQ(back->pdf.permission_password, s.pdf.permission_password);
-    EXPECT_TRUE(back->pdf.encrypt && back->pdf.allow_print && back->pdf.allow_modify);
-    EXPECT_FALSE(back->pdf.allow_copy || back->pdf.allow_annotate);
-    EXPECT_EQ(back->pdf.paper_size, u"A4");
-    EXPECT_EQ(back->pdf.encryption_method, s.pdf.encryption_method);
-    EXPECT_EQ(back->pdf.embed_attachments, s.pdf.embed_attachments);
-    EXPECT_EQ(back->pdf.engine, s.pdf.engine);
+    EXPECT_EQ(back->run.saving_mode, mode);
+    EXPECT_EQ(back->run.show_all_views, s.run.show_all_views);
+    EXPECT_EQ(back->run.pdf.open_password, s.run.pdf.open_password);
+    EXPECT_EQ(back->run.pdf.permission_password, s.run.pdf.permission_password);
+    EXPECT_TRUE(back->run.pdf.encrypt && back->run.pdf.allow_print && back->run.pdf.allow_modify);
+    EXPECT_FALSE(back->run.pdf.allow_copy || back->run.pdf.allow_annotate);
+    EXPECT_EQ(back->run.pdf.paper_size, u"A4");
+    EXPECT_EQ(back->run.pdf.encryption_method, s.run.pdf.encryption_method);
+    EXPECT_EQ(back->run.pdf.embed_attachments, s.run.pdf.embed_attachments);
+    EXPECT_EQ(back->run.pdf.engine, s.run.pdf.engine);
     EXPECT_EQ(back->journal_path, s.journal_path);
   }
   SourceFolder unfiled{u"Unfiled\\"};
@@ -79,8 +80,9 @@ TEST(WorkerProtocol, LinesOfAnotherShapeAreRefused) {
   };
   for (const std::string& bad :
        {std::string(), std::string("hello"), std::string("{}"), std::string("[1]"),
-        with(good, "\"settings\"", "\"task\""), with(good, "\"saving_mode\":12", "\"saving_mode\":7"),
-        with(good, "\"show_all_views\":false", "\"show_all_views\":2"),
+        with(good, "\"settings\"", "\"task\""), with(good, "\"mode\":\"text\"", "\"mode\":\"fast\""),
+        with(good, "\"engine\":\"chain\"", "\"engine\":\"ink\""),
+        with(good, "\"show_views\":false", "\"show_views\":2"),
         with(good, "\"encrypt\":false", "\"encrypt\":\"no\""), with(good, "\"journal_path\":\"\",", ""),
         with(good, "}}", "},\"extra\":1}")})
     EXPECT_FALSE(DecodeSettings(bad).has_value()) << bad;
@@ -149,7 +151,13 @@ TEST(WorkerProtocol, AnItemsWholeOutcomeSurvivesTheLine) {
   o.name = u"Ünïcode\tname";
   o.output_folder = u"/out\\JDOE\\My Contacts\\";
   o.pdf_produced = true;
-  o.origin = {u"/mail/jdoe.nsf", u"Mail01", u"My Contacts\\", 4, 2314};
+  o.origin = {u"/mail/jdoe.nsf",
+              u"Mail01",
+              u"My Contacts\\",
+              4,
+              2314,
+              "85257D5A0053B0E2",
+              "4F535452454C00000000000000000004"};
   o.subject = u"line\nbreak";
   o.sender = u"Bo Yu";
   o.date = u"03/02/2009";
@@ -172,6 +180,8 @@ TEST(WorkerProtocol, AnItemsWholeOutcomeSurvivesTheLine) {
   EXPECT_EQ(back->origin.folder, o.origin.folder);
   EXPECT_EQ(back->origin.entry, 4);
   EXPECT_EQ(back->origin.note_id, 2314u);
+  EXPECT_EQ(back->origin.replica_id, o.origin.replica_id);
+  EXPECT_EQ(back->origin.unid, o.origin.unid);
   EXPECT_EQ(back->subject, o.subject);
   EXPECT_TRUE(back->default_name);
   EXPECT_FALSE(back->already_converted);
@@ -184,7 +194,13 @@ TEST(WorkerProtocol, AnItemsWholeOutcomeSurvivesTheLine) {
 }
 
 TEST(WorkerProtocol, SkipLinesCarryTheItemAndItsDefaultName) {
-  const ItemKey key{"/mail/jdoe.nsf", "", "Projects\\2009", 7, 2330};
+  const ItemKey key{"/mail/jdoe.nsf",
+                    "",
+                    "Projects\\2009",
+                    7,
+                    2330,
+                    "85257D5A0053B0E2",
+                    "4F535452454C00000000000000000007"};
   const auto back = DecodeSkip(EncodeSkip(key, {ItemKind::Task, true}));
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->first, key);

@@ -148,11 +148,12 @@ TEST(ReportFiles, TheCsvFormHasAColumnRowAndQuotesOnlyWhereNeeded) {
   ASSERT_TRUE(ReportWriter::Start(path, {"/out", ""}, {Failed()}, &error)) << error;
   EXPECT_EQ(
       test::ReadFile(path),
-      "record,source,server,folder,entry,note_id,kind,subject,sender,date,default_name,pdf,size,pages,sha256,"
-      "attachment_folder,attachments,status,reason,damage,damaged_attachments,format,version,destination,"
-      "output_folder,started_ns\r\n"
-      "run,,,,,,,,,,,,,,,,,,,,,ostrel-report,1,/out,,0\r\n"
-      "item,mail/jdoe.nsf,Mail01/Acme,($Inbox),1,0,,,,,false,,0,0,,,[],failed,"
+      "record,source,server,folder,entry,note_id,replica_id,unid,kind,subject,sender,date,default_name,pdf,"
+      "size,"
+      "pages,sha256,attachment_folder,attachments,status,reason,damage,damaged_attachments,format,version,"
+      "destination,output_folder,started_ns\r\n"
+      "run,,,,,,,,,,,,,,,,,,,,,,,ostrel-report,1,/out,,0\r\n"
+      "item,mail/jdoe.nsf,Mail01/Acme,($Inbox),1,0,,,,,,,false,,0,0,,,[],failed,"
       "rtfprint ended with status 1: the print chain wrote no PDF,[],[],,,,,\r\n");
 }
 
@@ -217,7 +218,7 @@ TEST(ReportFiles, RecordsAreReadByTheirFieldsNames) {
   const std::string run =
       "{\"record\":\"run\",\"format\":\"ostrel-report\",\"version\":1,\"destination\":\"/out\"}\n";
   ItemRecord expected;
-  expected.key = {"/m/a.nsf", "", "Inbox", 2, 77};
+  expected.key = {"/m/a.nsf", "", "Inbox", 2, 77, "", ""};
   expected.pdf = "A/Inbox/x.pdf";
   expected.attachments = {{"a.txt", ""}};
   expected.status = "converted";

@@ -218,17 +218,81 @@ TEST_F(Resume, AReportIsCheckedForItsDestinationAndItsPaths) {
 
 TEST(ResumeIndex, FindsItemsByTheirWholeKey) {
   ResumeIndex index;
-  index.Add({"/m.nsf", "", "Projects\\2009", 2, 2302}, {ItemKind::Task, true});
-  const ResumeSkip* found = index.Find({"/m.nsf", "", "Projects\\2009", 2, 2302});
+  index.Add({"/m.nsf", "", "Projects\\2009", 2, 2302, "", ""}, {ItemKind::Task, true});
+  const ResumeSkip* found = index.Find({"/m.nsf", "", "Projects\\2009", 2, 2302, "", ""});
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->kind, ItemKind::Task);
   EXPECT_TRUE(found->default_name);
-  EXPECT_EQ(index.Find({"/m.nsf", "", "Projects\\2009", 2, 2306}), nullptr);  // another note there now
-  EXPECT_EQ(index.Find({"/m.nsf", "", "Projects", 2, 2302}), nullptr);
+  EXPECT_EQ(index.Find({"/m.nsf", "", "Projects\\2009", 2, 2306, "", ""}),
+            nullptr);  // another note there now
+  EXPECT_EQ(index.Find({"/m.nsf", "", "Projects", 2, 2302, "", ""}), nullptr);
   // New mail moved the entries of the view: the note is the same item.
-  EXPECT_NE(index.Find({"/m.nsf", "", "Projects\\2009", 3, 2302}), nullptr);
+  EXPECT_NE(index.Find({"/m.nsf", "", "Projects\\2009", 3, 2302, "", ""}), nullptr);
   EXPECT_EQ(index.Of("/m.nsf", "", {"Projects\\2009\\"}).size(), 1u);
   EXPECT_TRUE(index.Of("/m.nsf", "", {"($Inbox)\\"}).empty());
+}
+
+// A mailbox imported again numbers its notes anew; its UNIDs stay. Records of reports written
+// before UNIDs were recorded still find their items by note ID, and only those do.
+TEST(ResumeIndex, FindsItemsByTheirUnidAndRecordsWithoutOneByTheirNoteId) {
+  const std::string u1(32, '1'), u2(32, '2');
+  ResumeIndex index;
+  index.Add({"/m.nsf", "", "($Inbox)", 1, 2298, "85257D5A0053B0E2", u1}, {ItemKind::Email, false});
+  index.Add({"/m.nsf", "", "($Inbox)", 2, 2306, "", ""}, {ItemKind::Task, false});
+  const struct {
+    ItemKey key;
+    const char* found;  // the kind's word of the item found, nullptr for none
+  } cases[] = {
+      {{"/m.nsf", "", "($Inbox)", 5, 2402, "85257D5A0053B0E2", u1}, "email"},  // renumbered
+      {{"/m.nsf", "", "($Inbox)", 1, 2298, "85257D5A0053B0E2", u2}, nullptr},  // another note there now
+      {{"/m.nsf", "", "($Inbox)", 1, 2298, "", ""}, nullptr},                  // UNID unknown, not that item
+      {{"/m.nsf", "", "($Inbox)", 9, 2306, "85257D5A0053B0E2", u2}, "task"},   // an older record's note
+      {{"/m.nsf", "", "Projects", 5, 2402, "85257D5A0053B0E2", u1}, nullptr},  // another folder
+  };
+  for (const auto& c : cases) {
+    const ResumeSkip* found = index.Find(c.key);
+    ASSERT_EQ(found != nullptr, c.found != nullptr) << c.key.entry << " " << c.key.unid;
+    if (found) EXPECT_EQ(KindWord(found->kind), c.found);
+  }
+}
+
+// A mailbox moved (or renamed) since the report's run is the same source when its replica ID
+// says so; nothing else moves.
+TEST(FollowMovedSources, RecordsOfAMovedMailboxTakeItsNewPath) {
+  const auto record = [](const std::string& source, const std::string& replica) {
+    ItemRecord r;
+    r.key = {source, "", "($Inbox)", 1, 2298, replica, ""};
+    return r;
+  };
+  ItemRecord moved = record("/old/jdoe.nsf", "AAAAAAAAAAAAAAAA");
+  ItemRecord stays = record("/m/other.nsf", "BBBBBBBBBBBBBBBB");
+  ItemRecord older = record("/old/legacy.nsf", "");  // a report before replica IDs
+  ItemRecord twin = record("/old/twin.nsf", "CCCCCCCCCCCCCCCC");
+  ItemRecord gone = record("/old/gone.nsf", "DDDDDDDDDDDDDDDD");
+  FollowMovedSources({&moved, &stays, &older, &twin, &gone},
+                     {{"/new/jdoe.nsf", "", "AAAAAAAAAAAAAAAA"},
+                      {"/m/other.nsf", "", "BBBBBBBBBBBBBBBB"},
+                      {"/new/legacy.nsf", "", ""},
+                      // two copies of one replica: which one is meant cannot be told
+                      {"/a/twin.nsf", "", "CCCCCCCCCCCCCCCC"},
+                      {"/b/twin.nsf", "", "CCCCCCCCCCCCCCCC"},
+                      // the same replica on a server is another source
+                      {"mail/gone.nsf", "Mail01", "DDDDDDDDDDDDDDDD"}});
+  EXPECT_EQ(moved.key.source, "/new/jdoe.nsf");
+  EXPECT_EQ(stays.key.source, "/m/other.nsf");
+  EXPECT_EQ(older.key.source, "/old/legacy.nsf");
+  EXPECT_EQ(twin.key.source, "/old/twin.nsf");
+  EXPECT_EQ(gone.key.source, "/old/gone.nsf");
+}
+
+// A copy of a mailbox converted beside the one the report was made of keeps its own records.
+TEST(FollowMovedSources, ASourceThatTheReportNamesIsNoMovedMailbox) {
+  ItemRecord first, second;
+  first.key = {"/m/a.nsf", "", "($Inbox)", 1, 2298, "AAAAAAAAAAAAAAAA", ""};
+  second.key = {"/m/b.nsf", "", "($Inbox)", 1, 2298, "AAAAAAAAAAAAAAAA", ""};
+  FollowMovedSources({&first, &second}, {{"/m/b.nsf", "", "AAAAAAAAAAAAAAAA"}});
+  EXPECT_EQ(first.key.source, "/m/a.nsf");
+  EXPECT_EQ(second.key.source, "/m/b.nsf");
 }
 
 TEST(PdfFacts, SizePagesAndSha256) {

@@ -3,7 +3,11 @@
 // run (in this process, or by worker processes as Advance Settings asks), the statuses and the
 // completion dialog on page 2, and the PDFs read back with qpdf and pdftotext.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,6 +29,7 @@
 #include "ui/dialogs/advance_settings_dialog.h"
 #include "ui/app_profile.h"
 #include "ui/dialogs/pdf_settings_dialog.h"
+#include "ui/pages/run_texts.h"
 #include "ui/pages/save_view.h"
 #include "ui/widgets/text_progress_bar.h"
 #include "ui/pages/welcome_view.h"
@@ -332,6 +337,63 @@ TEST_F(WizardRunTest, DxlExportsAreImportedAndSourcesThatCannotBeReadFailAlone) 
   EXPECT_EQ(TreeBelow(out + "/PROJECTS"),
             (std::set<std::string>{"Projects/", "Projects/A client draft client notes invoice..pdf",
                                    "Projects/Next schedule see..pdf"}));
+}
+
+// A destination that cannot take the PDFs is checked as the command line checks it and named
+// once, with the system's reason, before anything is converted.
+TEST_F(WizardRunTest, ADestinationThatCannotTakeThePdfsIsNamedBeforeAnythingIsConverted) {
+  ChooseWorkers(1);
+  AddFiles({Mailbox("one.nsf", 2)});
+  // The folder is fine when it is chosen and gone, a file in its place, when the run starts.
+  wizard.dialogs.folder_choices.push_back(Utf8ToUtf16(out));
+  wizard.runner.actions = {[](QDialog& d) {
+                             d.findChild<QToolButton*>()->click();
+                             test::ClickOk()(d);
+                           },
+                           test::ClickOk(),  // PDF settings: none
+                           [this](QDialog& d) {
+                             std::filesystem::remove(out);
+                             ostrel::test::WriteFile(out, "a file, not a folder\n");
+                             test::ClickOk()(d);  // Saving Mode Selection: text
+                           }};
+  sources->Button(StepButton::Next)->click();
+  ASSERT_EQ(frame->Host()->CurrentIndex(), 2);
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(MessageTexts(wizard.dialogs),
+            (std::vector<std::u16string>{u"PDF File(s) cannot be saved at the following location :-\r\n" +
+                                         Utf8ToUtf16(out) + u"\r\n\r\nNot a directory"}));
+  EXPECT_EQ(Statuses(), QStringList{kPending});
+  EXPECT_TRUE(completion_title.isEmpty());
+  EXPECT_EQ(ostrel::test::ReadFile(out), "a file, not a folder\n");
+}
+
+// A read-only file system, mounted in a mount namespace of a child of its own (root only; the
+// child calls no Qt).
+TEST(WizardDestination, AReadOnlyFileSystemIsNamedByItsReason) {
+  const std::string work = ostrel::test::MakeTempFolder("wizard-ro");
+  const std::string ro = work + "/ro";
+  std::filesystem::create_directory(ro);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", ro.c_str(), "tmpfs", MS_RDONLY, nullptr) != 0)
+      ::_exit(77);
+    std::string results;
+    for (const std::string& dest : {ro, ro + "/out"})
+      results += Utf16ToUtf8(DestinationProblem(Utf8ToUtf16(dest)).value_or(u"none")) + "\n";
+    ostrel::test::WriteFile(work + "/results", results);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
+  EXPECT_EQ(ostrel::test::ReadFile(work + "/results"),
+            "PDF File(s) cannot be saved at the following location :-\r\n" + ro +
+                "\r\n\r\nRead-only file system\n"
+                "PDF File(s) cannot be saved at the following location :-\r\n" +
+                ro + "/out\r\n\r\nRead-only file system\n");
+  EXPECT_FALSE(DestinationProblem(Utf8ToUtf16(work + "/writable/out")));
+  EXPECT_TRUE(std::filesystem::is_directory(work + "/writable/out"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, WizardExportTest, ::testing::Values(1, 2),

@@ -100,13 +100,21 @@ std::string SyntheticUnid(std::size_t index) {
   return buf;
 }
 
-bool WriteDxlFile(const std::string& path, const std::string& title,
+std::string SyntheticReplicaId(std::uint32_t seed) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "4F535452%08X", static_cast<unsigned>(seed));
+  return buf;
+}
+
+bool WriteDxlFile(const std::string& path, const DxlDatabase& database,
                   const std::vector<DxlDocument>& documents, std::string* error) {
   std::ofstream out(path, std::ios::binary);
   out << "<?xml version='1.0' encoding='utf-8'?>\n"
          "<!DOCTYPE database SYSTEM 'xmlschemas/domino_9_0_1.dtd'>\n"
          "<database xmlns='http://www.lotus.com/dxl' version='9.0' title='"
-      << XmlEscape(title) << "'>\n";
+      << XmlEscape(database.title) << "'";
+  if (!database.replica_id.empty()) out << " replicaid='" << database.replica_id << "'";
+  out << ">\n";
   for (const DxlDocument& doc : documents) WriteDocument(out, doc);
   out << "</database>\n";
   if (!out.flush()) {

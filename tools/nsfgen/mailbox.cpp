@@ -62,7 +62,7 @@ std::string KindOf(const NsfNote& note) {
 
 class Mailbox {
  public:
-  explicit Mailbox(std::uint32_t seed) : rng_(seed) {}
+  explicit Mailbox(std::uint32_t seed) : rng_(seed), replicaId_(SyntheticReplicaId(seed)) {}
   Rng& rng() { return rng_; }
 
   void Add(NsfNote note, const std::string& subject, std::vector<std::string> views) {
@@ -160,8 +160,13 @@ class Mailbox {
     NsfWriter writer;
     if (!writer.Create(path, error)) return false;
     writer.SetTitle("Synthetic mailbox");
+    writer.SetReplicaId(replicaId_);
     std::vector<LNNOTEID> ids;
-    for (const Doc& d : docs_) ids.push_back(writer.AddNote(d.note));
+    for (std::size_t i = 0; i < docs_.size(); ++i) {
+      NsfNote& note = docs_[i].note;
+      note.unid = *LNUNID::Parse(SyntheticUnid(i));
+      ids.push_back(writer.AddNote(note));
+    }
     std::vector<ViewDef> views(std::begin(kStandardViews), std::end(kStandardViews));
     if (edgeViews) views.insert(views.end(), std::begin(kEdgeViews), std::end(kEdgeViews));
     if (summary) summary->clear();
@@ -209,13 +214,14 @@ class Mailbox {
       const std::filesystem::path path = std::filesystem::path(dir) / (stem + ".dxl");
       std::error_code ec;
       std::filesystem::create_directories(path.parent_path(), ec);
-      if (!WriteDxlFile(path.string(), "Synthetic mailbox", documents, error)) return false;
+      if (!WriteDxlFile(path.string(), {"Synthetic mailbox", replicaId_}, documents, error)) return false;
     }
     return true;
   }
 
  private:
   Rng rng_;
+  std::string replicaId_;
   std::vector<Doc> docs_;
 };
 

@@ -187,6 +187,7 @@ void DxlFileReader::StartRoot(const char* name, const char** attributes) {
   root_ = name;
   if (root_ == "database") {
     if (const char* title = Attr(attributes, "title")) title_ = title;
+    if (const char* replica = Attr(attributes, "replicaid")) replicaId_ = ReplicaIdText(replica).value_or("");
   } else if (root_ == "document") {
     BeginDocument(attributes);
   } else if (root_ == "note") {
@@ -275,7 +276,7 @@ void DxlFileReader::EndMime() {
 
 void DxlFileReader::NoteInfo(const char** attributes) {
   const char* unid = Attr(attributes, "unid");
-  unid_ = unid ? Unid::Parse(unid) : std::nullopt;
+  unid_ = unid ? LNUNID::Parse(unid) : std::nullopt;
   if (!unid_) return;
   // Stored before: read all the same, to tell a copy from a conflict at its end.
   repeatOf_ = c_.layout.Known(*unid_);
@@ -317,9 +318,10 @@ void DxlFileReader::EndDocument() {
                            "\": " + notes.back()));
   }
   if (!notes.empty()) c_.writer.AddItem(TextItem(kImportDamagedItem, notes));
+  // A conflict copy is a document of its own; the UNID stays with the first.
+  if (unid_ && !repeatOf_) c_.writer.SetNoteUnid(*unid_);
   const LNNOTEID id = c_.writer.EndNote();
   if (!id) return c_.stream.Fail("the database could not be written");
-  // A conflict copy is a document of its own; the UNID stays with the first.
   c_.layout.AddDocument(id, repeatOf_ ? std::nullopt : unid_, IsMailForm(form_), c_.folders);
   if (unid_ && !repeatOf_) c_.layout.NotePlace(*unid_, place);
   ++documents_;

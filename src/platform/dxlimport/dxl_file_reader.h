@@ -65,6 +65,8 @@ class DxlFileReader : public XmlEvents {
   std::uint64_t DamagedItems() const { return damagedItems_; }
   // The title of the exported database ("" when it has none).
   const std::string& Title() const { return title_; }
+  // The replica ID of the exported database, upper-case ("" when it names none or a bad one).
+  const std::string& ReplicaId() const { return replicaId_; }
 
  private:
   enum class Kind { None, Text, Number, Date, Rich, Object, MimePart, Unknown };
@@ -100,7 +102,7 @@ class DxlFileReader : public XmlEvents {
   FileContext c_;
   RichTextCapture rich_;
   int depth_ = 0, skipDepth_ = 0;
-  std::string root_, title_;
+  std::string root_, title_, replicaId_;
   std::uint64_t documents_ = 0, repeated_ = 0, conflicts_ = 0, damagedItems_ = 0;
   std::string firstDesign_;
   unsigned long firstDesignLine_ = 0;
@@ -109,7 +111,7 @@ class DxlFileReader : public XmlEvents {
   int documentDepth_ = 0;
   unsigned long documentLine_ = 0;
   std::int64_t documentBegin_ = 0;
-  std::optional<Unid> unid_;
+  std::optional<LNUNID> unid_;
   LNNOTEID repeatOf_ = 0;
   std::string form_, subject_;
   bool formItem_ = false;

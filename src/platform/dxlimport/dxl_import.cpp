@@ -50,6 +50,7 @@ bool ImportDxl(const std::vector<DxlFile>& files, const std::string& out, const 
   SpillBuffer storage(folder.empty() ? "." : folder);
   MailboxLayout layout;
   std::string title = options.title;
+  std::string replica;
   bool ok = true;
   for (std::size_t i = 0; ok && i < files.size(); ++i) {
     XmlStream stream;
@@ -73,6 +74,7 @@ bool ImportDxl(const std::vector<DxlFile>& files, const std::string& out, const 
     summary->conflicts += reader.Conflicts();
     summary->damagedItems += reader.DamagedItems();
     if (title.empty()) title = reader.Title();
+    if (replica.empty()) replica = reader.ReplicaId();
   }
   // A failure to write explains a parse that ended early better than the parse's message.
   if (!writer.Error().empty()) {
@@ -83,6 +85,8 @@ bool ImportDxl(const std::vector<DxlFile>& files, const std::string& out, const 
   if (!ok) return false;
   if (title.empty()) title = fs::path(out).stem().string();
   writer.SetTitle(title);
+  // The exports of one database share its replica ID: the mailbox takes the first one named.
+  if (!replica.empty()) writer.SetReplicaId(replica);
   summary->folders = layout.Write(writer);
   return writer.Finish(error);
 }

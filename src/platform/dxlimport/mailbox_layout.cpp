@@ -16,28 +16,9 @@ enum : std::uint8_t {
   kListedInAll = 4,  // listed in "($All)" by its export
 };
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool IsDiscard(const MailFolder& f) { return f.name == "($Trash)" || f.name == "($JunkMail)"; }
 
 }  // namespace
-
-std::optional<Unid> Unid::Parse(std::string_view text) {
-  if (text.size() != 32) return std::nullopt;
-  Unid u;
-  for (std::size_t i = 0; i < 32; ++i) {
-    const int d = HexDigit(text[i]);
-    if (d < 0) return std::nullopt;
-    std::uint64_t& half = i < 16 ? u.high : u.low;
-    half = (half << 4) | static_cast<std::uint64_t>(d);
-  }
-  return u;
-}
 
 bool IsMailForm(std::string_view form) {
   for (const char* other : {"Person", "Group", "JournalEntry"})
@@ -68,16 +49,16 @@ bool SameMarkup(const DocumentPlace& a, const DocumentPlace& b) {
   return true;
 }
 
-const DocumentPlace* MailboxLayout::PlaceOf(const Unid& unid) const {
+const DocumentPlace* MailboxLayout::PlaceOf(const LNUNID& unid) const {
   const auto it = places_.find(unid);
   return it == places_.end() ? nullptr : &it->second;
 }
 
-void MailboxLayout::NotePlace(const Unid& unid, DocumentPlace place) {
+void MailboxLayout::NotePlace(const LNUNID& unid, DocumentPlace place) {
   places_.emplace(unid, std::move(place));
 }
 
-LNNOTEID MailboxLayout::Known(const Unid& unid) const {
+LNNOTEID MailboxLayout::Known(const LNUNID& unid) const {
   const auto it = unids_.find(unid);
   return it == unids_.end() ? 0 : it->second;
 }
@@ -95,7 +76,7 @@ void MailboxLayout::List(Note& note, const std::vector<int>& folders, bool again
   }
 }
 
-void MailboxLayout::AddDocument(LNNOTEID id, const std::optional<Unid>& unid, bool mailDocument,
+void MailboxLayout::AddDocument(LNNOTEID id, const std::optional<LNUNID>& unid, bool mailDocument,
                                 const std::vector<int>& folders) {
   notes_.push_back({id, static_cast<std::uint8_t>(mailDocument ? kMail : 0)});
   if (unid) unids_.emplace(*unid, id);

@@ -12,16 +12,9 @@
 
 #include "platform/dxlimport/mail_folders.h"
 #include "platform/notesapi/nsf_writer.h"
+#include "platform/notesapi/unid.h"
 
 namespace ostrel::dxl {
-
-// A document's universal ID: 32 hexadecimal digits.
-struct Unid {
-  std::uint64_t high = 0, low = 0;
-  bool operator==(const Unid&) const = default;
-  // Empty when text is not 32 hexadecimal digits.
-  static std::optional<Unid> Parse(std::string_view text);
-};
 
 // Where a document's markup lies in its export: the bytes from its "<document" to its
 // "</document>", which tell two documents of one UNID apart.
@@ -39,15 +32,15 @@ class MailboxLayout {
   int Folder(const MailFolder& folder);
 
   // The note of the document with this UNID stored before, 0 when none.
-  LNNOTEID Known(const Unid& unid) const;
+  LNNOTEID Known(const LNUNID& unid) const;
   // Where the document with this UNID stored before was read (set by NotePlace).
-  const DocumentPlace* PlaceOf(const Unid& unid) const;
-  void NotePlace(const Unid& unid, DocumentPlace place);
+  const DocumentPlace* PlaceOf(const LNUNID& unid) const;
+  void NotePlace(const LNUNID& unid, DocumentPlace place);
 
   // A document stored as note id: remembers its UNID and lists it in folders.
   // mailDocument: whether "($All)" lists it (it does not list contacts and journal entries,
   // nor documents only in the trash or the junk mail).
-  void AddDocument(LNNOTEID id, const std::optional<Unid>& unid, bool mailDocument,
+  void AddDocument(LNNOTEID id, const std::optional<LNUNID>& unid, bool mailDocument,
                    const std::vector<int>& folders);
   // A document met again: lists it in those of folders that do not list it yet.
   void ListAgain(LNNOTEID id, const std::vector<int>& folders);
@@ -67,14 +60,16 @@ class MailboxLayout {
     std::uint8_t flags;
   };
   struct UnidHash {
-    std::size_t operator()(const Unid& u) const { return std::hash<std::uint64_t>()(u.high ^ (u.low * 31)); }
+    std::size_t operator()(const LNUNID& u) const {
+      return std::hash<std::uint64_t>()(u.high ^ (u.low * 31));
+    }
   };
   void List(Note& note, const std::vector<int>& folders, bool again);
 
   std::vector<Entry> folders_;
   std::vector<Note> notes_;  // in note ID order
-  std::unordered_map<Unid, LNNOTEID, UnidHash> unids_;
-  std::unordered_map<Unid, DocumentPlace, UnidHash> places_;
+  std::unordered_map<LNUNID, LNNOTEID, UnidHash> unids_;
+  std::unordered_map<LNUNID, DocumentPlace, UnidHash> places_;
 };
 
 // Whether a document of this form is a mail document in the sense of "($All)": every form

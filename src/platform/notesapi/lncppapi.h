@@ -9,3 +9,4 @@
 #include "platform/notesapi/lnsession.h"
 #include "platform/notesapi/lnstring.h"
 #include "platform/notesapi/lnviewfolder.h"
+#include "platform/notesapi/unid.h"

@@ -91,6 +91,16 @@ LNString LNDatabase::GetFilename() const {
 
 LNString LNDatabase::GetFilepath() const { return state_ ? LNString(state_->filepath) : LNString(); }
 
+LNSTATUS LNDatabase::GetReplicaID(LNString* id) const {
+  if (id == nullptr) return lnapi::Fail(LNERR_INVALID_PARAMETER);
+  std::shared_ptr<lnapi::Store> store;
+  if (LNSTATUS st = OpenStore(&store)) return lnapi::Fail(st);
+  std::string text;
+  if (LNSTATUS st = store->ReplicaId(&text)) return lnapi::Fail(st);
+  *id = LNString(text);
+  return LNNOERROR;
+}
+
 LNString LNDatabase::GetServer() const { return state_ ? LNString(state_->server) : LNString(); }
 
 LNDatabase LNDatabaseArray::operator[](LNINT index) const {

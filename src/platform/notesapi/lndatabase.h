@@ -44,6 +44,9 @@ class LNDatabase {
   LNString GetFilepath() const;
   // The server name given when the handle was made ("" for local).
   LNString GetServer() const;
+  // The replica ID, 16 hexadecimal digits, shared by every copy of the database wherever it
+  // lies; "" for a database stored without one.
+  LNSTATUS GetReplicaID(LNString* id) const;
 
   // Internal.
   explicit LNDatabase(std::shared_ptr<lnapi::DatabaseState> state) : state_(std::move(state)) {}

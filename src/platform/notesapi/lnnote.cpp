@@ -41,6 +41,14 @@ LNBOOL LNNote::IsOpen() const {
 
 LNNOTEID LNNote::GetNoteID() const { return state_ ? state_->id : 0; }
 
+LNSTATUS LNNote::GetUniversalID(LNUNID* unid) const {
+  if (LNSTATUS st = lnapi::CheckThread()) return lnapi::Fail(st);
+  if (!state_) return lnapi::Fail(LNERR_NULL_OBJECT);
+  if (unid == nullptr) return lnapi::Fail(LNERR_INVALID_PARAMETER);
+  if (LNSTATUS st = state_->store->NoteUnid(state_->id, unid)) return lnapi::Fail(st);
+  return LNNOERROR;
+}
+
 LNBOOL LNNote::HasItem(const LNString& name) const {
   if (!state_) return FALSE;
   std::lock_guard lock(state_->mutex);

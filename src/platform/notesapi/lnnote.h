@@ -9,6 +9,7 @@
 
 #include "platform/notesapi/lnitem.h"
 #include "platform/notesapi/lnstring.h"
+#include "platform/notesapi/unid.h"
 
 namespace lnapi {
 struct NoteState;
@@ -24,6 +25,9 @@ class LNNote {
   LNSTATUS Close();
   LNBOOL IsOpen() const;
   LNNOTEID GetNoteID() const;
+  // The note's universal ID, the same in every replica and export of the document (the note
+  // need not be open); the null UNID for a note stored without one.
+  LNSTATUS GetUniversalID(LNUNID* unid) const;
 
   // The note must be open for these.
   LNBOOL HasItem(const LNString& name) const;

@@ -87,7 +87,7 @@ bool NsfWriter::Create(const std::string& path, std::string* error) {
                               "; PRAGMA user_version=" + std::to_string(lnapi::kSchemaVersion) + ";";
   const bool ok =
       Exec(pragmas.c_str()) && Exec(lnapi::kSchemaSql) && Exec("BEGIN") &&
-      sqlite3_prepare_v2(db_, "INSERT INTO notes VALUES(?1, ?2)", -1, &note_, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db_, "INSERT INTO notes VALUES(?1, ?2, ?3)", -1, &note_, nullptr) == SQLITE_OK &&
       sqlite3_prepare_v2(db_, "INSERT INTO items VALUES(?1, ?2, ?3, ?4, ?5)", -1, &item_, nullptr) ==
           SQLITE_OK &&
       sqlite3_prepare_v2(db_, "INSERT INTO attachments VALUES(?1, ?2, ?3, ?4, ?5)", -1, &attachment_,
@@ -120,8 +120,18 @@ void NsfWriter::SetTitle(const std::string& title) { SetInfo("title", title); }
 
 void NsfWriter::SetAccess(bool readable) { SetInfo("access", readable ? "reader" : "none"); }
 
+void NsfWriter::SetReplicaId(const std::string& id) {
+  const std::optional<std::string> text = ReplicaIdText(id);
+  if (!text) {
+    if (error_.empty()) error_ = "bad replica ID \"" + id + "\"";
+    return;
+  }
+  SetInfo("replica_id", *text);
+}
+
 LNNOTEID NsfWriter::AddNote(const NsfNote& note) {
   BeginNote();
+  SetNoteUnid(note.unid);
   for (const NsfItem& item : note.items) AddItem(item);
   for (const NsfAttachment& a : note.attachments) {
     StringSource data(a.data);
@@ -134,6 +144,7 @@ void NsfWriter::BeginNote() {
   noteId_ = nextId_;
   nextId_ += lnapi::kNoteIdStep;
   noteSize_ = kNoteHeaderBytes;
+  noteUnid_ = LNUNID{};
   itemSeq_ = 0;
   attachmentSeq_ = 0;
 }
@@ -213,6 +224,11 @@ LNNOTEID NsfWriter::EndNote() {
   if (!db_ || !error_.empty()) return 0;
   sqlite3_bind_int64(note_, 1, noteId_);
   sqlite3_bind_int64(note_, 2, noteSize_);
+  const std::string unid = noteUnid_.Text();
+  if (unid.empty())
+    sqlite3_bind_null(note_, 3);
+  else
+    sqlite3_bind_text(note_, 3, unid.data(), static_cast<int>(unid.size()), SQLITE_STATIC);
   if (sqlite3_step(note_) != SQLITE_DONE) Failed("cannot store note");
   sqlite3_reset(note_);
   return error_.empty() ? noteId_ : 0;

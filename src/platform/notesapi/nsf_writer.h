@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/notesapi/lnglobal.h"
+#include "platform/notesapi/unid.h"
 
 namespace ostrel {
 
@@ -30,6 +31,7 @@ struct NsfAttachment {
 struct NsfNote {
   std::vector<NsfItem> items;
   std::vector<NsfAttachment> attachments;  // each also becomes a "$FILE" item
+  LNUNID unid;                             // the null UNID: the note is stored without one
 };
 
 // A value handed to the writer in pieces, for values too large to hold in memory.
@@ -58,6 +60,8 @@ class NsfWriter {
   void SetTitle(const std::string& title);
   // false: the database admits no one (opening it fails with LNERR_NO_ACCESS).
   void SetAccess(bool readable);
+  // The replica ID, 16 hexadecimal digits (a failure for other text).
+  void SetReplicaId(const std::string& id);
   // Adds a note and returns its note ID (0 after a failure; Finish then reports it).
   LNNOTEID AddNote(const NsfNote& note);
 
@@ -65,6 +69,8 @@ class NsfWriter {
   // BeginNote, then its items and attachments in the order they should have, then EndNote
   // (the note ID, 0 after a failure) or AbandonNote (removes what was written of it).
   void BeginNote();
+  // The UNID of the note being written (none unless set).
+  void SetNoteUnid(const LNUNID& unid) { noteUnid_ = unid; }
   void AddItem(const NsfItem& item);
   // An item whose one value (rich text markup, say) comes from source.
   void AddItem(const std::string& name, LNITEMTYPE type, NsfValueSource& source);
@@ -104,6 +110,7 @@ class NsfWriter {
   // The note being written.
   LNNOTEID noteId_ = 0;
   LNINT noteSize_ = 0;
+  LNUNID noteUnid_;
   int itemSeq_ = 0, attachmentSeq_ = 0;
 };
 

@@ -10,12 +10,15 @@
 namespace lnapi {
 
 // "ONSF" in the SQLite header's application id; user_version holds the layout version.
+// Layout 2 adds each note's UNID (notes.unid) and the database's replica ID (dbinfo
+// "replica_id"); files of layout 1 are still read, as databases without them.
 constexpr std::uint32_t kApplicationId = 0x4F4E5346;
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
+constexpr int kOldestSchemaVersion = 1;
 
 constexpr const char* kSchemaSql =
     "CREATE TABLE dbinfo(name TEXT PRIMARY KEY, value TEXT NOT NULL);"
-    "CREATE TABLE notes(note_id INTEGER PRIMARY KEY, size INTEGER NOT NULL);"
+    "CREATE TABLE notes(note_id INTEGER PRIMARY KEY, size INTEGER NOT NULL, unid TEXT);"
     "CREATE TABLE items(note_id INTEGER NOT NULL, seq INTEGER NOT NULL, name TEXT NOT NULL,"
     " type INTEGER NOT NULL, value BLOB NOT NULL, PRIMARY KEY(note_id, seq));"
     "CREATE TABLE attachments(note_id INTEGER NOT NULL, seq INTEGER NOT NULL,"

@@ -24,8 +24,8 @@ std::uint32_t BigEndian32(const unsigned char* p) {
          std::uint32_t{p[3]};
 }
 
-// Checks the 100-byte SQLite header before SQLite reads the file.
-LNSTATUS CheckHeader(const std::string& path) {
+// Checks the 100-byte SQLite header before SQLite reads the file; *version is its layout.
+LNSTATUS CheckHeader(const std::string& path, std::uint32_t* version) {
   // Non-blocking, so that a FIFO or device named like a database cannot stall the open.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -42,9 +42,9 @@ LNSTATUS CheckHeader(const std::string& path) {
   if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3\0", 16) != 0)
     return LNERR_NOT_A_DATABASE;
   if (BigEndian32(header + 68) != kApplicationId) return LNERR_NOT_A_DATABASE;
-  const std::uint32_t version = BigEndian32(header + 60);
-  if (version > static_cast<std::uint32_t>(kSchemaVersion)) return LNERR_DATABASE_VERSION;
-  if (version != static_cast<std::uint32_t>(kSchemaVersion)) return LNERR_DATABASE_CORRUPT;
+  *version = BigEndian32(header + 60);
+  if (*version > static_cast<std::uint32_t>(kSchemaVersion)) return LNERR_DATABASE_VERSION;
+  if (*version < static_cast<std::uint32_t>(kOldestSchemaVersion)) return LNERR_DATABASE_CORRUPT;
   std::uint32_t pageSize = (std::uint32_t{header[16]} << 8) | header[17];
   if (pageSize == 1) pageSize = 65536;
   const std::uint32_t pages = BigEndian32(header + 28);
@@ -117,7 +117,8 @@ LNSTATUS Store::Open(const std::string& rawPath, std::shared_ptr<Store>* store) 
     char cwd[4096];
     if (::getcwd(cwd, sizeof cwd)) path = std::string(cwd) + "/" + path;
   }
-  if (LNSTATUS st = CheckHeader(path)) return st;
+  std::uint32_t version = 0;
+  if (LNSTATUS st = CheckHeader(path, &version)) return st;
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(FileUri(path).c_str(), &db,
                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX, nullptr);
@@ -133,6 +134,9 @@ LNSTATUS Store::Open(const std::string& rawPath, std::shared_ptr<Store>* store) 
                  " ORDER BY position") ||
       s->Prepare(&s->count_, "SELECT count(*) FROM view_entries WHERE view_id = ?1") ||
       s->Prepare(&s->note_, "SELECT size FROM notes WHERE note_id = ?1") ||
+      // Layout 1 stored no UNIDs: its notes have none.
+      s->Prepare(&s->unid_, version >= 2 ? "SELECT unid FROM notes WHERE note_id = ?1"
+                                         : "SELECT NULL FROM notes WHERE note_id = ?1") ||
       s->Prepare(&s->items_,
                  "SELECT i.name, i.type, i.value, a.seq, a.name, a.size, length(a.data) FROM items i"
                  " LEFT JOIN attachments a ON i.type = 3 AND a.note_id = i.note_id"
@@ -148,12 +152,31 @@ LNSTATUS Store::Open(const std::string& rawPath, std::shared_ptr<Store>* store) 
 }
 
 Store::~Store() {
-  for (sqlite3_stmt* st : {views_, entries_, count_, note_, items_, attachment_, info_}) sqlite3_finalize(st);
+  for (sqlite3_stmt* st : {views_, entries_, count_, note_, unid_, items_, attachment_, info_})
+    sqlite3_finalize(st);
   sqlite3_close(db_);
 }
 
 LNSTATUS Store::Prepare(sqlite3_stmt** slot, const char* sql) {
   return sqlite3_prepare_v2(db_, sql, -1, slot, nullptr) == SQLITE_OK ? LNNOERROR : Damaged();
+}
+
+LNSTATUS Store::ReplicaId(std::string* id) {
+  std::string stored;
+  if (LNSTATUS st = Info("replica_id", &stored)) return st;
+  *id = ReplicaIdText(stored).value_or("");
+  return LNNOERROR;
+}
+
+LNSTATUS Store::NoteUnid(LNNOTEID id, LNUNID* unid) {
+  std::lock_guard lock(mutex_);
+  Reset reset{unid_};
+  sqlite3_bind_int64(unid_, 1, id);
+  const int rc = sqlite3_step(unid_);
+  if (rc == SQLITE_DONE) return LNERR_NOTE_NOT_FOUND;
+  if (rc != SQLITE_ROW) return Damaged();
+  *unid = LNUNID::Parse(ColumnText(unid_, 0)).value_or(LNUNID{});
+  return LNNOERROR;
 }
 
 LNSTATUS Store::Info(const std::string& name, std::string* value) {

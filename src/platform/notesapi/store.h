@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/notesapi/lnglobal.h"
+#include "platform/notesapi/unid.h"
 
 namespace lnapi {
 
@@ -64,6 +65,10 @@ class Store {
   LNSTATUS CountEntries(std::int64_t viewId, LNINT* count);
   LNSTATUS LoadNote(LNNOTEID id, NoteRow* note);  // LNERR_NOTE_NOT_FOUND when absent
   LNSTATUS HasNote(LNNOTEID id);                  // LNERR_NOTE_NOT_FOUND when absent
+  // The note's UNID; the null UNID when it has none (or a stored one that is not a UNID).
+  LNSTATUS NoteUnid(LNNOTEID id, LNUNID* unid);  // LNERR_NOTE_NOT_FOUND when absent
+  // The database's replica ID (16 hexadecimal digits); "" when it has none.
+  LNSTATUS ReplicaId(std::string* id);
   LNSTATUS AttachmentData(LNNOTEID id, std::int64_t seq, std::string* data);
 
  private:
@@ -83,6 +88,7 @@ class Store {
   sqlite3_stmt* entries_ = nullptr;
   sqlite3_stmt* count_ = nullptr;
   sqlite3_stmt* note_ = nullptr;
+  sqlite3_stmt* unid_ = nullptr;
   sqlite3_stmt* items_ = nullptr;
   sqlite3_stmt* attachment_ = nullptr;
   sqlite3_stmt* info_ = nullptr;

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "platform/os/system_error.h"
+#include "platform/os/text.h"
+
 namespace ostrel::ui {
 
 namespace {
@@ -15,6 +18,16 @@ std::u16string Decimal(long n) {
 
 std::u16string FolderBarText(long k, long n) {
   return u"Saving Folder " + Decimal(k) + u" of " + Decimal(n) + u" ...";
+}
+
+std::optional<std::u16string> DestinationProblem(const std::u16string& destination) {
+  try {
+    PrepareWritableFolder(Utf16ToUtf8(destination));
+  } catch (const SystemError& e) {
+    return u"PDF File(s) cannot be saved at the following location :-\r\n" + Utf8ToUtf16(e.Path()) +
+           u"\r\n\r\n" + Utf8ToUtf16(e.Reason());
+  }
+  return std::nullopt;
 }
 
 }  // namespace ostrel::ui

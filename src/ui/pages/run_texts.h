@@ -2,6 +2,8 @@
 // and the completion dialog.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace ostrel::ui {
@@ -30,5 +32,10 @@ inline constexpr std::u16string_view kCompletionText =
 
 // "Saving Folder %d of %d ...".
 std::u16string FolderBarText(long k, long n);
+
+// The destination checked before a run as the command line checks it (made when missing, files
+// can be made in it): nullopt when the PDFs can be saved there, else the message that says so
+// with the folder and the system's reason ("Read-only file system", "Permission denied").
+std::optional<std::u16string> DestinationProblem(const std::u16string& destination);
 
 }  // namespace ostrel::ui

@@ -4,6 +4,7 @@
 #include "platform/notesapi/lncppapi.h"
 #include "platform/os/text.h"
 #include "ui/dialogs/advance_settings_dialog.h"
+#include "ui/pages/run_texts.h"
 #include "ui/pages/run_wording.h"
 
 namespace ostrel::ui {
@@ -17,6 +18,13 @@ WizardRun::WizardRun(const PageRunParts& parts, RunOptions options)
 
 void WizardRun::Run() {
   RunInputs& inputs = parts_.inputs;
+  // A destination that cannot take the PDFs is named once, before anything is imported or
+  // converted, instead of every item failing on it.
+  if (const std::optional<std::u16string> problem = DestinationProblem(inputs.destination_root)) {
+    parts_.dialogs.ShowMessage(*problem, MessageIcon::Error);
+    parts_.view.ShowRunButtons(false);
+    return;
+  }
   ImportReport report;
   report.file_started = [this](const std::string& file, std::size_t index, std::size_t files) {
     parts_.view.SetCaption(u"Importing " + Utf8ToUtf16(file) + u" (" +

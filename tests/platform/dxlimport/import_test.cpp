@@ -195,6 +195,49 @@ TEST_F(ImportedMailboxTest, ADocumentOfAKnownUnidWithOtherContentIsKeptAsAConfli
   EXPECT_EQ(Subjects(db, "($Sent)"), (Strings{"Budget, second draft"}));
   EXPECT_EQ(NoteIds(db, "($Drafts)"), NoteIds(db, "($Inbox)"));
   EXPECT_EQ(NoteIds(db, "($All)").size(), 2u);
+  // The UNID stays with the first; the conflict copy has none of its own.
+  LNUNID unid;
+  ASSERT_EQ(Find(db, "($Inbox)", "Budget").GetUniversalID(&unid), LNNOERROR);
+  EXPECT_EQ(unid.Text(), std::string(32, 'A'));
+  ASSERT_EQ(Find(db, "($Sent)", "Budget, second draft").GetUniversalID(&unid), LNNOERROR);
+  EXPECT_TRUE(unid.IsNull());
+}
+
+// What recognises the mailbox and its documents in a later import of the same exports: the
+// replica ID of the first export that names a valid one, and each document's UNID.
+TEST_F(ImportedMailboxTest, TheReplicaIdAndTheUnidsOfTheExportsAreKept) {
+  const std::string dir = MakeTempFolder("ids");
+  WriteFile(dir + "/Drafts.dxl",
+            "<database replicaid='not hex'><document form='Memo'><item name='Subject'><text>none</text>"
+            "</item></document></database>");
+  WriteFile(dir + "/Inbox.dxl",
+            "<database replicaid='85257d5a0053b0e2'><document form='Memo'><noteinfo noteid='8fa' "
+            "unid='0123456789abcdef0123456789abcdef'/><item name='Subject'><text>known</text></item>"
+            "</document></database>");
+  WriteFile(dir + "/Sent.dxl",
+            "<database replicaid='1111111111111111'><document form='Memo'><item name='Subject'>"
+            "<text>sent</text></item></document></database>");
+  const ImportResult r = Import(
+      {{dir + "/Drafts.dxl", ""}, {dir + "/Inbox.dxl", ""}, {dir + "/Sent.dxl", ""}}, dir + "/out.nsf");
+  ASSERT_TRUE(r.ok) << r.error;
+  const LNDatabase db = Open(dir + "/out.nsf");
+  LNString replica;
+  ASSERT_EQ(db.GetReplicaID(&replica), LNNOERROR);
+  EXPECT_STREQ(replica, "85257D5A0053B0E2");
+  const struct {
+    const char* folder;
+    const char* subject;
+    std::string unid;
+  } cases[] = {
+      {"($Inbox)", "known", "0123456789ABCDEF0123456789ABCDEF"},
+      {"($Drafts)", "none", ""},
+      {"($Sent)", "sent", ""},
+  };
+  for (const auto& c : cases) {
+    LNUNID unid;
+    ASSERT_EQ(Find(db, c.folder, c.subject).GetUniversalID(&unid), LNNOERROR) << c.subject;
+    EXPECT_EQ(unid.Text(), c.unid) << c.subject;
+  }
 }
 
 TEST_F(ImportedMailboxTest, TrashJunkAndContactsStayOutOfAllDocuments) {

@@ -245,6 +245,86 @@ TEST_F(DatabaseTest, BadFilesFailToOpenWithAClearStatus) {
   EXPECT_EQ(st, LNERR_DATABASE_CORRUPT);
 }
 
+// The replica ID and the UNIDs are what a moved or re-imported mailbox is recognised by: they are
+// read back as written (in Notes' upper-case form), whether the note is open or not.
+TEST_F(DatabaseTest, TheReplicaIdAndUnidsAreReadBackAsWritten) {
+  const std::string path = MakeTempFolder("ids") + "/ids.nsf";
+  NsfWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.Create(path, &error)) << error;
+  writer.SetReplicaId("85257d5a0053b0e2");
+  NsfNote with = Mail("with");
+  with.unid = *LNUNID::Parse("0123456789abcdef0123456789ABCDEF");
+  const LNNOTEID first = writer.AddNote(with);
+  const LNNOTEID second = writer.AddNote(Mail("without"));
+  ASSERT_TRUE(writer.Finish(&error)) << error;
+
+  LNDatabase db = OpenDatabase(path);
+  LNString replica;
+  ASSERT_EQ(db.GetReplicaID(&replica), LNNOERROR);
+  EXPECT_STREQ(replica, "85257D5A0053B0E2");
+  LNDocument doc;
+  LNUNID unid;
+  ASSERT_EQ(db.GetDocument(first, &doc), LNNOERROR);
+  ASSERT_EQ(doc.GetUniversalID(&unid), LNNOERROR);
+  EXPECT_EQ(unid.Text(), "0123456789ABCDEF0123456789ABCDEF");
+  ASSERT_EQ(db.GetDocument(second, &doc), LNNOERROR);
+  ASSERT_EQ(doc.Open(0), LNNOERROR);
+  ASSERT_EQ(doc.GetUniversalID(&unid), LNNOERROR);
+  EXPECT_TRUE(unid.IsNull());
+  db.Close();
+  EXPECT_EQ(db.GetReplicaID(&replica), LNERR_DATABASE_NOT_OPEN);
+
+  NsfWriter bad;
+  ASSERT_TRUE(bad.Create(MakeTempFolder("ids") + "/bad.nsf", &error)) << error;
+  bad.SetReplicaId("not-a-replica-id");
+  EXPECT_FALSE(bad.Finish(&error));
+  EXPECT_EQ(error, "bad replica ID \"not-a-replica-id\"");
+}
+
+// A database of the first layout, before notes carried UNIDs: it opens and reads, without a
+// replica ID or UNIDs.
+TEST_F(DatabaseTest, ADatabaseOfTheFirstLayoutReadsWithoutIds) {
+  const std::string path = MakeTempFolder("layout1") + "/old.nsf";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  const char* sql =
+      "PRAGMA application_id=1330533190; PRAGMA user_version=1;"
+      "CREATE TABLE dbinfo(name TEXT PRIMARY KEY, value TEXT NOT NULL);"
+      "CREATE TABLE notes(note_id INTEGER PRIMARY KEY, size INTEGER NOT NULL);"
+      "CREATE TABLE items(note_id INTEGER NOT NULL, seq INTEGER NOT NULL, name TEXT NOT NULL,"
+      " type INTEGER NOT NULL, value BLOB NOT NULL, PRIMARY KEY(note_id, seq));"
+      "CREATE TABLE attachments(note_id INTEGER NOT NULL, seq INTEGER NOT NULL,"
+      " name TEXT NOT NULL, size INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(note_id, seq));"
+      "CREATE TABLE views(view_id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, is_folder INTEGER NOT "
+      "NULL);"
+      "CREATE TABLE view_entries(view_id INTEGER NOT NULL, position INTEGER NOT NULL,"
+      " note_id INTEGER NOT NULL, PRIMARY KEY(view_id, position)) WITHOUT ROWID;"
+      "INSERT INTO dbinfo VALUES('title', 'Old');"
+      "INSERT INTO notes VALUES(2298, 120);"
+      "INSERT INTO items VALUES(2298, 0, 'Subject', 1281, CAST('kept' || char(0) AS BLOB));"
+      "INSERT INTO views VALUES(1, '($Inbox)', 1);"
+      "INSERT INTO view_entries VALUES(1, 0, 2298);";
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+
+  LNDatabase old = OpenDatabase(path);
+  LNString replica("x");
+  ASSERT_EQ(old.GetReplicaID(&replica), LNNOERROR);
+  EXPECT_STREQ(replica, "");
+  LNDocument doc;
+  ASSERT_EQ(old.GetDocument(2298, &doc), LNNOERROR);
+  LNUNID unid{1, 1};
+  ASSERT_EQ(doc.GetUniversalID(&unid), LNNOERROR);
+  EXPECT_TRUE(unid.IsNull());
+  ASSERT_EQ(doc.Open(0), LNNOERROR);
+  LNText subject;
+  ASSERT_EQ(doc.GetItem("Subject", &subject), LNNOERROR);
+  LNString text;
+  subject.GetText(&text, ";");
+  EXPECT_STREQ(text, "kept");
+}
+
 TEST_F(DatabaseTest, ADatabaseThatAdmitsNoOneFailsToOpen) {
   LNDatabase db;
   session_.GetDatabase(MakeDatabase({Mail("secret")}, {}, false).c_str(), &db);
