@@ -16,6 +16,7 @@ PACKAGES=(
   poppler-utils qpdf time
   libqpdf-dev libssl-dev libcli11-dev nlohmann-json3-dev help2man
   libgmime-3.0-dev libgumbo-dev
+  cmark
   slurmctld slurmd slurm-client munge
 )
 

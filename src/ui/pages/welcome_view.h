@@ -32,6 +32,9 @@ class C1MeskWelcomeView : public CMeskCommonBaseView {
   bool PreTranslateInput(QEvent* event) override;
 
   void AddFiles();
+  // Adds chosen or dropped files: duplicates refused with a message, the list rebuilt newest
+  // first, files that are neither NSF files nor DXL exports left out.
+  void AddPaths(const std::vector<std::u16string>& chosen);
   void AddDominoFiles();
   void RemoveSelected();
   void RemoveAll();
