@@ -20,6 +20,7 @@
 #include "ui/app_profile.h"
 #include "ui/dialogs/qt_dialogs.h"
 #include "ui/pages/folder_tree_view.h"
+#include "ui/widgets/folder_tree.h"
 #include "ui/dialogs/pdf_settings_dialog.h"
 #include "ui/pages/save_view.h"
 #include "ui/pages/welcome_view.h"

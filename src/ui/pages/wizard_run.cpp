@@ -56,8 +56,8 @@ void WizardRun::Run() {
   const bool list_run = inputs.source_mode == SourceMode::List;
   const RunCensus census = TakeCensus(parts_.engine, inputs);
   WizardReport run_report(N(list_run ? inputs.list_destination_root : inputs.destination_root),
-                      list_run ? std::string() : N(inputs.output_folder_name),
-                      N(inputs.pdf_settings.open_password));
+                          list_run ? std::string() : N(inputs.output_folder_name),
+                          N(inputs.pdf_settings.open_password));
   wording.SetReport(&run_report, &census);
   try {
     ConvertSources(parts_.engine, inputs, wording, parts_.dialogs, stop_, options_);
