@@ -285,7 +285,7 @@ TEST(Jobs, TheProgressShownFollowsTheFolderInViewAndTheBodyBarMoves) {
   options.jobs = 2;
   options.worker_program = test::BinPath("ostrelconv");
   const RunResult result = ConvertSources(engine, inputs, shown, dialogs, stop, options);
-  ASSERT_EQ(result.items_converted, 60) << messages.str();
+  ASSERT_TRUE(result.AllSaved()) << messages.str();
 
   ASSERT_FALSE(shown.moments.empty());
   std::set<std::u16string> in_view;

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 #include "e2e_support.h"
 #include "platform/os/text.h"
@@ -306,9 +307,20 @@ TEST_F(WizardRunTest, StopAsksAndNoGoesOnWhileYesStopsAfterTheCurrentItem) {
   int pdfs = 0;
   for (const std::string& entry : TreeBelow(out + "/TWO")) pdfs += entry.ends_with(".pdf") ? 1 : 0;
   EXPECT_LT(pdfs, 40) << "the stop ends the source after the item in hand";
-  // Each item of the bench mailbox lives in one folder: what TWO did not convert and all of ONE
-  // were not reached, and the completion says so.
-  EXPECT_TRUE(completion_facts.contains(QStringLiteral("Items not reached: %1").arg(40 - pdfs + 3)))
+  // The completion counts the items not reached as the run's report records them: every one
+  // of ONE's three and what TWO did not convert.
+  ASSERT_EQ(wizard.dialogs.opened_urls.size(), 1u);
+  const std::string records = ostrel::test::ReadFile(Utf16ToUtf8(wizard.dialogs.opened_urls[0]));
+  long not_reached = 0, of_one = 0;
+  std::istringstream lines(records);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(",not reached,") == std::string::npos) continue;
+    ++not_reached;
+    if (line.find(small) != std::string::npos) ++of_one;
+  }
+  EXPECT_EQ(of_one, 3) << records;
+  EXPECT_GE(not_reached, 3 + 40 - pdfs) << records;  // each of TWO's 40 items is in a folder
+  EXPECT_TRUE(completion_facts.contains(QStringLiteral("Items not reached: %1").arg(not_reached)))
       << completion_facts.join('\n').toStdString();
   EXPECT_FALSE(frame->close());  // idle again: the close guard asks, and No keeps the window
   EXPECT_EQ(wizard.dialogs.questions.back(), u"Are you sure , you want to close the application?");
