@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -53,13 +54,15 @@ constexpr CommandSpec kCommands[] = {
 constexpr std::u16string_view kCommandBarsSection = u"CommandBars";
 constexpr std::u16string_view kCommandBarsEntry = u"State";
 const QString kReady = QStringLiteral("Ready");
+// The least size of the window.
+constexpr QSize kMinimumTracking(750, 400);
 
 }  // namespace
 
 CMainFrame::CMainFrame(WizardServices services) : services_(std::move(services)) {
   setWindowTitle(ProductTitle());
   setWindowIcon(ProductIcon());
-  setMinimumSize(750, 400);
+  setMinimumSize(kMinimumTracking);
   statusBar()->showMessage(kReady);
   CreateCommandBars();
   host_ = new COstrelEmlConverterGuiView(*this, this);
@@ -151,6 +154,18 @@ void CMainFrame::CreateCommandBars() {
 }
 
 QAction* CMainFrame::CommandAction(Command id) const { return commands_.at(id); }
+
+bool CMainFrame::OpenMenu(int key) {
+  for (QAction* menu : menuBar()->actions()) {
+    if (!menu->menu() || !menu->isEnabled()) continue;
+    if (key == 0 || QKeySequence::mnemonic(menu->text()) ==
+                        QKeySequence(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key)))) {
+      menuBar()->setActiveAction(menu);
+      return true;
+    }
+  }
+  return false;
+}
 
 void CMainFrame::SetFileListActive(bool active) {
   file_list_active_ = active;

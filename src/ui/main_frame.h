@@ -89,6 +89,9 @@ class CMainFrame : public QMainWindow {
   // Whether the PDFs can be made: Ghostscript is installed, or the direct engine is chosen,
   // which needs none. When not, shows the Ghostscript-missing dialog.
   bool CheckGhostscript();
+  // Opens the menu of the menu bar whose caption underlines the letter key (Alt+F: "&File"), or
+  // the first menu for key 0 (F10). False when no menu has that letter.
+  bool OpenMenu(int key);
   // The databases a server offers, for page 0 (UWM_ADD_SERVER_FILE).
   void AddServerFiles(std::u16string_view server, const std::vector<std::u16string>& databases);
 

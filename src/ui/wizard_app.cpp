@@ -5,6 +5,7 @@
 
 #include "conversion/run_driver.h"
 #include "platform/os/single_instance.h"
+#include "ui/app_palette.h"
 #include "ui/dialogs/dialog_runner.h"
 #include "ui/product.h"
 #include "ui/dialogs/qt_dialogs.h"
@@ -29,6 +30,7 @@ int RunWizardProgram(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStr(kProductName));
   QApplication::setDesktopFileName(QStringLiteral("ostrelconv"));
+  ApplyPaletteFromEnvironment();
   QtDialogs dialogs;
   ModalDialogRunner runner;
   SingleInstanceLock lock(kInstanceMutex);

@@ -1,6 +1,7 @@
 #include "ui/wizard_host.h"
 
 #include <QStackedWidget>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "ui/pages/folder_tree_view.h"
@@ -16,6 +17,9 @@ COstrelEmlConverterGuiView::COstrelEmlConverterGuiView(CMainFrame& frame, QWidge
   pages_ = {new C1MeskWelcomeView(frame, container_), new C2MeskFolderTreeView(frame, container_),
             new C3MeskSaveNsfToPst(frame, container_)};
   for (CMeskCommonBaseView* page : pages_) container_->addWidget(page);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(container_);
 }
 
 CMeskCommonBaseView* COstrelEmlConverterGuiView::Page(int index) const {
@@ -83,11 +87,6 @@ int COstrelEmlConverterGuiView::OnKey(KeyKind kind, int key) {
 
 void COstrelEmlConverterGuiView::OnStopRequest() {
   if (current_) current_->OnStopStep();
-}
-
-void COstrelEmlConverterGuiView::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  container_->setGeometry(rect());
 }
 
 }  // namespace ostrel::ui

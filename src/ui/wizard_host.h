@@ -51,9 +51,6 @@ class COstrelEmlConverterGuiView : public QWidget {
   // UWM_STOP_REQUEST: Stop of the page now shown.
   void OnStopRequest();
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   CMainFrame& frame_;
   QStackedWidget* container_;

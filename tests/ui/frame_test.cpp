@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "ui/dialogs/wait_window.h"
 #include "ui/pages/welcome_view.h"
 #include "ui/wizard_host.h"
+#include "ui/widgets/step_panel.h"
 #include "ui/wizard_start.h"
 #include "wizard_harness.h"
 
@@ -373,18 +375,28 @@ TEST(WizardHost, TheStepPanelMarksCurrentAndFinishedSteps) {
   frame->resize(1000, 700);
   frame->Host()->OnShowPage(2);
   CMeskCommonBaseView* save = frame->Host()->Page(2);
+  // Where the step panel of a page draws the caption or description of step k.
+  auto caption = [](CMeskCommonBaseView* page, int k) {
+    const QLabel* label = page->StepPanel()->Caption(k);
+    return QRect(label->mapTo(page, QPoint(0, 0)), label->size());
+  };
+  auto description = [](CMeskCommonBaseView* page, int k) {
+    const QLabel* label = page->StepPanel()->Description(k);
+    return QRect(label->mapTo(page, QPoint(0, 0)), label->size());
+  };
   const QImage image = save->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QColor red(255, 0, 0), green(0, 91, 0), blue(0, 0, 255);
-  EXPECT_TRUE(HasColour(image, CaptionRect(0), green));
-  EXPECT_TRUE(HasColour(image, CaptionRect(1), green));
-  EXPECT_TRUE(HasColour(image, CaptionRect(2), red));
-  EXPECT_FALSE(HasColour(image, CaptionRect(0), red));
-  EXPECT_TRUE(HasColour(image, DescriptionRect(2), blue));
-  EXPECT_FALSE(HasColour(image, DescriptionRect(1), blue));
+  EXPECT_TRUE(HasColour(image, caption(save, 0), green));
+  EXPECT_TRUE(HasColour(image, caption(save, 1), green));
+  EXPECT_TRUE(HasColour(image, caption(save, 2), red));
+  EXPECT_FALSE(HasColour(image, caption(save, 0), red));
+  EXPECT_TRUE(HasColour(image, description(save, 2), blue));
+  EXPECT_FALSE(HasColour(image, description(save, 1), blue));
 
-  const QImage first = frame->Host()->Page(0)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  EXPECT_TRUE(HasColour(first, CaptionRect(0), red));
-  EXPECT_TRUE(HasColour(first, CaptionRect(2), QColor(136, 136, 136)));
+  CMeskCommonBaseView* page0 = frame->Host()->Page(0);
+  const QImage first = page0->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(HasColour(first, caption(page0, 0), red));
+  EXPECT_TRUE(HasColour(first, caption(page0, 2), QColor(136, 136, 136)));
 }
 
 }  // namespace

@@ -296,9 +296,11 @@ TEST_F(SourcePageTest, HotKeysTabAndEnterWorkTheSideButtonsAndCtrlBlocksInput) {
   EXPECT_EQ(MessageTexts(wizard.dialogs),
             std::vector<std::u16string>{u"There are no NSF File(s) in the list to remove."});
   for (int i = 0; i < 3; ++i) QTest::keyClick(list, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), page->Button(StepButton::Next)) << "the cycle ends at Export";
+  EXPECT_EQ(QApplication::focusWidget(), page->Button(StepButton::Next)) << "the buttons end at Export";
   QTest::keyClick(list, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), page->Side(SideButton::Add)) << "and starts again at Add";
+  EXPECT_EQ(QApplication::focusWidget(), list) << "then the list, so the keyboard reaches it";
+  QTest::keyClick(list, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), page->Side(SideButton::Add)) << "and the cycle starts again at Add";
 
   QTest::keyClick(list, Qt::Key_M);  // Remove All, with its focus move
   EXPECT_EQ(QApplication::focusWidget(), page->Side(SideButton::RemoveAll));

@@ -1,8 +1,11 @@
 // uishots: walks the wizard on the display it is given (scripts/screenshots.sh runs it under
 // Xvfb) and writes a PNG of each page and dialog into a folder. Given mailboxes, it converts
 // them at the end on the real print chain and photographs page 2 during and after the run.
-// Usage: uishots FOLDER [--only NAME,NAME,...] [MAILBOX.nsf ...]
+// --font-pt N shows everything in the application font at N points; OSTREL_PALETTE=dark (read
+// as by ostrelconv) in a dark palette.
+// Usage: uishots FOLDER [--only NAME,NAME,...] [--font-pt N] [MAILBOX.nsf ...]
 #include <QApplication>
+#include <QFont>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QThread>
@@ -13,6 +16,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <cstdlib>
 #include <iostream>
 
 #include "platform/os/paths.h"
@@ -20,6 +24,7 @@
 #include "platform/os/text.h"
 #include "preview_shots.h"
 #include "shooter.h"
+#include "ui/app_palette.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/advance_settings_dialog.h"
 #include "ui/dialogs/completion_dialog.h"
@@ -93,8 +98,9 @@ bool ShootRun(CMainFrame& frame, const std::vector<std::u16string>& mailboxes,
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  ApplyPaletteFromEnvironment();
   if (argc < 2) {
-    std::cerr << "usage: uishots FOLDER [NAME,...]\n";
+    std::cerr << "usage: uishots FOLDER [--only NAME,...] [--font-pt N] [MAILBOX.nsf ...]\n";
     return 2;
   }
   const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -104,6 +110,10 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
     if (std::string(argv[i]) == "--only" && i + 1 < argc) {
       only = QString::fromLocal8Bit(argv[++i]).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    } else if (std::string(argv[i]) == "--font-pt" && i + 1 < argc) {
+      QFont font = QApplication::font();
+      font.setPointSize(std::atoi(argv[++i]));
+      QApplication::setFont(font);
     } else {
       mailboxes.push_back(ostrel::Utf8ToUtf16(argv[i]));
     }

@@ -67,6 +67,7 @@ struct RichCell {
   std::vector<RichParagraph> paragraphs;
   int borders[4] = {10, 10, 10, 10};  // twips: top, right, bottom, left; 0 is none
   std::uint32_t borderColor = 0;      // 0xRRGGBB
+  int columnSpan = 1;                 // the grid columns the cell covers
 };
 
 struct RichRow {

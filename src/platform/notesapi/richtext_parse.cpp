@@ -270,6 +270,8 @@ class Builder {
         tableBorderColor_ = 0;
         ParseColor(Attr(attrs, "cellbordercolor"), &tableBorderColor_);
         columnWidths_.clear();
+        covers_.clear();
+        gridColumn_ = 0;
       }
     } else if (n == "tablecolumn" && tableDepth_ == 1) {
       int width = 0;
@@ -279,12 +281,16 @@ class Builder {
     } else if (n == "tablerow" && tableDepth_ == 1) {
       EndParagraph();
       doc_->blocks.back().rows.emplace_back();
+      gridColumn_ = 0;
     } else if (n == "tablecell" && tableDepth_ == 1) {
       EndParagraph();
       auto& rows = doc_->blocks.back().rows;
       if (rows.empty()) rows.emplace_back();
+      FillCoveredColumns(rows.back(), false);
       RichCell& cell = rows.back().cells.emplace_back();
       ReadCellBorders(attrs, cell);
+      cell.columnSpan = Span(Attr(attrs, "columnspan"));
+      CoverColumns(cell.columnSpan, Span(Attr(attrs, "rowspan")));
     }
   }
 
@@ -328,6 +334,47 @@ class Builder {
       }
     } else if (n == "tablecell" && tableDepth_ == 1) {
       EndParagraph();
+    } else if (n == "tablerow" && tableDepth_ == 1) {
+      EndParagraph();
+      auto& rows = doc_->blocks.back().rows;
+      if (!rows.empty()) FillCoveredColumns(rows.back(), true);
+      for (Cover& cover : covers_)
+        if (cover.rows > 0) --cover.rows;
+    }
+  }
+
+  // A cell's columnspan or rowspan: 1 when absent or not a count.
+  static int Span(const char* value) {
+    constexpr int kMaxSpan = 64;
+    const int n = value ? std::atoi(value) : 1;
+    return std::clamp(n, 1, kMaxSpan);
+  }
+
+  // A cell spanning rows covers its grid columns in the rows below, where the markup then has
+  // no cell: those rows get an empty cell as wide as it, so their other cells keep their columns.
+  void CoverColumns(int columnSpan, int rowSpan) {
+    const std::size_t first = static_cast<std::size_t>(gridColumn_);
+    const std::size_t end = first + static_cast<std::size_t>(columnSpan);
+    if (covers_.size() < end) covers_.resize(end);
+    for (std::size_t c = first; c < end; ++c) covers_[c] = Cover{rowSpan, c == first ? columnSpan : 0};
+    gridColumn_ += columnSpan;
+  }
+
+  // Empty cells for the covered columns from the row's current grid column on (toEnd: all the
+  // covered columns left in the row, else only those before the next uncovered one).
+  void FillCoveredColumns(RichRow& row, bool toEnd) {
+    for (std::size_t c = static_cast<std::size_t>(gridColumn_); c < covers_.size(); ++c) {
+      if (covers_[c].rows == 0) {
+        if (!toEnd) return;
+        continue;
+      }
+      if (covers_[c].span == 0) continue;  // inside a cover whose first column was filled
+      RichCell& filler = row.cells.emplace_back();
+      for (int& b : filler.borders) b = tableBorders_ ? 10 : 0;
+      filler.borderColor = tableBorderColor_;
+      filler.columnSpan = covers_[c].span;
+      gridColumn_ = static_cast<int>(c) + covers_[c].span;
+      c = static_cast<std::size_t>(gridColumn_) - 1;
     }
   }
 
@@ -597,6 +644,13 @@ class Builder {
   int resume_ = -1;        // the alignment for text after a rule, -1 when none
   int tableDepth_ = 0;
   bool relativeTable_ = false, tableBorders_ = true;
+  // Per grid column: the rows, this one included, that a cell above still covers, and on the
+  // cover's first column its width in columns.
+  struct Cover {
+    int rows = 0, span = 0;
+  };
+  std::vector<Cover> covers_;
+  int gridColumn_ = 0;  // the grid column of the row's next cell
   std::uint32_t tableBorderColor_ = 0;
   std::vector<std::pair<int, bool>> columnWidths_;  // twips, or hundredths of a percent
   bool inPicture_ = false, collecting_ = false, damaged_ = false, inAttachment_ = false,

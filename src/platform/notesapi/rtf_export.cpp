@@ -305,12 +305,16 @@ class Writer {
     for (const RichRow& r : b.rows) {
       if (r.cells.empty()) continue;
       out += "\\trowd\\trgaph108\\trleft0";
-      // Columns the markup measures keep their widths; the others share the text width.
-      const int width = kTextWidth / static_cast<int>(r.cells.size());
+      // Columns the markup measures keep their widths; the others share the text width. A
+      // cell spanning columns ends where the last of them does.
+      int gridColumns = 0;
+      for (const RichCell& cell : r.cells) gridColumns += cell.columnSpan;
+      const int width = kTextWidth / gridColumns;
+      std::size_t column = 0;
       int edge = 0;
-      for (std::size_t c = 0; c < r.cells.size(); ++c) {
-        const RichCell& cell = r.cells[c];
-        edge += c < b.columns.size() ? b.columns[c] : width;
+      for (const RichCell& cell : r.cells) {
+        for (int k = 0; k < cell.columnSpan; ++k, ++column)
+          edge += column < b.columns.size() ? b.columns[column] : width;
         out += Border("t", cell.borders[0], cell.borderColor) +
                Border("l", cell.borders[3], cell.borderColor) +
                Border("b", cell.borders[2], cell.borderColor) +

@@ -7,6 +7,7 @@
 
 #include "ui/widgets/icons.h"
 #include "ui/widgets/link_label.h"
+#include "ui/widgets/paper.h"
 #include "ui/product.h"
 #include "ui/qt_text.h"
 
@@ -25,9 +26,7 @@ QLabel* LinkTo(std::u16string_view shown, std::u16string target, UserDialogs& di
 CAboutDlg::CAboutDlg(UserDialogs& dialogs, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("About ") + QStr(kProductName));
   setAutoFillBackground(true);
-  QPalette white = palette();
-  white.setColor(QPalette::Window, Qt::white);
-  setPalette(white);
+  SetPaperColours(this);
 
   auto* logo = new QLabel(this);
   logo->setPixmap(ProductIcon().pixmap(64, 64));

@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include "ui/widgets/link_label.h"
+#include "ui/widgets/paper.h"
 #include "ui/qt_text.h"
 
 namespace ostrel::ui {
@@ -17,9 +18,7 @@ CCompletionDlg::CCompletionDlg(const QString& title, const QString& folder, User
     : QDialog(parent), dialogs_(dialogs), folder_(folder) {
   setWindowTitle(title);
   setAutoFillBackground(true);
-  QPalette white = palette();
-  white.setColor(QPalette::Window, Qt::white);
-  setPalette(white);
+  SetPaperColours(this);
 
   auto* picture = new QLabel(this);
   picture->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(48, 48));

@@ -1,5 +1,6 @@
 #include "ui/dialogs/saving_progress_window.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -53,6 +54,11 @@ void CSavingProgressDlg::OnStop() {
   } else {
     stop_flag_ = false;
   }
+}
+
+void CSavingProgressDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_T) return QDialog::keyPressEvent(event);
+  OnStop();
 }
 
 void CSavingProgressDlg::Tick() {

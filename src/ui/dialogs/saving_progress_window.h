@@ -1,7 +1,8 @@
 // The saving progress window "Saving Item(s)": modeless, shown while items are saved from the
 // preview. Stop asks whether to stop; Yes sets the stop flag (read by the saving before each
 // item) and hides the window, No clears it. A window whose stop flag is set hides itself
-// within half a second.
+// within half a second. The window takes the focus when it opens; T (or Alt+T) pressed in it
+// acts as Stop, as it does on the page.
 #pragma once
 
 #include <QDialog>
@@ -31,6 +32,9 @@ class CSavingProgressDlg : public QDialog {
 
   QProgressBar* Bar() const { return bar_; }
   QToolButton* StopButton() const { return stop_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Tick();

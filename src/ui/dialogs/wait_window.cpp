@@ -1,5 +1,6 @@
 #include "ui/dialogs/wait_window.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -8,6 +9,7 @@
 
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/icons.h"
+#include "ui/widgets/paper.h"
 #include "ui/widgets/text_progress_bar.h"
 
 namespace ostrel::ui {
@@ -27,10 +29,7 @@ CWaitDlg::CWaitDlg(QWidget* parent) : QDialog(parent) {
   line_->setTextFormat(Qt::PlainText);
   line_->setWordWrap(true);
   line_->setAutoFillBackground(true);
-  QPalette cream = line_->palette();
-  cream.setColor(QPalette::Window, kCream);
-  cream.setColor(QPalette::WindowText, Qt::black);
-  line_->setPalette(cream);
+  SetPaperColours(line_, kCream);
   line_->setMinimumSize(420, 60);
   line_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   bar_ = new CTextProgressCtrl(this);
@@ -68,6 +67,11 @@ QString CWaitDlg::LineText() const { return line_->text(); }
 
 void CWaitDlg::Tick() {
   if (isVisible() && !shown_flag_) hide();
+}
+
+void CWaitDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_T) return QDialog::keyPressEvent(event);
+  stop_->click();
 }
 
 void CWaitDlg::showEvent(QShowEvent* event) {

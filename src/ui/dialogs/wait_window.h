@@ -1,7 +1,8 @@
 // The wait window "Please wait while current process finishes": modeless, owned by the main
 // frame, shown while a visible mailbox scan or an item listing works. It has a text line, a
 // text progress bar and Stop, which asks the page now shown to stop (UWM_STOP_REQUEST). A
-// window shown other than through ShowScanProgress hides itself within half a second.
+// window shown other than through ShowScanProgress hides itself within half a second. T (or
+// Alt+T) pressed in the window acts as Stop.
 #pragma once
 
 #include <QDialog>
@@ -38,6 +39,7 @@ class CWaitDlg : public QDialog {
   void StopRequested();
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

@@ -1,11 +1,15 @@
 #include "ui/pages/common_base_view.h"
 
+#include <QBoxLayout>
+#include <QLayout>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
-#include "ui/widgets/icons.h"
 #include "ui/main_frame.h"
+#include "ui/widgets/icons.h"
+#include "ui/widgets/step_panel.h"
 
 namespace ostrel::ui {
 
@@ -35,10 +39,24 @@ constexpr std::array<ButtonSpec, 5> kButtons = {{
 
 std::size_t Slot(StepButton id) { return static_cast<std::size_t>(id) - 1; }
 
+// The page area's gradient runs from the palette's base colour down to that colour with a
+// touch of the design's cream: white to RGB(255, 254, 239) in a light palette.
+QColor CreamOf(const QColor& base) {
+  return QColor::fromRgbF(base.redF(), base.greenF() * 254.0 / 255.0, base.blueF() * 239.0 / 255.0);
+}
+
 }  // namespace
 
 CMeskCommonBaseView::CMeskCommonBaseView(CMainFrame& frame, QWidget* parent)
     : QWidget(parent), frame_(frame) {
+  steps_ = new CStepPanel(this);
+  steps_->AddStep(QStringLiteral("Step 1"),
+                  QStringLiteral("Please select NSF file(s) or Domino file(s) to convert "));
+  steps_->AddStep(
+      QStringLiteral("Step 2"),
+      QStringLiteral("Preview Items of NSF database (in case of single NSF file selection only)"));
+  steps_->AddStep(QStringLiteral("Step 3"), QStringLiteral("Select Destination & Saving mode"));
+
   QFont bold = font();
   bold.setBold(true);
   for (std::size_t i = 0; i < kButtons.size(); ++i) {
@@ -47,6 +65,10 @@ CMeskCommonBaseView::CMeskCommonBaseView(CMainFrame& frame, QWidget* parent)
     button->setFont(bold);
     button->setIconSize(QSize(16, 16));
     button->setFocusPolicy(Qt::StrongFocus);
+    // 100 x 30, wider and higher when the caption needs it.
+    button->setMinimumWidth(kButtonWidth);
+    button->setFixedHeight(std::max(kButtonHeight, button->fontMetrics().height() + 14));
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setVisible(kButtons[i].visible);
     buttons_[i] = button;
   }
@@ -56,11 +78,26 @@ CMeskCommonBaseView::CMeskCommonBaseView(CMainFrame& frame, QWidget* parent)
   connect(Button(StepButton::Stop), &QPushButton::clicked, this, [this] { OnStopStep(); });
   connect(Button(StepButton::Preview), &QPushButton::clicked, this, [this] { OnPreviewStep(); });
 
-  AddStep(QStringLiteral("Step 1"),
-          QStringLiteral("Please select NSF file(s) or Domino file(s) to convert "));
-  AddStep(QStringLiteral("Step 2"),
-          QStringLiteral("Preview Items of NSF database (in case of single NSF file selection only)"));
-  AddStep(QStringLiteral("Step 3"), QStringLiteral("Select Destination & Saving mode"));
+  // The row from the right edge, 20 pixels apart and 20 from the edges: Next or Stop, then Back
+  // or Preview, then Exit, which moves up when Back is hidden.
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 20, 20);
+  row->setSpacing(20);
+  row->addStretch(1);
+  for (StepButton id :
+       {StepButton::Exit, StepButton::Back, StepButton::Preview, StepButton::Next, StepButton::Stop})
+    row->addWidget(Button(id));
+  content_ = new QVBoxLayout;
+  auto* column = new QVBoxLayout;
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addLayout(content_, 1);
+  column->addLayout(row);
+  auto* page = new QHBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+  page->addWidget(steps_);
+  page->addLayout(column, 1);
 }
 
 int CMeskCommonBaseView::OnKey(KeyKind, int) { return 0; }
@@ -72,50 +109,34 @@ QPushButton* CMeskCommonBaseView::Button(StepButton id) const { return buttons_[
 void CMeskCommonBaseView::ShowButton(StepButton id, bool shown) {
   Button(id)->setVisible(shown);
   if (id == StepButton::Back || id == StepButton::Next) back_next_shown_ = shown;
-  LayoutButtons();
+  layout()->activate();  // the row closes up at once, not at the next round of events
 }
 
-void CMeskCommonBaseView::AddStep(const QString& caption, const QString& description) {
-  steps_.push_back({caption, description});
-  update();
-}
+void CMeskCommonBaseView::SetCurrentStep(int index) { steps_->SetCurrentStep(index); }
 
-void CMeskCommonBaseView::SetCurrentStep(int index) {
-  current_step_ = index;
-  update();
-}
-
-int CMeskCommonBaseView::ButtonWidth(std::initializer_list<StepButton> ids) const {
-  int width = kButtonWidth;
-  for (StepButton id : ids) width = std::max(width, Button(id)->sizeHint().width());
-  return width;
-}
-
-void CMeskCommonBaseView::LayoutButtons() {
-  // Slots from the right edge, 20 pixels apart and 20 from the edge: Next or Stop, then Back
-  // or Preview, then Exit, which takes the second slot while Back is hidden. Buttons are
-  // 100 x 30, wider when a caption needs it.
-  const int top = height() - 50;
-  auto place = [&](std::initializer_list<StepButton> ids, int right) {
-    const int w = ButtonWidth(ids);
-    for (StepButton id : ids) Button(id)->setGeometry(right - w, top, w, kButtonHeight);
-    return right - w - 20;  // the right edge of the next slot
-  };
-  const int second = place({StepButton::Next, StepButton::Stop}, width() - 20);
-  const int third = place({StepButton::Back, StepButton::Preview}, second);
-  place({StepButton::Exit}, Button(StepButton::Back)->isVisibleTo(this) ? third : second);
+void CMeskCommonBaseView::MoveFocusInCycle(std::initializer_list<QWidget*> cycle, bool backwards) {
+  const std::vector<QWidget*> widgets(cycle);
+  const int n = static_cast<int>(widgets.size());
+  for (int step = 1; step <= n; ++step) {
+    const int at = ((cycle_position_ + (backwards ? -step : step)) % n + n) % n;
+    QWidget* widget = widgets[static_cast<std::size_t>(at)];
+    if (!widget->isVisibleTo(this) || !widget->isEnabled()) continue;
+    cycle_position_ = at;
+    widget->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return;
+  }
 }
 
 void CMeskCommonBaseView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintStepPanel(painter, rect(), steps_, current_step_);
-  PaintPage(painter);
-}
-
-void CMeskCommonBaseView::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  LayoutButtons();
-  LayoutPage(size());
+  const QRect area(QPoint(CStepPanel::kWidth, 0), rect().bottomRight());
+  const QColor base = palette().color(QPalette::Base);
+  QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+  gradient.setColorAt(0, base);
+  gradient.setColorAt(1, CreamOf(base));
+  painter.fillRect(area, gradient);
+  painter.setPen(QColor(173, 178, 173));
+  painter.drawRect(area.adjusted(0, 0, -1, -1));
 }
 
 void CMeskCommonBaseView::mousePressEvent(QMouseEvent* event) {

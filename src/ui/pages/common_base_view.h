@@ -1,21 +1,23 @@
 // CMeskCommonBaseView: the common base of the three wizard pages. It owns the page's button
-// row (Next, Back, Exit, Stop, Preview) with its layout, the step panel it paints, and the
-// virtual step operations that the buttons and the wizard host call; a page reacts only
-// through its overrides.
+// row (Next, Back, Exit, Stop, Preview), the step panel at its left, and the virtual step
+// operations that the buttons and the wizard host call; a page reacts only through its
+// overrides. Everything is placed by layouts, so texts stay whole at any font size and scale.
 #pragma once
 
 #include <QWidget>
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 #include "ui/key_kind.h"
-#include "ui/widgets/step_panel.h"
 
 class QPushButton;
+class QVBoxLayout;
 
 namespace ostrel::ui {
 
 class CMainFrame;
+class CStepPanel;
 
 // The buttons of the row, by control id.
 enum class StepButton { Next = 1, Back = 2, Exit = 3, Stop = 4, Preview = 5 };
@@ -39,36 +41,33 @@ class CMeskCommonBaseView : public QWidget {
   virtual bool PreTranslateInput(QEvent* event);
 
   QPushButton* Button(StepButton id) const;
-  // Shows or hides a button and lays the row out again. Showing Back or Next sets the
-  // back/next-shown flag, hiding one of them clears it.
+  // Shows or hides a button; the row closes up around hidden ones. Showing Back or Next sets
+  // the back/next-shown flag, hiding one of them clears it.
   void ShowButton(StepButton id, bool shown);
   bool BackNextShown() const { return back_next_shown_; }
 
-  void AddStep(const QString& caption, const QString& description);
   void SetCurrentStep(int index);
-  int CurrentStepIndex() const { return current_step_; }
-  const std::vector<WizardStep>& Steps() const { return steps_; }
+  CStepPanel* StepPanel() const { return steps_; }
 
   CMainFrame& Frame() const { return frame_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
-  // What a page paints over the frame and step panel.
-  virtual void PaintPage(QPainter&) {}
-  // Places the page's own controls for its client size, after the button row.
-  virtual void LayoutPage(const QSize&) {}
+  // Where a page puts its own controls: the area right of the step panel, above the button
+  // row. Each page sets its margins.
+  QVBoxLayout* ContentLayout() const { return content_; }
+  // Tab (or Shift+Tab backwards) moves the focus along the page's cycle; the position in the
+  // cycle persists across presses, and hidden or disabled controls are passed over.
+  void MoveFocusInCycle(std::initializer_list<QWidget*> cycle, bool backwards);
 
  private:
-  void LayoutButtons();
-  int ButtonWidth(std::initializer_list<StepButton> ids) const;
-
   CMainFrame& frame_;
+  CStepPanel* steps_;
+  QVBoxLayout* content_;
   std::array<QPushButton*, 5> buttons_{};
   bool back_next_shown_ = true;
-  std::vector<WizardStep> steps_;
-  int current_step_ = 0;
+  int cycle_position_ = -1;
 };
 
 }  // namespace ostrel::ui

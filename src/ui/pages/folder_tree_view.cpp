@@ -3,8 +3,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QKeyEvent>
-#include <QPainter>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <filesystem>
@@ -34,6 +35,7 @@ namespace {
 
 constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 28;
+constexpr int kPageIconSize = 32;
 constexpr int kFirstTreeWidth = 200;
 constexpr int kFirstPreviewHeight = 200;
 
@@ -42,7 +44,27 @@ QPushButton* NewSideButton(const char* caption, const char* tool_tip, const char
   auto* button = new QPushButton(ThemeIcon(icon, fallback), QString::fromLatin1(caption), parent);
   button->setToolTip(QString::fromLatin1(tool_tip));
   button->setFocusPolicy(Qt::StrongFocus);
+  button->setMinimumWidth(kButtonWidth);
+  button->setFixedHeight(std::max(kButtonHeight, button->fontMetrics().height() + 12));
   return button;
+}
+
+// The line above the panes: the page icon and "  Click any folder to view Items" in bold.
+QLayout* NewHeading(QWidget* parent) {
+  auto* icon = new QLabel(parent);
+  icon->setPixmap(ThemeIcon("folder", QStyle::SP_DirIcon).pixmap(kPageIconSize, kPageIconSize));
+  auto* text = new QLabel(QStringLiteral("  Click any folder to view Items"), parent);
+  text->setObjectName(QStringLiteral("pageHeading"));
+  text->setTextFormat(Qt::PlainText);
+  QFont bold = text->font();
+  bold.setBold(true);
+  text->setFont(bold);
+  auto* heading = new QHBoxLayout;
+  heading->setContentsMargins(47, 0, 0, 0);
+  heading->setSpacing(4);
+  heading->addWidget(icon);
+  heading->addWidget(text, 1);
+  return heading;
 }
 
 }  // namespace
@@ -78,6 +100,23 @@ C2MeskFolderTreeView::C2MeskFolderTreeView(CMainFrame& frame, QWidget* parent)
   inner_->addWidget(pane_);
   inner_->setStretchFactor(0, 1);
 
+  // The heading, then the panes with Save All and Save Selected at their right.
+  auto* buttons = new QVBoxLayout;
+  buttons->setContentsMargins(0, 12, 0, 0);
+  buttons->setSpacing(10);
+  buttons->addWidget(save_all_);
+  buttons->addWidget(save_selected_);
+  buttons->addStretch(1);
+  auto* work = new QHBoxLayout;
+  work->setSpacing(11);
+  work->addWidget(outer_, 1);
+  work->addLayout(buttons);
+  QVBoxLayout* content = ContentLayout();
+  content->setContentsMargins(3, 5, 15, 13);
+  content->setSpacing(16);
+  content->addLayout(NewHeading(this));
+  content->addLayout(work, 1);
+
   connect(tree_, &CFolderTree::FolderClicked, this, &C2MeskFolderTreeView::OnFolderClicked);
   connect(grid_, &CItemGrid::ItemClicked, this, &C2MeskFolderTreeView::OnItemClicked);
 
@@ -97,27 +136,6 @@ C2MeskFolderTreeView::~C2MeskFolderTreeView() {
     std::error_code ec;
     std::filesystem::remove_all(preview_folder_, ec);
   }
-}
-
-void C2MeskFolderTreeView::LayoutPage(const QSize& size) {
-  const int w = size.width();
-  const int h = size.height();
-  const int button_width =
-      std::max({kButtonWidth, save_all_->sizeHint().width(), save_selected_->sizeHint().width()});
-  const int button_left = w - 15 - button_width;
-  save_all_->setGeometry(button_left, 65, button_width, kButtonHeight);
-  save_selected_->setGeometry(button_left, 103, button_width, kButtonHeight);
-  outer_->setGeometry(203, 53, std::max(0, button_left - 11 - 203), std::max(0, h - 116));
-}
-
-void C2MeskFolderTreeView::PaintPage(QPainter& painter) {
-  painter.drawPixmap(250, 5, ThemeIcon("folder", QStyle::SP_DirIcon).pixmap(32, 32));
-  QFont bold = painter.font();
-  bold.setBold(true);
-  painter.setFont(bold);
-  painter.setPen(Qt::black);
-  painter.drawText(QPoint(286, 20 + painter.fontMetrics().ascent()),
-                   QStringLiteral("  Click any folder to view Items"));
 }
 
 void C2MeskFolderTreeView::EnableControls(bool enabled) {
@@ -327,8 +345,8 @@ void C2MeskFolderTreeView::OnNextStep() {
 }
 
 int C2MeskFolderTreeView::OnKey(KeyKind, int key) {
-  const std::array<QPushButton*, 4> cycle = {save_all_, save_selected_, Button(StepButton::Back),
-                                             Button(StepButton::Next)};
+  const std::array<QPushButton*, 4> buttons = {save_all_, save_selected_, Button(StepButton::Back),
+                                               Button(StepButton::Next)};
   switch (key) {
     case Qt::Key_S:
       if (controls_enabled_) SaveSelectedItems();
@@ -344,12 +362,14 @@ int C2MeskFolderTreeView::OnKey(KeyKind, int key) {
       if (saving_progress_->isVisible()) saving_progress_->OnStop();
       return 1;
     case Qt::Key_Tab:
-      tab_position_ = (tab_position_ + 1) % static_cast<int>(cycle.size());
-      cycle[static_cast<std::size_t>(tab_position_)]->setFocus(Qt::TabFocusReason);
+    case Qt::Key_Backtab:
+      // The design's cycle of buttons, then the panes, so the keyboard reaches them.
+      MoveFocusInCycle({buttons[0], buttons[1], buttons[2], buttons[3], tree_, grid_, pane_->Body()},
+                       key == Qt::Key_Backtab);
       return 1;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      for (QPushButton* button : cycle)
+      for (QPushButton* button : buttons)
         if (button == QApplication::focusWidget() && button->isVisible() && button->isEnabled())
           button->click();
       return 1;
@@ -361,7 +381,9 @@ int C2MeskFolderTreeView::OnKey(KeyKind, int key) {
 bool C2MeskFolderTreeView::PreTranslateInput(QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
   const auto* key_event = static_cast<QKeyEvent*>(event);
-  if (key_event->modifiers() & Qt::ControlModifier) return true;
+  // Keys with Ctrl are swallowed, but for copying from the preview (and selecting all of it).
+  if (key_event->modifiers() & Qt::ControlModifier)
+    return !key_event->matches(QKeySequence::Copy) && !key_event->matches(QKeySequence::SelectAll);
   switch (key_event->key()) {
     case Qt::Key_Left: Button(StepButton::Back)->setFocus(); return true;
     case Qt::Key_Return:
@@ -369,8 +391,6 @@ bool C2MeskFolderTreeView::PreTranslateInput(QEvent* event) {
       if (QApplication::focusWidget() != Button(StepButton::Back)) return false;
       OnBackStep();
       return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down: return true;
     default: return false;
   }
 }

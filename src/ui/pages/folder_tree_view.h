@@ -85,10 +85,6 @@ class C2MeskFolderTreeView : public CMeskCommonBaseView {
   void ListingEnded();
   void SavingEnded();
 
- protected:
-  void PaintPage(QPainter& painter) override;
-  void LayoutPage(const QSize& size) override;
-
  private:
   void EnableControls(bool enabled);
   void ShowWizardButtons(bool shown);
@@ -129,7 +125,6 @@ class C2MeskFolderTreeView : public CMeskCommonBaseView {
   std::thread listing_;         // the last listing thread
   bool controls_enabled_ = true;
   bool saving_ = false;
-  int tab_position_ = -1;  // position in the Tab cycle Save All, Save Selected, Back, Export
 };
 
 }  // namespace ostrel::ui

@@ -1,6 +1,7 @@
 #include "ui/pages/save_view.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +29,8 @@ namespace {
 // Before a run starts the engine's stop flag stays set this long, so that engine work still
 // running for the preview or a scan sees it and ends first.
 constexpr int kEngineQuietMs = 2000;
+// The caption line is at least this high, as in the design.
+constexpr int kCaptionHeight = 40;
 
 }  // namespace
 
@@ -57,6 +60,17 @@ C3MeskSaveNsfToPst::C3MeskSaveNsfToPst(CMainFrame& frame, QWidget* parent)
   body_bar_ = new CTextProgressCtrl(this);
   item_bar_ = new CTextProgressCtrl(this);
   folder_bar_ = new CTextProgressCtrl(this);
+  caption_->setMinimumHeight(kCaptionHeight);
+
+  // The status list fills the upper half of the page; below it, 20 pixels apart, the caption
+  // line and the body, item and folder bars.
+  QVBoxLayout* content = ContentLayout();
+  content->setContentsMargins(50, 20, 50, 0);
+  content->setSpacing(20);
+  content->addWidget(status_list_, 1);
+  content->addWidget(caption_);
+  for (QWidget* bar : {body_bar_, item_bar_, folder_bar_}) content->addWidget(bar);
+  content->addStretch(1);
   view_ = std::make_unique<PageRunView>(*this, forwarder_, gate_);
   worker_dialogs_ = std::make_unique<ForwardedDialogs>(frame.Dialogs(), forwarder_, gate_);
   SetCurrentStep(2);
@@ -69,17 +83,6 @@ C3MeskSaveNsfToPst::~C3MeskSaveNsfToPst() {
   RequestStop();
   gate_.Open();
   if (worker_.joinable()) worker_.join();
-}
-
-void C3MeskSaveNsfToPst::LayoutPage(const QSize& size) {
-  const int cx = size.width();
-  const int h = size.height() / 2;
-  const int w = cx - 300;
-  status_list_->setGeometry(250, 20, w, h - 120);
-  caption_->setGeometry(250, h - 80, w, 40);
-  body_bar_->setGeometry(250, h - 20, w, 20);
-  item_bar_->setGeometry(250, h + 20, w, 20);
-  folder_bar_->setGeometry(250, h + 60, w, 20);
 }
 
 CTextProgressCtrl* C3MeskSaveNsfToPst::BarOf(RunBar bar) const {
@@ -222,12 +225,10 @@ int C3MeskSaveNsfToPst::OnKey(KeyKind, int key) {
     case Qt::Key_Right:
       if (BackNextShown()) next->setFocus();
       return 1;
-    case Qt::Key_Tab: {
-      const std::array<QPushButton*, 3> cycle = {Button(StepButton::Exit), back, next};
-      tab_position_ = (tab_position_ + 1) % 3;
-      cycle[static_cast<std::size_t>(tab_position_)]->setFocus(Qt::TabFocusReason);
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      MoveFocusInCycle({Button(StepButton::Exit), back, next}, key == Qt::Key_Backtab);
       return 1;
-    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (QApplication::focusWidget() == next)

@@ -64,9 +64,6 @@ class C3MeskSaveNsfToPst : public CMeskCommonBaseView {
   // The worker has ended and the page is idle again.
   void RunEnded();
 
- protected:
-  void LayoutPage(const QSize& size) override;
-
  private:
   // Makes the run and starts its worker; false (after telling the user) when it cannot start.
   bool StartWorker();
@@ -85,7 +82,6 @@ class C3MeskSaveNsfToPst : public CMeskCommonBaseView {
   std::unique_ptr<PageRun> run_;
   std::thread worker_;
   std::atomic<int> page_stop_flag_{0};
-  int tab_position_ = -1;  // position in the Tab cycle Exit, Back, Next
 };
 
 }  // namespace ostrel::ui

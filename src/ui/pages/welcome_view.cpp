@@ -1,6 +1,7 @@
 #include "ui/pages/welcome_view.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -95,6 +96,26 @@ C1MeskWelcomeView::C1MeskWelcomeView(CMainFrame& frame, QWidget* parent)
   // Files dropped from a file manager are added as chosen files are.
   AcceptFileDrops(list_, [this](const std::vector<std::u16string>& paths) { AddPaths(paths); });
 
+  // The side buttons in one row above the list, at its right end, 10 pixels apart: Add (110
+  // wide), Add Domino (130), Remove (100), Remove All (120), each wider when its caption needs it.
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(10);
+  buttons->addStretch(1);
+  for (auto [id, width] : {std::pair{SideButton::Add, 110},
+                           {SideButton::AddDomino, 130},
+                           {SideButton::Remove, 100},
+                           {SideButton::RemoveAll, 120}}) {
+    Side(id)->setMinimumWidth(width);
+    Side(id)->setFixedHeight(std::max(26, Side(id)->fontMetrics().height() + 10));
+    Side(id)->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    buttons->addWidget(Side(id));
+  }
+  QVBoxLayout* content = ContentLayout();
+  content->setContentsMargins(20, 50, 20, 40);
+  content->setSpacing(24);
+  content->addLayout(buttons);
+  content->addWidget(list_, 1);
+
   Button(StepButton::Next)->setText(QStringLiteral("&Export"));
   ShowButton(StepButton::Exit, false);
   ShowButton(StepButton::Stop, false);
@@ -103,27 +124,8 @@ C1MeskWelcomeView::C1MeskWelcomeView(CMainFrame& frame, QWidget* parent)
 
 QPushButton* C1MeskWelcomeView::Side(SideButton id) const { return side_[SideSlot(id)]; }
 
-void C1MeskWelcomeView::LayoutPage(const QSize& size) {
-  const int w = size.width();
-  const int h = size.height();
-  list_->setGeometry(220, 100, w - 240, h - 190);
-  // One row ending 20 pixels from the right edge, 10 pixels apart: Add (110 wide), Add Domino
-  // (130), Remove (100), Remove All (120), each wider when its caption needs it.
-  int right = w - 20;
-  for (auto [id, width] : {std::pair{SideButton::RemoveAll, 120},
-                           {SideButton::Remove, 100},
-                           {SideButton::AddDomino, 130},
-                           {SideButton::Add, 110}}) {
-    QPushButton* button = Side(id);
-    const int fitted = std::max(width, button->sizeHint().width());
-    button->setGeometry(right - fitted, 50, fitted, 26);
-    right -= fitted + 10;
-  }
-}
-
 int C1MeskWelcomeView::OnPageActivated() {
   Frame().SetCurrentStepNumber(1);
-  LayoutPage(size());
   list_->show();
   for (SideButton id : {SideButton::Add, SideButton::Remove, SideButton::RemoveAll}) Side(id)->show();
   list_->setEnabled(true);
@@ -283,12 +285,12 @@ bool C1MeskWelcomeView::PreTranslateInput(QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
   const int key = static_cast<QKeyEvent*>(event)->key();
   if (RunHotKey(key)) return true;
-  const std::array<QPushButton*, 6> cycle = {Side(SideButton::Add),       Side(SideButton::AddDomino),
-                                             Side(SideButton::Remove),    Side(SideButton::RemoveAll),
-                                             Button(StepButton::Preview), Button(StepButton::Next)};
+  const std::array<QPushButton*, 6> buttons = {Side(SideButton::Add),       Side(SideButton::AddDomino),
+                                               Side(SideButton::Remove),    Side(SideButton::RemoveAll),
+                                               Button(StepButton::Preview), Button(StepButton::Next)};
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     QWidget* focused = QApplication::focusWidget();
-    for (QPushButton* button : cycle) {
+    for (QPushButton* button : buttons) {
       if (button == focused) {
         button->click();
         return true;
@@ -296,9 +298,10 @@ bool C1MeskWelcomeView::PreTranslateInput(QEvent* event) {
     }
     return false;
   }
-  if (key == Qt::Key_Tab) {
-    tab_position_ = (tab_position_ + 1) % static_cast<int>(cycle.size());
-    cycle[static_cast<std::size_t>(tab_position_)]->setFocus(Qt::TabFocusReason);
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+    // The design's cycle of buttons, and the list after Export, so the keyboard reaches it.
+    MoveFocusInCycle({buttons[0], buttons[1], buttons[2], buttons[3], buttons[4], buttons[5], list_},
+                     key == Qt::Key_Backtab);
     return true;
   }
   return false;

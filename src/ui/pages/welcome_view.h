@@ -45,9 +45,6 @@ class C1MeskWelcomeView : public CMeskCommonBaseView {
   QTableWidget* FileList() const { return list_; }
   QPushButton* Side(SideButton id) const;
 
- protected:
-  void LayoutPage(const QSize& size) override;
-
  private:
   void ShowRows(const std::vector<SourceRow>& rows);
   // The row of the list's selection mark (the row last clicked, while selected), or -1.
@@ -59,7 +56,6 @@ class C1MeskWelcomeView : public CMeskCommonBaseView {
 
   QTableWidget* list_;
   std::array<QPushButton*, 4> side_{};
-  int tab_position_ = -1;  // position in the Tab cycle Add .. Export
 };
 
 }  // namespace ostrel::ui

@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QStyledItemDelegate>
-#include <QTextLayout>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <algorithm>
 #include <array>
+#include <numeric>
+#include <optional>
 #include <set>
 
+#include "ui/widgets/cell_text.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/kind_pictures.h"
 #include "ui/qt_text.h"
@@ -17,8 +21,11 @@ namespace ostrel::ui {
 namespace {
 
 constexpr int kColumnWidth = 130;
+constexpr int kDateColumn = 2;
 constexpr int kHeaderHeight = 20;
 constexpr int kTallRowHeight = 50;
+// The widest date the list shows, for the width of the Date column.
+const QString kWidestDate = QStringLiteral("00/00/0000 00:00:00 AM +00:00");
 const QColor kHeaderBackground(198, 225, 255);
 const QColor kCellBackground(255, 255, 230);
 
@@ -57,54 +64,53 @@ const std::u16string& CellText(const ItemRow& row, int column) {
   }
 }
 
-// The first lines of text wrapped at width, at most max_lines of them; when more would
-// follow, the last line shown ends in "…".
-QString WholeLines(const QString& text, const QFont& font, int width, int max_lines) {
-  const QFontMetrics metrics(font);
-  QStringList lines;
-  const QStringList paragraphs = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
-  for (qsizetype p = 0; p < paragraphs.size(); ++p) {
-    const QString& paragraph = paragraphs[p];
-    QTextLayout layout(paragraph, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setLineWidth(width);
-      if (static_cast<int>(lines.size()) == max_lines - 1) {
-        // The last line that fits takes the rest of this paragraph, cut to fit.
-        const QString rest = paragraph.mid(line.textStart());
-        const bool more = p + 1 < paragraphs.size() && !paragraphs.mid(p + 1).join(QString()).isEmpty();
-        lines << metrics.elidedText(more ? rest + QStringLiteral(" …") : rest, Qt::ElideRight, width);
-        layout.endLayout();
-        return lines.join(QLatin1Char('\n'));
-      }
-      lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-  }
-  return lines.join(QLatin1Char('\n'));
+// A text's sort key in its column: dates and sizes by their values (cells without one first),
+// the other columns by their text, without case.
+struct SortKey {
+  std::optional<std::int64_t> value;
+  QString text;
+};
+
+SortKey KeyOf(const ItemRow& row, int column) {
+  const std::u16string& text = CellText(row, column);
+  if (column == kDateColumn) return {DateSortKey(text).value_or(-1), {}};
+  if (column == 3) return {NumberSortKey(text).value_or(-1), {}};
+  return {std::nullopt, QStr(text).toCaseFolded()};
 }
 
-// Draws every cell's text in whole lines, as many as its row is high: a one-line row (an
-// e-mail's) shows one line, a 50-pixel row two or three; the last line shown ends in "…" when
-// text is left out.
+// Draws every cell's text on whole lines, as many as its row holds (LayOutCell), over the
+// style's background, selection, icon and focus frame.
 class CellDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
- protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    if (option->text.isEmpty()) return;
-    const QWidget* widget = option->widget;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QWidget* widget = cell.widget;
     const QStyle* style = widget ? widget->style() : QApplication::style();
-    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, option, widget);
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget);
+    const QString text = cell.text;
+    cell.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    if (text.isEmpty()) return;
+
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const int max_lines = std::max(1, text.height() / option->fontMetrics.lineSpacing());
-    option->text = WholeLines(option->text, option->font, text.width() - 2 * margin, max_lines);
-    option->features &= ~QStyleOptionViewItem::WrapText;
+    const int spacing = cell.fontMetrics.lineSpacing();
+    const QRect lines_area = area.adjusted(margin, 0, -margin, 0);
+    const CellLines lines = LayOutCell(text, cell.font, lines_area.width(), lines_area.height() / spacing);
+    const QPalette::ColorGroup group =
+        cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    painter->save();
+    painter->setFont(cell.font);
+    painter->setPen(cell.palette.color(
+        group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setClipRect(area);
+    for (qsizetype i = 0; i < lines.lines.size(); ++i)
+      painter->drawText(QRect(lines_area.left(), lines_area.top() + static_cast<int>(i) * spacing,
+                              lines_area.width(), spacing),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines.lines[i]);
+    painter->restore();
   }
 };
 
@@ -128,6 +134,7 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
       if (index.column() == 0) return KindIcon(row.kind);
       if (index.column() == 4 && !row.attachment.empty()) return AttachmentIcon();
       return {};
+    // The kind's light background always with dark text, so the rows read in any palette.
     case Qt::BackgroundRole: return RowBackground(row.kind);
     case Qt::ForegroundRole: return QColor(Qt::black);
     case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignLeft | Qt::AlignTop);
@@ -145,14 +152,57 @@ void ItemListModel::Append(std::vector<ItemRow> rows) {
   if (rows.empty()) return;
   const int first = rowCount();
   beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
-  rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+  for (ItemRow& row : rows) rows_.push_back({std::move(row), static_cast<int>(rows_.size())});
   endInsertRows();
+  if (sort_column_ >= 0) Reorder();
 }
 
 void ItemListModel::Clear() {
   beginResetModel();
   rows_.clear();
   endResetModel();
+}
+
+void ItemListModel::sort(int column, Qt::SortOrder order) {
+  sort_column_ = column >= 0 && column < kColumns ? column : -1;
+  sort_order_ = order;
+  Reorder();
+}
+
+void ItemListModel::Reorder() {
+  std::vector<int> order(rows_.size());
+  std::iota(order.begin(), order.end(), 0);
+  if (sort_column_ < 0) {
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return rows_[a].folder_order < rows_[b].folder_order; });
+  } else {
+    std::vector<SortKey> keys;
+    keys.reserve(rows_.size());
+    for (const Entry& entry : rows_) keys.push_back(KeyOf(entry.item, sort_column_));
+    const bool descending = sort_order_ == Qt::DescendingOrder;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      const SortKey& x = keys[static_cast<std::size_t>(descending ? b : a)];
+      const SortKey& y = keys[static_cast<std::size_t>(descending ? a : b)];
+      if (x.value != y.value) return x.value < y.value;
+      if (x.text != y.text) return x.text < y.text;
+      return rows_[a].folder_order < rows_[b].folder_order;
+    });
+  }
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::vector<int> new_row(rows_.size());
+  std::vector<Entry> sorted;
+  sorted.reserve(rows_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    new_row[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+    sorted.push_back(std::move(rows_[static_cast<std::size_t>(order[i])]));
+  }
+  rows_ = std::move(sorted);
+  const QModelIndexList before = persistentIndexList();
+  QModelIndexList after;
+  for (const QModelIndex& index : before)
+    after << this->index(new_row[static_cast<std::size_t>(index.row())], index.column());
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 CItemGrid::CItemGrid(QWidget* parent) : QTableView(parent) {
@@ -173,16 +223,24 @@ CItemGrid::CItemGrid(QWidget* parent) : QTableView(parent) {
   setPalette(cells);
 
   QHeaderView* header = horizontalHeader();
-  header->setDefaultSectionSize(kColumnWidth);
-  header->setFixedHeight(kHeaderHeight);
-  header->setSectionsClickable(false);
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   QFont bold = header->font();
   bold.setBold(true);
   header->setFont(bold);
-  header->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; "
+  // The light blue header always with dark text, so it reads in any palette.
+  header->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; color: black; "
                                        "border: 1px solid rgb(160, 180, 200); padding-left: 3px; }")
                             .arg(kHeaderBackground.name()));
+  header->setFixedHeight(std::max(kHeaderHeight, QFontMetrics(bold).height() + 4));
+  header->setDefaultSectionSize(kColumnWidth);
+  const int date_width = fontMetrics().horizontalAdvance(kWidestDate) +
+                         2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 8;
+  header->resizeSection(kDateColumn, std::max(kColumnWidth, date_width));
+  header->setSectionsClickable(true);
+  header->setSortIndicatorShown(true);
+  header->setSortIndicatorClearable(true);
+  header->setSortIndicator(-1, Qt::AscendingOrder);
+  setSortingEnabled(true);
   verticalHeader()->setVisible(false);
   verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
@@ -190,18 +248,31 @@ CItemGrid::CItemGrid(QWidget* parent) : QTableView(parent) {
   connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
     if (index.isValid()) emit ItemClicked(index.row());
   });
+  connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { SetRowHeights(0); });
+}
+
+int CItemGrid::TallRowHeight() const { return std::max(kTallRowHeight, 3 * fontMetrics().lineSpacing() + 4); }
+
+void CItemGrid::SetRowHeights(int first) {
+  QHeaderView* rows = verticalHeader();
+  const int tall = TallRowHeight();
+  const int single = rows->defaultSectionSize();
+  for (int row = first; row < model_->rowCount(); ++row) {
+    const int height = model_->Row(row).kind == ItemKind::Email ? single : tall;
+    if (rows->sectionSize(row) != height) rows->resizeSection(row, height);
+  }
 }
 
 void CItemGrid::AppendRows(std::vector<ItemRow> rows) {
   const int first = model_->rowCount();
-  std::vector<int> tall;
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].kind != ItemKind::Email) tall.push_back(first + static_cast<int>(i));
   model_->Append(std::move(rows));
-  for (int row : tall) verticalHeader()->resizeSection(row, kTallRowHeight);
+  SetRowHeights(first);
 }
 
-void CItemGrid::ClearRows() { model_->Clear(); }
+void CItemGrid::ClearRows() {
+  model_->Clear();
+  horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+}
 
 std::vector<int> CItemGrid::SelectedRows() const {
   std::set<int> rows;

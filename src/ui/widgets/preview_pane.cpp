@@ -1,15 +1,19 @@
 #include "ui/widgets/preview_pane.h"
 
+#include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 
 #include "render/body_export.h"
 #include "platform/os/paths.h"
+#include "ui/widgets/elided_label.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/kind_pictures.h"
+#include "ui/widgets/paper.h"
 #include "ui/qt_text.h"
 #include "ui/widgets/rich_qt_document.h"
 
@@ -19,7 +23,7 @@ namespace {
 
 constexpr int kHeaderHeight = 70;
 constexpr int kStripHeight = 40;
-constexpr int kNoticeHeight = 24;
+constexpr int kPictureSize = 48;
 const QColor kFromColour(226, 98, 0);
 const QColor kLineColour(172, 192, 205);
 
@@ -52,10 +56,27 @@ CPreviewBody::CPreviewBody(QWidget* parent) : QTextEdit(parent) {
   setReadOnly(true);
   setUndoRedoEnabled(false);
   setContextMenuPolicy(Qt::NoContextMenu);
-  setTextInteractionFlags(Qt::TextSelectableByMouse);
+  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  setFocusPolicy(Qt::StrongFocus);
+  SetPaperColours(this);
 }
 
-void CPreviewBody::keyPressEvent(QKeyEvent* event) { event->accept(); }
+void CPreviewBody::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: return QTextEdit::keyPressEvent(event);
+    default:
+      if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll))
+        return QTextEdit::keyPressEvent(event);
+      event->accept();
+  }
+}
 
 void CPreviewBody::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) return event->accept();
@@ -66,39 +87,94 @@ void CPreviewBody::contextMenuEvent(QContextMenuEvent* event) { event->accept();
 
 CPreviewPane::CPreviewPane(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
-  QPalette white = palette();
-  white.setColor(QPalette::Window, Qt::white);
-  setPalette(white);
+  SetPaperColours(this);
+  header_ = NewHeader();
   strip_ = new QListWidget(this);
   strip_->setViewMode(QListView::ListMode);
   strip_->setFlow(QListView::LeftToRight);
   strip_->setWrapping(true);
   strip_->setIconSize(QSize(16, 16));
   strip_->setSelectionMode(QAbstractItemView::NoSelection);
+  strip_->setFixedHeight(std::max(kStripHeight, fontMetrics().height() + 24));
   strip_->hide();
   body_ = new CPreviewBody(this);
+  // In a short pane the body scrolls; the header keeps its texts whole.
+  body_->setMinimumSize(10, 10);
   notice_ = new QLabel(this);
   notice_->setObjectName(QStringLiteral("previewNotice"));
   notice_->setTextFormat(Qt::PlainText);
+  notice_->setWordWrap(true);
   notice_->setAutoFillBackground(true);
   notice_->setMargin(3);
-  QPalette yellow = notice_->palette();
-  yellow.setColor(QPalette::Window, QColor(255, 246, 191));
-  yellow.setColor(QPalette::WindowText, QColor(120, 60, 0));
-  notice_->setPalette(yellow);
+  SetPaperColours(notice_, QColor(255, 246, 191), QColor(120, 60, 0));
   notice_->hide();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(header_);
+  layout->addWidget(strip_);
+  layout->addWidget(body_, 1);
+  layout->addWidget(notice_);
+}
+
+QWidget* CPreviewPane::NewHeader() {
+  // The picture at (20, 10); the subject from (80, 20), the sender below it and the date at the
+  // right; the separator line 2 pixels above the header's bottom.
+  auto* header = new QWidget(this);
+  header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  picture_ = new QLabel(header);
+  picture_->setFixedSize(kPictureSize, kPictureSize);
+  subject_label_ = new CElidedLabel(header);
+  subject_label_->setObjectName(QStringLiteral("previewSubject"));
+  from_label_ = new CElidedLabel(header);
+  from_label_->setObjectName(QStringLiteral("previewFrom"));
+  QFont bold = font();
+  bold.setBold(true);
+  subject_label_->setFont(bold);
+  from_label_->setFont(bold);
+  SetPaperColours(from_label_, Qt::white, kFromColour);
+  date_label_ = new QLabel(header);
+  date_label_->setObjectName(QStringLiteral("previewDate"));
+  date_label_->setTextFormat(Qt::PlainText);
+
+  auto* sender_line = new QHBoxLayout;
+  sender_line->setSpacing(20);
+  sender_line->addWidget(from_label_, 1, Qt::AlignTop);
+  sender_line->addWidget(date_label_, 0, Qt::AlignBottom);
+  auto* texts = new QVBoxLayout;
+  texts->setContentsMargins(0, 10, 0, 0);
+  texts->setSpacing(4);
+  texts->addWidget(subject_label_);
+  texts->addLayout(sender_line);
+  auto* layout = new QHBoxLayout(header);
+  layout->setContentsMargins(20, 10, 10, 4);
+  layout->setSpacing(80 - 20 - kPictureSize);
+  // 70 pixels high at least (with the margins), more when the texts need it.
+  layout->addStrut(kHeaderHeight - 10 - 4);
+  layout->addWidget(picture_, 0, Qt::AlignTop);
+  layout->addLayout(texts, 1);
+  return header;
+}
+
+void CPreviewPane::ShowHeaderTexts() {
+  const bool texts = kind_ == PreviewKind::Email || kind_ == PreviewKind::Journal;
+  subject_label_->SetFullText(texts ? subject_ : QString());
+  from_label_->SetFullText(texts ? from_ : QString());
+  date_label_->setText(texts ? date_ : QString());
+  picture_->setPixmap(KindPicture(kind_, kPictureSize));
 }
 
 void CPreviewPane::SetKind(PreviewKind kind) {
   kind_ = kind;
-  update();
+  ShowHeaderTexts();
 }
 
 void CPreviewPane::SetHeaderTexts(const QString& subject, const QString& from, const QString& date) {
   subject_ = QString(subject).replace(QLatin1Char('\t'), QLatin1Char(' '));
   from_ = from;
   date_ = date;
-  update();
+  ShowHeaderTexts();
 }
 
 void CPreviewPane::ClearPane() {
@@ -108,8 +184,7 @@ void CPreviewPane::ClearPane() {
   strip_->clear();
   strip_->hide();
   SetNotice(QString());
-  Layout();
-  update();
+  ShowHeaderTexts();
 }
 
 void CPreviewPane::SetPreviewStatus(PreviewStatus status) {
@@ -125,7 +200,6 @@ void CPreviewPane::ShowPreview(const QString& text, const std::vector<std::u16st
     strip_->insertItem(0, new QListWidgetItem(FileIconFor(name), name + QLatin1Char(' ') + size));
   }
   strip_->setVisible(!names.empty());
-  Layout();
 
   QByteArray rtf;
   try {
@@ -149,50 +223,13 @@ void CPreviewPane::ShowPreview(const QString& text, const std::vector<std::u16st
 void CPreviewPane::SetNotice(const QString& text) {
   notice_->setText(text);
   notice_->setVisible(!text.isEmpty());
-  Layout();
-}
-
-void CPreviewPane::Layout() {
-  const int w = width();
-  int top = kHeaderHeight;
-  if (strip_->isVisibleTo(this)) {
-    strip_->setGeometry(0, top, w, kStripHeight);
-    top += kStripHeight;
-  }
-  int bottom = height();
-  if (notice_->isVisibleTo(this)) {
-    bottom -= kNoticeHeight;
-    notice_->setGeometry(0, bottom, w, kNoticeHeight);
-  }
-  body_->setGeometry(0, top, w, std::max(0, bottom - top));
-}
-
-void CPreviewPane::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  Layout();
 }
 
 void CPreviewPane::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const int w = width();
-  if (kind_ == PreviewKind::Email || kind_ == PreviewKind::Journal) {
-    QFont bold = font();
-    bold.setBold(true);
-    const QFontMetrics bold_metrics(bold);
-    painter.setFont(bold);
-    painter.setPen(Qt::black);
-    painter.drawText(QPoint(80, 20 + bold_metrics.ascent()),
-                     bold_metrics.elidedText(subject_, Qt::ElideRight, std::max(0, w - 90)));
-    painter.setPen(kFromColour);
-    painter.drawText(QPoint(80, 40 + bold_metrics.ascent()),
-                     bold_metrics.elidedText(from_, Qt::ElideRight, std::max(0, w - 240)));
-    painter.setFont(font());
-    painter.setPen(Qt::black);
-    painter.drawText(QPoint(w - 150, 50 + fontMetrics().ascent()), date_);
-  }
   painter.setPen(kLineColour);
-  painter.drawLine(30, 68, w, 68);
-  painter.drawPixmap(20, 10, KindPicture(kind_, 48));
+  const int line = header_->geometry().bottom() - 1;
+  painter.drawLine(30, line, width(), line);
 }
 
 QString NoticeText(const PreviewProblems& problems) {

@@ -1,8 +1,11 @@
-// The preview pane below the item list of page 1: the kind picture and header texts, which it
-// paints itself above a separator line, the attachment strip (shown only for items with
-// attachments), the read-only body, and a notice line that says when an item did not come out
-// whole. The body shows RTF through the rich edit stand-in's document model, plain text as it
-// is, and the preview's status messages.
+// The preview pane below the item list of page 1: the kind picture and header texts above a
+// separator line, the attachment strip (shown only for items with attachments), the read-only
+// body, and a notice line that says when an item did not come out whole. The body shows RTF
+// through the rich edit stand-in's document model, plain text as it is, and the preview's
+// status messages. The pane is laid out by its texts: at the design's font the body starts 70
+// pixels down (110 with the strip), and a larger font makes the header taller instead of
+// cutting its texts. Pane and body are white with dark text whatever the desktop's colours,
+// like a sheet of paper: mail bodies carry colours of their own.
 #pragma once
 
 #include <QString>
@@ -14,11 +17,12 @@
 
 class QLabel;
 class QListWidget;
+class QVBoxLayout;
 
 namespace ostrel::ui {
 
-// The pane's body: read-only; key presses and right-button clicks never reach it, so it can
-// be neither edited nor given a context menu.
+// The pane's body: read-only, without a context menu; of the keys only those that move, select
+// and copy (Ctrl+C, Ctrl+A) reach it.
 class CPreviewBody : public QTextEdit {
   Q_OBJECT
 
@@ -41,6 +45,8 @@ enum class PreviewStatus : int {
   NoBody = 5,
   FillingList = 6,
 };
+
+class CElidedLabel;
 
 class CPreviewPane : public QWidget {
   Q_OBJECT
@@ -73,16 +79,22 @@ class CPreviewPane : public QWidget {
   CPreviewBody* Body() const { return body_; }
   QListWidget* Strip() const { return strip_; }
   QLabel* Notice() const { return notice_; }
+  QLabel* DateLabel() const { return date_label_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void Layout();
+  QWidget* NewHeader();
+  void ShowHeaderTexts();
 
   PreviewKind kind_ = PreviewKind::None;
   QString subject_, from_, date_;
+  QWidget* header_;
+  QLabel* picture_;
+  CElidedLabel* subject_label_;
+  CElidedLabel* from_label_;
+  QLabel* date_label_;
   QListWidget* strip_;
   CPreviewBody* body_;
   QLabel* notice_;

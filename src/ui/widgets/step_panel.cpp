@@ -1,23 +1,31 @@
 #include "ui/widgets/step_panel.h"
 
-#include <QFont>
-#include <QLinearGradient>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRect>
+#include <QVBoxLayout>
 
 #include "ui/widgets/icons.h"
+#include "ui/widgets/paper.h"
 
 namespace ostrel::ui {
 
 namespace {
 
-constexpr int kPitch = 85;
+constexpr int kPitch = 85;  // the least height of a step's row
+constexpr int kMarkSize = 16;
+constexpr int kLogoSize = 64;
 const QColor kBorder(173, 178, 173);
 const QColor kGrey(136, 136, 136);
 
 // The current step's mark: a red disc with a white arrow pointing at the step.
-void PaintCurrentMark(QPainter& painter, const QRectF& box) {
+QPixmap CurrentMark() {
+  QPixmap pixmap(kMarkSize, kMarkSize);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  const QRectF box(0, 0, kMarkSize, kMarkSize);
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor(220, 40, 40));
   painter.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -29,18 +37,27 @@ void PaintCurrentMark(QPainter& painter, const QRectF& box) {
   arrow.closeSubpath();
   painter.setBrush(Qt::white);
   painter.drawPath(arrow);
+  return pixmap;
 }
 
 // A finished step's mark: a green disc with a white tick.
-void PaintFinishedMark(QPainter& painter, const QRectF& box) {
+QPixmap FinishedMark() {
+  QPixmap pixmap(kMarkSize, kMarkSize);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor(0, 130, 0));
-  painter.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
-  QPen tick(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  painter.setPen(tick);
-  painter.setBrush(Qt::NoBrush);
-  const QPointF o = box.topLeft();
-  painter.drawPolyline(QPolygonF({o + QPointF(4, 8.5), o + QPointF(7, 11.5), o + QPointF(12, 5)}));
+  painter.drawEllipse(QRectF(0, 0, kMarkSize, kMarkSize).adjusted(0.5, 0.5, -0.5, -0.5));
+  painter.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.drawPolyline(QPolygonF({QPointF(4, 8.5), QPointF(7, 11.5), QPointF(12, 5)}));
+  return pixmap;
+}
+
+void SetTextColour(QLabel* label, const QColor& colour) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
 }
 
 }  // namespace
@@ -68,50 +85,82 @@ QColor DescriptionColor(StepState state) {
   return kGrey;
 }
 
-QRect CaptionRect(int step) { return QRect(QPoint(50, 20 + kPitch * step), QPoint(179, 49 + kPitch * step)); }
-QRect DescriptionRect(int step) {
-  return QRect(QPoint(50, 40 + kPitch * step), QPoint(179, 114 + kPitch * step));
+CStepPanel::CStepPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("stepPanel"));
+  setFixedWidth(kWidth);
+  // The panel is white whatever the desktop's colours: its texts have colours of their own.
+  setAutoFillBackground(true);
+  SetPaperColours(this);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 20, 0, 20);
+  layout->setSpacing(0);
+  steps_ = new QVBoxLayout;
+  steps_->setSpacing(0);
+  layout->addLayout(steps_);
+  layout->addStretch(1);
+  auto* logo = new QLabel(this);
+  logo->setPixmap(ProductIcon().pixmap(kLogoSize, kLogoSize));
+  logo->setContentsMargins(5, 0, 0, 0);
+  layout->addWidget(logo, 0, Qt::AlignLeft | Qt::AlignBottom);
 }
-QRect MarkRect(int step) { return QRect(20, 27 + kPitch * step, 16, 16); }
 
-void PaintStepPanel(QPainter& painter, const QRect& client, const std::vector<WizardStep>& steps,
-                    int current) {
-  painter.save();
-  const QRect page(QPoint(100, 0), client.bottomRight());
-  QLinearGradient gradient(page.topLeft(), page.bottomLeft());
-  gradient.setColorAt(0, Qt::white);
-  gradient.setColorAt(1, QColor(255, 254, 239));
-  painter.fillRect(page, gradient);
-  painter.setPen(kBorder);
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(page.adjusted(0, 0, -1, -1));
-
-  const QRect panel(0, 0, 200, client.height());
-  painter.fillRect(panel, Qt::white);
-  painter.drawRect(panel.adjusted(0, 0, -1, -1));
-
-  QFont regular = painter.font();
-  QFont bold = regular;
+void CStepPanel::AddStep(const QString& caption, const QString& description) {
+  // Mark at x 20, texts from x 50 to 180; the description starts 20 pixels below the caption
+  // at the design's font.
+  auto* row = new QWidget(this);
+  row->setMinimumHeight(kPitch);
+  auto* grid = new QGridLayout(row);
+  grid->setContentsMargins(20, 0, 20, 0);
+  grid->setHorizontalSpacing(50 - 20 - kMarkSize);
+  grid->setVerticalSpacing(4);
+  Row parts{new QLabel(row), new QLabel(caption, row), new QLabel(description, row)};
+  parts.mark->setFixedSize(kMarkSize, kMarkSize);
+  QFont bold = parts.caption->font();
   bold.setBold(true);
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  for (int k = 0; k < static_cast<int>(steps.size()); ++k) {
-    const StepState state = StateOfStep(k, current);
-    painter.setFont(bold);
-    painter.setPen(CaptionColor(state));
-    painter.drawText(CaptionRect(k), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip,
-                     steps[k].caption);
-    painter.setFont(regular);
-    painter.setPen(DescriptionColor(state));
-    painter.drawText(DescriptionRect(k), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip,
-                     steps[k].description);
-    if (state == StepState::Current) PaintCurrentMark(painter, MarkRect(k));
-    if (state == StepState::Finished) PaintFinishedMark(painter, MarkRect(k));
+  parts.caption->setFont(bold);
+  for (QLabel* text : {parts.caption, parts.description}) {
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   }
+  grid->addWidget(parts.mark, 0, 0, Qt::AlignTop);
+  grid->addWidget(parts.caption, 0, 1);
+  grid->addWidget(parts.description, 1, 1);
+  grid->setColumnStretch(1, 1);
+  grid->setRowStretch(2, 1);
+  steps_->addWidget(row);
+  rows_.push_back(parts);
+  ShowStates();
+}
 
-  constexpr int kLogoSize = 64;
-  const QRect logo(5, client.height() - 20 - kLogoSize, kLogoSize, kLogoSize);
-  ProductIcon().paint(&painter, logo);
-  painter.restore();
+void CStepPanel::SetCurrentStep(int index) {
+  current_ = index;
+  ShowStates();
+}
+
+void CStepPanel::ShowStates() {
+  const QPixmap current = CurrentMark();
+  const QPixmap finished = FinishedMark();
+  for (int k = 0; k < StepCount(); ++k) {
+    const Row& row = rows_[static_cast<std::size_t>(k)];
+    const StepState state = StateOfStep(k, current_);
+    SetTextColour(row.caption, CaptionColor(state));
+    SetTextColour(row.description, DescriptionColor(state));
+    if (state == StepState::Current) {
+      row.mark->setPixmap(current);
+    } else if (state == StepState::Finished) {
+      row.mark->setPixmap(finished);
+    } else {
+      row.mark->clear();
+    }
+  }
+}
+
+void CStepPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(kBorder);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 }  // namespace ostrel::ui

@@ -1,22 +1,19 @@
-// The wizard's step panel and page frame, painted by every page: the page area right of x = 100
-// with a border and a gradient from white to RGB(255, 254, 239), the step panel (x 0 to 200)
-// with a border and a white fill, for each step its caption and description in the colours of
-// its state and its mark, and the product logo in the lower left corner.
+// The wizard's step panel, at the left of every page: a white column 200 pixels wide with a
+// border, one row per step (its mark, its caption in bold and its description below, word
+// wrapped, in the colours of its state) and the product logo in the lower left corner. The
+// rows are laid out by their texts: each is at least 85 pixels high and grows when a larger
+// font needs more, so no row ever runs into the next one.
 #pragma once
 
 #include <QColor>
 #include <QString>
+#include <QWidget>
 #include <vector>
 
-class QPainter;
-class QRect;
+class QLabel;
+class QVBoxLayout;
 
 namespace ostrel::ui {
-
-struct WizardStep {
-  QString caption;
-  QString description;
-};
 
 enum class StepState { Finished, Current, Later };
 
@@ -24,14 +21,36 @@ StepState StateOfStep(int step, int current);
 QColor CaptionColor(StepState state);
 QColor DescriptionColor(StepState state);
 
-// The rectangles of step k (pitch 85): caption x 50..180, y 20 + 85k .. 50 + 85k; description
-// x 50..180, y 40 + 85k .. 115 + 85k; the 16 x 16 mark at (20, 27 + 85k).
-QRect CaptionRect(int step);
-QRect DescriptionRect(int step);
-QRect MarkRect(int step);
+class CStepPanel : public QWidget {
+  Q_OBJECT
 
-// Paints the frame and the steps into the client rectangle.
-void PaintStepPanel(QPainter& painter, const QRect& client, const std::vector<WizardStep>& steps,
-                    int current);
+ public:
+  static constexpr int kWidth = 200;
+
+  explicit CStepPanel(QWidget* parent);
+
+  void AddStep(const QString& caption, const QString& description);
+  // Highlights the step (0-based): the steps before it are finished, those after it later.
+  void SetCurrentStep(int index);
+  int CurrentStep() const { return current_; }
+  int StepCount() const { return static_cast<int>(rows_.size()); }
+  QLabel* Caption(int step) const { return rows_[static_cast<std::size_t>(step)].caption; }
+  QLabel* Description(int step) const { return rows_[static_cast<std::size_t>(step)].description; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  struct Row {
+    QLabel* mark;
+    QLabel* caption;
+    QLabel* description;
+  };
+  void ShowStates();
+
+  QVBoxLayout* steps_;
+  std::vector<Row> rows_;
+  int current_ = 0;
+};
 
 }  // namespace ostrel::ui

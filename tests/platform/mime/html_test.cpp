@@ -104,9 +104,14 @@ TEST(Html, TablesKeepSpansBordersAndWidths) {
   ASSERT_GE(doc.blocks.size(), 2u);
   ASSERT_TRUE(doc.blocks[0].isTable);
   ASSERT_EQ(doc.blocks[0].rows.size(), 3u);
+  EXPECT_EQ(doc.blocks[0].rows[0].cells[1].columnSpan, 2);
   EXPECT_EQ(doc.blocks[0].rows[1].cells.size(), 3u);
-  EXPECT_EQ(doc.blocks[0].rows[2].cells.size(), 2u);
-  EXPECT_EQ(doc.blocks[0].rows[2].cells[1].paragraphs[0].inlines[0].text, "g");
+  // The last row keeps an empty cell below "c", which spans two rows, so f and g stay in the
+  // columns of d and e.
+  ASSERT_EQ(doc.blocks[0].rows[2].cells.size(), 3u);
+  EXPECT_TRUE(doc.blocks[0].rows[2].cells[0].paragraphs.empty());
+  EXPECT_EQ(doc.blocks[0].rows[2].cells[1].paragraphs[0].inlines[0].text, "f");
+  EXPECT_EQ(doc.blocks[0].rows[2].cells[2].paragraphs[0].inlines[0].text, "g");
 }
 
 TEST(Html, LinksKeepSafeTargetsOnly) {

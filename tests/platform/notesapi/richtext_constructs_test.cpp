@@ -208,6 +208,46 @@ TEST_F(RichTextTest, RulesAndMeasuredTablesPrintAsTheMarkupSays) {
   }
 }
 
+// Merged cells keep the grid: a cell spanning columns ends where its last column does, and the
+// rows below a cell spanning rows keep an empty cell in its place.
+TEST_F(RichTextTest, MergedCellsKeepTheOtherCellsInTheirColumns) {
+  LNRichText rt =
+      Body(Rich("<table widthtype='fixedleft'><tablecolumn width='1in'/><tablecolumn width='1in'/>"
+                "<tablecolumn width='1in'/>"
+                "<tablerow><tablecell rowspan='2'><par>A</par></tablecell><tablecell><par>B</par></tablecell>"
+                "<tablecell><par>C</par></tablecell></tablerow>"
+                "<tablerow><tablecell><par>D</par></tablecell><tablecell><par>E</par></tablecell></tablerow>"
+                "<tablerow><tablecell columnspan='2'><par>South total</par></tablecell>"
+                "<tablecell><par>F</par></tablecell></tablerow>"
+                "<tablerow><tablecell><par>G</par></tablecell><tablecell columnspan='2' rowspan='2'>"
+                "<par>H</par></tablecell></tablerow>"
+                "<tablerow><tablecell><par>I</par></tablecell></tablerow></table>"));
+  EXPECT_EQ(Plain(rt), "A\r\nB\r\nC\r\nD\r\nE\r\nSouth total\r\nF\r\nG\r\nH\r\nI");
+  const auto doc = ReadRtf(Export(rt, true));
+  ASSERT_TRUE(doc);
+  std::vector<const TableRow*> rows;
+  for (const Block& b : doc->Blocks())
+    if (b.row) rows.push_back(&*b.row);
+  ASSERT_EQ(rows.size(), 5u);
+  struct Expected {
+    std::vector<int> edges;
+    std::vector<std::size_t> text_lengths;
+  };
+  const Expected expected[] = {
+      {{1440, 2880, 4320}, {1, 1, 1}}, {{1440, 2880, 4320}, {0, 1, 1}},  // A's column kept empty
+      {{2880, 4320}, {11, 1}},                                           // "South total" over two columns
+      {{1440, 4320}, {1, 1}},          {{1440, 4320}, {1, 0}},           // H's two columns kept empty
+  };
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    SCOPED_TRACE(r);
+    ASSERT_EQ(rows[r]->cells.size(), expected[r].edges.size());
+    for (std::size_t c = 0; c < rows[r]->cells.size(); ++c) {
+      EXPECT_EQ(rows[r]->cells[c].right_edge, expected[r].edges[c]) << c;
+      EXPECT_EQ(rows[r]->cells[c].paragraphs.front().TextLength(), expected[r].text_lengths[c]) << c;
+    }
+  }
+}
+
 // Bitmap records of Notes rich text: a header, a colour table and one segment.
 std::string Record(unsigned kind, const std::string& body) {
   std::string r;
