@@ -17,6 +17,7 @@ BUILD_PACKAGES=(
   qt6-base-dev
   libqpdf-dev libssl-dev libcli11-dev nlohmann-json3-dev
   libgmime-3.0-dev libgumbo-dev
+  cmark
 )
 # The tests, the checks of the tree and the package, and the developer tools.
 TEST_PACKAGES=(

@@ -48,28 +48,14 @@ void RunReport::GiveBack(const HeldItem& held) {
 
 long RunReport::NameNotReached(const RunCensus& census, const RunResult& result) {
   long named = 0;
-  for (const CensusSource& source : census.sources) {
-    for (const CensusFolder& folder : source.folders) {
-      std::string reason = result.stopped ? "the run was stopped before it" : "the run did not reach it";
-      for (const SkippedFolder& skipped : result.skipped_folders)
-        if (skipped.source == source.path && skipped.folder == folder.name)
-          reason = "its folder was skipped: " + skipped.reason;
-      for (std::size_t i = 0; i < folder.entries.size(); ++i) {
-        const CensusEntry& entry = folder.entries[i];
-        const ItemOrigin origin{source.path,   source.server,     folder.name,      static_cast<long>(i + 1),
-                                entry.note_id, source.replica_id, entry.unid.Text()};
-        if (ended_.Contains(KeyOfOrigin(origin))) continue;
-        ItemRecord record;
-        record.key = KeyOfOrigin(origin);
-        record.key.source = N(names_(source.path));
-        record.status = std::string(kStatusNotReachedRecord);
-        record.reason = reason;
-        // An item waiting aside keeps its earlier record.
-        if (FindItem(held_, record.key) == held_.end()) ++named;
+  ForEachNotReached(
+      census, result, [this](const ItemOrigin& origin) { return ended_.Contains(KeyOfOrigin(origin)); },
+      [&](const ItemOrigin& origin, const std::string& reason) {
+        const ItemRecord record = NotReachedRecord(origin, N(names_(origin.source)), reason);
+        if (FindItem(held_, record.key) == held_.end())
+          ++named;  // an item waiting aside keeps its earlier record
         Settle(record);
-      }
-    }
-  }
+      });
   SettleHeld();
   return named;
 }

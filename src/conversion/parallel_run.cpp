@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "conversion/worker_protocol.h"
+#include "naming/folder_names.h"
+#include "naming/output_folders.h"
 #include "platform/os/paths.h"
 #include "platform/os/piped_child.h"
 #include "platform/os/stop_signals.h"
@@ -13,6 +15,7 @@ namespace ostrel {
 struct ParallelRun::Worker {
   std::optional<PipedChild> child;  // none until started
   std::optional<std::size_t> task;
+  std::optional<FolderStart> folder;  // the folder it converts now
   bool Live() const { return child && child->OutputOpen(); }
   bool Idle() const { return Live() && child->InputOpen() && !task; }
 };
@@ -31,6 +34,9 @@ struct ParallelRun::Source {
   bool cancelled = false;
   bool done = false;
   std::u16string error;
+  // The destination the user gave for a folder whose output path was too long: this source's
+  // tasks handed out afterwards go there.
+  std::optional<NewDestination> new_destination;
 };
 
 struct ParallelRun::TaskReport {
@@ -178,7 +184,8 @@ void ParallelRun::Send(Worker& w, std::size_t task) {
     s.started = true;
     frame_.SourceConverting(queue_[task].source);
   }
-  const WorkerTask& t = queue_[task].task;
+  WorkerTask t = queue_[task].task;
+  SettleLongPaths(queue_[task].source, task, t);
   std::string lines;
   if (resume_) {
     std::vector<std::string> folders;
@@ -187,6 +194,41 @@ void ParallelRun::Send(Worker& w, std::size_t task) {
       lines += EncodeSkip(key, skip) + "\n";
   }
   w.child->Send(lines + EncodeTask(t) + "\n");
+}
+
+void ParallelRun::SettleLongPaths(std::size_t i, std::size_t task, WorkerTask& t) {
+  Source& s = sources_[i];
+  if (s.new_destination) {
+    t.destination_root = s.new_destination->folder_path;
+    t.output_folder_name = s.new_destination->file_name;
+  }
+  std::vector<SourceFolder> kept;
+  for (const SourceFolder& folder : t.folders) {
+    if (!FolderPathTooLong(t.destination_root, t.output_folder_name, DisplayFolderName(folder.name))) {
+      kept.push_back(folder);
+      continue;
+    }
+    const std::optional<NewDestination> answer = events_.AskPathTooLong(folder.name);
+    if (!answer) {
+      const long count = s.folders > 0 ? s.folders : 1;
+      events_.FolderStarted({t.source_path, folder.name, ++s.folders_started, count, true, false});
+      const std::string reason = "the output path would be too long";
+      reports_[task].skipped.push_back({t.source_path, folder.name, reason});
+      events_.FolderEnded({t.source_path, folder.name, reason, {}});
+      continue;
+    }
+    // The new destination holds for the rest of the source, as in a run in this process; the
+    // task goes there whole, as its folders share their output folders' first level.
+    s.new_destination = *answer;
+    t.destination_root = answer->folder_path;
+    t.output_folder_name = answer->file_name;
+    if (i + 1 == next_source_) {  // the inputs stand for this source still: the completion folder
+      inputs_.destination_root = answer->folder_path;
+      inputs_.output_folder_name = answer->file_name;
+    }
+    kept.push_back(folder);
+  }
+  t.folders = std::move(kept);
 }
 
 void ParallelRun::StopWorkers() {
@@ -211,15 +253,24 @@ void ParallelRun::Handle(Worker& w, std::string_view line) {
     // A worker counts the folders of its task; the source's count goes on over its tasks.
     folder->number = ++s.folders_started;
     folder->count = s.folders > 0 ? s.folders : 1;
+    folder->in_view = !in_view_ || in_view_ == &w || !in_view_->folder;
+    if (folder->in_view) in_view_ = &w;
+    w.folder = *folder;
     events_.FolderStarted(*folder);
   } else if (const auto items = ItemsProgressOf(*event)) {
+    if (!InView(w)) return;
     if (ProgressTarget* progress = events_.ItemsProgress()) {
       progress->SetText(items->first);
       progress->SetPos(items->second);
     }
-  } else if (const std::optional<std::u16string> folder_name = TooLongOf(*event)) {
-    events_.AskPathTooLong(*folder_name);  // the worker has skipped the folder; this only tells it
+  } else if (const std::optional<int> body = BodyProgressOf(*event)) {
+    if (!InView(w)) return;
+    if (ProgressTarget* progress = events_.BodyProgress()) progress->SetPos(*body);
+  } else if (TooLongOf(*event)) {
+    // Asked here before the folder was handed out; a worker that still finds the path too long
+    // has skipped the folder, which its folder-end names.
   } else if (std::optional<FolderEnd> end = FolderEndOf(*event)) {
+    w.folder.reset();
     if (!end->not_saved.empty()) report.skipped.push_back({end->source, end->folder, end->not_saved});
     for (const std::string& reason : end->incomplete)
       report.incomplete.push_back({end->source, end->folder, reason});
@@ -229,12 +280,23 @@ void ParallelRun::Handle(Worker& w, std::string_view line) {
     events_.ItemEnded(*outcome);
   } else if (auto ended = EndOf(*event)) {
     w.task.reset();
+    w.folder.reset();
     queue_.Finish(task);
     TaskEnded(task, ended->first, std::move(ended->second));
   }
 }
 
+bool ParallelRun::InView(Worker& w) {
+  if (in_view_ == &w) return true;
+  // The progress follows one folder until it ends, then the next worker that moves.
+  if (in_view_ && in_view_->folder) return false;
+  in_view_ = &w;
+  if (w.folder) events_.FolderInView(*w.folder);
+  return true;
+}
+
 void ParallelRun::WorkerEnded(Worker& w) {
+  w.folder.reset();
   const int code = w.child->Wait();
   if (!w.task) return;
   const std::size_t task = *w.task;

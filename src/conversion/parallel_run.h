@@ -8,6 +8,10 @@
 // take the tasks in order. A list run's sources are so spread over the workers, and a single large source is
 // split by folders: a folder is always converted by one worker, in its order.
 //
+// A folder whose output path would be too long is asked about before its task is handed out;
+// a new destination then holds for the whole task (its folders share their output folder's
+// first level) and for the source's tasks handed out later.
+//
 // What differs from one worker: each worker counts default names (EmailName0, ...) for itself,
 // so which unnamed item gets which number depends on the worker that converts it, and an item
 // whose name so comes to equal another's gets its uniqueness digits from that instead; items
@@ -71,8 +75,16 @@ class ParallelRun {
   Worker* AvailableWorker();
   bool StartWorker(Worker& worker, std::string* error);
   void Send(Worker& worker, std::size_t task);
+  // Before task (of source i) is handed out as t: for each folder whose output path would be
+  // too long, the question; a folder the user skips leaves t and is named as skipped, a new
+  // destination becomes t's and that of the source's later tasks.
+  void SettleLongPaths(std::size_t i, std::size_t task, WorkerTask& t);
   void StopWorkers();
   void Handle(Worker& worker, std::string_view line);
+  // Whether the items and body progress of worker are shown: those of the worker whose folder
+  // is in view, or, once that folder has ended, of the first worker that moves (whose folder
+  // comes into view).
+  bool InView(Worker& worker);
   void WorkerEnded(Worker& worker);
   void TaskEnded(std::size_t task, SourceState state, std::u16string error);
   void SourceMaybeDone(std::size_t source);
@@ -93,6 +105,7 @@ class ParallelRun {
   TaskQueue queue_{{}};
   std::vector<TaskReport> reports_;
   std::vector<std::unique_ptr<Worker>> workers_;
+  Worker* in_view_ = nullptr;  // the worker whose folder the progress follows
   RunResult result_;
   RunFrame frame_{inputs_, events_, result_, stop_};
 };

@@ -103,4 +103,24 @@ RunCensus TakeCensus(NotesEngine& engine, const RunInputs& inputs) {
   return census;
 }
 
+void ForEachNotReached(
+    const RunCensus& census, const RunResult& result,
+    const std::function<bool(const ItemOrigin& item)>& ended,
+    const std::function<void(const ItemOrigin& item, const std::string& reason)>& not_reached) {
+  for (const CensusSource& source : census.sources) {
+    for (const CensusFolder& folder : source.folders) {
+      std::string reason = result.stopped ? "the run was stopped before it" : "the run did not reach it";
+      for (const SkippedFolder& skipped : result.skipped_folders)
+        if (skipped.source == source.path && skipped.folder == folder.name)
+          reason = "its folder was skipped: " + skipped.reason;
+      for (std::size_t i = 0; i < folder.entries.size(); ++i) {
+        const CensusEntry& entry = folder.entries[i];
+        const ItemOrigin origin{source.path,   source.server,     folder.name,      static_cast<long>(i + 1),
+                                entry.note_id, source.replica_id, entry.unid.Text()};
+        if (!ended(origin)) not_reached(origin, reason);
+      }
+    }
+  }
+}
+
 }  // namespace ostrel

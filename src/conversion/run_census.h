@@ -4,11 +4,14 @@
 // from it, and names the items a stopped run did not reach.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "conversion/run_inputs.h"
+#include "conversion/run_result.h"
 #include "notes/notes_engine.h"
+#include "render/save_target.h"
 
 namespace ostrel {
 
@@ -40,5 +43,13 @@ struct RunCensus {
 // it does when it converts; the unfiled documents count as a last folder when the run converts
 // them. Ends early, with what it has, when the engine's stop flag is set.
 RunCensus TakeCensus(NotesEngine& engine, const RunInputs& inputs);
+
+// Calls not_reached for each item of census for which ended is false, in census order, with why
+// the run did not reach it: "the run was stopped before it", "its folder was skipped: " and the
+// folder's reason in result, or "the run did not reach it".
+void ForEachNotReached(
+    const RunCensus& census, const RunResult& result,
+    const std::function<bool(const ItemOrigin& item)>& ended,
+    const std::function<void(const ItemOrigin& item, const std::string& reason)>& not_reached);
 
 }  // namespace ostrel

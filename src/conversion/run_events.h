@@ -43,6 +43,10 @@ struct FolderStart {
   // False for a folder the run passes over without converting (a list run leaves out the
   // "$All" views).
   bool converted = true;
+  // Whether the items progress now counts this folder's items. Always so in this process; with
+  // worker processes several folders are converted at once, and the progress follows one of
+  // them until its folder ends (see RunEvents::FolderInView).
+  bool in_view = true;
 };
 
 // A folder is done with: not saved at all (not_saved says why), or saved but not read whole
@@ -70,6 +74,9 @@ class RunEvents {
   }
   virtual void FolderStarted(const FolderStart& folder) { (void)folder; }
   virtual void FolderEnded(const FolderEnd& folder) { (void)folder; }
+  // With worker processes: the items progress now follows this folder, started earlier (told
+  // then by FolderStarted with in_view false), as the folder it followed has ended.
+  virtual void FolderInView(const FolderStart& folder) { (void)folder; }
   // An item has ended, whatever became of it (skipped as already converted included).
   virtual void ItemEnded(const ItemOutcome& outcome) { (void)outcome; }
   // The run has ended; result is whole (counts, sources, items not whole, folders).
@@ -82,7 +89,8 @@ class RunEvents {
   }
 
   // What the engine moves while it works: the progress through a folder's items (with the
-  // item's number as text) and through the body of the item being read; null for none.
+  // item's number as text) and through the body of the item being read; null for none. With
+  // worker processes both follow the folder in view.
   virtual ProgressTarget* ItemsProgress() { return nullptr; }
   virtual ProgressTarget* BodyProgress() { return nullptr; }
 };

@@ -20,8 +20,8 @@ namespace {
 void Emit(std::ostream& out, const std::string& line) { out << line << '\n'; }
 
 // The run's events as protocol lines for the parent. The items progress is reported with its
-// text at each position, which the engine sets after the text of an item; the body progress is
-// not reported.
+// text at each position, which the engine sets after the text of an item; the body progress at
+// each new position, at once, so that the parent's body bar moves while a body is read.
 class WorkerEvents : public RunEvents {
  public:
   explicit WorkerEvents(std::ostream& out) : out_(out) {}
@@ -38,8 +38,26 @@ class WorkerEvents : public RunEvents {
     return std::nullopt;
   }
   ProgressTarget* ItemsProgress() override { return &items_; }
+  ProgressTarget* BodyProgress() override { return &body_; }
 
  private:
+  class BodyLine : public ProgressTarget {
+   public:
+    explicit BodyLine(std::ostream& out) : out_(out) {}
+    void SetPos(int pos) override {
+      if (pos == pos_) return;
+      pos_ = pos;
+      Emit(out_, EncodeBodyProgress(pos));
+      out_.flush();
+    }
+    void SetText(std::u16string_view) override {}
+    bool IsVisible() const override { return true; }
+
+   private:
+    std::ostream& out_;
+    int pos_ = -1;
+  };
+
   class ItemsLine : public ProgressTarget {
    public:
     explicit ItemsLine(std::ostream& out) : out_(out) {}
@@ -56,6 +74,7 @@ class WorkerEvents : public RunEvents {
 
   std::ostream& out_;
   ItemsLine items_{out_};
+  BodyLine body_{out_};
 };
 
 void RunTask(NotesEngine& engine, const WorkerSettings& settings, const WorkerTask& task,

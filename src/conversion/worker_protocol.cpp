@@ -161,6 +161,12 @@ std::optional<std::pair<std::u16string, int>> ItemsProgressOf(const WorkerEvent&
   return std::make_pair(*text, *pos);
 }
 
+std::string EncodeBodyProgress(int pos) { return Event(kEventBody, {{"pos", pos}}); }
+
+std::optional<int> BodyProgressOf(const WorkerEvent& e) {
+  return e.name == kEventBody ? Under<int>(e.data, "pos") : std::nullopt;
+}
+
 std::string EncodeTooLong(std::u16string_view folder_name) {
   return Event(kEventTooLong, {{"folder", std::u16string(folder_name)}});
 }

@@ -59,6 +59,7 @@ std::optional<std::pair<ItemKey, ResumeSkip>> DecodeSkip(std::string_view line);
 // Names of the worker's events.
 inline constexpr char kEventFolderStart[] = "folder-start";
 inline constexpr char kEventItems[] = "items";
+inline constexpr char kEventBody[] = "body";
 inline constexpr char kEventTooLong[] = "too-long";
 inline constexpr char kEventFolderEnd[] = "folder-end";
 inline constexpr char kEventItem[] = "item";
@@ -77,6 +78,9 @@ std::string EncodeFolderStart(const FolderStart& folder);
 std::optional<FolderStart> FolderStartOf(const WorkerEvent& event);
 std::string EncodeItemsProgress(std::u16string_view text, int pos);
 std::optional<std::pair<std::u16string, int>> ItemsProgressOf(const WorkerEvent& event);
+// The progress through the body of the item being read, 0 to 100.
+std::string EncodeBodyProgress(int pos);
+std::optional<int> BodyProgressOf(const WorkerEvent& event);
 std::string EncodeTooLong(std::u16string_view folder_name);
 std::optional<std::u16string> TooLongOf(const WorkerEvent& event);
 std::string EncodeFolderEnd(const FolderEnd& folder);

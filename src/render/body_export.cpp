@@ -158,6 +158,7 @@ int ExportBody(const RenderContext& context, const LNDocument& document, ItemBod
     return 0;
   }
 
+  if (ProgressTarget* bar = context.body_bar; bar && bar->IsVisible()) bar->SetPos(0);
   LNRichText rich;
   bool got_rich = false;
   if (!ChooseBody(doc, body, &rich, &got_rich) || !got_rich) return 1;
@@ -167,7 +168,11 @@ int ExportBody(const RenderContext& context, const LNDocument& document, ItemBod
   else
     body.damaged = true;
 
-  if (!wants_rtf || scratch.empty()) return 1;
+  if (!wants_rtf || scratch.empty()) {
+    // The plain text is read in one go: the body bar shows it read.
+    if (ProgressTarget* bar = context.body_bar; bar && bar->IsVisible()) bar->SetPos(100);
+    return 1;
+  }
   LNRTCursor start, end;
   try {
     Require(rich.GetCursor(&start));

@@ -45,4 +45,13 @@ ItemRecord RecordOfOutcome(const ItemOutcome& o, const std::string& destination,
   return r;
 }
 
+ItemRecord NotReachedRecord(const ItemOrigin& origin, const std::string& source, const std::string& reason) {
+  ItemRecord record;
+  record.key = KeyOfOrigin(origin);
+  record.key.source = source;
+  record.status = std::string(kStatusNotReachedRecord);
+  record.reason = reason;
+  return record;
+}
+
 }  // namespace ostrel

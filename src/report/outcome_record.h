@@ -19,6 +19,9 @@ ItemKey KeyOfOrigin(const ItemOrigin& origin);
 ItemRecord RecordOfOutcome(const ItemOutcome& outcome, const std::string& destination,
                            const std::string& source, const std::optional<PdfFacts>& facts);
 
+// The record of an item the run did not reach, and why; source as the user named it.
+ItemRecord NotReachedRecord(const ItemOrigin& origin, const std::string& source, const std::string& reason);
+
 // The path below destination as records write it ("EDGE/Inbox/x.pdf"); the path itself when it
 // is not below destination.
 std::string RecordPath(const std::string& destination, const std::string& path);

@@ -9,10 +9,8 @@
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <QToolButton>
-#include <filesystem>
 
 #include "platform/os/process.h"
-#include "platform/os/text.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/advance_settings_dialog.h"
 #include "ui/app_profile.h"
@@ -23,6 +21,7 @@
 #include "ui/product.h"
 #include "ui/qt_text.h"
 #include "ui/dialogs/wait_window.h"
+#include "ui/help.h"
 #include "ui/wizard_host.h"
 
 namespace ostrel::ui {
@@ -217,16 +216,7 @@ void CMainFrame::OnAdvanceSettings() {
   ReadShowViews();
 }
 
-void CMainFrame::OnlineHelp() {
-  const std::string help = ExecutableFolder() + "/ostrelconv.chm";
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(help, ec)) {
-    Dialogs().ShowMessage(u"ostrelconv.chm file not exist, please reinstall software ",
-                          MessageIcon::Information);
-    return;
-  }
-  Dialogs().OpenUrl(Utf8ToUtf16(help));
-}
+void CMainFrame::OnlineHelp() { OpenHelp(Dialogs(), ExecutableFolder()); }
 
 void CMainFrame::OnAppAbout() {
   CAboutDlg dialog(Dialogs(), this);

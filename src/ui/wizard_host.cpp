@@ -62,7 +62,7 @@ void COstrelEmlConverterGuiView::OnAddFiles() {
 }
 
 void COstrelEmlConverterGuiView::OnAddLocalFiles(const std::vector<std::u16string>& paths) {
-  if (current_ == pages_[0]) WelcomePage()->AddLocalFiles(paths);
+  if (current_ == pages_[0]) WelcomePage()->AddPaths(paths);
 }
 
 void COstrelEmlConverterGuiView::OnAddDominoFiles() {

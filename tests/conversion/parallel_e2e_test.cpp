@@ -8,12 +8,16 @@
 #include <chrono>
 #include <filesystem>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <thread>
 
+#include "conversion/run_driver.h"
 #include "e2e_support.h"
 #include "expected_tree.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
+#include "platform/os/text.h"
 #include "support/test_env.h"
 
 namespace ostrel::e2e {
@@ -210,6 +214,97 @@ TEST(Jobs, SingleSourceIsSplitByFoldersThatKeepTheirOrder) {
       << two.err;
   for (int k = 1; k <= 6; ++k)
     EXPECT_TRUE(Contains(two.err, "Saving Folder " + std::to_string(k) + " of 6 ...")) << two.err;
+}
+
+// What a front end shows of a run with workers: the folder in view (its caption and folder
+// bar) and the item and body bars it is given. Each moment of the item bar is kept with the
+// folder then in view.
+class ShownRun : public RunEvents {
+ public:
+  struct Moment {
+    std::u16string folder;  // in view
+    std::u16string text;    // "Saving Item k of n ..."
+    int pos;
+    bool folder_ended;
+  };
+
+  void FolderStarted(const FolderStart& folder) override {
+    ++started;
+    if (folder.in_view) shown = folder.folder;
+  }
+  void FolderInView(const FolderStart& folder) override { shown = folder.folder; }
+  void FolderEnded(const FolderEnd& folder) override { ended.insert(folder.folder); }
+  ProgressTarget* ItemsProgress() override { return &items; }
+  ProgressTarget* BodyProgress() override { return &body; }
+
+  struct ItemsBar : ProgressTarget {
+    explicit ItemsBar(ShownRun& run) : run(run) {}
+    void SetPos(int pos) override {
+      run.moments.push_back({run.shown, text, pos, run.ended.count(run.shown) > 0});
+    }
+    void SetText(std::u16string_view t) override { text = t; }
+    bool IsVisible() const override { return true; }
+    ShownRun& run;
+    std::u16string text;
+  };
+  struct BodyBar : ProgressTarget {
+    void SetPos(int pos) override { positions.push_back(pos); }
+    void SetText(std::u16string_view) override {}
+    bool IsVisible() const override { return true; }
+    std::vector<int> positions;
+  };
+
+  std::u16string shown;
+  std::set<std::u16string> ended;
+  long started = 0;
+  std::vector<Moment> moments;
+  ItemsBar items{*this};
+  BodyBar body;
+};
+
+// With two workers converting two folders at once, the item bar counts only the items of the
+// folder in view (their count is that folder's, their numbers go up) until that folder ends,
+// and then another folder comes into view; the body bar moves in text mode too.
+TEST(Jobs, TheProgressShownFollowsTheFolderInViewAndTheBodyBarMoves) {
+  const std::string work = test::MakeTempFolder("shown");
+  BenchMailbox(work + "/big.nsf", 60, 5);
+  NotesEngine engine;
+  ASSERT_TRUE(engine.Initialize());
+  RunInputs inputs;
+  inputs.source_mode = SourceMode::List;
+  inputs.source_list = {W(work + "/big.nsf")};
+  inputs.server_list = {u""};
+  inputs.destination_root = inputs.list_destination_root = W(work + "/out");
+  inputs.saving_mode = SavingMode::Text;
+  inputs.pdf_settings.engine = PdfEngine::Direct;
+  ShownRun shown;
+  StopFlag stop;
+  std::ostringstream messages;
+  StreamDialogs dialogs(messages);
+  RunOptions options;
+  options.jobs = 2;
+  options.worker_program = test::BinPath("ostrelconv");
+  const RunResult result = ConvertSources(engine, inputs, shown, dialogs, stop, options);
+  ASSERT_TRUE(result.AllSaved()) << messages.str();
+
+  ASSERT_FALSE(shown.moments.empty());
+  std::set<std::u16string> in_view;
+  for (std::size_t i = 0; i < shown.moments.size(); ++i) {
+    const ShownRun::Moment& m = shown.moments[i];
+    SCOPED_TRACE(Utf16ToUtf8(m.folder + u" " + m.text));
+    EXPECT_FALSE(m.folder_ended) << "the item bar counts a folder that has ended";
+    in_view.insert(m.folder);
+    if (i == 0 || shown.moments[i - 1].folder != m.folder) continue;
+    const ShownRun::Moment& before = shown.moments[i - 1];
+    // "Saving Item k of n ...": the same n, k not going back.
+    const std::u16string of = m.text.substr(m.text.find(u" of "));
+    EXPECT_EQ(before.text.substr(before.text.find(u" of ")), of);
+    EXPECT_LE(std::stol(Utf16ToUtf8(before.text.substr(12))), std::stol(Utf16ToUtf8(m.text.substr(12))));
+  }
+  EXPECT_GT(in_view.size(), 2u) << "folders come into view one after another";
+  EXPECT_NE(std::find(shown.body.positions.begin(), shown.body.positions.end(), 100),
+            shown.body.positions.end())
+      << "the body bar shows each body read";
 }
 
 TEST(Jobs, StopEndsEveryWorkerAfterItsItem) {

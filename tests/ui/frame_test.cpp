@@ -16,7 +16,9 @@
 
 #include "platform/os/process.h"
 #include "support/test_env.h"
+#include "platform/os/text.h"
 #include "ui/app_profile.h"
+#include "ui/help.h"
 #include "ui/pages/folder_tree_view.h"
 #include "ui/product.h"
 #include "ui/pages/save_view.h"
@@ -140,20 +142,71 @@ TEST(MainFrame, CloseGuardRefusesWhileRunningOrWaitingAndAsksOtherwise) {
   EXPECT_FALSE(GetProfileString(u"CommandBars", u"State").empty());
 }
 
-TEST(MainFrame, HelpOpensTheHelpFileBesideTheProgram) {
+// Help opens the user guide the build writes as HTML in share/ostrel/help beside bin/, where an
+// installation has it too; every screenshot the guide shows is there with it.
+TEST(MainFrame, HelpOpensTheUserGuideBesideTheProgram) {
   WizardHarness wizard;
   CMainFrame* frame = wizard.Start();
   ASSERT_NE(frame, nullptr);
-  const std::string help = ExecutableFolder() + "/ostrelconv.chm";
-  std::filesystem::remove(help);
+  const std::filesystem::path bin = ExecutableFolder();
+  const std::string index = (bin.parent_path() / "share/ostrel/help/index.html").string();
+  EXPECT_EQ(HelpIndexPath(ExecutableFolder()), index);
   frame->CommandAction(ID_HELP)->trigger();
-  EXPECT_EQ(MessageTexts(wizard.dialogs),
-            std::vector<std::u16string>{u"ostrelconv.chm file not exist, please reinstall software "});
-  ostrel::test::WriteFile(help, "help");
-  frame->OnlineHelp();
-  std::filesystem::remove(help);
-  EXPECT_EQ(wizard.dialogs.opened_urls.size(), 1u);
-  EXPECT_EQ(wizard.dialogs.messages.size(), 1u);
+  EXPECT_TRUE(wizard.dialogs.messages.empty()) << Utf16ToUtf8(wizard.dialogs.messages.front().text);
+  EXPECT_EQ(wizard.dialogs.opened_urls, std::vector<std::u16string>{Utf8ToUtf16(index)});
+
+  const std::string page = ostrel::test::ReadFile(index);
+  EXPECT_NE(page.find("<title>Ostrel user guide</title>"), std::string::npos);
+  EXPECT_NE(page.find("<h2>When the conversion ends</h2>"), std::string::npos);
+  int pictures = 0;
+  for (std::size_t at = page.find("<img src=\""); at != std::string::npos;
+       at = page.find("<img src=\"", at + 1)) {
+    const std::size_t start = at + 10;
+    const std::string picture = page.substr(start, page.find('"', start) - start);
+    EXPECT_TRUE(std::filesystem::is_regular_file(bin.parent_path() / "share/ostrel/help" / picture))
+        << picture;
+    ++pictures;
+  }
+  EXPECT_GE(pictures, 10);
+}
+
+// Where the help is looked for: the program's bin folder's sibling share/ostrel/help, in a
+// scratch installation; the design's message when the guide is not there.
+TEST(Help, OpensTheGuideOfTheInstallationOrSaysItIsMissing) {
+  const std::u16string missing = u"ostrelconv.chm file not exist, please reinstall software ";
+  const struct {
+    const char* name;
+    const char* made;  // below the prefix; "" for nothing
+    bool folder;       // made as a folder
+    bool opened;
+  } cases[] = {
+      {"installed", "share/ostrel/help/index.html", false, true},
+      {"not installed", "", false, false},
+      {"a folder in its place", "share/ostrel/help/index.html", true, false},
+      {"elsewhere", "share/doc/ostrel/index.html", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string prefix = ostrel::test::MakeTempFolder("help");
+    std::filesystem::create_directories(prefix + "/bin");
+    if (*c.made) {
+      std::filesystem::create_directories(std::filesystem::path(prefix + "/" + c.made).parent_path());
+      if (c.folder)
+        std::filesystem::create_directory(prefix + "/" + c.made);
+      else
+        ostrel::test::WriteFile(prefix + "/" + c.made, "<html></html>");
+    }
+    ScriptedDialogs dialogs;
+    OpenHelp(dialogs, prefix + "/bin");
+    if (c.opened) {
+      EXPECT_TRUE(dialogs.messages.empty());
+      EXPECT_EQ(dialogs.opened_urls,
+                std::vector<std::u16string>{Utf8ToUtf16(prefix + "/share/ostrel/help/index.html")});
+    } else {
+      EXPECT_TRUE(dialogs.opened_urls.empty());
+      EXPECT_EQ(MessageTexts(dialogs), std::vector<std::u16string>{missing});
+    }
+  }
 }
 
 TEST(MainFrame, KeyFilterRunsHelpAndCloseAndHandsOtherKeysToThePage) {
@@ -165,7 +218,8 @@ TEST(MainFrame, KeyFilterRunsHelpAndCloseAndHandsOtherKeysToThePage) {
 
   QTest::keyClick(list, Qt::Key_H);
   QTest::keyClick(list, Qt::Key_H, Qt::AltModifier);
-  EXPECT_EQ(wizard.dialogs.messages.size(), 2u) << "H and Alt+H open the help (missing here)";
+  EXPECT_EQ(wizard.dialogs.opened_urls.size(), 2u) << "H and Alt+H open the help";
+  EXPECT_TRUE(wizard.dialogs.messages.empty());
   wizard.dialogs.answers = {Answer::No, Answer::No};
   QTest::keyClick(list, Qt::Key_X);
   QTest::keyClick(frame, Qt::Key_X, Qt::AltModifier);
@@ -177,7 +231,8 @@ TEST(MainFrame, KeyFilterRunsHelpAndCloseAndHandsOtherKeysToThePage) {
                            {Qt::Key_N, Qt::ControlModifier},
                            {Qt::Key_Escape, Qt::NoModifier}})
     QTest::keyClick(frame, key, mods);
-  EXPECT_EQ(wizard.dialogs.messages.size(), 2u);
+  EXPECT_EQ(wizard.dialogs.opened_urls.size(), 2u);
+  EXPECT_TRUE(wizard.dialogs.messages.empty());
   EXPECT_EQ(wizard.dialogs.questions.size(), 2u);
 
   QTest::keyClick(frame, Qt::Key_A);  // no focus inside the page: through the host as UWM_KEY

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/pages/run_facts.h"
 #include "ui/pages/run_texts.h"
 
 namespace ostrel::ui {
@@ -38,8 +39,10 @@ struct LoggingView : RunView {
   void ShowRunButtons(bool running) override { Log(running ? "running" : "idle"); }
   void SetStepNumber(int step) override { Log("step " + std::to_string(step)); }
   std::optional<NewDestination> AskPathTooLong(std::u16string_view) override { return std::nullopt; }
-  void ShowCompletion(std::u16string_view title, std::u16string_view folder) override {
+  void ShowCompletion(std::u16string_view title, std::u16string_view folder,
+                      const CompletionFacts& shown) override {
     completion = std::u16string(title) + u" -> " + std::u16string(folder);
+    facts = shown;
   }
   void Log(const std::string& line) { log.push_back(line); }
 
@@ -48,6 +51,7 @@ struct LoggingView : RunView {
   std::vector<std::u16string> captions;
   std::vector<std::u16string> rows;
   std::u16string completion;
+  CompletionFacts facts;
 };
 
 TEST(PageRunWording, ASingleSourceRunShowsItsFoldersAndPointsAtItsOutputFolder) {
@@ -73,6 +77,8 @@ TEST(PageRunWording, ASingleSourceRunShowsItsFoldersAndPointsAtItsOutputFolder) 
                 u"Saving Folder Projects\\2009\\...", std::u16string(kCaptionComplete)}));
   EXPECT_TRUE(view.rows.empty());
   EXPECT_EQ(view.completion, u"Saving Complete -> /out\\ConvertedItems");
+  EXPECT_EQ(view.facts.lines, (std::vector<std::u16string>{u"Items converted: 0", u"Items without PDF: 0"}));
+  EXPECT_TRUE(view.facts.report.empty()) << "a run without a report offers none";
   EXPECT_EQ(wording.ItemsProgress(), &view.bars[1]);
   EXPECT_EQ(wording.BodyProgress(), &view.bars[2]);
 }
@@ -125,6 +131,68 @@ TEST(PageRunWording, ShowsEveryReportedPathUnderItsName) {
                                std::u16string(kCaptionInitializing), u"Getting Folders from File : /x.dxl",
                                u"Saving Folder Inbox\\...", std::u16string(kCaptionComplete)}));
   EXPECT_EQ(view.completion, u"Saving Complete -> /out");
+}
+
+// With worker processes several folders are converted at once: the caption and the folder bar
+// stay with the folder whose items the item bar counts until the run brings another into view.
+TEST(PageRunWording, WithWorkersTheCaptionAndFolderBarFollowTheFolderInView) {
+  LoggingView view;
+  PageRunWording wording(view);
+  wording.RunStarted({false, {{u"/m/jdoe.nsf", u"", SourceState::Pending, {}}}});
+  wording.FolderStarted({u"/m/jdoe.nsf", u"($Inbox)\\", 1, 4});
+  wording.FolderStarted({u"/m/jdoe.nsf", u"($Sent)\\", 2, 4, true, false});
+  EXPECT_EQ(view.captions.back(), u"Saving Folder Inbox...");
+  EXPECT_EQ(view.bars[0].last, 25);
+  EXPECT_EQ(view.bars[0].text, u"Saving Folder 1 of 4 ...");
+  wording.FolderInView({u"/m/jdoe.nsf", u"($Sent)\\", 2, 4, true, false});
+  EXPECT_EQ(view.captions.back(), u"Saving Folder Sent...");
+  EXPECT_EQ(view.bars[0].last, 50);
+  EXPECT_EQ(view.bars[0].text, u"Saving Folder 2 of 4 ...");
+}
+
+// The completion's facts, written out by hand from the result: every kind of fact, sources
+// under the names the user gave them, control characters from the mail escaped.
+TEST(RunFactLines, NameEverythingThatDidNotComeOutWhole) {
+  RunResult result;
+  result.sources = {{u"/run/import0/a.nsf", u"", SourceState::Completed, {}, 3},
+                    {u"/m/b.nsf", u"Hub", SourceState::Failed, u"Database not found", 0},
+                    {u"/m/c.nsf", u"", SourceState::Cancelled, {}, 1}};
+  result.items_converted = 7;
+  result.items_already_converted = 2;
+  result.damaged_items = {{u"/out\\A\\Inbox\\",
+                           u"Budget\x1b[2J.pdf",
+                           {"converted with a damaged body", "attachment x.bin not saved"}}};
+  result.unsaved_items = {{u"/out\\A\\Sent\\", u"Plan.pdf", "the PDF was not made"}};
+  result.skipped_folders = {
+      {u"/run/import0/a.nsf", u"Projects\\2009\\", "the output path would be too long"}};
+  result.incomplete_folders = {{u"/m/c.nsf", u"($Inbox)\\", "3 entries could not be read"}};
+  result.unfiled_folder = u"Unfiled";
+  auto named = [](const std::u16string& path) {
+    return path == u"/run/import0/a.nsf" ? std::u16string(u"/home/ann/a.dxl") : path;
+  };
+  EXPECT_EQ(
+      RunFactLines(result, 5, named),
+      (std::vector<std::u16string>{
+          u"Fail to save : /m/b.nsf (server Hub) - Database not found",
+          u"Items converted: 7",
+          u"Items already converted: 2",
+          u"Items converted, but not whole: 1",
+          u"  /out/A/Inbox/Budget\\x1b[2J.pdf - converted with a damaged body; attachment x.bin not saved",
+          u"Items without PDF: 1",
+          u"  /out/A/Sent/Plan.pdf - the PDF was not made",
+          u"Items not reached: 5",
+          u"Folders skipped: 1",
+          u"  Projects\\2009\\ of /home/ann/a.dxl - the output path would be too long",
+          u"Folders not read whole: 1",
+          u"  ($Inbox)\\ of /m/c.nsf - 3 entries could not be read",
+          u"Documents in no converted folder: 4 (converted into Unfiled)",
+      }));
+
+  RunResult whole;
+  whole.sources = {{u"/m/a.nsf", u"", SourceState::Completed, {}, 0}};
+  whole.items_converted = 3;
+  EXPECT_EQ(RunFactLines(whole, 0, named),
+            (std::vector<std::u16string>{u"Items converted: 3", u"Items without PDF: 0"}));
 }
 
 }  // namespace

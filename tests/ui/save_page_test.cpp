@@ -89,7 +89,7 @@ TEST_F(SavePageTest, TheRunShowsItsProgressStatusesAndCompletionOnThePage) {
     view.SetStatus(0, kStatusCompleted);
     view.SetCaption(kCaptionComplete);
     view.ShowStatusList(false);
-    view.ShowCompletion(kCompletionTitleComplete, u"/out\\ConvertedItems");
+    view.ShowCompletion(kCompletionTitleComplete, u"/out\\ConvertedItems", {});
     view.ShowRunButtons(false);
   };
   StartRun([](QDialog& d) { d.findChildren<QRadioButton*>()[2]->click(); });

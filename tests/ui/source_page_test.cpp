@@ -8,12 +8,19 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTableWidget>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
+#include <QTreeWidget>
+#include <QUrl>
 
 #include "platform/os/text.h"
 #include "support/test_env.h"
 #include "ui/app_profile.h"
+#include "ui/dialogs/qt_dialogs.h"
 #include "ui/pages/folder_tree_view.h"
+#include "ui/widgets/folder_tree.h"
 #include "ui/dialogs/pdf_settings_dialog.h"
 #include "ui/pages/save_view.h"
 #include "ui/pages/welcome_view.h"
@@ -60,7 +67,8 @@ TEST_F(SourcePageTest, AddsChosenFilesNewestFirstAndRefusesDuplicates) {
   ASSERT_EQ(wizard.dialogs.file_requests.size(), 1u);
   const FileChoice& request = wizard.dialogs.file_requests[0];
   EXPECT_EQ(request.title, u"Select NSF File");
-  EXPECT_EQ(request.filter, u"NSF File(*.nsf)|*.nsf|DXL Export(*.dxl)|*.dxl||");
+  EXPECT_EQ(request.filter, u"Mailboxes|*.nsf;*.dxl||");
+  EXPECT_EQ(QtFileFilter(request.filter), QStringLiteral("Mailboxes (*.nsf *.dxl)"));
   EXPECT_TRUE(request.multiple);
   EXPECT_EQ(Paths(), (std::vector<std::u16string>{u"/mail/b.nsf", u"/mail/a.nsf"}));
 
@@ -124,15 +132,12 @@ TEST_F(SourcePageTest, PreviewChecksTheSelectedRowThenShowsPageOne) {
   page->OnPreviewStep();
   Select({2});
   page->Button(StepButton::Preview)->click();
-  Select({0});
-  page->OnPreviewStep();
   EXPECT_EQ(MessageTexts(wizard.dialogs),
             (std::vector<std::u16string>{u"There are no NSF file in the list to see preview.",
                                          u"Please select NSF file from list to see preview",
                                          u"The preview is not available for Domino server files,\r\n Please "
                                          u"select any other file which does "
-                                         u"not belong to Domino Server and click Preview button",
-                                         u"Please enter .NSF file"}));
+                                         u"not belong to Domino Server and click Preview button"}));
   EXPECT_EQ(frame->Host()->CurrentIndex(), 0);
 
   Select({1});
@@ -148,6 +153,87 @@ TEST_F(SourcePageTest, PreviewChecksTheSelectedRowThenShowsPageOne) {
   frame->Host()->Page(1)->Button(StepButton::Back)->click();
   EXPECT_EQ(frame->Host()->CurrentIndex(), 0);
   EXPECT_EQ(Paths().size(), 3u) << "the list survives the way there and back";
+}
+
+// Files dropped from a file manager (file URLs) are added as chosen files are: duplicates
+// refused with the same message, files that are no mailbox left out; a drag without local
+// files is refused before the drop.
+TEST_F(SourcePageTest, DroppedFilesAreAddedAsChosenOnes) {
+  wizard.dialogs.file_choices = {{u"/mail/a.nsf"}};
+  page->AddFiles();
+  QWidget* target = page->FileList()->viewport();
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(QStringLiteral("/drop/b.nsf")),
+                 QUrl::fromLocalFile(QStringLiteral("/mail/a.nsf")),
+                 QUrl::fromLocalFile(QStringLiteral("/drop/Inbox.dxl")),
+                 QUrl::fromLocalFile(QStringLiteral("/drop/notes.txt")),
+                 QUrl(QStringLiteral("https://example.org/c.nsf"))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton,
+                        Qt::NoModifier);
+  enter.ignore();
+  QApplication::sendEvent(target, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
+  drop.ignore();
+  QApplication::sendEvent(target, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(MessageTexts(wizard.dialogs),
+            std::vector<std::u16string>{u"/mail/a.nsf already exist in the list"});
+  EXPECT_EQ(Paths(), (std::vector<std::u16string>{u"/drop/Inbox.dxl", u"/drop/b.nsf", u"/mail/a.nsf"}));
+
+  QMimeData text;
+  text.setText(QStringLiteral("/drop/c.nsf"));
+  QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  refused.ignore();
+  QApplication::sendEvent(target, &refused);
+  EXPECT_FALSE(refused.isAccepted());
+  QDropEvent dropped_text(QPointF(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  dropped_text.ignore();
+  QApplication::sendEvent(target, &dropped_text);
+  EXPECT_FALSE(dropped_text.isAccepted());
+  EXPECT_EQ(Paths().size(), 3u);
+}
+
+// A DXL export is previewed as a mailbox: page 1 imports it and shows its folders, and an
+// export from there reads the imported mailbox.
+TEST_F(SourcePageTest, PreviewOfADxlExportShowsItsFolders) {
+  const std::string work = ostrel::test::MakeTempFolder("dxl-preview");
+  int rc = -1;
+  ostrel::test::RunCapture(
+      ostrel::test::BinPath("nsfgen") + " --dxl --profile bench --items 3 '" + work + "/x'", &rc);
+  ASSERT_EQ(rc, 0);
+  const std::string projects = work + "/x/Projects.dxl";
+  wizard.dialogs.file_choices = {{Utf8ToUtf16(projects)}};
+  page->AddFiles();
+  Select({0});
+  page->OnPreviewStep();
+  ASSERT_EQ(frame->Host()->CurrentIndex(), 1);
+  C2MeskFolderTreeView* preview = frame->Host()->FolderPage();
+  ASSERT_TRUE(test::WaitUntil([&] { return !preview->WorkerRunning(); }, 60000));
+  EXPECT_TRUE(wizard.dialogs.messages.empty()) << Utf16ToUtf8(wizard.dialogs.messages.front().text);
+  QTreeWidgetItem* top = preview->Tree()->TopNode();
+  ASSERT_NE(top, nullptr);
+  QStringList folders;
+  for (int i = 0; i < top->childCount(); ++i) folders << top->child(i)->text(0);
+  EXPECT_TRUE(folders.contains(QStringLiteral("Projects"))) << folders.join(',').toStdString();
+  const std::u16string read = frame->Inputs().source_path;
+  EXPECT_NE(read, Utf8ToUtf16(projects));
+  EXPECT_TRUE(read.ends_with(u".nsf")) << Utf16ToUtf8(read);
+
+  // An export that cannot be imported says why, and nothing is shown.
+  preview->Button(StepButton::Back)->click();
+  const std::string broken = work + "/broken.dxl";
+  ostrel::test::WriteFile(broken, "<?xml version='1.0'?>\n<database><document form='Memo'>");
+  wizard.dialogs.file_choices = {{Utf8ToUtf16(broken)}};
+  page->AddFiles();  // listed first
+  Select({0});
+  page->OnPreviewStep();
+  ASSERT_TRUE(test::WaitUntil([&] { return !preview->WorkerRunning(); }, 60000));
+  ASSERT_EQ(wizard.dialogs.messages.size(), 1u);
+  EXPECT_TRUE(
+      wizard.dialogs.messages[0].text.starts_with(u"Cannot import " + Utf8ToUtf16(broken) + u" :\r\n"))
+      << Utf16ToUtf8(wizard.dialogs.messages[0].text);
 }
 
 TEST_F(SourcePageTest, ExportWithoutGhostscriptShowsTheGhostscriptDialogFirst) {

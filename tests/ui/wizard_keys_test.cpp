@@ -116,7 +116,7 @@ TEST_F(KeysTest, AltWithAMenusLetterAndF10OpenTheMenusWhereNoHotKeyTakesTheLette
   CloseMenus();
   QTest::keyClick(frame, Qt::Key_H, Qt::AltModifier);
   EXPECT_EQ(OpenMenu(), QString()) << "Alt+H is the help";
-  EXPECT_EQ(wizard.dialogs.messages.size(), 1u);
+  EXPECT_EQ(wizard.dialogs.opened_urls.size(), 1u) << "the help opens";
 }
 
 TEST_F(KeysTest, CtrlCCopiesTheSelectedTextOfThePreview) {

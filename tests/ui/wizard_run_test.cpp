@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -22,11 +23,14 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 #include "e2e_support.h"
 #include "platform/os/text.h"
 #include "support/test_env.h"
 #include "ui/dialogs/advance_settings_dialog.h"
+#include "ui/dialogs/completion_dialog.h"
+#include "ui/dialogs/long_path_dialog.h"
 #include "ui/app_profile.h"
 #include "ui/dialogs/pdf_settings_dialog.h"
 #include "ui/pages/run_texts.h"
@@ -34,6 +38,7 @@
 #include "ui/widgets/text_progress_bar.h"
 #include "ui/pages/welcome_view.h"
 #include "ui/wizard_host.h"
+#include "ui/pages/wizard_report.h"
 #include "ui/pages/wizard_run.h"
 #include "wizard_harness.h"
 
@@ -134,7 +139,8 @@ class WizardRunTest : public ::testing::Test {
   // Export with the destination out and encrypted PDFs (open password "reader", printing
   // withdrawn, permission password "owner"), text mode; waits for the worker to start. The
   // completion dialog's title and link text are kept and the dialog is closed with OK.
-  void Export() {
+  // before_completion: actions for the dialogs the run shows before its completion.
+  void Export(const std::vector<ScriptedDialogRunner::Action>& before_completion = {}) {
     wizard.dialogs.folder_choices.push_back(Utf8ToUtf16(out));
     wizard.runner.actions = {
         [](QDialog& d) {
@@ -150,12 +156,18 @@ class WizardRunTest : public ::testing::Test {
           test::ClickOk()(d);
         },
         test::ClickOk(),  // Saving Mode Selection: text
-        [this](QDialog& d) {
-          completion_title = d.windowTitle();
-          completion_link = d.findChildren<QLabel*>().back()->text().remove(QChar(0x200b));
-          test::ClickOk()(d);
-        },
     };
+    wizard.runner.actions.insert(wizard.runner.actions.end(), before_completion.begin(),
+                                 before_completion.end());
+    wizard.runner.actions.push_back([this](QDialog& d) {
+      auto& done = static_cast<CCompletionDlg&>(d);
+      completion_title = d.windowTitle();
+      completion_link = done.Link()->text().remove(QChar(0x200b));
+      if (done.Facts()->isVisibleTo(&done)) completion_facts = done.Facts()->toPlainText().split('\n');
+      // The report opens through the dialogs' hook, which records it.
+      if (done.ReportButton()->isVisibleTo(&done)) done.ReportButton()->click();
+      test::ClickOk()(d);
+    });
     sources->Button(StepButton::Next)->click();
     ASSERT_EQ(frame->Host()->CurrentIndex(), 2);
     ASSERT_TRUE(test::WaitUntil([&] { return saving->WorkerRunning(); }));
@@ -190,6 +202,7 @@ class WizardRunTest : public ::testing::Test {
   C3MeskSaveNsfToPst* saving = nullptr;
   std::string work, out;
   QString completion_title, completion_link;
+  QStringList completion_facts;
 };
 
 class WizardExportTest : public WizardRunTest, public ::testing::WithParamInterface<int> {};
@@ -299,6 +312,21 @@ TEST_F(WizardRunTest, StopAsksAndNoGoesOnWhileYesStopsAfterTheCurrentItem) {
   int pdfs = 0;
   for (const std::string& entry : TreeBelow(out + "/TWO")) pdfs += entry.ends_with(".pdf") ? 1 : 0;
   EXPECT_LT(pdfs, 40) << "the stop ends the source after the item in hand";
+  // The completion counts the items not reached as the run's report records them: every one
+  // of ONE's three and what TWO did not convert.
+  ASSERT_EQ(wizard.dialogs.opened_urls.size(), 1u);
+  const std::string records = ostrel::test::ReadFile(Utf16ToUtf8(wizard.dialogs.opened_urls[0]));
+  long not_reached = 0, of_one = 0;
+  std::istringstream lines(records);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(",not reached,") == std::string::npos) continue;
+    ++not_reached;
+    if (line.find(small) != std::string::npos) ++of_one;
+  }
+  EXPECT_EQ(of_one, 3) << records;
+  EXPECT_GE(not_reached, 3 + 40 - pdfs) << records;  // each of TWO's 40 items is in a folder
+  EXPECT_TRUE(completion_facts.contains(QStringLiteral("Items not reached: %1").arg(not_reached)))
+      << completion_facts.join('\n').toStdString();
   EXPECT_FALSE(frame->close());  // idle again: the close guard asks, and No keeps the window
   EXPECT_EQ(wizard.dialogs.questions.back(), u"Are you sure , you want to close the application?");
 }
@@ -394,6 +422,91 @@ TEST(WizardDestination, AReadOnlyFileSystemIsNamedByItsReason) {
                 ro + "/out\r\n\r\nRead-only file system\n");
   EXPECT_FALSE(DestinationProblem(Utf8ToUtf16(work + "/writable/out")));
   EXPECT_TRUE(std::filesystem::is_directory(work + "/writable/out"));
+}
+
+// The completion tells what the command line's summary tells: the source that could not be
+// read with its reason, the items converted, those not whole with their reasons (the edge
+// mailbox's damaged body and broken MIME mails, as the command line names them in text mode),
+// none without PDF, and the documents in no converted folder; its report records every item.
+TEST_F(WizardRunTest, TheCompletionNamesWhatDidNotComeOutWholeAndOpensTheRunsReport) {
+  ChooseEngine(1, QStringLiteral("Direct"), QStringLiteral("RC4 128-bit"));
+  const std::string edge = work + "/edge.nsf";
+  e2e::GenerateMailbox("edge", edge, 0, 1);
+  const std::string not_mail = work + "/notes.nsf";
+  ostrel::test::WriteFile(not_mail, "These are notes, not a mailbox.\n");
+  AddFiles({edge, not_mail});
+  Export();
+  ASSERT_TRUE(WaitForEnd());
+
+  EXPECT_EQ(Statuses(), (QStringList{kFailed, kComplete}));
+  ASSERT_GE(completion_facts.size(), 8) << completion_facts.join('\n').toStdString();
+  EXPECT_TRUE(completion_facts[0].startsWith(
+      QStringLiteral("Fail to save : %1 - ").arg(QString::fromStdString(not_mail))))
+      << completion_facts[0].toStdString();
+  EXPECT_TRUE(completion_facts[1].startsWith(QStringLiteral("Items converted: ")));
+  const QString inbox = QStringLiteral("  ") + QString::fromStdString(out) + QStringLiteral("/EDGE/Inbox/");
+  const QStringList rest = completion_facts.mid(2);
+  EXPECT_EQ(rest, (QStringList{QStringLiteral("Items converted, but not whole: 4"),
+                               inbox + QStringLiteral("Damaged rich text - converted with a damaged body"),
+                               inbox + QStringLiteral("MIME without closing boundary - damaged MIME: missing "
+                                                      "closing boundary"),
+                               inbox + QStringLiteral("MIME with a 20 MB picture - picture not shown"),
+                               inbox + QStringLiteral("MIME encrypted - encrypted body"),
+                               QStringLiteral("Items without PDF: 0"),
+                               QStringLiteral("Documents in no converted folder: 2")}))
+      << completion_facts.join('\n').toStdString();
+
+  // The report: one CSV record per item, kept in the user's state folder.
+  ASSERT_EQ(wizard.dialogs.opened_urls.size(), 1u);
+  const std::string report = Utf16ToUtf8(wizard.dialogs.opened_urls[0]);
+  EXPECT_TRUE(report.starts_with(WizardReportFolder() + "/run-")) << report;
+  EXPECT_TRUE(report.ends_with(".csv")) << report;
+  const std::string records = ostrel::test::ReadFile(report);
+  auto count = [&records](const std::string& field) {
+    long n = 0;
+    for (std::size_t at = records.find(field); at != std::string::npos; at = records.find(field, at + 1)) ++n;
+    return n;
+  };
+  const long converted = count(",converted,");
+  const long not_whole = count(",\"converted, not whole\",");
+  EXPECT_EQ(not_whole, 4) << records;
+  EXPECT_EQ(completion_facts[1], QStringLiteral("Items converted: %1").arg(converted + not_whole)) << records;
+  EXPECT_NE(records.find("Damaged rich text"), std::string::npos);
+}
+
+// A folder whose output path would be too long is asked about before any worker gets it; OK
+// sends it, and the source's folders after it, to the new destination, as with one process.
+// The mailbox's long name makes every folder's path too long at the chosen destination.
+TEST_P(WizardExportTest, PathTooLongOkMovesTheFoldersToTheNewDestination) {
+  ChooseWorkers(GetParam());
+  // A destination of 225 characters passes the destination dialog's checks (with room for
+  // "ConvertedItems"); with the output folder of a 60-letter mailbox name no folder fits.
+  const std::size_t pad = 225 - work.size() - 2;
+  ASSERT_LT(work.size(), 120u);
+  out = work + "/" + std::string(pad / 2, 'd') + "/" + std::string(pad - pad / 2, 'e');
+  ASSERT_EQ(out.size(), 225u);
+  std::filesystem::create_directories(out);
+  const std::string shorter = work + "/short";
+  std::filesystem::create_directory(shorter);
+  AddFiles({Mailbox(std::string(60, 'm') + ".nsf", 3)});
+  int asked = 0;
+  Export({[&](QDialog& d) {
+    auto& question = static_cast<CLongPathDlg&>(d);
+    ++asked;
+    question.FolderField()->setText(QString::fromStdString(shorter));
+    question.FileNameField()->setText(QStringLiteral("Moved"));
+    test::ClickOk()(d);
+  }});
+  ASSERT_TRUE(WaitForEnd());
+
+  EXPECT_EQ(asked, 1) << "one OK holds for the folders after it";
+  EXPECT_EQ(wizard.runner.shown.size(), 6u)
+      << "settings, destination, PDF settings, saving mode, question, completion";
+  EXPECT_EQ(Statuses(), QStringList{kComplete});
+  EXPECT_EQ(TreeBelow(shorter + "/Moved"), kBenchTree);
+  EXPECT_FALSE(std::filesystem::exists(out + "/" + std::string(60, 'M')));
+  EXPECT_EQ(completion_link, Link(shorter + "/Moved"));
+  EXPECT_TRUE(wizard.dialogs.messages.empty()) << Utf16ToUtf8(wizard.dialogs.messages.front().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, WizardExportTest, ::testing::Values(1, 2),

@@ -3,6 +3,8 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStyle>
 
 #include "ui/widgets/link_label.h"
@@ -13,7 +15,7 @@ namespace ostrel::ui {
 
 CCompletionDlg::CCompletionDlg(const QString& title, const QString& folder, UserDialogs& dialogs,
                                QWidget* parent)
-    : QDialog(parent), folder_(folder) {
+    : QDialog(parent), dialogs_(dialogs), folder_(folder) {
   setWindowTitle(title);
   setAutoFillBackground(true);
   SetPaperColours(this);
@@ -27,13 +29,35 @@ CCompletionDlg::CCompletionDlg(const QString& title, const QString& folder, User
   connect(link_, &QLabel::linkActivated, this, [this, &dialogs] { dialogs.OpenFolder(U16(folder_)); });
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  // The facts can be long (every item not whole is named): a read-only text that scrolls and
+  // whose lines can be selected and copied.
+  facts_ = new QPlainTextEdit(this);
+  facts_->setObjectName(QStringLiteral("facts"));
+  facts_->setReadOnly(true);
+  facts_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  facts_->setMinimumSize(460, 120);
+  facts_->hide();
+  report_button_ = buttons->addButton(QStringLiteral("Open &Report"), QDialogButtonBox::ActionRole);
+  report_button_->setToolTip(QStringLiteral("Open the report of this run: one line per item"));
+  report_button_->hide();
+  connect(report_button_, &QPushButton::clicked, this, [this] { dialogs_.OpenUrl(U16(report_)); });
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(picture, 0, 0, 2, 1, Qt::AlignTop);
   layout->addWidget(text, 0, 1);
   layout->addWidget(link_, 1, 1);
-  layout->addWidget(buttons, 2, 0, 1, 2);
+  layout->addWidget(facts_, 2, 0, 1, 2);
+  layout->addWidget(buttons, 3, 0, 1, 2);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void CCompletionDlg::SetFacts(const CompletionFacts& facts) {
+  QStringList lines;
+  for (const std::u16string& line : facts.lines) lines << QStr(line);
+  facts_->setPlainText(lines.join(QLatin1Char('\n')));
+  facts_->setVisible(!lines.isEmpty());
+  report_ = QStr(facts.report);
+  report_button_->setVisible(!report_.isEmpty());
 }
 
 }  // namespace ostrel::ui

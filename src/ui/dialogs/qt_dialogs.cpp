@@ -39,8 +39,12 @@ QString QtFileFilter(std::u16string_view design_filter) {
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     if (parts[i].isEmpty()) break;
-    filters << parts[i] + QStringLiteral(" (") +
-                   QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+    const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+    // A label that names its patterns already ("NSF File(*.nsf)") is QFileDialog's form as it is.
+    if (parts[i].endsWith(QLatin1Char(')')) && parts[i].contains(QLatin1Char('(')))
+      filters << parts[i];
+    else
+      filters << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
   }
   return filters.join(QStringLiteral(";;"));
 }

@@ -29,8 +29,9 @@ class QtDialogs : public UserDialogs {
 std::unique_ptr<QMessageBox> NewMessageBox(std::u16string_view text, MessageIcon icon);
 std::unique_ptr<QMessageBox> NewQuestionBox(std::u16string_view text);
 
-// The design's filter "NSF File(*.nsf)|*.nsf||" in QFileDialog's form "NSF File(*.nsf) (*.nsf)",
-// one filter a line.
+// A filter in the design's form ("Mailboxes|*.nsf;*.dxl||") in QFileDialog's form
+// ("Mailboxes (*.nsf *.dxl)"), filters separated by ";;". A label that already ends in its
+// patterns in brackets ("NSF File(*.nsf)") is kept as it is.
 QString QtFileFilter(std::u16string_view design_filter);
 
 }  // namespace ostrel::ui

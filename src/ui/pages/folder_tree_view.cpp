@@ -1,13 +1,18 @@
 #include "ui/pages/folder_tree_view.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <filesystem>
 
 #include "notes/notes_thread.h"
+#include "platform/os/paths.h"
+#include "platform/os/text.h"
 #include "render/folder_entries.h"
 #include "ui/dialogs/destination_dialog.h"
 #include "ui/dialogs/dialog_runner.h"
@@ -15,6 +20,7 @@
 #include "ui/widgets/icons.h"
 #include "ui/widgets/item_grid.h"
 #include "ui/widgets/kept_splitter.h"
+#include "ui/widgets/source_list.h"
 #include "ui/main_frame.h"
 #include "ui/dialogs/pdf_settings_dialog.h"
 #include "ui/widgets/preview_pane.h"
@@ -125,6 +131,11 @@ C2MeskFolderTreeView::~C2MeskFolderTreeView() {
   gate_.Open();
   if (scan_or_save_.joinable()) scan_or_save_.join();
   if (listing_.joinable()) listing_.join();
+  imported_.reset();
+  if (!preview_folder_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(preview_folder_, ec);
+  }
 }
 
 void C2MeskFolderTreeView::EnableControls(bool enabled) {
@@ -163,24 +174,28 @@ void C2MeskFolderTreeView::ScanFolders() {
   const RunInputs& inputs = Frame().Inputs();
   scan_or_save_ = std::thread([this, wait, path = inputs.source_path, server = inputs.server_name] {
     NotesEngine& engine = Frame().Engine();
+    std::u16string error;
     std::vector<std::u16string> folders;
     std::vector<LNINT> indices;
     int scanned = 0;
-    {
+    const std::u16string read = ImportForPreview(path, server, error);
+    if (error.empty()) {
       NotesThread notes;
       ForwardedFolderTree tree(*tree_, forwarder_, gate_);
       ForwardedWaitWindow wait_target(*wait, forwarder_, gate_);
       engine.SetFolderTree(&tree);
       engine.SetScanWaitWindow(&wait_target);
-      scanned = engine.ScanMailbox(path, server, folders, false, &indices);
+      scanned = engine.ScanMailbox(read, server, folders, false, &indices);
       engine.SetFolderTree(nullptr);
       engine.SetScanWaitWindow(nullptr);
+      error = engine.LastErrorText();
     }
-    const std::u16string error = engine.LastErrorText();
     engine.ClearStop();
     forwarder_.Post(
-        [this, scanned, error, found = !folders.empty(), listed = ListedFolders(folders, indices)] {
+        [this, scanned, error, read, found = !folders.empty(), listed = ListedFolders(folders, indices)] {
           scanned_folders_ = listed;
+          // An export from this page reads the mailbox an export file was imported into.
+          if (scanned) Frame().Inputs().source_path = read;
           if (!scanned) {
             Frame().Dialogs().ShowMessage(error, MessageIcon::Information);
           } else if (QTreeWidgetItem* top = tree_->TopNode()) {
@@ -195,6 +210,28 @@ void C2MeskFolderTreeView::ScanFolders() {
           WorkerEnded(scan_or_save_);
         });
   });
+}
+
+std::u16string C2MeskFolderTreeView::ImportForPreview(const std::u16string& path,
+                                                      const std::u16string& server, std::u16string& error) {
+  if (!server.empty() || !HasDxlName(path)) return path;
+  auto failure = std::make_shared<std::string>();
+  ImportReport report;
+  report.failed = [failure](const std::string&, const std::string& why) { *failure = why; };
+  imported_.reset();
+  try {
+    // A private folder of the page's own, not a run folder: a run folder names itself in the
+    // process's environment, which only the GUI thread may change.
+    preview_folder_ = JoinPath(RuntimeFolder(), "preview-" + std::to_string(::getpid()));
+    EnsurePrivateFolder(preview_folder_);
+    imported_ = std::make_unique<ImportedSources>(std::move(report), preview_folder_);
+    if (const std::optional<std::string> mailbox = imported_->MailboxFor(Utf16ToUtf8(path), ""))
+      return Utf8ToUtf16(*mailbox);
+  } catch (const PathError& e) {
+    *failure = e.what();
+  }
+  error = u"Cannot import " + path + u" :\r\n" + Utf8ToUtf16(*failure);
+  return path;
 }
 
 void C2MeskFolderTreeView::OnFolderClicked(const QString& path) {

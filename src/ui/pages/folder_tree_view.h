@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "conversion/imported_sources.h"
 #include "conversion/run_job.h"
 #include "conversion/source_folder.h"
 #include "render/preview_saving.h"
@@ -91,6 +92,10 @@ class C2MeskFolderTreeView : public CMeskCommonBaseView {
   void ListFolder(std::u16string path);
   // Joins the ended worker of slot and runs the page's end of that work.
   void WorkerEnded(std::thread& slot);
+  // On the scan thread: the mailbox to read for path. A DXL export on this machine is
+  // imported first (into imported_); when that fails, error says why and path is returned.
+  std::u16string ImportForPreview(const std::u16string& path, const std::u16string& server,
+                                  std::u16string& error);
   void SaveItems(bool selected_only);
   void RunSaving(std::vector<PreviewSaveRow> rows, PdfSettings settings);
   void SavingDone(bool aborted);
@@ -113,7 +118,11 @@ class C2MeskFolderTreeView : public CMeskCommonBaseView {
   // The folders of the last scan with their places in the folder array; Export hands the ticked
   // ones to the run (every folder of a ticked name: the tree shows same-named folders once).
   std::vector<SourceFolder> scanned_folders_;
-  std::thread listing_;  // the last listing thread
+  // The mailbox a previewed DXL export was imported into; it lives until the next import or
+  // the page's end, so that an export from this page reads it too. Used by the scan thread.
+  std::unique_ptr<ImportedSources> imported_;
+  std::string preview_folder_;  // where imported_ keeps its mailboxes; removed with the page
+  std::thread listing_;         // the last listing thread
   bool controls_enabled_ = true;
   bool saving_ = false;
 };

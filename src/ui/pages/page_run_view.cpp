@@ -84,12 +84,13 @@ std::optional<NewDestination> PageRunView::AskPathTooLong(std::u16string_view fo
       [page, name = std::u16string(folder_name)] { return page->AskPathTooLong(name); }, std::nullopt);
 }
 
-void PageRunView::ShowCompletion(std::u16string_view title, std::u16string_view folder) {
+void PageRunView::ShowCompletion(std::u16string_view title, std::u16string_view folder,
+                                 const CompletionFacts& facts) {
   gate_.Pass();
   C3MeskSaveNsfToPst* page = &page_;
   forwarder_.Ask<int>(
-      [page, title = QStr(title), folder = std::u16string(folder)] {
-        page->ShowCompletion(title, folder);
+      [page, title = QStr(title), folder = std::u16string(folder), facts] {
+        page->ShowCompletion(title, folder, facts);
         return 0;
       },
       0);

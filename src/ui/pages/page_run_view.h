@@ -32,7 +32,8 @@ class PageRunView : public RunView {
   void Repaint() override;
   void SetStepNumber(int step) override;
   std::optional<NewDestination> AskPathTooLong(std::u16string_view folder_name) override;
-  void ShowCompletion(std::u16string_view title, std::u16string_view folder) override;
+  void ShowCompletion(std::u16string_view title, std::u16string_view folder,
+                      const CompletionFacts& facts) override;
 
  private:
   class ForwardedBar : public ProgressTarget {

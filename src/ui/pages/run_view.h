@@ -10,6 +10,7 @@
 
 #include "conversion/run_events.h"
 #include "notes/progress.h"
+#include "ui/pages/run_facts.h"
 
 namespace ostrel::ui {
 
@@ -42,8 +43,10 @@ class RunView {
 
   // The path-too-long prompt for the folder: a new destination, or nullopt to skip the folder.
   virtual std::optional<NewDestination> AskPathTooLong(std::u16string_view folder_name) = 0;
-  // The completion dialog, modal: its title and the output folder it points at.
-  virtual void ShowCompletion(std::u16string_view title, std::u16string_view folder) = 0;
+  // The completion dialog, modal: its title, the output folder it points at, and what the run
+  // did (the facts, and its report to open).
+  virtual void ShowCompletion(std::u16string_view title, std::u16string_view folder,
+                              const CompletionFacts& facts) = 0;
 };
 
 }  // namespace ostrel::ui

@@ -1,6 +1,7 @@
 #include "ui/pages/run_wording.h"
 
 #include "naming/folder_names.h"
+#include "platform/os/text.h"
 #include "ui/pages/run_texts.h"
 
 namespace ostrel::ui {
@@ -59,7 +60,19 @@ void PageRunWording::SourceEnded(std::size_t index, const SourceStatus& status) 
   SetStatus(index, status.status);
 }
 
+void PageRunWording::SetReport(WizardReport* report, const RunCensus* census) {
+  report_ = report;
+  census_ = census;
+  if (report_) report_->SetSourceNames([this](const std::u16string& path) { return Named(path); });
+}
+
 void PageRunWording::FolderStarted(const FolderStart& folder) {
+  // A run with worker processes converts several folders at once: it shows the folder whose
+  // items the item bar counts (FolderInView).
+  if (folder.in_view) ShowFolder(folder);
+}
+
+void PageRunWording::ShowFolder(const FolderStart& folder) {
   ProgressTarget& bar = view_.Bar(RunBar::Folder);
   const long n = folder.count > 0 ? folder.count : 1;
   bar.SetPos(static_cast<int>((100 * folder.number) / n));
@@ -68,12 +81,20 @@ void PageRunWording::FolderStarted(const FolderStart& folder) {
   view_.ShowCaption(true);
 }
 
+void PageRunWording::ItemEnded(const ItemOutcome& outcome) {
+  if (report_) report_->ItemEnded(outcome);
+}
+
 void PageRunWording::RunEnded(const RunResult& result) {
   view_.SetCaption(result.stopped ? kCaptionAborted : kCaptionComplete);
   ShowBars(false);
   view_.ShowStatusList(false);
+  CompletionFacts facts;
+  const long not_reached = report_ && census_ ? report_->NameNotReached(*census_, result) : 0;
+  facts.lines = RunFactLines(result, not_reached, [this](const std::u16string& path) { return Named(path); });
+  if (report_) facts.report = Utf8ToUtf16(report_->Path());
   view_.ShowCompletion(result.stopped ? kCompletionTitleAborted : kCompletionTitleComplete,
-                       result.completion_folder);
+                       result.completion_folder, facts);
   view_.ShowRunButtons(false);
   view_.Repaint();
 }

@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "conversion/run_census.h"
 #include "conversion/run_events.h"
 #include "ui/pages/run_view.h"
+#include "ui/pages/wizard_report.h"
 
 namespace ostrel::ui {
 
@@ -19,11 +21,17 @@ class PageRunWording : public RunEvents {
   // names: (path the run reports, name to show) pairs. view is not owned.
   explicit PageRunWording(RunView& view, std::vector<std::pair<std::u16string, std::u16string>> names = {});
 
+  // The report that records every item as it ends, and the census of the run, from which the
+  // items not reached are named at the end. Neither is owned; both outlive the run.
+  void SetReport(WizardReport* report, const RunCensus* census);
+
   void RunStarted(const RunStart& start) override;
   void SourceStarted(std::size_t index) override;
   void SourceConverting(std::size_t index) override;
   void SourceEnded(std::size_t index, const SourceStatus& status) override;
   void FolderStarted(const FolderStart& folder) override;
+  void FolderInView(const FolderStart& folder) override { ShowFolder(folder); }
+  void ItemEnded(const ItemOutcome& outcome) override;
   void RunEnded(const RunResult& result) override;
   std::optional<NewDestination> AskPathTooLong(std::u16string_view folder_name) override {
     return view_.AskPathTooLong(folder_name);
@@ -35,11 +43,15 @@ class PageRunWording : public RunEvents {
   // text with every reported path in it replaced by its name.
   std::u16string Named(std::u16string_view text) const;
   void ShowBars(bool shown);
+  // The folder bar and the caption line for the folder.
+  void ShowFolder(const FolderStart& folder);
   // The status row of source index, in a list run.
   void SetStatus(std::size_t index, SourceState state);
 
   RunView& view_;
   std::vector<std::pair<std::u16string, std::u16string>> names_;
+  WizardReport* report_ = nullptr;
+  const RunCensus* census_ = nullptr;
   bool list_run_ = false;
   std::vector<std::u16string> paths_;
 };

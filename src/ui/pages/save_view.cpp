@@ -124,8 +124,10 @@ std::optional<NewDestination> C3MeskSaveNsfToPst::AskPathTooLong(const std::u16s
   return NewDestination{dialog.Folder(), dialog.FileName()};
 }
 
-void C3MeskSaveNsfToPst::ShowCompletion(const QString& title, const std::u16string& folder) {
+void C3MeskSaveNsfToPst::ShowCompletion(const QString& title, const std::u16string& folder,
+                                        const CompletionFacts& facts) {
   CCompletionDlg dialog(title, QString::fromStdString(ToDiskPath(folder)), Frame().Dialogs(), this);
+  dialog.SetFacts(facts);
   Frame().Runner().Exec(dialog);
 }
 

@@ -54,7 +54,7 @@ class C3MeskSaveNsfToPst : public CMeskCommonBaseView {
   void ShowRunButtons(bool running);
   void SetStepNumber(int step);
   std::optional<NewDestination> AskPathTooLong(const std::u16string& folder_name);
-  void ShowCompletion(const QString& title, const std::u16string& folder);
+  void ShowCompletion(const QString& title, const std::u16string& folder, const CompletionFacts& facts);
 
   bool WorkerRunning() const { return worker_.joinable(); }
   // Set by a confirmed stop request (and by the page's end), cleared when a run starts.

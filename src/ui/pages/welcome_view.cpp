@@ -11,6 +11,7 @@
 #include "ui/dialogs/destination_dialog.h"
 #include "ui/dialogs/dialog_runner.h"
 #include "ui/dialogs/domino_dialog.h"
+#include "ui/widgets/file_drop.h"
 #include "ui/widgets/icons.h"
 #include "ui/main_frame.h"
 #include "ui/dialogs/pdf_settings_dialog.h"
@@ -44,8 +45,9 @@ std::size_t SideSlot(SideButton id) {
   return 0;
 }
 
-// The NSF files of the design, and the Domino DXL exports that the run imports first.
-constexpr std::u16string_view kSourceFilter = u"NSF File(*.nsf)|*.nsf|DXL Export(*.dxl)|*.dxl||";
+// The NSF files of the design and the Domino DXL exports that are imported first, in one
+// filter, so that both show at once.
+constexpr std::u16string_view kSourceFilter = u"Mailboxes|*.nsf;*.dxl||";
 
 constexpr std::u16string_view kNoFilesToRemove = u"There are no NSF File(s) in the list to remove.";
 
@@ -91,6 +93,8 @@ C1MeskWelcomeView::C1MeskWelcomeView(CMainFrame& frame, QWidget* parent)
   connect(Side(SideButton::AddDomino), &QPushButton::clicked, this, &C1MeskWelcomeView::AddDominoFiles);
   connect(Side(SideButton::Remove), &QPushButton::clicked, this, &C1MeskWelcomeView::RemoveSelected);
   connect(Side(SideButton::RemoveAll), &QPushButton::clicked, this, &C1MeskWelcomeView::RemoveAll);
+  // Files dropped from a file manager are added as chosen files are.
+  AcceptFileDrops(list_, [this](const std::vector<std::u16string>& paths) { AddPaths(paths); });
 
   // The side buttons in one row above the list, at its right end, 10 pixels apart: Add (110
   // wide), Add Domino (130), Remove (100), Remove All (120), each wider when its caption needs it.
@@ -161,14 +165,12 @@ void C1MeskWelcomeView::ShowRows(const std::vector<SourceRow>& rows) {
 }
 
 void C1MeskWelcomeView::AddFiles() {
-  const std::vector<std::u16string> chosen =
-      Frame().Dialogs().ChooseFiles({u"Select NSF File", std::u16string(kSourceFilter), true});
-  if (chosen.empty()) return;
-  AddLocalFiles(chosen);
+  AddPaths(Frame().Dialogs().ChooseFiles({u"Select NSF File", std::u16string(kSourceFilter), true}));
 }
 
-void C1MeskWelcomeView::AddLocalFiles(const std::vector<std::u16string>& paths) {
-  const AddFilesOutcome outcome = ui::AddFiles(Rows(), paths);
+void C1MeskWelcomeView::AddPaths(const std::vector<std::u16string>& chosen) {
+  if (chosen.empty()) return;
+  const AddFilesOutcome outcome = ui::AddFiles(Rows(), chosen);
   for (const std::u16string& path : outcome.duplicates) Inform(path + u" already exist in the list");
   ShowRows(outcome.rows);
   if (outcome.network)
@@ -218,8 +220,8 @@ void C1MeskWelcomeView::OnPreviewStep() {
     return Inform(
         u"The preview is not available for Domino server files,\r\n Please select any other file which "
         u"does not belong to Domino Server and click Preview button");
-  // The preview reads an NSF file; a DXL export becomes one only in a run.
-  if (!HasNsfName(row.path) || HasDxlName(row.path)) return Inform(u"Please enter .NSF file");
+  // A DXL export is imported into a mailbox of its own when page 1 reads it.
+  if (!HasNsfName(row.path) && !HasDxlName(row.path)) return Inform(u"Please enter .NSF file");
   RunInputs& inputs = Frame().Inputs();
   inputs.source_mode = SourceMode::Single;
   inputs.source_path = row.path;

@@ -32,8 +32,9 @@ class C1MeskWelcomeView : public CMeskCommonBaseView {
   bool PreTranslateInput(QEvent* event) override;
 
   void AddFiles();
-  // Lists local files as the file chooser does (the files the program was opened with).
-  void AddLocalFiles(const std::vector<std::u16string>& paths);
+  // Adds chosen or dropped files: duplicates refused with a message, the list rebuilt newest
+  // first, files that are neither NSF files nor DXL exports left out.
+  void AddPaths(const std::vector<std::u16string>& chosen);
   void AddDominoFiles();
   void RemoveSelected();
   void RemoveAll();

@@ -1,11 +1,13 @@
 #include "ui/pages/wizard_run.h"
 
 #include "conversion/imported_sources.h"
+#include "conversion/run_census.h"
 #include "platform/notesapi/lncppapi.h"
 #include "platform/os/text.h"
 #include "ui/dialogs/advance_settings_dialog.h"
 #include "ui/pages/run_texts.h"
 #include "ui/pages/run_wording.h"
+#include "ui/pages/wizard_report.h"
 
 namespace ostrel::ui {
 
@@ -58,6 +60,13 @@ void WizardRun::Run() {
   } catch (const LNException&) {
     // The engine's calls then fail and the sources report it.
   }
+  // The census names the items the run does not reach; the report records every item.
+  const bool list_run = inputs.source_mode == SourceMode::List;
+  const RunCensus census = TakeCensus(parts_.engine, inputs);
+  WizardReport run_report(N(list_run ? inputs.list_destination_root : inputs.destination_root),
+                          list_run ? std::string() : N(inputs.output_folder_name),
+                          N(inputs.pdf_settings.open_password));
+  wording.SetReport(&run_report, &census);
   try {
     ConvertSources(parts_.engine, inputs, wording, parts_.dialogs, stop_, options_);
   } catch (const PathError& e) {
