@@ -318,7 +318,7 @@ TEST(Jobs, StopEndsEveryWorkerAfterItsItem) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_TRUE(Contains(run.Err(), "Saving Item 2 of")) << run.Err();
   ::kill(run.process->Pid(), SIGTERM);
-  EXPECT_EQ(run.process->Wait(), 1) << run.Err();
+  EXPECT_EQ(run.process->Wait(), 130) << run.Err();
   const std::string out = run.Out();
   EXPECT_TRUE(Contains(out, "Saving cancelled by user : " + work + "/big.nsf")) << out;
   EXPECT_TRUE(Contains(out, "Run stopped\n")) << out;

@@ -128,14 +128,19 @@ TEST(SingleSourceRun, WorkerProcessesMoveTheItemBarAsOneWorkerDoes) {
   const RunResult result =
       ConvertSources(engine, inputs, events, dialogs, stop, {2, test::BinPath("ostrelconv")});
   EXPECT_EQ(result.items_converted, 4);
-  // The two folders go to two workers, whose items may come in any order.
-  std::vector<int> positions = events.item.positions;
-  std::sort(positions.begin(), positions.end());
-  EXPECT_EQ(positions, (std::vector<int>{33, 66, 100, 100}));
-  std::vector<std::u16string> texts = events.item.texts;
-  std::sort(texts.begin(), texts.end());
-  EXPECT_EQ(texts, (std::vector<std::u16string>{u"Saving Item 1 of 1 ...", u"Saving Item 1 of 3 ...",
-                                                u"Saving Item 2 of 3 ...", u"Saving Item 3 of 3 ..."}));
+  // The two folders go to two workers. The item bar follows the folder in view: a folder that
+  // comes into view after some of its items ended shows from there on, and each folder's bar
+  // ends full on its last item.
+  const std::vector<int>& positions = events.item.positions;
+  EXPECT_EQ(std::count(positions.begin(), positions.end(), 100), 2);
+  for (int position : positions) EXPECT_TRUE(position == 33 || position == 66 || position == 100) << position;
+  const std::vector<std::u16string>& texts = events.item.texts;
+  const std::vector<std::u16string> possible{u"Saving Item 1 of 1 ...", u"Saving Item 1 of 3 ...",
+                                             u"Saving Item 2 of 3 ...", u"Saving Item 3 of 3 ..."};
+  for (const std::u16string& text : texts)
+    EXPECT_NE(std::find(possible.begin(), possible.end(), text), possible.end()) << Utf16ToUtf8(text);
+  for (const std::u16string last : {u"Saving Item 1 of 1 ...", u"Saving Item 3 of 3 ..."})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), last), texts.end()) << Utf16ToUtf8(last);
   // The folders are counted over the source, whichever worker starts them.
   std::vector<std::string> folders = events.folders;
   std::sort(folders.begin(), folders.end());

@@ -200,7 +200,7 @@ TEST_F(BodyExportTest, ReadingTheExportMovesTheBodyBarAndStops) {
   const std::vector<std::u16string> lines = SplitLines(DecodeSingleByte(file));
   const long n = static_cast<long>(lines.size());
   ASSERT_GT(n, 3);
-  std::vector<int> expected;
+  std::vector<int> expected{0};  // the bar starts empty for each body
   for (long k = 1; k <= n; ++k) expected.push_back(static_cast<int>(100 * k / (n + 10)));
   EXPECT_EQ(bar.positions, expected);
   EXPECT_EQ(N(whole.rtfText), WithoutLineEnds(file));
@@ -208,7 +208,7 @@ TEST_F(BodyExportTest, ReadingTheExportMovesTheBodyBarAndStops) {
   // Stop pressed while the second line is read: the first line is kept as the body.
   bar.positions.clear();
   bar.on_pos = [&] {
-    if (bar.positions.size() == 2) engine_.RequestStop();
+    if (bar.positions.size() == 3) engine_.RequestStop();
   };
   const ItemBody partial = Export(doc, SavingMode::RtfLow);
   EXPECT_EQ(partial.isRtf, 1);

@@ -176,7 +176,7 @@ TEST(ReportFiles, TextsASpreadsheetWouldRunAsFormulasAreWrittenAsTexts) {
   ASSERT_TRUE(ReportWriter::Start(path, {"/out", ""}, {r}, &error)) << error;
   const std::string text = test::ReadFile(path);
   EXPECT_TRUE(
-      text.ends_with("item,/mail/a.nsf,,'+Inbox,1,0,email,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\","
+      text.ends_with("item,/mail/a.nsf,,'+Inbox,1,0,,,email,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\","
                      "'@SUM(1+1),''09,false,,0,0,,,[],failed,'-2+3,[],[],,,,,\r\n"))
       << text;
   const std::optional<Report> report = ReadReport(path, &error);

@@ -64,7 +64,8 @@ TEST(WizardProgram, WithoutArgumentsOpensTheWizardOnlyOnADisplay) {
   headless.stdout_path = work + "/out";
   headless.env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
   EXPECT_EQ(RunProcess(ostrel::test::BinPath("ostrelconv"), {}, headless), 2);
-  EXPECT_NE(ostrel::test::ReadFile(work + "/err").find("Usage: ostrelconv --convert"), std::string::npos)
+  EXPECT_NE(ostrel::test::ReadFile(work + "/err").find("Usage: ostrelconv SOURCE... -o DIR"),
+            std::string::npos)
       << ostrel::test::ReadFile(work + "/err");
 
   ExpectTheWizard({}, work);

@@ -386,11 +386,13 @@ TEST_F(WizardRunTest, ADestinationThatCannotTakeThePdfsIsNamedBeforeAnythingIsCo
                            }};
   sources->Button(StepButton::Next)->click();
   ASSERT_EQ(frame->Host()->CurrentIndex(), 2);
+  // The run starts on its own thread once the page shows; its message comes back to this one.
+  ASSERT_TRUE(test::WaitUntil([&] { return !MessageTexts(wizard.dialogs).empty(); }, 60000));
   ASSERT_TRUE(WaitForEnd());
   EXPECT_EQ(MessageTexts(wizard.dialogs),
             (std::vector<std::u16string>{u"PDF File(s) cannot be saved at the following location :-\r\n" +
                                          Utf8ToUtf16(out) + u"\r\n\r\nNot a directory"}));
-  EXPECT_EQ(Statuses(), QStringList{kPending});
+  EXPECT_EQ(Statuses(), QStringList{});  // no source was started
   EXPECT_TRUE(completion_title.isEmpty());
   EXPECT_EQ(ostrel::test::ReadFile(out), "a file, not a folder\n");
 }

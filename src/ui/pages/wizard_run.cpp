@@ -22,7 +22,9 @@ void WizardRun::Run() {
   RunInputs& inputs = parts_.inputs;
   // A destination that cannot take the PDFs is named once, before anything is imported or
   // converted, instead of every item failing on it.
-  if (const std::optional<std::u16string> problem = DestinationProblem(inputs.destination_root)) {
+  const bool list_run = inputs.source_mode == SourceMode::List;
+  const std::u16string& destination = list_run ? inputs.list_destination_root : inputs.destination_root;
+  if (const std::optional<std::u16string> problem = DestinationProblem(destination)) {
     parts_.dialogs.ShowMessage(*problem, MessageIcon::Error);
     parts_.view.ShowRunButtons(false);
     return;
@@ -61,10 +63,8 @@ void WizardRun::Run() {
     // The engine's calls then fail and the sources report it.
   }
   // The census names the items the run does not reach; the report records every item.
-  const bool list_run = inputs.source_mode == SourceMode::List;
   const RunCensus census = TakeCensus(parts_.engine, inputs);
-  WizardReport run_report(N(list_run ? inputs.list_destination_root : inputs.destination_root),
-                          list_run ? std::string() : N(inputs.output_folder_name),
+  WizardReport run_report(N(destination), list_run ? std::string() : N(inputs.output_folder_name),
                           N(inputs.pdf_settings.open_password));
   wording.SetReport(&run_report, &census);
   try {
