@@ -284,7 +284,8 @@ TEST_F(EdgePreviewTest, HotKeysActOnlyWhileTheControlsAreEnabled) {
             std::vector<std::u16string>{u"No Item(s) selected from left pane to save."});
   QTreeWidgetItem* all = Node(u"($All)\\");
   ClickLabel(all);
-  ASSERT_TRUE(page->WorkerRunning());
+  // The click started the listing: the tree stays disabled until the page has taken its end.
+  ASSERT_FALSE(page->Tree()->isEnabled());
   QTest::keyClick(frame, Qt::Key_S);
   QTest::keyClick(frame, Qt::Key_E, Qt::AltModifier);
   ASSERT_TRUE(WaitIdle());
