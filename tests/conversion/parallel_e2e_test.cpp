@@ -301,7 +301,9 @@ TEST(Jobs, TheProgressShownFollowsTheFolderInViewAndTheBodyBarMoves) {
     EXPECT_EQ(before.text.substr(before.text.find(u" of ")), of);
     EXPECT_LE(std::stol(Utf16ToUtf8(before.text.substr(12))), std::stol(Utf16ToUtf8(m.text.substr(12))));
   }
-  EXPECT_GT(in_view.size(), 2u) << "folders come into view one after another";
+  // How many folders come into view depends on the workers' pace (a folder converted whole while
+  // another is in view never shows), but after the first one ends another always does.
+  EXPECT_GE(in_view.size(), 2u) << "folders come into view one after another";
   EXPECT_NE(std::find(shown.body.positions.begin(), shown.body.positions.end(), 100),
             shown.body.positions.end())
       << "the body bar shows each body read";
