@@ -5,6 +5,7 @@
 #include "pdf/gsdetect/ghostscript_registry.h"
 #include "pdf/rtfprint/print_step.h"
 #include "platform/os/exit_status.h"
+#include "platform/os/install_layout.h"
 #include "platform/spooler/spooler.h"
 
 namespace ostrel::cli {
@@ -40,9 +41,8 @@ std::optional<PreflightProblem> MissingForEngine(PdfEngine engine) {
   spooler::PrinterHandle printer;
   if (spooler::OpenPrinter(kPdfPrinterName, spooler::PrinterAccess::Use, printer) != kErrorSuccess)
     return PreflightProblem{kExitSetup,
-                            "the printer \"Vantor PS Printer\" is not installed: set it up with "
-                            "scripts/install-printer.sh, " +
-                                std::string(kDirectRemedy)};
+                            "the printer \"Vantor PS Printer\" is not installed: set it up with " +
+                                PrinterSetupCommand() + ", " + std::string(kDirectRemedy)};
   spooler::ClosePrinter(printer);
   if (!FindGhostscript().key_found)
     return PreflightProblem{kExitSetup,

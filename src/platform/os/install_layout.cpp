@@ -21,4 +21,8 @@ std::string HelperFolder() {
 
 std::string HelperProgram(const std::string& name) { return JoinPath(HelperFolder(), name); }
 
+std::string PrinterSetupCommand() {
+  return HelperFolder() == ExecutableFolder() ? "scripts/install-printer.sh" : "ostrel-install-printer";
+}
+
 }  // namespace ostrel

@@ -17,4 +17,8 @@ std::string HelperFolder();
 // The path of the helper program name in HelperFolder().
 std::string HelperProgram(const std::string& name);
 
+// The command that sets up the printer for this user: the installation's
+// ostrel-install-printer, or the checkout's scripts/install-printer.sh for a build tree.
+std::string PrinterSetupCommand();
+
 }  // namespace ostrel
