@@ -128,19 +128,21 @@ TEST(SingleSourceRun, WorkerProcessesMoveTheItemBarAsOneWorkerDoes) {
   const RunResult result =
       ConvertSources(engine, inputs, events, dialogs, stop, {2, test::BinPath("ostrelconv")});
   EXPECT_EQ(result.items_converted, 4);
-  // The two folders go to two workers. The item bar follows the folder in view: a folder that
-  // comes into view after some of its items ended shows from there on, and each folder's bar
-  // ends full on its last item.
+  // The two folders go to two workers. The item bar follows the folder in view: a folder shows
+  // from when it comes into view (one converted whole meanwhile never shows), and the folder in
+  // view ends its bar full on its last item.
   const std::vector<int>& positions = events.item.positions;
-  EXPECT_EQ(std::count(positions.begin(), positions.end(), 100), 2);
+  EXPECT_GE(std::count(positions.begin(), positions.end(), 100), 1);
   for (int position : positions) EXPECT_TRUE(position == 33 || position == 66 || position == 100) << position;
   const std::vector<std::u16string>& texts = events.item.texts;
   const std::vector<std::u16string> possible{u"Saving Item 1 of 1 ...", u"Saving Item 1 of 3 ...",
                                              u"Saving Item 2 of 3 ...", u"Saving Item 3 of 3 ..."};
   for (const std::u16string& text : texts)
     EXPECT_NE(std::find(possible.begin(), possible.end(), text), possible.end()) << Utf16ToUtf8(text);
-  for (const std::u16string last : {u"Saving Item 1 of 1 ...", u"Saving Item 3 of 3 ..."})
-    EXPECT_NE(std::find(texts.begin(), texts.end(), last), texts.end()) << Utf16ToUtf8(last);
+  const bool a_folder_ended_in_view =
+      std::find(texts.begin(), texts.end(), u"Saving Item 1 of 1 ...") != texts.end() ||
+      std::find(texts.begin(), texts.end(), u"Saving Item 3 of 3 ...") != texts.end();
+  EXPECT_TRUE(a_folder_ended_in_view);
   // The folders are counted over the source, whichever worker starts them.
   std::vector<std::string> folders = events.folders;
   std::sort(folders.begin(), folders.end());
