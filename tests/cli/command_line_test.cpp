@@ -5,10 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -600,27 +597,19 @@ TEST_F(CliWithMailbox, ADestinationThatCannotTakeFilesIsNamedWithTheSystemsReaso
   // A read-only file system, mounted in a mount namespace of a child of its own (root only).
   const std::string ro = work_ + "/ro";
   std::filesystem::create_directory(ro);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", ro.c_str(), "tmpfs", MS_RDONLY, nullptr) != 0)
-      ::_exit(77);
-    std::string results;
+  const std::optional<std::string> results = test::InReadOnlyMount(ro, [&] {
+    std::string text;
     for (const std::string& dest : {ro, ro + "/out"}) {
       const Outcome r = RunCli({"--convert", nsf_, "--dest", dest, "--engine", "direct"});
-      results += std::to_string(r.exit_code) + "\n" + r.err + r.out;
+      text += std::to_string(r.exit_code) + "\n" + r.err + r.out;
     }
-    test::WriteFile(work_ + "/ro-results", results);
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
-  EXPECT_EQ(test::ReadFile(work_ + "/ro-results"),
-            "1\nostrelconv: cannot write into the destination folder " + ro +
-                ": Read-only file system\n"
-                "1\nostrelconv: cannot create the destination folder " +
-                ro + "/out: Read-only file system\n");
+    return text;
+  });
+  if (!results) GTEST_SKIP() << "no private mount namespace here";
+  EXPECT_EQ(*results, "1\nostrelconv: cannot write into the destination folder " + ro +
+                          ": Read-only file system\n"
+                          "1\nostrelconv: cannot create the destination folder " +
+                          ro + "/out: Read-only file system\n");
 }
 
 TEST_F(CliPlans, APlanAndAMergedReportReplaceOnlyFilesOfOurs) {

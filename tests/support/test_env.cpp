@@ -1,6 +1,9 @@
 #include "test_env.h"
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -77,6 +80,23 @@ std::string NormalizedPdfText(const std::string& pdf, const std::string& passwor
   }
   if (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
+}
+
+std::optional<std::string> InReadOnlyMount(const std::string& folder,
+                                           const std::function<std::string()>& body) {
+  const std::string results = MakeTempFolder("ro-results") + "/results";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", MS_RDONLY, nullptr) != 0)
+      ::_exit(77);
+    WriteFile(results, body());
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return std::nullopt;
+  return ReadFile(results);
 }
 
 }  // namespace ostrel::test

@@ -3,6 +3,8 @@
 // the real user's state and can run in parallel.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,5 +34,11 @@ std::string Utf16Le(std::u16string_view text);
 // pdftotext -layout's text of a PDF (opened with password when given) with every run of
 // white space made one blank and none at either end.
 std::string NormalizedPdfText(const std::string& pdf, const std::string& password = "");
+
+// Runs body in a child process that sees folder as a read-only file system (a tmpfs mounted
+// read-only in a mount namespace of its own; root only) and returns the text body gave back,
+// or nullopt when no private mount namespace can be had here. The child calls no Qt.
+std::optional<std::string> InReadOnlyMount(const std::string& folder,
+                                           const std::function<std::string()>& body);
 
 }  // namespace ostrel::test

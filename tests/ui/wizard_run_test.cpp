@@ -3,10 +3,7 @@
 // run (in this process, or by worker processes as Advance Settings asks), the statuses and the
 // completion dialog on page 2, and the PDFs read back with qpdf and pdftotext.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <stdlib.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -403,25 +400,17 @@ TEST(WizardDestination, AReadOnlyFileSystemIsNamedByItsReason) {
   const std::string work = ostrel::test::MakeTempFolder("wizard-ro");
   const std::string ro = work + "/ro";
   std::filesystem::create_directory(ro);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", ro.c_str(), "tmpfs", MS_RDONLY, nullptr) != 0)
-      ::_exit(77);
-    std::string results;
+  const std::optional<std::string> results = ostrel::test::InReadOnlyMount(ro, [&] {
+    std::string text;
     for (const std::string& dest : {ro, ro + "/out"})
-      results += Utf16ToUtf8(DestinationProblem(Utf8ToUtf16(dest)).value_or(u"none")) + "\n";
-    ostrel::test::WriteFile(work + "/results", results);
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
-  EXPECT_EQ(ostrel::test::ReadFile(work + "/results"),
-            "PDF File(s) cannot be saved at the following location :-\r\n" + ro +
-                "\r\n\r\nRead-only file system\n"
-                "PDF File(s) cannot be saved at the following location :-\r\n" +
-                ro + "/out\r\n\r\nRead-only file system\n");
+      text += Utf16ToUtf8(DestinationProblem(Utf8ToUtf16(dest)).value_or(u"none")) + "\n";
+    return text;
+  });
+  if (!results) GTEST_SKIP() << "no private mount namespace here";
+  EXPECT_EQ(*results, "PDF File(s) cannot be saved at the following location :-\r\n" + ro +
+                          "\r\n\r\nRead-only file system\n"
+                          "PDF File(s) cannot be saved at the following location :-\r\n" +
+                          ro + "/out\r\n\r\nRead-only file system\n");
   EXPECT_FALSE(DestinationProblem(Utf8ToUtf16(work + "/writable/out")));
   EXPECT_TRUE(std::filesystem::is_directory(work + "/writable/out"));
 }
