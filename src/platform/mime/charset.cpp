@@ -93,7 +93,7 @@ std::string ToUtf8(std::string_view bytes, std::string_view charset, bool* lossy
                      "iso_8859-1", "l1", "cp819", "ibm819"}))
     return FromWindows1252(bytes);
   iconv_t cd = g_mime_iconv_open("UTF-8", name.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) return Detected(bytes);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return Detected(bytes);  // NOLINT(performance-no-int-to-ptr)
   bool bad = false;
   std::string out = Convert(cd, bytes, &bad);
   g_mime_iconv_close(cd);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -23,7 +24,7 @@ double Number(std::string_view s, std::string_view* unit) {
 
 int ClampHalfPoints(double half_points) {
   if (!(half_points >= 2)) return 0;
-  return static_cast<int>(std::min(half_points, 400.0) + 0.5);
+  return static_cast<int>(std::lround(std::min(half_points, 400.0)));
 }
 
 }  // namespace
@@ -187,7 +188,7 @@ void ApplyInlineStyle(std::string_view css, RunStyle& run, int* align, int* bord
         std::string_view unit;
         const double n = Number(v, &unit);
         if (n >= 0)
-          *border_px = std::clamp(static_cast<int>(n + 0.5), 0, 4);
+          *border_px = static_cast<int>(std::clamp(std::lround(n), 0L, 4L));
         else if (v.find("thin") != std::string::npos || v.find("solid") != std::string::npos)
           *border_px = 1;
       }

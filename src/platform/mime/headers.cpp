@@ -73,7 +73,7 @@ void AddMailboxes(InternetAddressList* list, std::vector<std::string>& out, int 
     else if (addr.empty())
       out.push_back(name);
     else
-      out.push_back(name + " <" + addr + ">");
+      out.emplace_back(name).append(" <").append(addr).append(">");
   }
 }
 

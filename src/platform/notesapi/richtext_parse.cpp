@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -58,12 +59,12 @@ bool Length(std::string_view v, int* twips, bool* percent = nullptr) {
   else if (unit == "%") {
     if (!percent) return false;
     *percent = true;
-    *twips = static_cast<int>(n * 100 + 0.5);  // hundredths of a percent
+    *twips = static_cast<int>(std::lround(n * 100));  // hundredths of a percent
     return true;
   } else if (!unit.empty() && unit != "px")
     return false;
   if (percent) *percent = false;
-  *twips = static_cast<int>(std::min(t, 31680.0) + 0.5);
+  *twips = static_cast<int>(std::lround(std::min(t, 31680.0)));
   return true;
 }
 
@@ -306,7 +307,7 @@ class Builder {
       }
       skipName_.clear();
     }
-    if (n == "par") {
+    if (n == "par" || (n == "tablecell" && tableDepth_ == 1)) {
       EndParagraph();
     } else if (n == "sectiontitle") {
       sectionTitle_ = false;
@@ -332,8 +333,6 @@ class Builder {
         EndParagraph();
         FinishColumns();
       }
-    } else if (n == "tablecell" && tableDepth_ == 1) {
-      EndParagraph();
     } else if (n == "tablerow" && tableDepth_ == 1) {
       EndParagraph();
       auto& rows = doc_->blocks.back().rows;
@@ -438,7 +437,7 @@ class Builder {
     if (const char* f = Attr(attrs, "name")) st.font = f;
     if (const char* size = Attr(attrs, "size")) {
       const double pt = std::strtod(size, nullptr);
-      if (pt > 0 && pt < 1000) st.halfPoints = static_cast<int>(pt * 2 + 0.5);
+      if (pt > 0 && pt < 1000) st.halfPoints = static_cast<int>(std::lround(pt * 2));
     }
     if (const char* style = Attr(attrs, "style")) {
       const std::string s = style;

@@ -62,7 +62,8 @@ LNSTATUS LNStringTranslate(const LNString& input, LNCHARSET to, LNINT outBufferB
   const std::u16string wide = ostrel::Utf8ToUtf16(input.Native());
   const std::size_t bytes = wide.size() * sizeof(char16_t);
   if (bytes > static_cast<std::size_t>(outBufferBytes)) return lnapi::Fail(LNERR_BUFFER_TOO_SMALL);
-  std::memcpy(outBuffer, wide.data(), bytes);
+  // UTF-16 units, not a C string: the terminator below is written when it fits.
+  std::memcpy(outBuffer, wide.data(), bytes);  // NOLINT(bugprone-not-null-terminated-result)
   if (bytes + sizeof(char16_t) <= static_cast<std::size_t>(outBufferBytes))
     std::memset(outBuffer + bytes, 0, sizeof(char16_t));
   return LNNOERROR;

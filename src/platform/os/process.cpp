@@ -51,7 +51,7 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::pair<std::strin
         std::any_of(extra.begin(), extra.end(), [&](const auto& kv) { return kv.first == name; });
     if (!replaced) out.push_back(entry);
   }
-  for (const auto& [name, value] : extra) out.push_back(name + "=" + value);
+  for (const auto& [name, value] : extra) out.emplace_back(name).append("=").append(value);
   return out;
 }
 
@@ -104,10 +104,12 @@ std::optional<Process> Process::Start(const std::string& program, const std::vec
   std::vector<std::string> argv_text{program};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(argv_text.size() + 1);
   for (auto& a : argv_text) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> env_text = ChildEnvironment(options.env);
   std::vector<char*> envp;
+  envp.reserve(env_text.size() + 1);
   for (auto& e : env_text) envp.push_back(e.data());
   envp.push_back(nullptr);
 

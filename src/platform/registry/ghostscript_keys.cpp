@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/os/paths.h"
 #include "platform/os/text.h"
 
 namespace ostrel::registry {
@@ -48,7 +49,7 @@ std::string ResourceFolders(const std::string& dll, const std::string& version) 
   prefixes.insert(prefixes.end(), {"/usr", "/usr/local"});
   for (const auto& prefix : prefixes) {
     const std::string share = prefix + "/share/ghostscript";
-    const std::string home = share + "/" + version;
+    const std::string home = JoinPath(share, version);
     if (!IsFolder(home)) continue;
     std::string out;
     for (const std::string& folder :

@@ -9,7 +9,8 @@ namespace ostrel {
 
 namespace {
 
-const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+// iconv_open reports failure as (iconv_t)-1.
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 
 std::string IconvName(int code_page) {
   switch (code_page) {
@@ -25,8 +26,9 @@ std::string IconvName(int code_page) {
 
 int CodePageOfCharset(int charset) {
   switch (charset) {
-    case 0: return 1252;
-    case 2: return 1252;  // symbol fonts: the bytes name glyphs; keep them as Latin-1-like text
+    case 0:
+    case 2:  // symbol fonts: the bytes name glyphs; keep them as Latin-1-like text
+      return 1252;
     case 77: return 10000;
     case 128: return 932;
     case 129: return 949;

@@ -18,7 +18,7 @@ namespace {
 // Job ids are counted in R's spool folder, shared by every run; the spool files themselves
 // lie in the run's own folder, so that those of a run that was killed go with its folder.
 std::string SpoolFolder(const std::string& base) {
-  const std::string dir = JoinPath(base, "spool");
+  std::string dir = JoinPath(base, "spool");
   EnsurePrivateFolder(dir);
   return dir;
 }
@@ -68,10 +68,7 @@ std::optional<PrintJob> PrintJob::Create(std::string* error) {
 }
 
 PrintJob::PrintJob(PrintJob&& o) noexcept
-    : id_(o.id_),
-      spool_path_(std::move(o.spool_path_)),
-      monitor_(std::move(o.monitor_)),
-      exit_code_(o.exit_code_) {
+    : id_(o.id_), spool_path_(std::move(o.spool_path_)), monitor_(o.monitor_), exit_code_(o.exit_code_) {
   o.spool_path_.clear();
   o.monitor_.reset();
 }
@@ -81,7 +78,7 @@ PrintJob& PrintJob::operator=(PrintJob&& o) noexcept {
     Discard();
     id_ = o.id_;
     spool_path_ = std::move(o.spool_path_);
-    monitor_ = std::move(o.monitor_);
+    monitor_ = o.monitor_;
     exit_code_ = o.exit_code_;
     o.spool_path_.clear();
     o.monitor_.reset();

@@ -17,7 +17,8 @@ namespace {
 
 QLabel* LinkTo(std::u16string_view shown, std::u16string target, UserDialogs& dialogs, QWidget* parent) {
   QLabel* link = NewLinkLabel(QStr(shown), parent);
-  QObject::connect(link, &QLabel::linkActivated, parent, [&dialogs, target] { dialogs.OpenUrl(target); });
+  QObject::connect(link, &QLabel::linkActivated, parent,
+                   [&dialogs, target = std::move(target)] { dialogs.OpenUrl(target); });
   return link;
 }
 

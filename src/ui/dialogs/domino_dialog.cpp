@@ -153,6 +153,7 @@ QStringList CDominoServerFileDlg::DatabasePaths() const { return Texts(database_
 
 std::vector<bool> CDominoServerFileDlg::DatabaseTicks() const {
   std::vector<bool> ticks;
+  ticks.reserve(database_list_->rowCount());
   for (int r = 0; r < database_list_->rowCount(); ++r)
     ticks.push_back(database_list_->item(r, 0)->checkState() == Qt::Checked);
   return ticks;

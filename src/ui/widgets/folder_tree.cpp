@@ -171,7 +171,7 @@ void CFolderTree::OnItemChanged(QTreeWidgetItem* item) {
 std::u16string CFolderTree::FolderPath(const QTreeWidgetItem* item) {
   std::u16string path;
   for (const QTreeWidgetItem* node = item; node && node->parent(); node = node->parent())
-    path = Label(node) + u"\\" + path;
+    path.insert(0, u"\\").insert(0, Label(node));
   return path;
 }
 
