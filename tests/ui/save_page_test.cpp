@@ -120,7 +120,7 @@ TEST_F(SavePageTest, TheRunShowsItsProgressStatusesAndCompletionOnThePage) {
   release = true;
   ASSERT_TRUE(WaitForEnd());
   EXPECT_EQ(wizard.runner.shown.back(), QStringLiteral("Saving Complete"));
-  EXPECT_EQ(link, QStringLiteral("<a href=\"link\">/out/ConvertedItems</a>"));
+  EXPECT_EQ(link, QStringLiteral("<a href=\"link\" style=\"color: #0000cc\">/out/ConvertedItems</a>"));
   EXPECT_EQ(wizard.dialogs.opened_folders, std::vector<std::u16string>{u"/out/ConvertedItems"});
   EXPECT_EQ(page->CaptionLine()->text(),
             QStringLiteral("Saving Complete , Click Next button to convert another file or "

@@ -93,7 +93,7 @@ TEST(LinkDialogs, LinksOpenTheirTargetsThroughTheDialogsInterface) {
                             dialogs);
   EXPECT_EQ(completion.windowTitle(), QStringLiteral("Saving Complete"));
   EXPECT_EQ(completion.Link()->text().remove(QChar(0x200b)),
-            QStringLiteral("<a href=\"link\">/out/ConvertedItems</a>"));
+            QStringLiteral("<a href=\"link\" style=\"color: #0000cc\">/out/ConvertedItems</a>"));
   emit completion.Link()->linkActivated(QStringLiteral("link"));
   EXPECT_EQ(dialogs.opened_folders, std::vector<std::u16string>{u"/out/ConvertedItems"});
 

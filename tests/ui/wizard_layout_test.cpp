@@ -140,10 +140,8 @@ class DarkPaletteTest : public FilledPages {
   void ExpectReadable(QWidget& window, const char* where, std::vector<std::pair<QString, QRect>> areas = {}) {
     Settle();
     const QImage image = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    // Links are left out: rich text draws them in the application's link colour (see the report).
     for (QLabel* label : window.findChildren<QLabel*>())
-      if (label->isVisibleTo(&window) && !label->text().isEmpty() &&
-          !label->text().startsWith(QStringLiteral("<a ")))
+      if (label->isVisibleTo(&window) && !label->text().isEmpty())
         areas.emplace_back(label->text(), QRect(label->mapTo(&window, QPoint(0, 0)), label->size()));
     const qreal scale = image.devicePixelRatio();  // the image is in device pixels
     for (const auto& [text, rect] : areas) {

@@ -190,7 +190,8 @@ class WizardRunTest : public ::testing::Test {
   }
 
   QString Link(const std::string& folder) const {
-    return QStringLiteral("<a href=\"link\">%1</a>").arg(QString::fromStdString(folder));
+    return QStringLiteral("<a href=\"link\" style=\"color: #0000cc\">%1</a>")
+        .arg(QString::fromStdString(folder));
   }
 
   test::WizardHarness wizard;
