@@ -33,7 +33,7 @@ ostrel::ItemRecord Record(long i) {
   r.key.folder = "Projects\\2009";
   r.key.entry = i + 1;
   r.key.note_id = static_cast<std::uint32_t>(0x8FA + 4 * i);
-  r.kind = "email";
+  r.kind = ostrel::ItemKind::Email;
   r.subject = "Budget review, item " + std::to_string(i) + " – \"quarter\" figures";
   r.sender = "Robert Miller/Acme";
   r.date = "03/02/2009 09:15:00 AM";
@@ -41,7 +41,7 @@ ostrel::ItemRecord Record(long i) {
   r.size = 20000;
   r.pages = 1;
   r.sha256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
-  r.status = "converted";
+  r.status = ostrel::ItemStatus::Converted;
   return r;
 }
 

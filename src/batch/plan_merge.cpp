@@ -17,7 +17,7 @@ bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0;
 
 }  // namespace
 
-bool CameOutWhole(const ItemRecord& item) { return item.status == kStatusConvertedRecord; }
+bool CameOutWhole(const ItemRecord& item) { return item.status == ItemStatus::Converted; }
 
 bool MergedRun::Whole() const {
   return unfinished.empty() && short_tasks.empty() && std::all_of(items.begin(), items.end(), CameOutWhole);

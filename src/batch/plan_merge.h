@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "batch/batch_plan.h"
-#include "report/item_record.h"
+#include "render/item_record.h"
 
 namespace ostrel {
 

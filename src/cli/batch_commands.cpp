@@ -246,7 +246,7 @@ int MergeTaskReports(const CliOptions& o, std::ostream& out, std::ostream& err) 
   out << "Items not converted whole: " << merged.items.size() - whole << "\n";
   for (const ItemRecord& item : merged.items)
     if (!CameOutWhole(item))
-      out << "  " << Printable(ItemName(item)) << ": " << Printable(item.status)
+      out << "  " << Printable(ItemName(item)) << ": " << Printable(StatusWord(item.status))
           << (item.reason.empty() ? "" : ": " + Printable(item.reason)) << "\n";
   out << "Report of the whole run: " << MergedReportPath(*plan) << "\n";
   return merged.Whole() ? kExitOk : kExitNotWhole;

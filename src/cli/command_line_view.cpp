@@ -10,7 +10,7 @@ std::optional<NewDestination> CommandLineView::AskPathTooLong(std::u16string_vie
   return std::nullopt;
 }
 
-void CommandLineView::ItemEnded(const ItemOutcome& outcome) {
+void CommandLineView::ItemEnded(const ItemRecord& outcome) {
   if (observer_) observer_->ItemSaved(outcome);
   ShowItem(outcome);
 }

@@ -22,7 +22,7 @@ class CommandLineView : public RunEvents {
   void RunEnded(const RunResult&) override { Finish(); }
   // Non-interactive: the folder is skipped with a message (it is also named in the summary).
   std::optional<NewDestination> AskPathTooLong(std::u16string_view folder_name) override;
-  void ItemEnded(const ItemOutcome& outcome) final;
+  void ItemEnded(const ItemRecord& outcome) final;
 
   // Learns every item's end before it is shown; not owned, may be null.
   void SetItemObserver(ItemOutcomeSink* observer) { observer_ = observer; }
@@ -32,7 +32,7 @@ class CommandLineView : public RunEvents {
  protected:
   // Shows text as a line of its own (mail data in it already made printable).
   virtual void Message(std::u16string_view text);
-  virtual void ShowItem(const ItemOutcome&) {}
+  virtual void ShowItem(const ItemRecord&) {}
   // The run has ended: whatever is shown in place is finished.
   virtual void Finish() {}
 

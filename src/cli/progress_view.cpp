@@ -99,15 +99,16 @@ void ProgressView::FolderStarted(const FolderStart& folder) {
   out_.flush();
 }
 
-void ProgressView::ShowItem(const ItemOutcome& outcome) {
+void ProgressView::ShowItem(const ItemRecord& outcome) {
   ++done_;
   if (!outcome.already_converted) ++converted_;
   if (!terminal_) return;
   // With several workers the folder started last stays shown, so the line does not flicker
   // between the folders of the workers.
   if (source_.empty()) {
-    source_ = outcome.origin.source;
-    folder_ = outcome.origin.folder;
+    // The key holds the folder without the trailing "\" of the run's folder names.
+    source_ = Utf8ToUtf16(outcome.key.source);
+    folder_ = Utf8ToUtf16(outcome.key.folder) + u'\\';
   }
   Draw(done_ == total_);
 }

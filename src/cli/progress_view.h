@@ -33,7 +33,7 @@ class ProgressView : public CommandLineView {
 
  protected:
   void Message(std::u16string_view text) override;
-  void ShowItem(const ItemOutcome& outcome) override;
+  void ShowItem(const ItemRecord& outcome) override;
   void Finish() override;
 
  private:

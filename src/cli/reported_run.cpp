@@ -37,7 +37,7 @@ ResumeIndex IndexOf(const std::vector<ItemRecord>& kept, const SourceNames& name
   for (const ItemRecord& r : kept) {
     ItemKey key = r.key;
     key.source = N(names.RunPath(W(r.key.source)));
-    index.Add(key, {KindOfWord(r.kind).value_or(ItemKind::Email), r.default_name});
+    index.Add(key, {r.kind.value_or(ItemKind::Email), r.default_name});
   }
   return index;
 }

@@ -2,7 +2,7 @@
 
 #include "platform/os/control_text.h"
 #include "platform/os/text.h"
-#include "report/outcome_record.h"
+#include "report/record_view.h"
 #include "report/resume.h"
 
 namespace ostrel::cli {
@@ -17,13 +17,11 @@ RunReport::RunReport(ReportWriter writer, std::string destination, std::string p
   for (const HeldItem& h : held) held_.emplace(IdentityOf(h.record.key), h);
 }
 
-void RunReport::ItemSaved(const ItemOutcome& outcome) {
-  ended_.Add(KeyOfOrigin(outcome.origin));
+void RunReport::ItemSaved(const ItemRecord& outcome) {
+  ended_.Add(outcome.key);
   // The report of a resumed run keeps the record of an item converted before.
   if (outcome.already_converted) return;
-  std::optional<PdfFacts> facts;
-  if (outcome.pdf_produced && !outcome.pdf_path.empty()) facts = ReadPdfFacts(outcome.pdf_path, password_);
-  Settle(RecordOfOutcome(outcome, destination_, N(names_(outcome.origin.source)), facts));
+  Settle(ReportView(outcome, destination_, N(names_(W(outcome.key.source))), password_));
 }
 
 void RunReport::Settle(const ItemRecord& record) {
@@ -49,9 +47,9 @@ void RunReport::GiveBack(const HeldItem& held) {
 long RunReport::NameNotReached(const RunCensus& census, const RunResult& result) {
   long named = 0;
   ForEachNotReached(
-      census, result, [this](const ItemOrigin& origin) { return ended_.Contains(KeyOfOrigin(origin)); },
-      [&](const ItemOrigin& origin, const std::string& reason) {
-        const ItemRecord record = NotReachedRecord(origin, N(names_(origin.source)), reason);
+      census, result, [this](const ItemKey& origin) { return ended_.Contains(origin); },
+      [&](const ItemKey& origin, const std::string& reason) {
+        const ItemRecord record = NotReachedRecord(origin, N(names_(W(origin.source))), reason);
         if (FindItem(held_, record.key) == held_.end())
           ++named;  // an item waiting aside keeps its earlier record
         Settle(record);

@@ -16,7 +16,7 @@
 #include "conversion/run_result.h"
 #include "report/ended_items.h"
 #include "report/item_journal.h"
-#include "report/item_record.h"
+#include "render/item_record.h"
 #include "report/report_writer.h"
 #include "render/save_target.h"
 
@@ -31,7 +31,7 @@ class RunReport : public ItemOutcomeSink {
   RunReport(ReportWriter writer, std::string destination, std::string password, const SourceNames& names,
             std::ostream& problems, const std::vector<HeldItem>& held = {});
 
-  void ItemSaved(const ItemOutcome& outcome) override;
+  void ItemSaved(const ItemRecord& outcome) override;
 
   // Writes a "not reached" record for every item of census that has not ended; returns how
   // many. result says why: stopped, or the folder skipped with its reason. Then gives every

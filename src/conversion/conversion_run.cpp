@@ -20,13 +20,13 @@ void ConversionRun::SetJobOutputFolder(std::u16string folder) {
   if (job_) job_->SetOutputBaseFolder(std::move(folder));
 }
 
-void ConversionRun::ItemLog::ItemStarting(const ItemOutcome& planned) {
+void ConversionRun::ItemLog::ItemStarting(const ItemRecord& planned) {
   // A note that cannot be written costs only the protection against twins after a kill; the
   // item is converted all the same.
-  if (journal) journal->Note({planned.pdf_path, planned.attachment_folder});
+  if (journal) journal->Note({planned.pdf, planned.attachment_folder});
 }
 
-void ConversionRun::ItemLog::ItemSaved(const ItemOutcome& outcome) {
+void ConversionRun::ItemLog::ItemSaved(const ItemRecord& outcome) {
   result.ItemSaved(outcome);
   events.ItemEnded(outcome);
 }

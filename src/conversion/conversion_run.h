@@ -67,8 +67,8 @@ class ConversionRun {
   // Every item's end goes to the result and the events; its start to the journal.
   struct ItemLog : ItemOutcomeSink {
     ItemLog(RunResult& r, RunEvents& e) : result(r), events(e) {}
-    void ItemStarting(const ItemOutcome& planned) override;
-    void ItemSaved(const ItemOutcome& outcome) override;
+    void ItemStarting(const ItemRecord& planned) override;
+    void ItemSaved(const ItemRecord& outcome) override;
     RunResult& result;
     RunEvents& events;
     ItemJournal* journal = nullptr;

@@ -13,7 +13,6 @@
 #include "render/render_item.h"
 #include "render/save_item.h"
 #include "render/work_files.h"
-#include "report/outcome_record.h"
 
 namespace ostrel {
 
@@ -29,14 +28,13 @@ std::u16string ItemProgressText(LNINT i, LNINT n) {
 
 void ReportUnsaved(SaveTarget& target, std::string reason) {
   if (!target.outcomes) return;
-  ItemOutcome outcome;
-  const std::string label =
+  ItemRecord outcome;
+  outcome.key = target.origin;
+  outcome.name =
       "(entry " + std::to_string(target.origin.entry) +
       (target.origin.note_id ? ", note ID " + std::to_string(target.origin.note_id) : std::string()) + ")";
-  outcome.name = std::u16string(label.begin(), label.end());
-  outcome.output_folder = target.output_folder;
-  outcome.origin = target.origin;
-  outcome.reason = std::move(reason);
+  outcome.output_folder = N(target.output_folder);
+  outcome.End(std::move(reason));
   target.outcomes->ItemSaved(outcome);
 }
 
@@ -44,13 +42,13 @@ void ReportUnsaved(SaveTarget& target, std::string reason) {
 void ReportAlreadyConverted(SaveTarget& target, const ResumeSkip& skip) {
   if (skip.default_name) DefaultItemName(skip.kind);
   if (!target.outcomes) return;
-  ItemOutcome outcome;
+  ItemRecord outcome;
+  outcome.key = target.origin;
   outcome.kind = skip.kind;
-  outcome.output_folder = target.output_folder;
-  outcome.origin = target.origin;
+  outcome.output_folder = N(target.output_folder);
   outcome.default_name = skip.default_name;
   outcome.already_converted = true;
-  outcome.pdf_produced = true;
+  outcome.End({});
   target.outcomes->ItemSaved(outcome);
 }
 
@@ -96,7 +94,7 @@ void SaveItems(NotesEngine& engine, SaveTarget& target, LNINT n, const ResumeInd
       get(i, &document, &id);
       target.origin.note_id = id;
       target.origin.unid = UnidOf(document).Text();
-      if (const ResumeSkip* skip = resume ? resume->Find(KeyOfOrigin(target.origin)) : nullptr) {
+      if (const ResumeSkip* skip = resume ? resume->Find(target.origin) : nullptr) {
         ReportAlreadyConverted(target, *skip);
         continue;
       }
@@ -130,8 +128,9 @@ int FolderSaver::Save(const SourceFolder& folder, FolderIssues* issues) {
     if (issues) issues->not_saved = std::string("its output folder cannot be prepared: ") + e.what();
     return 0;
   }
-  SaveTarget target{&job_->Job(), settings_, job_->CurrentOutputFolder(), outcomes_,
-                    ItemOrigin{source_, server_, folder.name, 0, 0, ReplicaIdOf(engine_->Database()), ""}};
+  SaveTarget target{
+      &job_->Job(), settings_, job_->CurrentOutputFolder(), outcomes_,
+      ItemKey{N(source_), N(server_), KeyFolder(N(folder.name)), 0, 0, ReplicaIdOf(engine_->Database()), ""}};
   if (folder.unfiled)
     SaveDocuments(*engine_, folder.notes, target, resume_);
   else

@@ -275,7 +275,7 @@ void ParallelRun::Handle(Worker& w, std::string_view line) {
     for (const std::string& reason : end->incomplete)
       report.incomplete.push_back({end->source, end->folder, reason});
     events_.FolderEnded(*end);
-  } else if (const std::optional<ItemOutcome> outcome = OutcomeOf(*event)) {
+  } else if (const std::optional<ItemRecord> outcome = OutcomeOf(*event)) {
     result_.ItemSaved(*outcome);
     events_.ItemEnded(*outcome);
   } else if (auto ended = EndOf(*event)) {

@@ -5,6 +5,7 @@
 #include "naming/backslash_path.h"
 #include "notes/api_check.h"
 #include "notes/note_identity.h"
+#include "platform/os/text.h"
 
 namespace ostrel {
 
@@ -104,9 +105,8 @@ RunCensus TakeCensus(NotesEngine& engine, const RunInputs& inputs) {
 }
 
 void ForEachNotReached(
-    const RunCensus& census, const RunResult& result,
-    const std::function<bool(const ItemOrigin& item)>& ended,
-    const std::function<void(const ItemOrigin& item, const std::string& reason)>& not_reached) {
+    const RunCensus& census, const RunResult& result, const std::function<bool(const ItemKey& item)>& ended,
+    const std::function<void(const ItemKey& item, const std::string& reason)>& not_reached) {
   for (const CensusSource& source : census.sources) {
     for (const CensusFolder& folder : source.folders) {
       std::string reason = result.stopped ? "the run was stopped before it" : "the run did not reach it";
@@ -115,8 +115,9 @@ void ForEachNotReached(
           reason = "its folder was skipped: " + skipped.reason;
       for (std::size_t i = 0; i < folder.entries.size(); ++i) {
         const CensusEntry& entry = folder.entries[i];
-        const ItemOrigin origin{source.path,   source.server,     folder.name,      static_cast<long>(i + 1),
-                                entry.note_id, source.replica_id, entry.unid.Text()};
+        const ItemKey origin{N(source.path),           N(source.server), KeyFolder(N(folder.name)),
+                             static_cast<long>(i + 1), entry.note_id,    source.replica_id,
+                             entry.unid.Text()};
         if (!ended(origin)) not_reached(origin, reason);
       }
     }

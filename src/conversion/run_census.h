@@ -48,8 +48,7 @@ RunCensus TakeCensus(NotesEngine& engine, const RunInputs& inputs);
 // the run did not reach it: "the run was stopped before it", "its folder was skipped: " and the
 // folder's reason in result, or "the run did not reach it".
 void ForEachNotReached(
-    const RunCensus& census, const RunResult& result,
-    const std::function<bool(const ItemOrigin& item)>& ended,
-    const std::function<void(const ItemOrigin& item, const std::string& reason)>& not_reached);
+    const RunCensus& census, const RunResult& result, const std::function<bool(const ItemKey& item)>& ended,
+    const std::function<void(const ItemKey& item, const std::string& reason)>& not_reached);
 
 }  // namespace ostrel

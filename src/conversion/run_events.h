@@ -78,7 +78,7 @@ class RunEvents {
   // then by FolderStarted with in_view false), as the folder it followed has ended.
   virtual void FolderInView(const FolderStart& folder) { (void)folder; }
   // An item has ended, whatever became of it (skipped as already converted included).
-  virtual void ItemEnded(const ItemOutcome& outcome) { (void)outcome; }
+  virtual void ItemEnded(const ItemRecord& outcome) { (void)outcome; }
   // The run has ended; result is whole (counts, sources, items not whole, folders).
   virtual void RunEnded(const RunResult& result) { (void)result; }
 

@@ -1,18 +1,20 @@
 #include "conversion/run_result.h"
 
+#include "platform/os/text.h"
+
 namespace ostrel {
 
-void RunResult::ItemSaved(const ItemOutcome& outcome) {
+void RunResult::ItemSaved(const ItemRecord& outcome) {
   if (outcome.already_converted) {
     ++items_already_converted;
-  } else if (outcome.pdf_produced) {
+  } else if (CountsAsConverted(outcome.status)) {
     ++items_converted;
     if (!outcome.damage.empty())
-      damaged_items.push_back({outcome.output_folder, outcome.name, outcome.damage});
+      damaged_items.push_back({W(outcome.output_folder), W(outcome.name), outcome.damage});
   } else {
     std::string reason = outcome.reason;
     for (const std::string& d : outcome.damage) reason += "; " + d;
-    unsaved_items.push_back({outcome.output_folder, outcome.name, std::move(reason)});
+    unsaved_items.push_back({W(outcome.output_folder), W(outcome.name), std::move(reason)});
   }
 }
 

@@ -34,7 +34,7 @@ struct UnsavedItem {
 struct DamagedItem {
   std::u16string folder;  // backslash path of the output folder
   std::u16string name;
-  std::vector<std::string> damage;  // see ItemOutcome::damage
+  std::vector<std::string> damage;  // see ItemRecord::damage
 };
 
 // A folder that was skipped, or converted but not whole, and why.
@@ -46,7 +46,7 @@ struct SkippedFolder {
 
 class RunResult : public ItemOutcomeSink {
  public:
-  void ItemSaved(const ItemOutcome& outcome) override;
+  void ItemSaved(const ItemRecord& outcome) override;
 
   std::vector<SourceStatus> sources;
   long items_converted = 0;

@@ -28,7 +28,7 @@ class WorkerEvents : public RunEvents {
 
   void FolderStarted(const FolderStart& folder) override { Emit(out_, EncodeFolderStart(folder)); }
   void FolderEnded(const FolderEnd& folder) override { Emit(out_, EncodeFolderEnd(folder)); }
-  void ItemEnded(const ItemOutcome& outcome) override {
+  void ItemEnded(const ItemRecord& outcome) override {
     Emit(out_, EncodeOutcome(outcome));
     out_.flush();
   }

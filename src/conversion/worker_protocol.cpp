@@ -15,17 +15,12 @@ namespace ostrel {
 
 using nlohmann::json;
 
-// The field lists of the protocol's records, each written once; the library maps them.
+// The field lists of the protocol's records, each written once; the library maps them. An
+// item's record (ItemRecord, ItemKey) brings its own (render/item_record.h).
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SourceFolder, name, index, unfiled, notes)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WorkerTask, source_path, server_name, destination_root, output_folder_name,
                                    folders)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ItemKey, source, server, folder, entry, note_id, replica_id, unid)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ResumeSkip, kind, default_name)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ItemOrigin, source, server, folder, entry, note_id, replica_id, unid)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WrittenAttachment, name, path)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ItemOutcome, kind, name, output_folder, pdf_produced, reason, damage,
-                                   damaged_attachments, origin, subject, sender, date, default_name,
-                                   already_converted, pdf_path, attachment_folder, attachments)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(FolderStart, source, folder, number, count, converted)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(FolderEnd, source, folder, not_saved, incomplete)
 
@@ -143,10 +138,10 @@ std::optional<FolderStart> FolderStartOf(const WorkerEvent& e) {
 std::string EncodeFolderEnd(const FolderEnd& folder) { return Event(kEventFolderEnd, folder); }
 std::optional<FolderEnd> FolderEndOf(const WorkerEvent& e) { return DataOf<FolderEnd>(e, kEventFolderEnd); }
 
-std::string EncodeOutcome(const ItemOutcome& outcome) { return Event(kEventItem, {{"outcome", outcome}}); }
+std::string EncodeOutcome(const ItemRecord& outcome) { return Event(kEventItem, {{"outcome", outcome}}); }
 
-std::optional<ItemOutcome> OutcomeOf(const WorkerEvent& e) {
-  return e.name == kEventItem ? Under<ItemOutcome>(e.data, "outcome") : std::nullopt;
+std::optional<ItemRecord> OutcomeOf(const WorkerEvent& e) {
+  return e.name == kEventItem ? Under<ItemRecord>(e.data, "outcome") : std::nullopt;
 }
 
 std::string EncodeItemsProgress(std::u16string_view text, int pos) {

@@ -85,8 +85,8 @@ std::string EncodeTooLong(std::u16string_view folder_name);
 std::optional<std::u16string> TooLongOf(const WorkerEvent& event);
 std::string EncodeFolderEnd(const FolderEnd& folder);
 std::optional<FolderEnd> FolderEndOf(const WorkerEvent& event);
-std::string EncodeOutcome(const ItemOutcome& outcome);
-std::optional<ItemOutcome> OutcomeOf(const WorkerEvent& event);
+std::string EncodeOutcome(const ItemRecord& outcome);
+std::optional<ItemRecord> OutcomeOf(const WorkerEvent& event);
 std::string EncodeEnd(SourceState state, std::u16string_view error);
 std::optional<std::pair<SourceState, std::u16string>> EndOf(const WorkerEvent& event);
 

@@ -27,9 +27,9 @@ long long FileSize(const std::u16string& path) {
   return ::stat(ToDiskPath(path).c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
 }
 
-void Report(ItemOutcome* outcome, const std::u16string& name, std::string what) {
+void Report(ItemRecord* outcome, const std::u16string& name, std::string what) {
   if (!outcome) return;
-  outcome->damaged_attachments.push_back(name);
+  outcome->damaged_attachments.push_back(Utf16ToUtf8(name));
   outcome->damage.push_back(std::move(what));
 }
 
@@ -37,9 +37,9 @@ std::string Quoted(const std::u16string& name) { return "\"" + Utf16ToUtf8(name)
 
 }  // namespace
 
-std::vector<WrittenAttachment> SaveAttachments(const RenderContext& context, const LNDocument& document,
-                                               std::u16string_view folder, ItemOutcome* outcome) {
-  std::vector<WrittenAttachment> saved;
+std::vector<AttachmentRecord> SaveAttachments(const RenderContext& context, const LNDocument& document,
+                                              std::u16string_view folder, ItemRecord* outcome) {
+  std::vector<AttachmentRecord> saved;
   LNItemArray attachments;
   try {
     Require(document.GetAttachments(&attachments));
@@ -64,7 +64,7 @@ std::vector<WrittenAttachment> SaveAttachments(const RenderContext& context, con
       }
       const std::u16string path = AttachmentFilePath(folder, name, &names);
       Require(attachment.Detach(LNString(ToDiskPath(path))));
-      saved.push_back({name, ToDiskPath(path)});
+      saved.push_back({Utf16ToUtf8(name), ToDiskPath(path)});
       if (attachment.IsDamaged()) {
         Report(outcome, name,
                "damaged attachment " + Quoted(name) + ": " + std::to_string(FileSize(path)) + " of " +
@@ -78,11 +78,11 @@ std::vector<WrittenAttachment> SaveAttachments(const RenderContext& context, con
   return saved;
 }
 
-void ReportAttachmentsNotSaved(const LNDocument& document, const std::string& reason, ItemOutcome& outcome) {
+void ReportAttachmentsNotSaved(const LNDocument& document, const std::string& reason, ItemRecord& outcome) {
   std::vector<std::u16string> names;
   ReadAttachmentList(document, &names);
   outcome.damage.push_back("attachments not saved: " + reason);
-  outcome.damaged_attachments.insert(outcome.damaged_attachments.end(), names.begin(), names.end());
+  for (const std::u16string& name : names) outcome.damaged_attachments.push_back(Utf16ToUtf8(name));
 }
 
 }  // namespace ostrel

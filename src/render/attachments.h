@@ -24,11 +24,11 @@ bool MakeAttachmentFolder(std::u16string_view folder, std::string* error = nullp
 // attachments detached. Each attachment that is written incomplete (stored damaged: the bytes
 // there are) or not at all (a failure, or a stop) is named in outcome's damage and
 // damaged_attachments when outcome is given.
-std::vector<WrittenAttachment> SaveAttachments(const RenderContext& context, const LNDocument& document,
-                                               std::u16string_view folder, ItemOutcome* outcome = nullptr);
+std::vector<AttachmentRecord> SaveAttachments(const RenderContext& context, const LNDocument& document,
+                                              std::u16string_view folder, ItemRecord* outcome = nullptr);
 
 // Names every attachment of the document in outcome as not saved, for reason (the attachment
 // folder could not be made, say).
-void ReportAttachmentsNotSaved(const LNDocument& document, const std::string& reason, ItemOutcome& outcome);
+void ReportAttachmentsNotSaved(const LNDocument& document, const std::string& reason, ItemRecord& outcome);
 
 }  // namespace ostrel

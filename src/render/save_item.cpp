@@ -21,9 +21,9 @@ namespace ostrel {
 namespace {
 
 // The attachments written beside the PDF, to be embedded in it under the names they got there.
-std::vector<EmbeddedFile> EmbeddedFiles(const std::vector<WrittenAttachment>& written) {
+std::vector<EmbeddedFile> EmbeddedFiles(const std::vector<AttachmentRecord>& written) {
   std::vector<EmbeddedFile> files;
-  for (const WrittenAttachment& a : written)
+  for (const AttachmentRecord& a : written)
     files.push_back(EmbeddedFile{a.path, Utf8ToUtf16(a.path.substr(a.path.rfind('/') + 1))});
   return files;
 }
@@ -72,13 +72,13 @@ std::string HandOff(const SaveTarget& target, const ItemBody& body, RenderedItem
 
 void SaveItem(const RenderContext& context, const LNDocument& document, const ItemBody& body,
               RenderedItem item, SaveTarget& target) {
-  ItemOutcome outcome;
+  ItemRecord outcome;
+  outcome.key = target.origin;
   outcome.kind = item.kind;
-  outcome.output_folder = target.output_folder;
-  outcome.origin = target.origin;
-  outcome.subject = item.name;
-  outcome.sender = item.sender;
-  outcome.date = item.date;
+  outcome.output_folder = Utf16ToUtf8(target.output_folder);
+  outcome.subject = Utf16ToUtf8(item.name);
+  outcome.sender = Utf16ToUtf8(item.sender);
+  outcome.date = Utf16ToUtf8(item.date);
   if (body.damaged) outcome.damage.emplace_back(kDamagedBody);
   if (body.picturesNotShown > 0) outcome.damage.emplace_back(kPictureNotShown);
   if (body.objectsNotShown > 0) outcome.damage.emplace_back(kObjectNotShown);
@@ -86,15 +86,14 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
   for (const std::u16string& note : ReadItemTexts(document, W(kImportDamagedItem)))
     outcome.damage.push_back(std::string(kImportedDamaged) + Utf16ToUtf8(note));
   auto report = [&](std::string reason) {
-    outcome.name = item.name;
-    outcome.pdf_produced = reason.empty();
-    outcome.reason = std::move(reason);
+    outcome.name = Utf16ToUtf8(item.name);
+    outcome.End(std::move(reason));
     // The PDF is where rtfprint says it put it (the name planned, unless the folder changed
     // meanwhile); an item without PDF has none.
-    if (!outcome.pdf_produced)
-      outcome.pdf_path.clear();
+    if (!CountsAsConverted(outcome.status))
+      outcome.pdf.clear();
     else if (!target.job->PdfPath().empty())
-      outcome.pdf_path = target.job->PdfPath();
+      outcome.pdf = target.job->PdfPath();
     if (target.outcomes) target.outcomes->ItemSaved(outcome);
   };
 
@@ -120,8 +119,8 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
     outcome.attachment_folder = ToDiskPath(attachment_folder);
   }
   // Where the files will go is told before any of them is made.
-  outcome.name = item.name;
-  if (target.job) outcome.pdf_path = target.job->PdfPathFor(item.name);
+  outcome.name = Utf16ToUtf8(item.name);
+  if (target.job) outcome.pdf = target.job->PdfPathFor(item.name);
   if (target.outcomes) target.outcomes->ItemStarting(outcome);
 
   if (!attachment_folder.empty()) {

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "report/item_record.h"
+#include "render/item_record.h"
 
 namespace ostrel {
 

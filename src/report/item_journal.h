@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "report/item_record.h"
+#include "render/item_record.h"
 
 namespace ostrel {
 

@@ -11,8 +11,8 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-// What a CSV field holds, by the type of its field: a text, a whole number, true or false, or
-// JSON (the arrays).
+// What a CSV field holds, by the type of its field: a text (a kind and a status are their
+// words), a whole number, true or false, or JSON (the arrays).
 enum class CsvKind { Text, Number, Flag, Json };
 
 template <typename T>
@@ -21,20 +21,21 @@ constexpr CsvKind KindOf() {
     return CsvKind::Flag;
   else if constexpr (std::is_integral_v<T>)
     return CsvKind::Number;
-  else if constexpr (std::is_same_v<T, std::string>)
+  else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<ItemKind>> ||
+                     std::is_same_v<T, ItemStatus>)
     return CsvKind::Text;
   else
     return CsvKind::Json;
 }
 
-// The CSV columns in order, each with what its field holds: "record", the item fields, then
-// the run record's.
+// The CSV columns in order, each with what its field holds: "record", the item fields that
+// reports carry, then the run record's.
 const std::vector<std::pair<std::string, CsvKind>>& Columns() {
   static const std::vector<std::pair<std::string, CsvKind>> columns = [] {
     std::vector<std::pair<std::string, CsvKind>> c = {{"record", CsvKind::Text}};
     const ItemRecord item;
-    VisitItemFields(item, [&](const char* name, const auto& field) {
-      c.emplace_back(name, KindOf<std::decay_t<decltype(field)>>());
+    VisitItemFields(item, [&](const char* name, const auto& field, FieldReach reach) {
+      if (reach == FieldReach::Report) c.emplace_back(name, KindOf<std::decay_t<decltype(field)>>());
     });
     c.insert(c.end(), {{"format", CsvKind::Text},
                        {"version", CsvKind::Number},
@@ -123,7 +124,7 @@ ReportFormat FormatOfReport(std::string_view path) {
 
 json ItemJson(const ItemRecord& r) {
   json j = {{"record", "item"}};
-  j.update(json(r));
+  PutItemFields(j, r, FieldReach::Report);
   return j;
 }
 
@@ -138,13 +139,15 @@ json RunJson(const RunRecord& r) {
 
 std::optional<ItemRecord> ItemFromJson(const json& j) {
   if (!j.is_object() || j.value("record", json()) != "item") return std::nullopt;
+  // An item record always has its status.
+  const auto status = j.find("status");
+  if (status == j.end() || status->is_null()) return std::nullopt;
   ItemRecord r;
   try {
-    j.get_to(r);
+    TakeItemFields(j, r, FieldReach::Report);
   } catch (const json::exception&) {
     return std::nullopt;
   }
-  if (r.status.empty()) return std::nullopt;
   return r;
 }
 

@@ -2,8 +2,9 @@
 // CR LF line ends, a first row naming the columns) when the report's name ends in ".csv".
 //
 // JSON: {"record":"run","format":"ostrel-report","version":1,"destination":...,
-// "output_folder":...} first, then {"record":"item", ...} with the fields of ItemRecord by
-// name (VisitItemFields); the attachments are an array of {"name","path"}. CSV: the same
+// "output_folder":...} first, then {"record":"item", ...} with the fields of ItemRecord that
+// reports carry (those VisitItemFields marks FieldReach::Report), by name, as the record's
+// view (record_view.h) has them; the attachments are an array of {"name","path"}. CSV: the same
 // fields as columns, in the same order, after "record" and before the run record's; the run
 // row fills only record, format, version, destination, output_folder and started_ns, an item row the
 // others; the array columns hold their JSON array. Readers map columns and
@@ -12,16 +13,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "report/item_record.h"
+#include "render/item_record.h"
 
 namespace ostrel {
 
 enum class ReportFormat { JsonLines, Csv };
+
+// The record a report starts with: what the report is of.
+struct RunRecord {
+  std::string destination;    // the run's destination, absolute
+  std::string output_folder;  // a single-source run's output folder ("ConvertedItems0"); else ""
+  // When the first run of this report began (ns since the epoch, the file system's clock); 0
+  // when unknown. Whatever a run made was changed no earlier: a resume removes nothing older.
+  std::int64_t started_ns = 0;
+};
 
 // Csv when path ends in ".csv" (any case), else JsonLines.
 ReportFormat FormatOfReport(std::string_view path);

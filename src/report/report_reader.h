@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "report/item_record.h"
+#include "render/item_record.h"
 #include "report/report_format.h"
 
 namespace ostrel {

@@ -229,7 +229,7 @@ ResumeState PrepareResume(const Report& report, const Journal& journal, const He
     if (CountsAsConverted(item.status) && !item.pdf.empty()) {
       const std::optional<std::string> sha = FileSha256(destination + "/" + item.pdf);
       const bool unchanged = sha && *sha == item.sha256;
-      if (sha && !(unchanged && item.status != kStatusConvertedRecord)) {
+      if (sha && !(unchanged && item.status != ItemStatus::Converted)) {
         // Whole and unchanged: kept. Changed since: converted again beside it, its files left
         // as they are.
         if (unchanged) state.kept.push_back(item);
@@ -336,11 +336,6 @@ std::vector<std::pair<ItemKey, ResumeSkip>> ResumeIndex::Of(const std::string& s
   for (const auto& [key, skip] : skips_)
     if (key.source == source && key.server == server && wanted.count(key.folder)) of.emplace_back(key, skip);
   return of;
-}
-
-std::string KeyFolder(std::string folder) {
-  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  return folder;
 }
 
 }  // namespace ostrel

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "report/item_journal.h"
-#include "report/item_record.h"
+#include "render/item_record.h"
 #include "report/report_reader.h"
 
 namespace ostrel {
@@ -101,8 +101,5 @@ class ResumeIndex {
  private:
   std::map<ItemKey, ResumeSkip> skips_;
 };
-
-// The folder of a key: the view or folder name without its trailing "\".
-std::string KeyFolder(std::string folder);
 
 }  // namespace ostrel

@@ -24,8 +24,8 @@ NsfNote Mail(const std::string& subject, std::vector<NsfItem> more = {}) {
 }
 
 struct Recorder : ItemOutcomeSink {
-  void ItemSaved(const ItemOutcome& outcome) override { outcomes.push_back(outcome); }
-  std::vector<ItemOutcome> outcomes;
+  void ItemSaved(const ItemRecord& outcome) override { outcomes.push_back(outcome); }
+  std::vector<ItemRecord> outcomes;
 };
 
 class FolderSaverTest : public EngineTest {
@@ -37,7 +37,7 @@ class FolderSaverTest : public EngineTest {
     listed_ = ListedFolders(names, indices);
   }
   // Saves the folder with no PDF job into a fresh output folder; its issues in issues_.
-  std::vector<ItemOutcome> Save(const SourceFolder& folder) {
+  std::vector<ItemRecord> Save(const SourceFolder& folder) {
     out_ = MakeTempFolder("out");
     Recorder recorder;
     SaveTarget target{nullptr, {}, W(out_) + u"\\", &recorder};
@@ -66,7 +66,7 @@ TEST_F(FolderSaverTest, EachItemNamesWhatDidNotComeOutWhole) {
       "UPDATE attachments SET size = 10 WHERE name = 'short.bin';"
       "UPDATE view_entries SET note_id = 'x' WHERE position = (SELECT MAX(position) FROM view_entries)");
   Scan(path);
-  const std::vector<ItemOutcome> outcomes = Save(FoldersNamed(engine_, u"F")[0]);
+  const std::vector<ItemRecord> outcomes = Save(FoldersNamed(engine_, u"F")[0]);
   ASSERT_EQ(outcomes.size(), 6u);
   const struct {
     std::u16string name;
@@ -81,17 +81,17 @@ TEST_F(FolderSaverTest, EachItemNamesWhatDidNotComeOutWhole) {
         "marked damaged by the import: CopyTo: a date that cannot be read (Inbox.dxl line 44)"}},
   };
   for (std::size_t i = 0; i < std::size(expected); ++i) {
-    EXPECT_EQ(outcomes[i].name, expected[i].name) << i;
+    EXPECT_EQ(W(outcomes[i].name), expected[i].name) << i;
     EXPECT_EQ(outcomes[i].damage, expected[i].damage) << i;
     EXPECT_EQ(outcomes[i].reason, "no PDF job") << i;
   }
-  EXPECT_EQ(outcomes[3].damaged_attachments, std::vector<std::u16string>{u"short.bin"});
+  EXPECT_EQ(outcomes[3].damaged_attachments, std::vector<std::string>{"short.bin"});
   EXPECT_EQ(ReadFile(out_ + "/Short attachmentAttachments/short.bin"), "abc");  // the bytes there are
   EXPECT_EQ(ReadFile(out_ + "/Short attachmentAttachments/whole.txt"), "fine");
   // An entry that names no note is a named failure, never taken for another note.
-  EXPECT_EQ(outcomes[5].name, u"(entry 6)");
+  EXPECT_EQ(W(outcomes[5].name), u"(entry 6)");
   EXPECT_EQ(outcomes[5].reason, "the document cannot be opened: The entry of the view or folder is damaged");
-  EXPECT_EQ(outcomes[5].Status(), ItemStatus::Failed);
+  EXPECT_EQ(outcomes[5].status, ItemStatus::Failed);
   EXPECT_TRUE(issues_.not_saved.empty());
   EXPECT_TRUE(issues_.incomplete.empty());
 }
@@ -112,7 +112,7 @@ TEST_F(FolderSaverTest, FoldersNotReadWholeOrNotFoundSayWhy) {
   Save(listed_[0]);
   EXPECT_EQ(issues_.incomplete,
             std::vector<std::string>{"Some entries of the view or folder are damaged and cannot be read"});
-  const std::vector<ItemOutcome> named = Save(listed_[1]);
+  const std::vector<ItemRecord> named = Save(listed_[1]);
   EXPECT_EQ(listed_[1].name, u"Nam\uFFFDed\\");
   EXPECT_EQ(named.size(), 1u);
   ASSERT_EQ(issues_.incomplete.size(), 1u);
@@ -148,9 +148,9 @@ TEST_F(FolderSaverTest, TwoFoldersOfOneNameAreEachSavedOnceIntoFoldersOfTheirOwn
                {1, u"Inbox\\", u"Inbox mail"}};
   for (const auto& c : cases) {
     EXPECT_EQ(OutputFolderName(engine_, listed_[c.folder]), c.output);
-    const std::vector<ItemOutcome> outcomes = Save(listed_[c.folder]);
+    const std::vector<ItemRecord> outcomes = Save(listed_[c.folder]);
     ASSERT_EQ(outcomes.size(), 1u);
-    EXPECT_EQ(outcomes[0].name, c.item);
+    EXPECT_EQ(W(outcomes[0].name), c.item);
   }
 
   // The documents of "($All)" that no converted folder holds, in its order.
@@ -165,9 +165,9 @@ TEST_F(FolderSaverTest, TwoFoldersOfOneNameAreEachSavedOnceIntoFoldersOfTheirOwn
   SaveTarget target{nullptr, {}, W(MakeTempFolder("out")) + u"\\", &recorder};
   SaveDocuments(engine_, {ids_[3], ids_[4], 0xFFF0}, target);
   ASSERT_EQ(recorder.outcomes.size(), 3u);
-  EXPECT_EQ(recorder.outcomes[0].name, u"Calendar only");
-  EXPECT_EQ(recorder.outcomes[1].name, u"All only");
-  EXPECT_EQ(recorder.outcomes[2].name, u"(entry 3, note ID 65520)");
+  EXPECT_EQ(W(recorder.outcomes[0].name), u"Calendar only");
+  EXPECT_EQ(W(recorder.outcomes[1].name), u"All only");
+  EXPECT_EQ(W(recorder.outcomes[2].name), u"(entry 3, note ID 65520)");
 
   Scan(MakeDatabase({Mail("x")}, {{"($Inbox)", true, {0}}}));
   EXPECT_EQ(UnfiledDocuments(engine_, listed_), std::nullopt);  // no "($All)": nothing to count

@@ -98,47 +98,44 @@ TEST(WorkerProtocol, LinesOfAnotherShapeAreRefused) {
 }
 
 TEST(WorkerProtocol, ItemOutcomesRoundTrip) {
-  ItemOutcome failed;
+  ItemRecord failed;
   failed.kind = ItemKind::Task;
-  failed.name = u"(entry 3)";
-  failed.output_folder = u"/out\\JDOE\\To Do\\";
-  failed.reason = "the document cannot be opened: The entry of the view or folder is damaged";
-  ItemOutcome damaged;
-  damaged.name = u"Budget\tQ1 – Grüße";
-  damaged.pdf_produced = true;
+  failed.name = "(entry 3)";
+  failed.output_folder = "/out\\JDOE\\To Do\\";
+  failed.End("the document cannot be opened: The entry of the view or folder is damaged");
+  ItemRecord damaged;
+  damaged.name = "Budget\tQ1 – Grüße";
   damaged.damage = {"converted with a damaged body",
                     "damaged attachment \"a\nb.bin\": 3 of 10 bytes written"};
-  damaged.damaged_attachments = {u"a\nb.bin"};
-  ItemOutcome whole;
+  damaged.damaged_attachments = {"a\nb.bin"};
+  damaged.End({});
+  ItemRecord whole;
   whole.kind = ItemKind::Contact;
-  whole.pdf_produced = true;
-  for (const ItemOutcome& o : {failed, damaged, whole}) {
+  whole.End({});
+  EXPECT_EQ(failed.status, ItemStatus::Failed);
+  EXPECT_EQ(damaged.status, ItemStatus::NotWhole);
+  EXPECT_EQ(whole.status, ItemStatus::Converted);
+  for (const ItemRecord& o : {failed, damaged, whole}) {
     const std::string line = EncodeOutcome(o);
     EXPECT_EQ(line.find('\n'), std::string::npos);
     const std::optional<WorkerEvent> event = DecodeEvent(line);
     ASSERT_TRUE(event.has_value()) << line;
-    const std::optional<ItemOutcome> back = OutcomeOf(*event);
+    const std::optional<ItemRecord> back = OutcomeOf(*event);
     ASSERT_TRUE(back.has_value()) << line;
-    EXPECT_EQ(back->kind, o.kind);
-    EXPECT_EQ(back->name, o.name);
-    EXPECT_EQ(back->output_folder, o.output_folder);
-    EXPECT_EQ(back->pdf_produced, o.pdf_produced);
-    EXPECT_EQ(back->reason, o.reason);
-    EXPECT_EQ(back->damage, o.damage);
-    EXPECT_EQ(back->damaged_attachments, o.damaged_attachments);
-    EXPECT_EQ(back->Status(), o.Status());
+    EXPECT_EQ(*back, o) << line;
   }
-  EXPECT_EQ(failed.Status(), ItemStatus::Failed);
-  EXPECT_EQ(damaged.Status(), ItemStatus::ConvertedWithDamage);
-  EXPECT_EQ(whole.Status(), ItemStatus::Converted);
-  // Lines of another shape: a field missing, damage texts that are not texts, another tag.
+  // Lines of another shape: a field missing, damage texts that are not texts, a status of no
+  // word, another tag.
   std::string no_damage = EncodeOutcome(whole);
   no_damage.replace(no_damage.find("\"damage\""), 8, "\"damages\"");
   std::string damage_number = EncodeOutcome(whole);
   damage_number.replace(damage_number.find("\"damage\":[]"), 11, "\"damage\":[2]");
+  std::string other_status = EncodeOutcome(whole);
+  other_status.replace(other_status.find("\"converted\""), 11, "\"finished\"");
   std::string folder_end = EncodeOutcome(whole);
   folder_end.replace(folder_end.find("\"item\""), 6, "\"folder-end\"");
-  for (const std::string& bad : {no_damage, damage_number, folder_end, std::string("{\"event\":\"item\"}")}) {
+  for (const std::string& bad :
+       {no_damage, damage_number, other_status, folder_end, std::string("{\"event\":\"item\"}")}) {
     const std::optional<WorkerEvent> event = DecodeEvent(bad);
     EXPECT_FALSE(event && OutcomeOf(*event)) << bad;
   }
@@ -146,50 +143,37 @@ TEST(WorkerProtocol, ItemOutcomesRoundTrip) {
 }
 
 TEST(WorkerProtocol, AnItemsWholeOutcomeSurvivesTheLine) {
-  ItemOutcome o;
+  ItemRecord o;
   o.kind = ItemKind::Contact;
-  o.name = u"Ünïcode\tname";
-  o.output_folder = u"/out\\JDOE\\My Contacts\\";
-  o.pdf_produced = true;
-  o.origin = {u"/mail/jdoe.nsf",
-              u"Mail01",
-              u"My Contacts\\",
-              4,
-              2314,
-              "85257D5A0053B0E2",
-              "4F535452454C00000000000000000004"};
-  o.subject = u"line\nbreak";
-  o.sender = u"Bo Yu";
-  o.date = u"03/02/2009";
+  o.name = "Ünïcode\tname";
+  o.output_folder = "/out\\JDOE\\My Contacts\\";
+  o.key = {"/mail/jdoe.nsf",
+           "Mail01",
+           "My Contacts",
+           4,
+           2314,
+           "85257D5A0053B0E2",
+           "4F535452454C00000000000000000004"};
+  o.subject = "line\nbreak";
+  o.sender = "Bo Yu";
+  o.date = "03/02/2009";
   o.default_name = true;
-  o.pdf_path = "/out/JDOE/My Contacts/ContectName0.pdf";
+  o.pdf = "/out/JDOE/My Contacts/ContectName0.pdf";
   o.attachment_folder = "/out/JDOE/My Contacts/ContectName0Attachments";
-  o.attachments = {{u"Photo 😀.jpg", "/out/JDOE/My Contacts/ContectName0Attachments/Photo 😀.jpg"}};
+  o.attachments = {{"Photo 😀.jpg", "/out/JDOE/My Contacts/ContectName0Attachments/Photo 😀.jpg"}};
+  o.End({});
   const std::string line = EncodeOutcome(o);
   EXPECT_EQ(line.find('\n'), std::string::npos);
   const std::optional<WorkerEvent> event = DecodeEvent(line);
   ASSERT_TRUE(event.has_value());
-  const std::optional<ItemOutcome> back = OutcomeOf(*event);
+  const std::optional<ItemRecord> back = OutcomeOf(*event);
   ASSERT_TRUE(back.has_value());
-  EXPECT_EQ(back->kind, o.kind);
-  EXPECT_EQ(back->name, o.name);
-  EXPECT_EQ(back->output_folder, o.output_folder);
-  EXPECT_TRUE(back->pdf_produced);
-  EXPECT_EQ(back->origin.source, o.origin.source);
-  EXPECT_EQ(back->origin.server, o.origin.server);
-  EXPECT_EQ(back->origin.folder, o.origin.folder);
-  EXPECT_EQ(back->origin.entry, 4);
-  EXPECT_EQ(back->origin.note_id, 2314u);
-  EXPECT_EQ(back->origin.replica_id, o.origin.replica_id);
-  EXPECT_EQ(back->origin.unid, o.origin.unid);
-  EXPECT_EQ(back->subject, o.subject);
-  EXPECT_TRUE(back->default_name);
+  EXPECT_EQ(*back, o);
+  EXPECT_EQ(back->key.note_id, 2314u);
+  EXPECT_EQ(back->status, ItemStatus::Converted);
   EXPECT_FALSE(back->already_converted);
-  EXPECT_EQ(back->pdf_path, o.pdf_path);
-  EXPECT_EQ(back->attachment_folder, o.attachment_folder);
-  ASSERT_EQ(back->attachments.size(), 1u);
-  EXPECT_EQ(back->attachments[0].name, o.attachments[0].name);
-  EXPECT_EQ(back->attachments[0].path, o.attachments[0].path);
+  // A kind travels as its word, never as the number the item loop dispatches on.
+  EXPECT_NE(line.find("\"kind\":\"contact\""), std::string::npos) << line;
   EXPECT_FALSE(OutcomeOf({kEventItem, {{"outcome", {{"kind", 2}}}}}).has_value());
 }
 

@@ -31,8 +31,9 @@ std::map<ItemKey, std::string> Rows(const std::string& report_path, long* record
   if (!report) return rows;
   *records = static_cast<long>(report->items.size());
   for (const ItemRecord& r : report->items) {
-    std::string row = r.kind + "|" + r.subject + "|" + r.sender + "|" + r.date + "|" + r.pdf + "|" +
-                      std::to_string(r.pages) + "|" + r.attachment_folder + "|" + r.status + "|" + r.reason;
+    std::string row = std::string(KindWord(r.kind)) + "|" + r.subject + "|" + r.sender + "|" + r.date + "|" +
+                      r.pdf + "|" + std::to_string(r.pages) + "|" + r.attachment_folder + "|" +
+                      std::string(StatusWord(r.status)) + "|" + r.reason;
     for (const AttachmentRecord& a : r.attachments) row += "|" + a.name + "=" + a.path;
     rows[r.key] = row;
   }

@@ -175,7 +175,7 @@ TEST(DamagedMailbox, EverythingThatDidNotComeOutWholeIsNamedWithOneOrTwoWorkers)
     SCOPED_TRACE(e.subject);
     ASSERT_TRUE(by_item.count(e.subject));
     const ItemRecord& r = *by_item[e.subject];
-    EXPECT_EQ(r.status, e.status);
+    EXPECT_EQ(StatusWord(r.status), e.status);
     EXPECT_EQ(r.damage.empty(), std::string(e.status) != "converted, not whole");
     EXPECT_EQ(r.damaged_attachments, e.damaged_attachments);
   }

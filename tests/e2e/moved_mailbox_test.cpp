@@ -128,7 +128,7 @@ TEST_P(MovedMailbox, ResumesAsTheSameSourceConvertingOnlyTheNewMail) {
   ASSERT_TRUE(r) << error;
   std::set<std::string> unids, pdfs;
   for (const ItemRecord& item : r->items) {
-    EXPECT_EQ(item.status, "converted") << item.subject;
+    EXPECT_EQ(StatusWord(item.status), "converted") << item.subject;
     EXPECT_EQ(item.key.source, after) << item.subject;
     EXPECT_EQ(item.key.replica_id, kReplica) << item.subject;
     unids.insert(item.key.unid);

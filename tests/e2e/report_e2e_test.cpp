@@ -159,7 +159,7 @@ TEST(Report, TheEdgeMailboxHasOneRecordPerItemMatchingItsFiles) {
   std::size_t damaged = 0;
   for (const ItemRecord& r : report.items) {
     SCOPED_TRACE(r.key.folder + " entry " + std::to_string(r.key.entry) + ": " + r.pdf);
-    EXPECT_EQ(r.status, EdgeStatus(r));
+    EXPECT_EQ(StatusWord(r.status), EdgeStatus(r));
     if (const auto not_whole = EdgeNotWhole().find(r.subject); not_whole != EdgeNotWhole().end()) {
       ++damaged;
       EXPECT_EQ(r.damage, not_whole->second);
@@ -169,8 +169,8 @@ TEST(Report, TheEdgeMailboxHasOneRecordPerItemMatchingItsFiles) {
     EXPECT_EQ(r.key.source, nsf);
     const auto entry = entries.find({r.key.folder, r.key.note_id});
     ASSERT_NE(entry, entries.end());
-    EXPECT_EQ(r.kind, entry->second->kind);
-    if (r.kind == "email" && !Contains(entry->second->subject, "\n"))
+    EXPECT_EQ(KindWord(r.kind), entry->second->kind);
+    if (r.kind == ItemKind::Email && !Contains(entry->second->subject, "\n"))
       EXPECT_EQ(r.subject, entry->second->subject);
     ASSERT_TRUE(r.pdf.starts_with("EDGE/")) << r.pdf;
     const std::string pdf = dest + "/" + r.pdf;
@@ -219,7 +219,7 @@ TEST_P(KilledAndResumed, GivesTheTreeOfAnUninterruptedRunAndAReportOfEveryItem) 
   EXPECT_EQ(killed.Wait(), 128 + SIGKILL);
   // Items recorded whole are skipped; the damaged one, should it be recorded, is converted again.
   std::size_t recorded = 0;
-  for (const ItemRecord& r : ReadBack(report).items) recorded += r.status == "converted";
+  for (const ItemRecord& r : ReadBack(report).items) recorded += r.status == ItemStatus::Converted;
   EXPECT_TRUE(fs::exists(report + ".journal"));
 
   std::vector<std::string> again = args;
@@ -239,7 +239,7 @@ TEST_P(KilledAndResumed, GivesTheTreeOfAnUninterruptedRunAndAReportOfEveryItem) 
   ExpectOneRecordPerItem(after);
   EXPECT_EQ(after.items.size(), 92u);
   for (const ItemRecord& r : after.items) {
-    EXPECT_EQ(r.status, EdgeStatus(r)) << r.key.folder << " entry " << r.key.entry;
+    EXPECT_EQ(StatusWord(r.status), EdgeStatus(r)) << r.key.folder << " entry " << r.key.entry;
     EXPECT_TRUE(fs::is_regular_file(dest + "/" + r.pdf)) << r.pdf;
   }
   EXPECT_FALSE(fs::exists(report + ".journal"));
@@ -272,9 +272,9 @@ TEST(Report, AStoppedRunNamesWhatItDidNotReachAndResumesToTheEnd) {
   // resumed run converts it again.
   std::size_t converted = 0, not_whole = 0, not_reached = 0;
   for (const ItemRecord& r : first.items) {
-    if (r.status == "converted") ++converted;
-    if (r.status == "converted, not whole") ++not_whole;
-    if (r.status == "not reached") {
+    if (r.status == ItemStatus::Converted) ++converted;
+    if (r.status == ItemStatus::NotWhole) ++not_whole;
+    if (r.status == ItemStatus::NotReached) {
       ++not_reached;
       EXPECT_EQ(r.reason, "the run was stopped before it");
       EXPECT_EQ(r.pdf, "");
@@ -293,7 +293,7 @@ TEST(Report, AStoppedRunNamesWhatItDidNotReachAndResumesToTheEnd) {
       << resumed.out;
   const Report after = ReadBack(report);
   EXPECT_EQ(after.items.size(), total);
-  for (const ItemRecord& r : after.items) EXPECT_EQ(r.status, "converted");
+  for (const ItemRecord& r : after.items) EXPECT_EQ(StatusWord(r.status), "converted");
 }
 
 }  // namespace

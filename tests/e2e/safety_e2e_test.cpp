@@ -47,7 +47,7 @@ TEST(Safety, AResumeWithoutItsMailboxLeavesTheDestinationAsItWas) {
   const std::optional<Report> before = ReadReport(report, &error);
   ASSERT_TRUE(before) << error;
   const auto not_whole = std::count_if(before->items.begin(), before->items.end(), [](const ItemRecord& r) {
-    return r.status == "converted, not whole";
+    return StatusWord(r.status) == "converted, not whole";
   });
   ASSERT_GT(not_whole, 0);  // what a resume converts again
   const std::map<std::string, std::string> tree = Snapshot(dest);
@@ -62,8 +62,10 @@ TEST(Safety, AResumeWithoutItsMailboxLeavesTheDestinationAsItWas) {
   ASSERT_TRUE(after) << error;
   // Every record is still there: the items not whole keep theirs, PDF and all.
   std::multiset<std::string> was, is;
-  for (const ItemRecord& r : before->items) was.insert(r.pdf + " " + r.status + " " + r.sha256);
-  for (const ItemRecord& r : after->items) is.insert(r.pdf + " " + r.status + " " + r.sha256);
+  for (const ItemRecord& r : before->items)
+    was.insert(r.pdf + " " + std::string(StatusWord(r.status)) + " " + r.sha256);
+  for (const ItemRecord& r : after->items)
+    is.insert(r.pdf + " " + std::string(StatusWord(r.status)) + " " + r.sha256);
   EXPECT_EQ(is, was);
 }
 

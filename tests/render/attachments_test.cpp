@@ -25,7 +25,7 @@ TEST_F(AttachmentsTest, NamesAreSafeAndUniqueWithEveryExtension) {
                       {"bell\x07.txt", "6"}};
   const LNDocument doc = OpenNote(note);
   const std::string folder = MakeTempFolder("att");
-  ItemOutcome outcome;
+  ItemRecord outcome;
   EXPECT_EQ(SaveAttachments(EngineRenderContext(engine_), doc, W(folder), &outcome).size(), 6u);
   const struct {
     const char* file;
@@ -41,9 +41,9 @@ TEST_F(AttachmentsTest, AStopLeavesTheRestNamedAsNotSaved) {
   note.attachments = {{"a.txt", "a"}, {"b.txt", "b"}};
   const LNDocument doc = OpenNote(note);
   engine_.RequestStop();
-  ItemOutcome outcome;
+  ItemRecord outcome;
   EXPECT_TRUE(SaveAttachments(EngineRenderContext(engine_), doc, W(MakeTempFolder("att")), &outcome).empty());
-  EXPECT_EQ(outcome.damaged_attachments, (std::vector<std::u16string>{u"a.txt", u"b.txt"}));
+  EXPECT_EQ(outcome.damaged_attachments, (std::vector<std::string>{"a.txt", "b.txt"}));
   EXPECT_EQ(outcome.damage,
             (std::vector<std::string>{"attachment \"a.txt\" not saved: the conversion was stopped",
                                       "attachment \"b.txt\" not saved: the conversion was stopped"}));

@@ -18,7 +18,7 @@ namespace {
 
 class Outcomes : public ItemOutcomeSink {
  public:
-  void ItemSaved(const ItemOutcome& outcome) override { names.push_back(outcome.name); }
+  void ItemSaved(const ItemRecord& outcome) override { names.push_back(W(outcome.name)); }
   std::vector<std::u16string> names;
 };
 

@@ -19,7 +19,7 @@ ItemRecord Tricky() {
   r.key.folder = "Projects\\2009";
   r.key.entry = 3;
   r.key.note_id = 2302;
-  r.kind = "email";
+  r.kind = ItemKind::Email;
   r.subject = "Line one\r\nline two, with \"quotes\" – Привет 😀";
   r.sender = " leading and trailing blanks ";
   r.date = "03/02/2009 09:00:00 AM";
@@ -31,7 +31,7 @@ ItemRecord Tricky() {
   r.attachment_folder = "JDOE/Projects/2009/EmailName3Attachments";
   r.attachments = {{"a,b.txt", "JDOE/Projects/2009/EmailName3Attachments/a,b.txt"},
                    {"new\nline", "JDOE/Projects/2009/EmailName3Attachments/new_line."}};
-  r.status = "converted, not whole";
+  r.status = ItemStatus::NotWhole;
   r.damage = {"converted with a damaged body", "damaged attachment \"new\nline\": 3 of 10 bytes written"};
   r.damaged_attachments = {"new\nline"};
   return r;
@@ -43,7 +43,7 @@ ItemRecord Failed() {
   r.key.server = "Mail01/Acme";
   r.key.folder = "($Inbox)";
   r.key.entry = 1;
-  r.status = "failed";
+  r.status = ItemStatus::Failed;
   r.reason = "rtfprint ended with status 1: the print chain wrote no PDF";
   return r;
 }
@@ -166,11 +166,11 @@ TEST(ReportFiles, TextsASpreadsheetWouldRunAsFormulasAreWrittenAsTexts) {
   r.key.source = "/mail/a.nsf";
   r.key.folder = "+Inbox";
   r.key.entry = 1;
-  r.kind = "email";
+  r.kind = ItemKind::Email;
   r.subject = "=HYPERLINK(\"http://x\",\"y\")";
   r.sender = "@SUM(1+1)";
   r.date = "'09";
-  r.status = "failed";
+  r.status = ItemStatus::Failed;
   r.reason = "-2+3";
   std::string error;
   ASSERT_TRUE(ReportWriter::Start(path, {"/out", ""}, {r}, &error)) << error;
@@ -221,7 +221,7 @@ TEST(ReportFiles, RecordsAreReadByTheirFieldsNames) {
   expected.key = {"/m/a.nsf", "", "Inbox", 2, 77, "", ""};
   expected.pdf = "A/Inbox/x.pdf";
   expected.attachments = {{"a.txt", ""}};
-  expected.status = "converted";
+  expected.status = ItemStatus::Converted;
   const struct {
     const char* name;
     std::string text;

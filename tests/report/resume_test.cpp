@@ -34,11 +34,11 @@ class Resume : public ::testing::Test {
     r.key.folder = "($Inbox)";
     r.key.entry = entry;
     r.key.note_id = static_cast<std::uint32_t>(2298 + 4 * entry);
-    r.kind = "email";
+    r.kind = ItemKind::Email;
     r.pdf = pdf;
     r.sha256 = kAbcSha;
     r.attachment_folder = attachments;
-    r.status = "converted";
+    r.status = ItemStatus::Converted;
     return r;
   }
 
@@ -71,12 +71,12 @@ TEST_F(Resume, UnchangedPdfsAreKeptAndWhatUnfinishedItemsLeftIsRemoved) {
   File("M/Inbox/PartialAttachments/f.txt");
   File("M/Inbox/PartialChanged.pdf", "edited by the user");
   ItemRecord failed = Converted(5, "", "M/Inbox/FailedAttachments");
-  failed.status = "failed";
+  failed.status = ItemStatus::Failed;
   ItemRecord partial = Converted(6, "M/Inbox/Partial.pdf", "M/Inbox/PartialAttachments");
-  partial.status = "converted, not whole";
+  partial.status = ItemStatus::NotWhole;
   partial.damage = {"attachment \"g.txt\" not saved: the conversion was stopped"};
   ItemRecord partial_changed = Converted(7, "M/Inbox/PartialChanged.pdf");
-  partial_changed.status = "converted, not whole";
+  partial_changed.status = ItemStatus::NotWhole;
   const Report report = Of({Converted(1, "M/Inbox/Kept.pdf", "M/Inbox/KeptAttachments"),
                             Converted(2, "M/Inbox/Changed.pdf", "M/Inbox/ChangedAttachments"),
                             Converted(3, "M/Inbox/Missing.pdf", "M/Inbox/MissingAttachments"), failed,
@@ -110,7 +110,7 @@ TEST_F(Resume, FilesOfAnItemConvertedAgainWaitAsideUntilItIsSettled) {
   File("M/Inbox/Partial.pdf");
   File("M/Inbox/PartialAttachments/f.txt", "attachment");
   ItemRecord partial = Converted(6, "M/Inbox/Partial.pdf", "M/Inbox/PartialAttachments");
-  partial.status = "converted, not whole";
+  partial.status = ItemStatus::NotWhole;
   const Report report = Of({partial});
 
   // Not converted again (the mailbox is gone): everything comes back as it was.
@@ -138,9 +138,9 @@ TEST_F(Resume, FilesOfAnItemConvertedAgainWaitAsideUntilItIsSettled) {
 
 TEST_F(Resume, AResumeKilledWhileFilesWaitedAsideIsSettledByTheNext) {
   ItemRecord partial = Converted(6, "M/Inbox/Partial.pdf");
-  partial.status = "converted, not whole";
+  partial.status = ItemStatus::NotWhole;
   ItemRecord other = Converted(7, "M/Inbox/Other.pdf");
-  other.status = "converted, not whole";
+  other.status = ItemStatus::NotWhole;
   const std::vector<HeldItem> held = {{partial, "M/Inbox/Partial.pdf.held", ""},
                                       {other, "M/Inbox/Other.pdf.held", ""}};
   File("M/Inbox/Partial.pdf.held");

@@ -81,7 +81,7 @@ void PageRunWording::ShowFolder(const FolderStart& folder) {
   view_.ShowCaption(true);
 }
 
-void PageRunWording::ItemEnded(const ItemOutcome& outcome) {
+void PageRunWording::ItemEnded(const ItemRecord& outcome) {
   if (report_) report_->ItemEnded(outcome);
 }
 

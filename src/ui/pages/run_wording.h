@@ -31,7 +31,7 @@ class PageRunWording : public RunEvents {
   void SourceEnded(std::size_t index, const SourceStatus& status) override;
   void FolderStarted(const FolderStart& folder) override;
   void FolderInView(const FolderStart& folder) override { ShowFolder(folder); }
-  void ItemEnded(const ItemOutcome& outcome) override;
+  void ItemEnded(const ItemRecord& outcome) override;
   void RunEnded(const RunResult& result) override;
   std::optional<NewDestination> AskPathTooLong(std::u16string_view folder_name) override {
     return view_.AskPathTooLong(folder_name);

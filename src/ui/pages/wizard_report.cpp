@@ -9,7 +9,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
 #include "report/item_journal.h"
-#include "report/outcome_record.h"
+#include "report/record_view.h"
 
 namespace ostrel::ui {
 
@@ -51,16 +51,13 @@ WizardReport::WizardReport(const std::string& destination, const std::string& ou
     writer_.emplace(std::move(*writer));
 }
 
-std::string WizardReport::NameOf(const std::u16string& run_path) const {
-  return Utf16ToUtf8(names_ ? names_(run_path) : run_path);
+std::string WizardReport::NameOf(const std::string& run_path) const {
+  return names_ ? Utf16ToUtf8(names_(Utf8ToUtf16(run_path))) : run_path;
 }
 
-void WizardReport::ItemEnded(const ItemOutcome& outcome) {
-  ended_.Add(KeyOfOrigin(outcome.origin));
-  std::optional<PdfFacts> facts;
-  if (writer_ && outcome.pdf_produced && !outcome.pdf_path.empty())
-    facts = ReadPdfFacts(outcome.pdf_path, password_);
-  Append(RecordOfOutcome(outcome, destination_, NameOf(outcome.origin.source), facts));
+void WizardReport::ItemEnded(const ItemRecord& outcome) {
+  ended_.Add(outcome.key);
+  if (writer_) Append(ReportView(outcome, destination_, NameOf(outcome.key.source), password_));
 }
 
 // A record that cannot be written ends the report there; Error() says why.
@@ -71,8 +68,8 @@ void WizardReport::Append(const ItemRecord& record) {
 long WizardReport::NameNotReached(const RunCensus& census, const RunResult& result) {
   long named = 0;
   ForEachNotReached(
-      census, result, [this](const ItemOrigin& origin) { return ended_.Contains(KeyOfOrigin(origin)); },
-      [&](const ItemOrigin& origin, const std::string& reason) {
+      census, result, [this](const ItemKey& origin) { return ended_.Contains(origin); },
+      [&](const ItemKey& origin, const std::string& reason) {
         Append(NotReachedRecord(origin, NameOf(origin.source), reason));
         ++named;
       });

@@ -29,7 +29,7 @@ class WizardReport {
 
   void SetSourceNames(SourceName names) { names_ = std::move(names); }
   // An item has ended (from the run's thread).
-  void ItemEnded(const ItemOutcome& outcome);
+  void ItemEnded(const ItemRecord& outcome);
   // After the run: records the items of census that did not end, and returns how many
   // (counted also when the report could not be written).
   long NameNotReached(const RunCensus& census, const RunResult& result);
@@ -41,7 +41,7 @@ class WizardReport {
   std::string Error() const { return writer_ ? writer_->Error() : error_; }
 
  private:
-  std::string NameOf(const std::u16string& run_path) const;
+  std::string NameOf(const std::string& run_path) const;
   void Append(const ItemRecord& record);
 
   std::optional<ReportWriter> writer_;
