@@ -109,26 +109,29 @@ TEST(WorkPlan, OnlyFoldersFarLargerThanTheirShareAreSplitIntoPartsOfAFewHundred)
     std::vector<Folders> tasks;                          // after the split and the order, largest first
   };
   const std::vector<Case> cases = {
-    {"one large folder, two jobs: two halves", 2,
-     {{u"($Inbox)\", 1000}, {u"($Sent)\", 30}},
-       {{u"($Inbox)\ 0-500"}, {u"($Inbox)\ 500--1"},
-        {u"($Sent)\"}}}, {
-            "odd size: the parts differ by one, the larger first", 2,
-            {{u"($Inbox)\", 471}}, {{u"($Inbox)\ 235--1"}, {u"($Inbox)\ 0-235"}}},
-             {"too small to give two parts of 200", 2,
-              {{u"($Inbox)\", 399}}, {{u"($Inbox)\"}}}, {
-                  "no more than its share: a quarter of the entries with two jobs", 2,
-                  {{u"($Inbox)\", 500}, {u"($Sent)\", 500}, {u"($Drafts)\", 500}, {u" Projects\", 500}},
-                    {{u"($Inbox)\"}, {u"($Sent)\"}, {u"($Drafts)\"}, {u" Projects\"}}},
-                      {"four jobs, but parts of at least 200", 4,
-                       {{u"($Inbox)\", 700}, {u"($Sent)\", 10}},
-                         {{u"($Inbox)\ 466--1"}, {u"($Inbox)\ 0-233"}, {u"($Inbox)\ 233-466"},
-                          {u"($Sent)\"}}}, {
-                              "a split folder leaves its group, which keeps the others", 2,
-                              {{u"Projects\", 900}, {u" Projects\2009\", 50}, {u"($Sent)\", 40}},
-                                {{u"Projects\ 0-450"}, {u"Projects\ 450--1"},
-                                 {u"Projects\2009\"}, {u"($Sent)\"}}},
-                                  {"one job: nothing split", 1, {{u"($Inbox)\", 5000}}, {{u"($Inbox)\"}}}, };
+      {"one large folder, two jobs: two halves",
+       2,
+       {{u"($Inbox)\\", 1000}, {u"($Sent)\\", 30}},
+       {{u"($Inbox)\\ 0-500"}, {u"($Inbox)\\ 500--1"}, {u"($Sent)\\"}}},
+      {"odd size: the parts differ by one, the larger first",
+       2,
+       {{u"($Inbox)\\", 471}},
+       {{u"($Inbox)\\ 235--1"}, {u"($Inbox)\\ 0-235"}}},
+      {"too small to give two parts of 200", 2, {{u"($Inbox)\\", 399}}, {{u"($Inbox)\\"}}},
+      {"no more than its share: a quarter of the entries with two jobs",
+       2,
+       {{u"($Inbox)\\", 500}, {u"($Sent)\\", 500}, {u"($Drafts)\\", 500}, {u"Projects\\", 500}},
+       {{u"($Inbox)\\"}, {u"($Sent)\\"}, {u"($Drafts)\\"}, {u"Projects\\"}}},
+      {"four jobs, but parts of at least 200",
+       4,
+       {{u"($Inbox)\\", 700}, {u"($Sent)\\", 10}},
+       {{u"($Inbox)\\ 466--1"}, {u"($Inbox)\\ 0-233"}, {u"($Inbox)\\ 233-466"}, {u"($Sent)\\"}}},
+      {"a split folder leaves its group, which keeps the others",
+       2,
+       {{u"Projects\\", 900}, {u"Projects\\2009\\", 50}, {u"($Sent)\\", 40}},
+       {{u"Projects\\ 0-450"}, {u"Projects\\ 450--1"}, {u"Projects\\2009\\"}, {u"($Sent)\\"}}},
+      {"one job: nothing split", 1, {{u"($Inbox)\\", 5000}}, {{u"($Inbox)\\"}}},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Folders names;

@@ -164,7 +164,7 @@ TEST(UniqueFilePath, AReservedNameCountsAsTakenUntilTheReservationsAreDropped) {
   const std::u16string root = W(test::MakeTempFolder()) + u"\\";
   test::WriteFile(ToDiskPath(root + u"a.pdf"), "x");
   ReserveName(root + u"a0.pdf");
-  ReserveName(W(ToDiskPath(root + u"b")));  // "\\" and "/" between levels name the same place
+  ReserveName(W(ToDiskPath(root + u"b")));  // "\" and "/" between levels name the same place
   EXPECT_EQ(UniqueFilePath(root + u"a.pdf"), root + u"a1.pdf");
   EXPECT_EQ(UniquePath(root + u"b"), root + u"b0");
   ClearReservedNames();
