@@ -249,12 +249,11 @@ void WriteSplitMailbox(const std::string& path) {
   ASSERT_TRUE(writer.Finish(&error)) << error;
 }
 
-// The text of every PDF below root, by its path there.
-std::map<std::string, std::string> PdfTexts(const std::string& root) {
-  std::map<std::string, std::string> texts;
-  for (const std::string& path : TreeBelow(root))
-    if (path.ends_with(".pdf")) texts[path] = PdfText(root + "/" + path);
-  return texts;
+// Every PDF below root has the text of the PDF at its path below reference.
+void ExpectTextsOf(const std::string& reference, const std::string& root) {
+  for (const std::string& path : TreeBelow(reference))
+    if (path.ends_with(".pdf"))
+      EXPECT_EQ(PdfText(root + "/" + path), PdfText(reference + "/" + path)) << path;
 }
 
 // A folder far larger than the rest is split between two workers, which convert its parts at
@@ -283,7 +282,7 @@ TEST(Jobs, ALargeFolderSplitBetweenWorkersGetsTheNamesAndTextsOfOneProcess) {
     EXPECT_TRUE(tree.count(path)) << path;
   EXPECT_EQ(tree.size(), 2 + 490 + 2 * 60u);
   EXPECT_EQ(TreeBelow(work + "/two/SPLIT"), tree);
-  EXPECT_EQ(PdfTexts(work + "/two/SPLIT"), PdfTexts(work + "/one/SPLIT"));
+  ExpectTextsOf(work + "/one/SPLIT", work + "/two/SPLIT");
   EXPECT_TRUE(Contains(PdfText(work + "/two/SPLIT/Big/EmailName91.pdf"), "Body of entry 480"))
       << "the last one";
 
@@ -327,15 +326,28 @@ TEST(Jobs, AStopInASplitFolderResumesToTheTreeOfOneProcess) {
   const std::string report = work + "/r.jsonl";
   const std::vector<std::string> args = {"--convert", nsf,           "--mode", "text", "--engine", "direct",
                                          "--dest",    work + "/two", "--jobs", "2",    "--report", report};
-  std::vector<std::string> first = args;
-  first.push_back("--verbose");
-  Started run = StartOstrelconv(first);
+  Started run = StartOstrelconv(args);
   ASSERT_TRUE(run.process.has_value());
-  for (int i = 0; i < 1200 && !Contains(run.Err(), "Saving Item 300 of 480"); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // About 200 of the 480 items of "Big" reported: both parts are under way.
+  const auto reported = [&] {
+    const std::string text = test::ReadFile(report);
+    return std::count(text.begin(), text.end(), '\n');
+  };
+  for (int i = 0; i < 6000 && reported() < 200; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ::kill(run.process->Pid(), SIGINT);
   EXPECT_EQ(run.process->Wait(), 130) << run.Err();
   EXPECT_TRUE(Contains(run.Out(), "Run stopped\n")) << run.Out();
+  // Stopped in both parts: items of each converted, items of each not reached.
+  std::string error;
+  const std::optional<Report> stopped = ReadReport(report, &error);
+  ASSERT_TRUE(stopped) << error;
+  std::set<std::pair<bool, std::string>> seen;  // (later part, status)
+  for (const ItemRecord& r : stopped->items)
+    if (r.key.folder.starts_with("Big")) seen.insert({r.key.entry > 240, r.status});
+  for (bool later : {false, true})
+    for (const char* status : {"converted", "not reached"})
+      EXPECT_TRUE(seen.count({later, status})) << later << " " << status;
 
   std::vector<std::string> again = args;
   again.insert(again.end(), {"--resume", report});
@@ -345,7 +357,7 @@ TEST(Jobs, AStopInASplitFolderResumesToTheTreeOfOneProcess) {
   ASSERT_EQ(resumed.exit_code, 0) << resumed.out << resumed.err;
   EXPECT_TRUE(Contains(resumed.out, "Items already converted: ")) << resumed.out;
   EXPECT_EQ(TreeBelow(work + "/two/SPLIT"), TreeBelow(work + "/one/SPLIT"));
-  EXPECT_EQ(PdfTexts(work + "/two/SPLIT"), PdfTexts(work + "/one/SPLIT"));
+  ExpectTextsOf(work + "/one/SPLIT", work + "/two/SPLIT");
 }
 
 // What a front end shows of a run with workers: the folder in view (its caption and folder
