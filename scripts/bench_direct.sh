@@ -5,7 +5,8 @@
 # two at once; the medians of the whole-process items per second and of the CPU time (user and
 # system of the whole process tree) per item, the bare program's lead and what two workers give
 # over one, in both. CPU per item stays true on a loaded machine, where items per second do not;
-# the load average is printed beside the figures. Then the peak memory of the largest process of
+# the load average is printed beside the figures, and with two workers how the CPU time divides
+# between the workers and the parent. Then the peak memory of the largest process of
 # a direct run on mailboxes of the sizes given (default 10000 and 100000 items), with one and two
 # workers, without and with a report, and how much it grows from the first size to the last:
 # flat memory shows as the same peak at every size.
@@ -41,15 +42,56 @@ awk 'NR % 2 == 0' "$work/texts.list" >"$work/texts.2"
 texts="$(wc -l <"$work/texts.list")"
 printf 'bench mailbox: %s items (%s item texts), %s cores, %s rounds\n' "$ITEMS" "$texts" "$(nproc)" "$ROUNDS"
 
-# One direct conversion in text mode: "<items> <seconds> <CPU seconds> <peak KB>".
+# The processes that process $1 started.
+children() { cat /proc/"$1"/task/"$1"/children 2>/dev/null || true; }
+# While process $1 (run_peak) runs: the CPU seconds (user and system) each worker of its
+# ostrelconv has used, last seen every 50 ms, into file $2 as "<pid> <seconds>" lines. A
+# worker's last 50 ms or less may be missing.
+sample_workers() {
+  local peak="$1" out="$2" conv pid stat
+  declare -A last=()
+  local tick
+  tick="$(getconf CLK_TCK)"
+  while kill -0 "$peak" 2>/dev/null; do
+    for conv in $(children "$peak"); do
+      for pid in $(children "$conv"); do
+        { read -r stat <"/proc/$pid/stat"; } 2>/dev/null || continue
+        stat="${stat##*) }"  # the fields after the command name
+        read -r -a f <<<"$stat"
+        last[$pid]=$((f[11] + f[12]))
+      done
+    done
+    sleep 0.05
+  done
+  : >"$out"
+  for pid in "${!last[@]}"; do
+    awk -v p="$pid" -v t="${last[$pid]}" -v hz="$tick" 'BEGIN { printf "%s %.3f\n", p, t / hz }' >>"$out"
+  done
+}
+# One direct conversion in text mode: "<items> <seconds> <CPU seconds> <peak KB>"; the CPU
+# seconds of each worker go to $work/workers.
 direct() {
-  local nsf="$1" jobs="$2" items
+  local nsf="$1" jobs="$2" items peak
   shift 2
   rm -rf "$work/out" "$work/report.jsonl"*
-  read -r s cpu kb < <("$bin/run_peak" "$work/summary" "$bin/ostrelconv" --convert "$nsf" --dest "$work/out" \
-    --mode text --engine direct --jobs "$jobs" "$@")
+  "$bin/run_peak" "$work/summary" "$bin/ostrelconv" --convert "$nsf" --dest "$work/out" \
+    --mode text --engine direct --jobs "$jobs" "$@" >"$work/peak" &
+  peak=$!
+  sample_workers "$peak" "$work/workers"
+  wait "$peak" || true
+  read -r s cpu kb <"$work/peak"
   items="$(sed -n 's/^Items converted: //p' "$work/summary")"
   echo "${items:-0} $s $cpu $kb"
+}
+# The share of each worker in the CPU time of all workers, largest first ("54 % / 41 %"), and
+# the parent's share of the run's CPU time $1.
+worker_split() {
+  sort -k2 -g -r "$work/workers" | awk -v all="$1" '
+    { w[NR] = $2; sum += $2 }
+    END {
+      for (i = 1; i <= NR; i++) printf "%s%.0f %%", (i > 1 ? " / " : ""), (all > 0 ? 100 * w[i] / all : 0)
+      printf ", parent %.0f %%", (all > 0 ? 100 * (all - sum) / all : 0)
+    }'
 }
 # The bare program on the item texts with one process or two at once: "<items> <seconds> <CPU seconds>".
 bare() {
@@ -69,13 +111,16 @@ median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.3f", NR % 2 ? v[(NR + 1
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
 printf 'load average before: %s\n' "$(load)"
-printf '\n%-6s %-14s %9s %9s %12s\n' round run items "items/s" "CPU ms/item"
+printf '\n%-6s %-14s %9s %9s %12s  %s\n' round run items "items/s" "CPU ms/item" "CPU of the workers and the parent (two workers)"
 : >"$work/rates"
 for round in $(seq "$ROUNDS"); do
   for jobs in 1 2; do
     read -r n s cpu _ < <(direct "$work/bench.nsf" "$jobs")
     echo "direct$jobs $(rate "$n" "$s") $(per_item "$n" "$cpu")" >>"$work/rates"
-    printf '%-6s %-14s %9d %9s %12s\n' "$round" "direct --jobs $jobs" "$n" "$(rate "$n" "$s")" "$(per_item "$n" "$cpu")"
+    split=""
+    [ "$jobs" = 2 ] && split="$(worker_split "$cpu")"
+    printf '%-6s %-14s %9d %9s %12s  %s\n' "$round" "direct --jobs $jobs" "$n" "$(rate "$n" "$s")" \
+      "$(per_item "$n" "$cpu")" "$split"
     read -r n s cpu < <(bare "$jobs")
     echo "bare$jobs $(rate "$n" "$s") $(per_item "$n" "$cpu")" >>"$work/rates"
     printf '%-6s %-14s %9d %9s %12s\n' "$round" "bare x$jobs" "$n" "$(rate "$n" "$s")" "$(per_item "$n" "$cpu")"

@@ -1,8 +1,10 @@
 #include "conversion/folder_saver.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
+#include "conversion/folder_part.h"
 #include "naming/default_names.h"
 #include "notes/api_check.h"
 #include "notes/note_identity.h"
@@ -20,11 +22,6 @@ namespace {
 
 // The engine's error text when a folder cannot be walked.
 constexpr std::u16string_view kErrorParsingFolders = u"Error while parsing folders";
-
-// The items progress's text: the item's number of the folder's n ("Saving Item 2 of 7 ...").
-std::u16string ItemProgressText(LNINT i, LNINT n) {
-  return Utf8ToUtf16("Saving Item " + std::to_string(i) + " of " + std::to_string(n) + " ...");
-}
 
 void ReportUnsaved(SaveTarget& target, std::string reason) {
   if (!target.outcomes) return;
@@ -70,17 +67,22 @@ void SaveDocument(const RenderContext& context, const LNDocument& document, Save
     SaveItem(context, document, body, std::move(*item), target);
 }
 
-// The item loop of a folder or of a list of documents: n items, item i got (unopened) by get,
-// which throws LNException when it cannot and sets *id to its note ID when that is known. An
-// item resume holds is reported as already converted and not opened.
+// The item loop of a folder or of a list of documents: n items, of which those in range are
+// saved, item i got (unopened) by get. An item resume holds is reported as already converted
+// and not opened. A range that starts later than the first item first has the names of the
+// items before it reserved (folder_part.h).
 void SaveItems(NotesEngine& engine, SaveTarget& target, LNINT n, const ResumeIndex* resume,
-               const std::function<void(LNINT i, LNDocument* document, LNNOTEID* id)>& get) {
+               const EntryRange& range, const EntryGetter& get) {
   if (engine.StopRequested()) return;
+  const LNINT first = static_cast<LNINT>(std::clamp<long>(range.first, 0, n));
+  const LNINT end = range.end < 0 ? n : static_cast<LNINT>(std::clamp<long>(range.end, first, n));
+  const FolderPartNaming naming(range);
+  ReserveEarlierNames(first, target.output_folder, target.origin, resume, get);
   const RenderContext context = EngineRenderContext(engine);
   SetBar(context.body_bar, 0);
   const bool work_files = UsesWorkFiles(target.settings);
   if (work_files) DeleteWorkFiles();
-  for (LNINT i = 0; i < n && !engine.StopRequested(); ++i) {
+  for (LNINT i = first; i < end && !engine.StopRequested(); ++i) {
     if (ProgressTarget* bar = engine.ItemBar(); bar && bar->IsVisible()) {
       bar->SetText(ItemProgressText(i + 1, n));
       bar->SetPos(static_cast<int>((100u * static_cast<unsigned>(i + 1)) / static_cast<unsigned>(n)));
@@ -120,6 +122,10 @@ void SaveItems(NotesEngine& engine, SaveTarget& target, LNINT n, const ResumeInd
 
 }  // namespace
 
+std::u16string ItemProgressText(long i, long n) {
+  return Utf8ToUtf16("Saving Item " + std::to_string(i) + " of " + std::to_string(n) + " ...");
+}
+
 int FolderSaver::Save(const SourceFolder& folder, FolderIssues* issues) {
   if (!engine_ || !job_) return 0;
   try {
@@ -132,7 +138,7 @@ int FolderSaver::Save(const SourceFolder& folder, FolderIssues* issues) {
       &job_->Job(), settings_, job_->CurrentOutputFolder(), outcomes_,
       ItemKey{N(source_), N(server_), KeyFolder(N(folder.name)), 0, 0, ReplicaIdOf(engine_->Database()), ""}};
   if (folder.unfiled)
-    SaveDocuments(*engine_, folder.notes, target, resume_);
+    SaveDocuments(*engine_, folder.notes, target, resume_, folder.entries);
   else
     SaveViewFolder(*engine_, folder, target, issues, resume_);
   return 1;
@@ -163,7 +169,7 @@ int SaveViewFolder(NotesEngine& engine, const SourceFolder& folder, SaveTarget& 
       if (current.IsNameRepaired())
         told.incomplete.push_back(
             "its name cannot be read whole; it was read with the unreadable bytes replaced");
-      SaveFolderItems(engine, target, resume);
+      SaveFolderItems(engine, target, resume, folder.entries);
     } else {
       told.not_saved = "its name reads back differently";
     }
@@ -176,19 +182,21 @@ int SaveViewFolder(NotesEngine& engine, const SourceFolder& folder, SaveTarget& 
   return 1;
 }
 
-void SaveFolderItems(NotesEngine& engine, SaveTarget& target, const ResumeIndex* resume) {
+void SaveFolderItems(NotesEngine& engine, SaveTarget& target, const ResumeIndex* resume,
+                     const EntryRange& range) {
   const LNViewFolder& folder = engine.CurrentFolder();
-  SaveItems(engine, target, folder.GetEntryCount(), resume, [&](LNINT i, LNDocument* document, LNNOTEID* id) {
-    LNVFEntry entry;
-    Require(folder.GetEntry(i, &entry));
-    *id = entry.GetNoteID();
-    Require(entry.GetDocument(document));
-  });
+  SaveItems(engine, target, folder.GetEntryCount(), resume, range,
+            [&](LNINT i, LNDocument* document, LNNOTEID* id) {
+              LNVFEntry entry;
+              Require(folder.GetEntry(i, &entry));
+              *id = entry.GetNoteID();
+              Require(entry.GetDocument(document));
+            });
 }
 
 void SaveDocuments(NotesEngine& engine, const std::vector<LNNOTEID>& notes, SaveTarget& target,
-                   const ResumeIndex* resume) {
-  SaveItems(engine, target, static_cast<LNINT>(notes.size()), resume,
+                   const ResumeIndex* resume, const EntryRange& range) {
+  SaveItems(engine, target, static_cast<LNINT>(notes.size()), resume, range,
             [&](LNINT i, LNDocument* document, LNNOTEID* id) {
               *id = notes[static_cast<std::size_t>(i)];
               if (!engine.DatabaseOpen()) throw LNException(LNERR_DATABASE_NOT_OPEN);

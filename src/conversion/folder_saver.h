@@ -24,6 +24,9 @@ struct FolderIssues {
   std::vector<std::string> incomplete;
 };
 
+// The items progress's text: the item's number of the folder's n ("Saving Item 2 of 7 ...").
+std::u16string ItemProgressText(long i, long n);
+
 class FolderSaver {
  public:
   // Non-owning; set just before each use.
@@ -62,7 +65,7 @@ class FolderSaver {
 // "Error while parsing folders", the folder's remaining entries unsaved); 1 otherwise, also
 // when the database has no such view or folder. issues, when given, receives why the folder
 // was not saved, or not whole (part of its entry list unreadable, its name repaired). resume
-// (may be null) as for SaveFolderItems.
+// (may be null) and folder.entries as for SaveFolderItems.
 int SaveViewFolder(NotesEngine& engine, const SourceFolder& folder, SaveTarget& target,
                    FolderIssues* issues = nullptr, const ResumeIndex* resume = nullptr);
 
@@ -71,12 +74,15 @@ int SaveViewFolder(NotesEngine& engine, const SourceFolder& folder, SaveTarget& 
 // entry whose document cannot be got or opened (an entry that names no note, say) is reported
 // to the outcome sink as an item without PDF, with the reason. An entry that resume holds is
 // not saved again: it is reported as already converted, and a default name it had is counted
-// again, so that later default names come out as in an uninterrupted run.
-void SaveFolderItems(NotesEngine& engine, SaveTarget& target, const ResumeIndex* resume = nullptr);
+// again, so that later default names come out as in an uninterrupted run. Only the entries of
+// range are saved; a range of part of the folder is named as in a walk of the whole folder
+// (folder_part.h).
+void SaveFolderItems(NotesEngine& engine, SaveTarget& target, const ResumeIndex* resume = nullptr,
+                     const EntryRange& range = {});
 
 // Saves the documents of the engine's open database with the note IDs, in order, as
 // SaveFolderItems saves a folder's entries.
 void SaveDocuments(NotesEngine& engine, const std::vector<LNNOTEID>& notes, SaveTarget& target,
-                   const ResumeIndex* resume = nullptr);
+                   const ResumeIndex* resume = nullptr, const EntryRange& range = {});
 
 }  // namespace ostrel

@@ -1,7 +1,10 @@
 #include "conversion/parallel_run.h"
 
+#include <algorithm>
 #include <chrono>
+#include <tuple>
 
+#include "conversion/folder_saver.h"
 #include "conversion/worker_protocol.h"
 #include "naming/folder_names.h"
 #include "naming/output_folders.h"
@@ -37,6 +40,20 @@ struct ParallelRun::Source {
   // The destination the user gave for a folder whose output path was too long: this source's
   // tasks handed out afterwards go there.
   std::optional<NewDestination> new_destination;
+};
+
+// The parts of one split folder, told as one folder.
+struct ParallelRun::SplitFolder {
+  long entries = 0;  // of the whole folder
+  std::size_t parts = 0;
+  std::size_t parts_ended = 0;
+  long items_ended = 0;
+  std::optional<FolderStart> started;  // as told when its first part started
+  bool skipped = false;                // its output path was too long: no part converts it
+  // Where the first part handed out went; the others follow it.
+  std::optional<std::pair<std::u16string, std::u16string>> destination;
+  std::string not_saved;
+  std::vector<std::string> incomplete;
 };
 
 struct ParallelRun::TaskReport {
@@ -149,8 +166,22 @@ void ParallelRun::PlanNextSource() {
 }
 
 void ParallelRun::Plan(std::size_t i, const WorkerTask& whole) {
+  // Each folder is counted once: counting opens it.
+  std::map<std::pair<std::u16string, long>, long> counted;
+  const auto entries = [&](const SourceFolder& folder) {
+    const auto key = std::make_pair(folder.name, folder.unfiled ? -2 : folder.index);
+    const auto known = counted.find(key);
+    return known != counted.end() ? known->second : counted[key] = FolderEntryCount(engine_, folder);
+  };
   std::vector<PlannedTask> tasks = PlanSource(i, whole);
-  OrderLargestFirst(tasks, [&](const SourceFolder& folder) { return FolderEntryCount(engine_, folder); });
+  SplitLargeFolders(tasks, jobs_, entries, next_part_);
+  OrderLargestFirst(tasks, entries);
+  for (const PlannedTask& task : tasks) {
+    if (!task.part_of) continue;
+    SplitFolder& split = splits_[task.part_of];
+    ++split.parts;
+    split.entries = entries(task.task.folders.front());
+  }
   Source& s = sources_[i];
   s.planned = true;
   s.tasks = tasks.size();
@@ -202,6 +233,13 @@ void ParallelRun::SettleLongPaths(std::size_t i, std::size_t task, WorkerTask& t
     t.destination_root = s.new_destination->folder_path;
     t.output_folder_name = s.new_destination->file_name;
   }
+  if (SplitFolder* split = PartOf(task)) {
+    // The question is asked once for a split folder; its parts all go where its first went.
+    if (split->skipped) t.folders.clear();
+    if (split->destination) std::tie(t.destination_root, t.output_folder_name) = *split->destination;
+    if (split->skipped || split->destination) return;
+    split->destination.emplace(t.destination_root, t.output_folder_name);
+  }
   std::vector<SourceFolder> kept;
   for (const SourceFolder& folder : t.folders) {
     if (!FolderPathTooLong(t.destination_root, t.output_folder_name, DisplayFolderName(folder.name))) {
@@ -215,6 +253,7 @@ void ParallelRun::SettleLongPaths(std::size_t i, std::size_t task, WorkerTask& t
       const std::string reason = "the output path would be too long";
       reports_[task].skipped.push_back({t.source_path, folder.name, reason});
       events_.FolderEnded({t.source_path, folder.name, reason, {}});
+      if (SplitFolder* split = PartOf(task)) split->skipped = true;
       continue;
     }
     // The new destination holds for the rest of the source, as in a run in this process; the
@@ -222,6 +261,8 @@ void ParallelRun::SettleLongPaths(std::size_t i, std::size_t task, WorkerTask& t
     s.new_destination = *answer;
     t.destination_root = answer->folder_path;
     t.output_folder_name = answer->file_name;
+    if (SplitFolder* split = PartOf(task))
+      split->destination.emplace(t.destination_root, t.output_folder_name);
     if (i + 1 == next_source_) {  // the inputs stand for this source still: the completion folder
       inputs_.destination_root = answer->folder_path;
       inputs_.output_folder_name = answer->file_name;
@@ -249,16 +290,32 @@ void ParallelRun::Handle(Worker& w, std::string_view line) {
   const std::size_t task = *w.task;
   Source& s = sources_[queue_[task].source];
   TaskReport& report = reports_[task];
+  SplitFolder* split = PartOf(task);
   if (std::optional<FolderStart> folder = FolderStartOf(*event)) {
+    if (split && split->started) {
+      // A later part of a folder already told: the worker converts it too.
+      w.folder = *split->started;
+      return;
+    }
     // A worker counts the folders of its task; the source's count goes on over its tasks.
     folder->number = ++s.folders_started;
     folder->count = s.folders > 0 ? s.folders : 1;
     folder->in_view = !in_view_ || in_view_ == &w || !in_view_->folder;
-    if (folder->in_view) in_view_ = &w;
+    if (folder->in_view) {
+      in_view_ = &w;
+      in_view_folder_ = *folder;
+    }
     w.folder = *folder;
+    if (split) split->started = *folder;
     events_.FolderStarted(*folder);
-  } else if (const auto items = ItemsProgressOf(*event)) {
+  } else if (auto items = ItemsProgressOf(*event)) {
     if (!InView(w)) return;
+    if (split && split->entries > 0) {
+      // The parts together: the folder's items ended so far, and the next.
+      const long n = split->entries;
+      const long k = std::min(split->items_ended + 1, n);
+      *items = {ItemProgressText(k, n), static_cast<int>(100 * k / n)};
+    }
     if (ProgressTarget* progress = events_.ItemsProgress()) {
       progress->SetText(items->first);
       progress->SetPos(items->second);
@@ -271,11 +328,25 @@ void ParallelRun::Handle(Worker& w, std::string_view line) {
     // has skipped the folder, which its folder-end names.
   } else if (std::optional<FolderEnd> end = FolderEndOf(*event)) {
     w.folder.reset();
+    if (split) {
+      // The progress stays with the folder while another worker converts a part of it.
+      if (in_view_ == &w)
+        for (auto& other : workers_)
+          if (other.get() != &w && other->task && PartOf(*other->task) == split && other->folder)
+            in_view_ = other.get();
+      // Told with the folder's last part.
+      if (split->not_saved.empty()) split->not_saved = end->not_saved;
+      for (std::string& reason : end->incomplete)
+        if (std::find(split->incomplete.begin(), split->incomplete.end(), reason) == split->incomplete.end())
+          split->incomplete.push_back(std::move(reason));
+      return;
+    }
     if (!end->not_saved.empty()) report.skipped.push_back({end->source, end->folder, end->not_saved});
     for (const std::string& reason : end->incomplete)
       report.incomplete.push_back({end->source, end->folder, reason});
     events_.FolderEnded(*end);
   } else if (const std::optional<ItemRecord> outcome = OutcomeOf(*event)) {
+    if (split) ++split->items_ended;
     result_.ItemSaved(*outcome);
     events_.ItemEnded(*outcome);
   } else if (auto ended = EndOf(*event)) {
@@ -291,7 +362,11 @@ bool ParallelRun::InView(Worker& w) {
   // The progress follows one folder until it ends, then the next worker that moves.
   if (in_view_ && in_view_->folder) return false;
   in_view_ = &w;
-  if (w.folder) events_.FolderInView(*w.folder);
+  if (!w.folder) return true;
+  // The next part of a split folder in view is the same folder still.
+  const bool same = w.folder->source == in_view_folder_.source && w.folder->folder == in_view_folder_.folder;
+  in_view_folder_ = *w.folder;
+  if (!same) events_.FolderInView(*w.folder);
   return true;
 }
 
@@ -307,7 +382,24 @@ void ParallelRun::WorkerEnded(Worker& w) {
       u"the worker process ended before its task was done (exit status " + W(std::to_string(code)) + u")");
 }
 
+ParallelRun::SplitFolder* ParallelRun::PartOf(std::size_t task) {
+  const std::size_t part_of = queue_[task].part_of;
+  return part_of ? &splits_.at(part_of) : nullptr;
+}
+
+void ParallelRun::PartEnded(std::size_t task) {
+  SplitFolder* split = PartOf(task);
+  if (!split || ++split->parts_ended < split->parts || !split->started || split->skipped) return;
+  const FolderStart& folder = *split->started;
+  TaskReport& report = reports_[task];
+  if (!split->not_saved.empty()) report.skipped.push_back({folder.source, folder.folder, split->not_saved});
+  for (const std::string& reason : split->incomplete)
+    report.incomplete.push_back({folder.source, folder.folder, reason});
+  events_.FolderEnded({folder.source, folder.folder, split->not_saved, split->incomplete});
+}
+
 void ParallelRun::TaskEnded(std::size_t task, SourceState state, std::u16string error) {
+  PartEnded(task);
   const std::size_t i = queue_[task].source;
   Source& s = sources_[i];
   ++s.tasks_ended;

@@ -6,7 +6,11 @@
 // The sources are read here one at a time, as workers need work, and each is divided into tasks
 // (see work_plan.h), the largest first; up to `jobs` worker processes, each with its own private run folder,
 // take the tasks in order. A list run's sources are so spread over the workers, and a single large source is
-// split by folders: a folder is always converted by one worker, in its order.
+// split by folders; a folder with many more entries than the rest is split into parts that
+// several workers convert at once. The parts of a folder are told as one folder: one
+// FolderStarted when the first part starts, one FolderEnded (with what every part could not
+// save) when the last has ended, and the items progress counts the folder's items ended by any
+// part.
 //
 // A folder whose output path would be too long is asked about before its task is handed out;
 // a new destination then holds for the whole task (its folders share their output folder's
@@ -14,7 +18,8 @@
 //
 // What differs from one worker: each worker counts default names (EmailName0, ...) for itself,
 // so which unnamed item gets which number depends on the worker that converts it, and an item
-// whose name so comes to equal another's gets its uniqueness digits from that instead; items
+// whose name so comes to equal another's gets its uniqueness digits from that instead (the
+// items of a split folder are named as in one walk of the folder, see folder_part.h); items
 // end (and are listed without PDF) in the order the workers finish them, the folders skipped
 // or not saved whole in task order; the folder and item events of the workers interleave.
 //
@@ -23,6 +28,7 @@
 // its current item.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +73,7 @@ class ParallelRun {
   struct Worker;
   struct Source;
   struct TaskReport;
+  struct SplitFolder;
 
   void Loop();
   std::optional<std::size_t> NextTask();
@@ -89,6 +96,10 @@ class ParallelRun {
   void TaskEnded(std::size_t task, SourceState state, std::u16string error);
   void SourceMaybeDone(std::size_t source);
   void MergeReports();
+  // The split folder task is a part of; null for a task of whole folders.
+  SplitFolder* PartOf(std::size_t task);
+  // The split folder of task has ended when this was its last part: told as one folder.
+  void PartEnded(std::size_t task);
 
   NotesEngine& engine_;
   RunInputs& inputs_;
@@ -104,8 +115,11 @@ class ParallelRun {
   std::size_t next_source_ = 0;  // list run: the next source to read
   TaskQueue queue_{{}};
   std::vector<TaskReport> reports_;
+  std::map<std::size_t, SplitFolder> splits_;  // by PlannedTask::part_of
+  std::size_t next_part_ = 1;
   std::vector<std::unique_ptr<Worker>> workers_;
-  Worker* in_view_ = nullptr;  // the worker whose folder the progress follows
+  Worker* in_view_ = nullptr;   // the worker whose folder the progress follows
+  FolderStart in_view_folder_;  // the folder last in view
   RunResult result_;
   RunFrame frame_{inputs_, events_, result_, stop_};
 };

@@ -13,6 +13,16 @@
 
 namespace ostrel {
 
+// Entries of a folder by their 0-based place: from first up to (not including) end; an end
+// below 0 stands for the folder's end.
+struct EntryRange {
+  long first = 0;
+  long end = -1;
+
+  bool Whole() const { return first <= 0 && end < 0; }
+  bool operator==(const EntryRange&) const = default;
+};
+
 struct SourceFolder {
   // A view or folder: its name followed by one "\" ("($Inbox)\"). The unfiled documents: the
   // name of the output folder they go to, followed by one "\".
@@ -22,6 +32,9 @@ struct SourceFolder {
   // The unfiled documents: true, with their note IDs in the order of "($All)".
   bool unfiled = false;
   std::vector<LNNOTEID> notes;
+  // The entries to convert: all of them, or a worker's part of a folder split between workers
+  // (conversion/work_plan.h).
+  EntryRange entries;
 
   bool operator==(const SourceFolder&) const = default;
 };

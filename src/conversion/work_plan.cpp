@@ -50,12 +50,52 @@ void TaskQueue::Append(std::vector<PlannedTask> tasks) {
   taken_.resize(tasks_.size());
 }
 
+long PartEntries(const SourceFolder& folder, long entries) {
+  const long first = std::clamp(folder.entries.first, 0L, entries);
+  const long end = folder.entries.end < 0 ? entries : std::clamp(folder.entries.end, first, entries);
+  return end - first;
+}
+
+void SplitLargeFolders(std::vector<PlannedTask>& tasks, int jobs,
+                       const std::function<long(const SourceFolder& folder)>& entries,
+                       std::size_t& next_part) {
+  if (jobs < 2) return;
+  long total = 0;
+  for (const PlannedTask& task : tasks)
+    for (const SourceFolder& folder : task.task.folders) total += PartEntries(folder, entries(folder));
+  const long share = total / (2L * jobs);
+  std::vector<PlannedTask> planned;
+  for (PlannedTask& task : tasks) {
+    std::vector<PlannedTask> parts;
+    std::vector<SourceFolder> kept;
+    for (SourceFolder& folder : task.task.folders) {
+      const long n = entries(folder);
+      if (!folder.entries.Whole() || n <= share || n < 2 * kMinPartEntries) {
+        kept.push_back(std::move(folder));
+        continue;
+      }
+      const long count = std::min<long>(jobs, n / kMinPartEntries);
+      const std::size_t number = next_part++;
+      for (long k = 0; k < count; ++k) {
+        PlannedTask part{task.source, task.task, task.key, number};
+        part.task.folders = {folder};
+        part.task.folders[0].entries = {n * k / count, k + 1 == count ? -1 : n * (k + 1) / count};
+        parts.push_back(std::move(part));
+      }
+    }
+    task.task.folders = std::move(kept);
+    if (!task.task.folders.empty()) planned.push_back(std::move(task));
+    for (PlannedTask& part : parts) planned.push_back(std::move(part));
+  }
+  tasks = std::move(planned);
+}
+
 void OrderLargestFirst(std::vector<PlannedTask>& tasks,
                        const std::function<long(const SourceFolder& folder)>& entries) {
   std::vector<std::pair<long, PlannedTask>> sized;
   for (PlannedTask& task : tasks) {
     long n = 0;
-    for (const SourceFolder& folder : task.task.folders) n += entries(folder);
+    for (const SourceFolder& folder : task.task.folders) n += PartEntries(folder, entries(folder));
     sized.emplace_back(n, std::move(task));
   }
   std::stable_sort(sized.begin(), sized.end(),
@@ -68,12 +108,22 @@ std::optional<std::size_t> TaskQueue::Take() {
   // Scanning in plan order, the first task not taken of each key is reached before any later
   // one of that key, so equal keys run in plan order.
   for (std::size_t i = 0; i < tasks_.size(); ++i) {
-    if (taken_[i] || busy_.count(tasks_[i].key)) continue;
+    if (taken_[i]) continue;
+    const auto busy = busy_.find(tasks_[i].key);
+    if (busy != busy_.end() && (tasks_[i].part_of == 0 || busy->second.part_of != tasks_[i].part_of))
+      continue;
     taken_[i] = true;
-    busy_.insert(tasks_[i].key);
+    Busy& b = busy_[tasks_[i].key];
+    ++b.tasks;
+    b.part_of = tasks_[i].part_of;
     return i;
   }
   return std::nullopt;
+}
+
+void TaskQueue::Finish(std::size_t index) {
+  const auto busy = busy_.find(tasks_[index].key);
+  if (busy != busy_.end() && --busy->second.tasks == 0) busy_.erase(busy);
 }
 
 bool TaskQueue::Drained() const {

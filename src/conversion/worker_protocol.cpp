@@ -17,7 +17,8 @@ using nlohmann::json;
 
 // The field lists of the protocol's records, each written once; the library maps them. An
 // item's record (ItemRecord, ItemKey) brings its own (render/item_record.h).
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SourceFolder, name, index, unfiled, notes)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(EntryRange, first, end)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SourceFolder, name, index, unfiled, notes, entries)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WorkerTask, source_path, server_name, destination_root, output_folder_name,
                                    folders)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ResumeSkip, kind, default_name)
@@ -105,7 +106,9 @@ std::optional<WorkerTask> DecodeTask(std::string_view line) {
   std::optional<WorkerTask> t = Message<WorkerTask>(line, kTask);
   if (!t) return std::nullopt;
   for (const SourceFolder& folder : t->folders)
-    if (folder.index < -1) return std::nullopt;
+    if (folder.index < -1 || folder.entries.first < 0 ||
+        (folder.entries.end >= 0 && folder.entries.end < folder.entries.first) || folder.entries.end < -1)
+      return std::nullopt;
   return t;
 }
 

@@ -1,6 +1,7 @@
 #include "naming/name_rules.h"
 
 #include "naming/backslash_path.h"
+#include "naming/reserved_names.h"
 #include "platform/os/control_text.h"
 
 namespace ostrel {
@@ -21,6 +22,9 @@ std::size_t CharBytes(std::u16string_view text, std::size_t i) {
   if (c < 0x800) return 2;
   return CharUnits(text, i) == 2 ? 4 : 3;
 }
+
+// Something exists at the path, or it is reserved for an item still to come.
+bool Taken(std::u16string_view path) { return BackslashPathExists(path) || NameReserved(path); }
 
 // The first `units` code units of the text, one less when the cut would split a pair.
 std::u16string_view CutUnits(std::u16string_view text, std::size_t units) {
@@ -105,12 +109,12 @@ std::u16string ShortenPath(std::u16string_view path) {
 
 std::u16string UniqueNameSearch::Search(std::u16string key, std::u16string_view path,
                                         const std::function<std::u16string(unsigned long long)>& candidate) {
-  if (!BackslashPathExists(path)) return std::u16string(path);
+  if (!Taken(path)) return std::u16string(path);
   // Numbers below the one remembered were all taken when last looked at.
   unsigned long long& n = next_[std::move(key)];
   for (;; ++n) {
     std::u16string c = candidate(n);
-    if (!BackslashPathExists(c)) return c;
+    if (!Taken(c)) return c;
   }
 }
 
@@ -135,6 +139,11 @@ std::u16string UniqueNameSearch::UniqueFilePath(std::u16string_view path) {
 std::u16string UniquePath(std::u16string_view path) { return UniqueNameSearch().UniquePath(path); }
 
 std::u16string UniqueFilePath(std::u16string_view path) { return UniqueNameSearch().UniqueFilePath(path); }
+
+std::u16string ItemFileName(std::u16string_view item_name, bool has_attachments) {
+  std::u16string name = SafeNameComponent(item_name);
+  return has_attachments ? CleanName(name) : name;
+}
 
 std::u16string PdfNameField(std::u16string_view item_name) {
   const std::u16string cleaned = CleanName(item_name);

@@ -55,6 +55,8 @@ std::u16string FitNameMaxKeepExtension(std::u16string_view name, std::size_t res
 // A cut that would split a surrogate pair drops the whole pair (the result then has 235).
 std::u16string ShortenPath(std::u16string_view path);
 
+// Both unique-name searches below count a reserved path (reserved_names.h) as existing.
+//
 // The path itself when nothing exists there, else path + n for the smallest n = 0, 1, 2, ...
 // at which nothing exists. The counter is appended to the last level: callers keep
 // kUniqueDigitsReserve bytes free in it.
@@ -83,6 +85,10 @@ class UniqueNameSearch {
                         const std::function<std::u16string(unsigned long long)>& candidate);
   std::unordered_map<std::u16string, unsigned long long> next_;
 };
+
+// The name an item's files take from the item's name: SafeNameComponent of it, and for an
+// item with attachments CleanName of that, as its attachment folder is named after it.
+std::u16string ItemFileName(std::u16string_view item_name, bool has_attachments);
 
 // The PDF name handed to the print helper: CleanName of the item name, cut to its first 256
 // characters (a surrogate pair is never split).

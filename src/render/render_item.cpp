@@ -51,25 +51,25 @@ std::optional<RenderedItem> RenderItem(ItemKind kind, const LNDocument& document
   switch (kind) {
     case ItemKind::Email: {
       const EmailFields fields = ReadEmailFields(document);
-      return FromRecord(kind, fields, ToSingleLine(ReadItemText(document, u"Subject")),
+      return FromRecord(kind, fields, ItemOwnName(kind, document),
                         EmailScratchSummary(ReadMailDate(document)), EmailHeaderText(fields), fields.MailDate,
                         IsoDateOf(ReadSentDate(document)));
     }
     case ItemKind::Calendar: {
       const CalendarFields fields = ReadCalendarFields(document);
-      return FromRecord(kind, fields, ReadItemText(document, u"Subject"), CalendarScratchSummary(fields),
+      return FromRecord(kind, fields, ItemOwnName(kind, document), CalendarScratchSummary(fields),
                         CalendarHeaderText(fields), fields.StartDate,
                         IsoDateOf(ReadFirstDate(document, u"STARTDATETIME")));
     }
     case ItemKind::Task: {
       const TaskFields fields = ReadTaskFields(document);
-      return FromRecord(kind, fields, ReadItemText(document, u"Subject"), TaskScratchSummary(fields),
+      return FromRecord(kind, fields, ItemOwnName(kind, document), TaskScratchSummary(fields),
                         TaskHeaderText(fields), fields.StartDate,
                         FirstIsoDate(document, u"STARTDATETIME", u"DueDate"));
     }
     case ItemKind::Journal: {
       const JournalFields fields = ReadJournalFields(document);
-      return FromRecord(kind, fields, ReadItemText(document, u"Subject"), JournalScratchSummary(fields),
+      return FromRecord(kind, fields, ItemOwnName(kind, document), JournalScratchSummary(fields),
                         JournalHeaderText(fields), fields.DiaryDate,
                         FirstIsoDate(document, u"DiaryDate", u"TimeCreated"));
     }
@@ -77,8 +77,7 @@ std::optional<RenderedItem> RenderItem(ItemKind kind, const LNDocument& document
       const ContactFields fields = ReadContactFields(document);
       RenderedItem item;
       item.kind = kind;
-      item.name = ReadItemText(document, u"Subject");
-      if (item.name.empty()) item.name = ReadItemText(document, u"FullNameInput");
+      item.name = ItemOwnName(kind, document);
       item.has_attachments = !fields.Attachment.empty();
       item.header_text = ContactText(fields, ReadItemText(document, u"Form"));
       item.header_form = HeaderForm::Complete;
@@ -87,6 +86,20 @@ std::optional<RenderedItem> RenderItem(ItemKind kind, const LNDocument& document
     }
   }
   return std::nullopt;
+}
+
+std::u16string ItemOwnName(ItemKind kind, const LNDocument& document) {
+  switch (kind) {
+    case ItemKind::Email: return ToSingleLine(ReadItemText(document, u"Subject"));
+    case ItemKind::Contact: {
+      std::u16string name = ReadItemText(document, u"Subject");
+      return name.empty() ? ReadItemText(document, u"FullNameInput") : name;
+    }
+    case ItemKind::Calendar:
+    case ItemKind::Task:
+    case ItemKind::Journal: break;
+  }
+  return ReadItemText(document, u"Subject");
 }
 
 }  // namespace ostrel

@@ -43,4 +43,8 @@ struct RenderedItem {
 // nullopt for a code of no known kind.
 std::optional<RenderedItem> RenderItem(ItemKind kind, const LNDocument& document);
 
+// The item's own name by the rules above, as RenderItem reads it; empty when the item gets its
+// kind's default name.
+std::u16string ItemOwnName(ItemKind kind, const LNDocument& document);
+
 }  // namespace ostrel

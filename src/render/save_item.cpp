@@ -110,11 +110,10 @@ void SaveItem(const RenderContext& context, const LNDocument& document, const It
   }
   if (item.metadata.title.empty()) item.metadata.title = item.name;
   // A name of "." or ".." would give a hidden or odd file: it gets a safe one.
-  item.name = SafeNameComponent(item.name);
+  item.name = ItemFileName(item.name, item.has_attachments);
 
   std::u16string attachment_folder;
   if (item.has_attachments) {
-    item.name = CleanName(item.name);
     attachment_folder = AttachmentFolderPath(target.output_folder, item.name);
     outcome.attachment_folder = ToDiskPath(attachment_folder);
   }

@@ -9,8 +9,12 @@
 #include "conversion/source_folder.h"
 #include "conversion/unfiled_documents.h"
 #include "engine_fixture.h"
+#include "naming/attachment_paths.h"
+#include "naming/default_name_counters.h"
+#include "naming/reserved_names.h"
 #include "platform/notesapi/import_damage.h"
 #include "platform/os/text.h"
+#include "support/default_name_reset.h"
 #include "support/test_env.h"
 
 namespace ostrel::test {
@@ -171,6 +175,44 @@ TEST_F(FolderSaverTest, TwoFoldersOfOneNameAreEachSavedOnceIntoFoldersOfTheirOwn
 
   Scan(MakeDatabase({Mail("x")}, {{"($Inbox)", true, {0}}}));
   EXPECT_EQ(UnfiledDocuments(engine_, listed_), std::nullopt);  // no "($All)": nothing to count
+}
+
+// A folder split in two parts, saved later part first into one output folder: each item gets
+// the name, default name and attachment folder of a walk of the whole folder.
+TEST_F(FolderSaverTest, APartOfAFolderNamesItsItemsAsAWalkOfTheWholeFolder) {
+  NsfNote budget = Mail("Budget");
+  budget.attachments = {{"plan.txt", "plan"}};
+  NsfNote unnamed;
+  unnamed.items = {TextItem("From", {"Ann Lee"})};
+  NsfNote task = unnamed;
+  task.items.push_back(DateItem("DueDate", {"2009-01-02"}));
+  Scan(MakeDatabase({budget, unnamed, task}, {{"F", true, {0, 1, 0, 1, 2, 0}}}));
+  ResetDefaultNameCounters();
+  TheDefaultNameCounters().email = 9;  // what other folders of the worker took
+
+  const std::string dir = MakeTempFolder("out");
+  const std::u16string out = W(dir) + u"\\";
+  const auto save = [&](long first, long end) {
+    Recorder recorder;
+    SaveTarget target{nullptr, {}, out, &recorder};
+    SourceFolder part = listed_.at(0);
+    part.entries = {first, end};
+    EXPECT_EQ(SaveViewFolder(engine_, part, target), 1);
+    std::vector<std::string> got;
+    for (const ItemRecord& o : recorder.outcomes)
+      got.push_back(std::to_string(o.key.entry) + " " + o.name + " " +
+                    o.attachment_folder.substr(o.attachment_folder.find_last_of('/') + 1));
+    return got;
+  };
+  EXPECT_EQ(save(2, -1), (std::vector<std::string>{"3 Budget BudgetAttachments0", "4 EmailName1 ",
+                                                   "5 TaskName0 ", "6 Budget BudgetAttachments1"}));
+  EXPECT_EQ(TheDefaultNameCounters().email, 9u) << "the worker's own count goes on after the part";
+  EXPECT_EQ(save(0, 2), (std::vector<std::string>{"1 Budget BudgetAttachments", "2 EmailName0 "}));
+  EXPECT_EQ(ReadFile(dir + "/BudgetAttachments1/plan.txt"), "plan");
+  // A part past the folder's end saves nothing, and leaves no name reserved.
+  EXPECT_TRUE(save(7, -1).empty());
+  EXPECT_FALSE(NameReserved(out + u"Budget0.pdf"));
+  EXPECT_EQ(AttachmentFolderPath(out, u"Budget"), out + u"BudgetAttachments2");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -18,6 +19,8 @@
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
 #include "platform/os/text.h"
+#include "platform/notesapi/nsf_writer.h"
+#include "report/report_reader.h"
 #include "support/test_env.h"
 
 namespace ostrel::e2e {
@@ -216,6 +219,147 @@ TEST(Jobs, SingleSourceIsSplitByFoldersThatKeepTheirOrder) {
     EXPECT_TRUE(Contains(two.err, "Saving Folder " + std::to_string(k) + " of 6 ...")) << two.err;
 }
 
+// A mailbox whose folder "Big" holds 480 items: four subjects over and over (an attachment
+// with every eighth), every fifth without a subject and every 21st a task without one; "Small"
+// holds ten. Each body names its entry, so that a PDF made under another item's name shows.
+void WriteSplitMailbox(const std::string& path) {
+  NsfWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.Create(path, &error)) << error;
+  const char* subjects[] = {"Weekly report", "Lunch", "Budget", "Re: Budget"};
+  std::vector<LNNOTEID> big, small;
+  for (int i = 0; i < 480; ++i) {
+    NsfNote n;
+    n.items = {TextItem("Form", {"Memo"}), TextItem("From", {"CN=Ann Lee/O=Acme"}),
+               TextItem("Body", {"Body of entry " + std::to_string(i + 1)})};
+    if (i % 21 == 20)
+      n.items.push_back(DateItem("DueDate", {"2009-01-02"}));
+    else if (i % 5 != 4)
+      n.items.push_back(TextItem("Subject", {subjects[i % 4]}));
+    if (i % 8 == 2) n.attachments = {{"note.txt", "attached to entry " + std::to_string(i + 1)}};
+    big.push_back(writer.AddNote(n));
+  }
+  for (int i = 0; i < 10; ++i) {
+    NsfNote n;
+    n.items = {TextItem("Subject", {"Small " + std::to_string(i % 3)}), TextItem("Body", {"small"})};
+    small.push_back(writer.AddNote(n));
+  }
+  writer.AddView("Big", true, big);
+  writer.AddView("Small", true, small);
+  ASSERT_TRUE(writer.Finish(&error)) << error;
+}
+
+// Every PDF below root has the text of the PDF at its path below reference.
+void ExpectTextsOf(const std::string& reference, const std::string& root) {
+  for (const std::string& path : TreeBelow(reference))
+    if (path.ends_with(".pdf"))
+      EXPECT_EQ(PdfText(root + "/" + path), PdfText(reference + "/" + path)) << path;
+}
+
+// A folder far larger than the rest is split between two workers, which convert its parts at
+// once: the names (repeated subjects, default names, attachment folders), the texts and the
+// report are those of one process, and the folder is told once.
+TEST(Jobs, ALargeFolderSplitBetweenWorkersGetsTheNamesAndTextsOfOneProcess) {
+  InstallPrinter();
+  const std::string work = test::MakeTempFolder("bigsplit");
+  const std::string nsf = work + "/split.nsf";
+  WriteSplitMailbox(nsf);
+  const std::string common = " --mode text --engine direct --dest ";
+  const CommandResult one =
+      RunOstrelconv("--convert " + Quote(nsf) + common + Quote(work + "/one") + " --jobs 1");
+  ASSERT_EQ(one.exit_code, 0) << one.out << one.err;
+  const std::string report = work + "/r.jsonl";
+  const CommandResult two = RunOstrelconv("--convert " + Quote(nsf) + common + Quote(work + "/two") +
+                                          " --jobs 2 --verbose --report " + Quote(report));
+  ASSERT_EQ(two.exit_code, 0) << two.out << two.err;
+
+  const std::set<std::string> tree = TreeBelow(work + "/one/SPLIT");
+  // Written down by hand from the mailbox: the first items of each name, the last unnamed ones.
+  for (const char* path :
+       {"Big/Weekly report.pdf", "Big/Weekly report0.pdf", "Big/Lunch.pdf", "Big/Budget.pdf",
+        "Big/BudgetAttachments/note.txt", "Big/Re_ Budget.pdf", "Big/EmailName0.pdf", "Big/TaskName0.pdf",
+        "Big/TaskName21.pdf", "Big/EmailName91.pdf", "Small/Small 2.pdf", "Small/Small 00.pdf"})
+    EXPECT_TRUE(tree.count(path)) << path;
+  EXPECT_EQ(tree.size(), 2 + 490 + 2 * 60u);
+  EXPECT_EQ(TreeBelow(work + "/two/SPLIT"), tree);
+  ExpectTextsOf(work + "/one/SPLIT", work + "/two/SPLIT");
+  EXPECT_TRUE(Contains(PdfText(work + "/two/SPLIT/Big/EmailName91.pdf"), "Body of entry 480"))
+      << "the last one";
+
+  // One folder start and end each; the parts ran at once: a later part's items end before the
+  // first part's last.
+  EXPECT_TRUE(Contains(two.out, "Items converted: 490\n")) << two.out;
+  EXPECT_TRUE(Contains(two.err, "Saving Folder 2 of 2 ...")) << two.err;
+  EXPECT_FALSE(Contains(two.err, "Saving Folder 3 of")) << two.err;
+  for (const std::string line : {"Saving Folder 1 of 2 ...", "Saving Folder 2 of 2 ..."})
+    EXPECT_EQ(two.err.find(line), two.err.rfind(line)) << line << "\n" << two.err;
+  std::string error;
+  const std::optional<Report> read = ReadReport(report, &error);
+  ASSERT_TRUE(read) << error;
+  std::set<long> entries;
+  long last_of_first_part = -1, later_part_first = -1, at = 0;
+  for (const ItemRecord& r : read->items) {
+    ++at;
+    if (!r.key.folder.starts_with("Big")) continue;
+    EXPECT_TRUE(entries.insert(r.key.entry).second) << r.key.entry;
+    EXPECT_EQ(r.status, ItemStatus::Converted) << r.key.entry;
+    EXPECT_TRUE(tree.count(r.pdf.substr(6))) << r.pdf;
+    if (r.key.entry == 240) last_of_first_part = at;
+    if (r.key.entry == 241) later_part_first = at;
+  }
+  EXPECT_EQ(entries.size(), 480u);
+  EXPECT_LT(later_part_first, last_of_first_part) << "the folder was converted in one piece";
+  EXPECT_TRUE(RunFoldersLeft().empty()) << ::testing::PrintToString(RunFoldersLeft());
+}
+
+// A run stopped while both workers convert parts of the large folder, resumed with two workers,
+// leaves the tree of one uninterrupted process.
+TEST(Jobs, AStopInASplitFolderResumesToTheTreeOfOneProcess) {
+  InstallPrinter();
+  const std::string work = test::MakeTempFolder("splitstop");
+  const std::string nsf = work + "/split.nsf";
+  WriteSplitMailbox(nsf);
+  const CommandResult one = RunOstrelconv("--convert " + Quote(nsf) + " --mode text --engine direct --dest " +
+                                          Quote(work + "/one") + " --jobs 1");
+  ASSERT_EQ(one.exit_code, 0) << one.out << one.err;
+
+  const std::string report = work + "/r.jsonl";
+  const std::vector<std::string> args = {"--convert", nsf,           "--mode", "text", "--engine", "direct",
+                                         "--dest",    work + "/two", "--jobs", "2",    "--report", report};
+  Started run = StartOstrelconv(args);
+  ASSERT_TRUE(run.process.has_value());
+  // About 200 of the 480 items of "Big" reported: both parts are under way.
+  const auto reported = [&] {
+    const std::string text = test::ReadFile(report);
+    return std::count(text.begin(), text.end(), '\n');
+  };
+  for (int i = 0; i < 6000 && reported() < 200; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ::kill(run.process->Pid(), SIGINT);
+  EXPECT_EQ(run.process->Wait(), 130) << run.Err();
+  EXPECT_TRUE(Contains(run.Out(), "Run stopped\n")) << run.Out();
+  // Stopped in both parts: items of each converted, items of each not reached.
+  std::string error;
+  const std::optional<Report> stopped = ReadReport(report, &error);
+  ASSERT_TRUE(stopped) << error;
+  std::set<std::pair<bool, std::string>> seen;  // (later part, status)
+  for (const ItemRecord& r : stopped->items)
+    if (r.key.folder.starts_with("Big")) seen.insert({r.key.entry > 240, std::string(StatusWord(r.status))});
+  for (bool later : {false, true})
+    for (const char* status : {"converted", "not reached"})
+      EXPECT_TRUE(seen.count({later, status})) << later << " " << status;
+
+  std::vector<std::string> again = args;
+  again.insert(again.end(), {"--resume", report});
+  std::string line;
+  for (const std::string& a : again) line += Quote(a) + " ";
+  const CommandResult resumed = RunOstrelconv(line);
+  ASSERT_EQ(resumed.exit_code, 0) << resumed.out << resumed.err;
+  EXPECT_TRUE(Contains(resumed.out, "Items already converted: ")) << resumed.out;
+  EXPECT_EQ(TreeBelow(work + "/two/SPLIT"), TreeBelow(work + "/one/SPLIT"));
+  ExpectTextsOf(work + "/one/SPLIT", work + "/two/SPLIT");
+}
+
 // What a front end shows of a run with workers: the folder in view (its caption and folder
 // bar) and the item and body bars it is given. Each moment of the item bar is kept with the
 // folder then in view.
@@ -307,6 +451,46 @@ TEST(Jobs, TheProgressShownFollowsTheFolderInViewAndTheBodyBarMoves) {
   EXPECT_NE(std::find(shown.body.positions.begin(), shown.body.positions.end(), 100),
             shown.body.positions.end())
       << "the body bar shows each body read";
+}
+
+// A folder split between two workers is shown as one folder: started and ended once, its item
+// bar counting the items both workers have ended up to the folder's last.
+TEST(Jobs, ASplitFolderIsShownAsOneFolderWhoseItemBarCountsBothWorkers) {
+  const std::string work = test::MakeTempFolder("splitshown");
+  WriteSplitMailbox(work + "/split.nsf");
+  NotesEngine engine;
+  ASSERT_TRUE(engine.Initialize());
+  RunInputs inputs;
+  inputs.source_mode = SourceMode::List;
+  inputs.source_list = {W(work + "/split.nsf")};
+  inputs.server_list = {u""};
+  inputs.destination_root = inputs.list_destination_root = W(work + "/out");
+  inputs.saving_mode = SavingMode::Text;
+  inputs.pdf_settings.engine = PdfEngine::Direct;
+  ShownRun shown;
+  StopFlag stop;
+  std::ostringstream messages;
+  StreamDialogs dialogs(messages);
+  RunOptions options;
+  options.jobs = 2;
+  options.worker_program = test::BinPath("ostrelconv");
+  const RunResult result = ConvertSources(engine, inputs, shown, dialogs, stop, options);
+  ASSERT_TRUE(result.AllSaved()) << messages.str();
+
+  EXPECT_EQ(shown.started, 2);
+  EXPECT_EQ(shown.ended, (std::set<std::u16string>{u"Big\\", u"Small\\"}));
+  long last = 0;
+  for (const ShownRun::Moment& m : shown.moments) {
+    if (m.folder != u"Big\\") continue;
+    SCOPED_TRACE(Utf16ToUtf8(m.text));
+    EXPECT_FALSE(m.folder_ended);
+    ASSERT_TRUE(m.text.ends_with(u" of 480 ..."));
+    const long k = std::stol(Utf16ToUtf8(m.text.substr(12)));
+    EXPECT_LE(last, k);
+    EXPECT_EQ(m.pos, static_cast<int>(100 * k / 480));
+    last = k;
+  }
+  EXPECT_GT(last, 470) << "the bar follows the folder to its end";
 }
 
 TEST(Jobs, StopEndsEveryWorkerAfterItsItem) {

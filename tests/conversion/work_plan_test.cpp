@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace ostrel {
 namespace {
@@ -89,6 +91,90 @@ TEST(WorkPlan, QueueHandsOutFreeKeysInPlanOrder) {
   EXPECT_EQ(queue.TakeRest(), (std::vector<std::size_t>{4}));
   EXPECT_TRUE(queue.Drained());
   EXPECT_EQ(queue.Take(), std::nullopt);
+}
+
+// A part as "name first-end" (end -1: to the folder's end), a whole folder as its name.
+std::u16string PartText(const SourceFolder& folder) {
+  if (folder.entries.Whole()) return folder.name;
+  const std::string range =
+      " " + std::to_string(folder.entries.first) + "-" + std::to_string(folder.entries.end);
+  return folder.name + std::u16string(range.begin(), range.end());
+}
+
+TEST(WorkPlan, OnlyFoldersFarLargerThanTheirShareAreSplitIntoPartsOfAFewHundred) {
+  struct Case {
+    const char* what;
+    int jobs;
+    std::vector<std::pair<std::u16string, long>> sizes;  // folders in list order
+    std::vector<Folders> tasks;                          // after the split and the order, largest first
+  };
+  const std::vector<Case> cases = {
+      {"one large folder, two jobs: two halves",
+       2,
+       {{u"($Inbox)\\", 1000}, {u"($Sent)\\", 30}},
+       {{u"($Inbox)\\ 0-500"}, {u"($Inbox)\\ 500--1"}, {u"($Sent)\\"}}},
+      {"odd size: the parts differ by one, the larger first",
+       2,
+       {{u"($Inbox)\\", 471}},
+       {{u"($Inbox)\\ 235--1"}, {u"($Inbox)\\ 0-235"}}},
+      {"too small to give two parts of 200", 2, {{u"($Inbox)\\", 399}}, {{u"($Inbox)\\"}}},
+      {"no more than its share: a quarter of the entries with two jobs",
+       2,
+       {{u"($Inbox)\\", 500}, {u"($Sent)\\", 500}, {u"($Drafts)\\", 500}, {u"Projects\\", 500}},
+       {{u"($Inbox)\\"}, {u"($Sent)\\"}, {u"($Drafts)\\"}, {u"Projects\\"}}},
+      {"four jobs, but parts of at least 200",
+       4,
+       {{u"($Inbox)\\", 700}, {u"($Sent)\\", 10}},
+       {{u"($Inbox)\\ 466--1"}, {u"($Inbox)\\ 0-233"}, {u"($Inbox)\\ 233-466"}, {u"($Sent)\\"}}},
+      {"a split folder leaves its group, which keeps the others",
+       2,
+       {{u"Projects\\", 900}, {u"Projects\\2009\\", 50}, {u"($Sent)\\", 40}},
+       {{u"Projects\\ 0-450"}, {u"Projects\\ 450--1"}, {u"Projects\\2009\\"}, {u"($Sent)\\"}}},
+      {"one job: nothing split", 1, {{u"($Inbox)\\", 5000}}, {{u"($Inbox)\\"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folders names;
+    for (const auto& [name, size] : c.sizes) names.push_back(name);
+    std::vector<PlannedTask> tasks = PlanSource(0, {u"/m/a.nsf", u"", u"/out", u"A", Named(names)});
+    const auto entries = [&](const SourceFolder& folder) {
+      return std::find_if(c.sizes.begin(), c.sizes.end(),
+                          [&](const auto& s) { return s.first == folder.name; })
+          ->second;
+    };
+    std::size_t next_part = 7;
+    SplitLargeFolders(tasks, c.jobs, entries, next_part);
+    OrderLargestFirst(tasks, entries);
+    std::vector<Folders> got;
+    std::set<std::size_t> parts;
+    for (const PlannedTask& task : tasks) {
+      Folders folders;
+      for (const SourceFolder& folder : task.task.folders) folders.push_back(PartText(folder));
+      got.push_back(folders);
+      if (task.part_of) parts.insert(task.part_of);
+      EXPECT_EQ(task.part_of != 0, !task.task.folders[0].entries.Whole());
+    }
+    EXPECT_EQ(got, c.tasks);
+    // The parts of the one split folder share their number, and the next is past it.
+    EXPECT_EQ(parts.size(), next_part - 7);
+    if (!parts.empty()) EXPECT_EQ(*parts.begin(), 7u);
+  }
+}
+
+TEST(WorkPlan, PartsOfOneFolderRunTogetherButNotWithOtherTasksOfTheirKey) {
+  auto task = [](const char16_t* key, std::size_t part_of) { return PlannedTask{0, {}, key, part_of}; };
+  TaskQueue queue({task(u"A", 1), task(u"A", 1), task(u"A", 0), task(u"A", 2), task(u"B", 0)});
+  EXPECT_EQ(queue.Take(), 0u);
+  EXPECT_EQ(queue.Take(), 1u);  // the second part of the same folder, at once
+  EXPECT_EQ(queue.Take(), 4u);  // the rest of key A waits for both parts
+  queue.Finish(0);
+  EXPECT_EQ(queue.Take(), std::nullopt);
+  queue.Finish(1);
+  EXPECT_EQ(queue.Take(), 2u);
+  EXPECT_EQ(queue.Take(), std::nullopt);  // another split folder of key A: not beside it
+  queue.Finish(2);
+  EXPECT_EQ(queue.Take(), 3u);
+  EXPECT_TRUE(queue.Drained());
 }
 
 }  // namespace

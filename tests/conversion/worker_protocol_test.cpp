@@ -57,11 +57,14 @@ TEST(WorkerProtocol, SettingsAndTasksRoundTrip) {
   SourceFolder unfiled{u"Unfiled\\"};
   unfiled.unfiled = true;
   unfiled.notes = {0x8FA, 0x8FE, 0xFFFFFFFF};
+  unfiled.entries = {1, 3};
+  SourceFolder part{u"($Inbox)\\", 3};
+  part.entries = {240, -1};
   const WorkerTask task{u"/mail/jdoe.nsf",
                         u"CN=Srv/O=Acme",
                         u"/out",
                         u"JDOE",
-                        {{u"($Inbox)\\", 3}, {u"Projects\\2009\\", -1}, {u"Archive: 2010?\\", 0}, unfiled}};
+                        {part, {u"Projects\\2009\\", -1}, {u"Archive: 2010?\\", 0}, unfiled}};
   const std::optional<WorkerTask> back = DecodeTask(EncodeTask(task));
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->source_path, task.source_path);
@@ -93,7 +96,10 @@ TEST(WorkerProtocol, LinesOfAnotherShapeAreRefused) {
   for (const std::string& bad :
        {with(task, "\"index\":2", "\"index\":\"x\""), with(task, "\"index\":2", "\"index\":-2"),
         with(task, "\"unfiled\":false", "\"unfiled\":7"), with(task, "\"notes\":[]", "\"notes\":[\"12 x\"]"),
-        with(task, ",\"output_folder_name\":\"A\"", "")})
+        with(task, ",\"output_folder_name\":\"A\"", ""),
+        with(task, "\"entries\":{\"end\":-1,\"first\":0}", "\"entries\":{\"end\":-1,\"first\":-3}"),
+        with(task, "\"entries\":{\"end\":-1,\"first\":0}", "\"entries\":{\"end\":2,\"first\":5}"),
+        with(task, ",\"entries\":{\"end\":-1,\"first\":0}", "")})
     EXPECT_FALSE(DecodeTask(bad).has_value()) << bad;
 }
 

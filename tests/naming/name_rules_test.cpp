@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "naming/backslash_path.h"
+#include "naming/reserved_names.h"
 #include "platform/os/paths.h"
 #include "platform/os/text.h"
 #include "support/test_env.h"
@@ -157,6 +158,18 @@ TEST(UniqueNameSearch, GoesOnWhereItStoppedForEachName) {
   EXPECT_EQ(UniqueFilePath(root + u"a.txt"), root + u"a0.txt");
   EXPECT_EQ(search.UniqueFilePath(root + u"b.txt"), root + u"b.txt");
   EXPECT_EQ(search.UniquePath(root + u"a.txt"), root + u"a.txt0");
+}
+
+TEST(UniqueFilePath, AReservedNameCountsAsTakenUntilTheReservationsAreDropped) {
+  const std::u16string root = W(test::MakeTempFolder()) + u"\\";
+  test::WriteFile(ToDiskPath(root + u"a.pdf"), "x");
+  ReserveName(root + u"a0.pdf");
+  ReserveName(W(ToDiskPath(root + u"b")));  // "\" and "/" between levels name the same place
+  EXPECT_EQ(UniqueFilePath(root + u"a.pdf"), root + u"a1.pdf");
+  EXPECT_EQ(UniquePath(root + u"b"), root + u"b0");
+  ClearReservedNames();
+  EXPECT_EQ(UniqueFilePath(root + u"a.pdf"), root + u"a0.pdf");
+  EXPECT_EQ(UniquePath(root + u"b"), root + u"b");
 }
 
 TEST(UniqueFilePath, NumbersBeforeTheExtension) {
