@@ -4,7 +4,9 @@
 # DIR: the bench mailbox in text mode with the direct engine, the sample mailbox in every
 # saving mode with both engines and the edge mailbox in rich text with the direct engine.
 # "check DIR" converts the same set again and compares every PDF with the one of the same
-# path in DIR, with /CreationDate, /ModDate and the document ID masked; it names each PDF that
+# path in DIR, with the times of their making and the document IDs masked (/CreationDate,
+# /ModDate and /ID; in the print chain's XMP metadata also xmp:ModifyDate and the document and
+# instance UUIDs); it names each PDF that
 # differs or is missing on either side and exits with 1 when any does.
 # Runs on a private, throw-away machine side.
 # Usage: scripts/same_pdfs.sh make|check DIR [BENCH_ITEMS]
@@ -49,7 +51,9 @@ fi
 # A PDF with the times of its making and its ID blanked out.
 masked() {
   perl -0777 -pe 's{/(CreationDate|ModDate)\s*\(D:[^)]*\)}{/$1 ()}g;
-                  s{/ID\s*\[\s*<[0-9A-Fa-f]*>\s*<[0-9A-Fa-f]*>\s*\]}{/ID []}g' "$1"
+                  s{/ID\s*\[\s*<[0-9A-Fa-f]*>\s*<[0-9A-Fa-f]*>\s*\]}{/ID []}g;
+                  s{<xmp:ModifyDate>[^<]*<}{<xmp:ModifyDate><}g;
+                  s{(DocumentID|InstanceID)=(.)uuid:[0-9A-Fa-f-]*}{$1=$2uuid:}g' "$1"
 }
 status=0 same=0
 while IFS= read -r rel; do
