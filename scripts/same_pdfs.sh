@@ -5,8 +5,8 @@
 # saving mode with both engines and the edge mailbox in rich text with the direct engine.
 # "check DIR" converts the same set again and compares every PDF with the one of the same
 # path in DIR, with the times of their making and the document IDs masked (/CreationDate,
-# /ModDate and /ID; in the print chain's XMP metadata also xmp:ModifyDate and the document and
-# instance UUIDs); it names each PDF that
+# /ModDate and /ID; in the print chain's XMP metadata also xmp:CreateDate, xmp:ModifyDate and
+# the document and instance UUIDs); it names each PDF that
 # differs or is missing on either side and exits with 1 when any does.
 # Runs on a private, throw-away machine side.
 # Usage: scripts/same_pdfs.sh make|check DIR [BENCH_ITEMS]
@@ -52,7 +52,7 @@ fi
 masked() {
   perl -0777 -pe 's{/(CreationDate|ModDate)\s*\(D:[^)]*\)}{/$1 ()}g;
                   s{/ID\s*\[\s*<[0-9A-Fa-f]*>\s*<[0-9A-Fa-f]*>\s*\]}{/ID []}g;
-                  s{<xmp:ModifyDate>[^<]*<}{<xmp:ModifyDate><}g;
+                  s{<xmp:(ModifyDate|CreateDate)>[^<]*<}{<xmp:$1><}g;
                   s{(DocumentID|InstanceID)=(.)uuid:[0-9A-Fa-f-]*}{$1=$2uuid:}g' "$1"
 }
 status=0 same=0
