@@ -15,11 +15,14 @@ if [ -e "$out/SAMPLE" ]; then
 fi
 
 # Only what building and running the demo needs, and only the programs it runs: the tests
-# and developer tools are left for scripts/test.sh (a new build tree is configured without
-# them; an existing one keeps its configuration).
+# and developer tools are left for scripts/test.sh. A new build tree is configured without
+# them and without debugging information, which takes a fifth of the compile time; an
+# existing one keeps its configuration.
 "$here/scripts/deps.sh" --build
 configure=()
-[ -e "$build/CMakeCache.txt" ] || configure=(-DOSTREL_BUILD_TESTS=OFF)
+[ -e "$build/CMakeCache.txt" ] ||
+  configure=(-DOSTREL_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
+    "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG")
 OSTREL_BUILD_DIR="$build" OSTREL_TARGETS="ostrelconv rtfprint psconv prninst vnmon nsfgen" \
   "$here/scripts/build.sh" "${configure[@]}"
 

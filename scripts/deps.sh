@@ -25,7 +25,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev
   xvfb xauth
   poppler-utils qpdf time
-  groff-base desktop-file-utils appstream shared-mime-info
+  groff-base desktop-file-utils appstream shared-mime-info zsh
   slurmctld slurmd slurm-client munge
 )
 

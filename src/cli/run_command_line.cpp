@@ -283,7 +283,7 @@ int Convert(NotesEngine& engine, CliOptions o, const PasswordPrompt& prompt, std
     PrepareWritableFolder(dest);
   } catch (const SystemError& e) {
     err << "ostrelconv: " << Printable(e.what()) << "\n";
-    return kExitNotWhole;
+    return kExitSetup;
   }
   if (const std::optional<PreflightProblem> problem = MissingForEngine(settings->engine))
     return Stop(*problem, err);

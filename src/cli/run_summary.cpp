@@ -128,7 +128,7 @@ void PrintSummary(const RunResult& result, const SourceNames& names, long not_re
   long unfiled = 0;
   for (const SourceStatus& s : result.sources) unfiled += s.unfiled_documents;
   if (unfiled > 0) {
-    out << "documents in no converted folder: " << unfiled;
+    out << "Documents in no converted folder: " << unfiled;
     if (!result.unfiled_folder.empty()) out << " (converted into " << Printable(result.unfiled_folder) << ")";
     out << "\n";
   }

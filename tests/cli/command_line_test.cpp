@@ -78,7 +78,8 @@ TEST(CliInProcess, HelpAndNoArgumentsPrintTheUsage) {
                         "  0    everything came out whole\n"
                         "  1    something did not come out whole (named in the summary)\n"
                         "  2    usage error\n"
-                        "  3    a dependency or set-up is missing (the printer, Ghostscript)\n"
+                        "  3    a dependency or set-up is missing (the printer, Ghostscript, a writable\n"
+                        "       destination)\n"
                         "  4    no source could be read\n"
                         "  130  stopped by Ctrl-C\n"))
         << o.out;
@@ -589,7 +590,7 @@ TEST_F(CliWithMailbox, SpecialFilesAreRefusedAsReportsAndJournals) {
 TEST_F(CliWithMailbox, ADestinationThatCannotTakeFilesIsNamedWithTheSystemsReason) {
   test::WriteFile(work_ + "/file", "x");
   Outcome o = RunCli({"--convert", nsf_, "--dest", work_ + "/file/out"});
-  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_EQ(o.exit_code, 3);
   EXPECT_EQ(o.err,
             "ostrelconv: cannot create the destination folder " + work_ + "/file/out: Not a directory\n");
   EXPECT_EQ(o.out, "");
@@ -606,9 +607,9 @@ TEST_F(CliWithMailbox, ADestinationThatCannotTakeFilesIsNamedWithTheSystemsReaso
     return text;
   });
   if (!results) GTEST_SKIP() << "no private mount namespace here";
-  EXPECT_EQ(*results, "1\nostrelconv: cannot write into the destination folder " + ro +
+  EXPECT_EQ(*results, "3\nostrelconv: cannot write into the destination folder " + ro +
                           ": Read-only file system\n"
-                          "1\nostrelconv: cannot create the destination folder " +
+                          "3\nostrelconv: cannot create the destination folder " +
                           ro + "/out: Read-only file system\n");
 }
 

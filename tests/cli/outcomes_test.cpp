@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_run.h"
@@ -244,6 +247,67 @@ TEST(CliCompletion, BashCompletesOptionsAndTheirWords) {
     const std::string offered = test::RunCapture(command, &code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(offered, c.offered + "\n");
+  }
+}
+
+// The completion zsh reads, found through fpath by compinit as _ostrelconv, and driven in one
+// interactive zsh on a pseudo-terminal (zsh's zpty): what it offers for a line is what compadd
+// is given after the Tab key.
+TEST(CliCompletion, ZshCompletesOptionsTheirWordsAndFolders) {
+  const CliOutcome script = RunCliQuietly({"--completion", "zsh"});
+  ASSERT_EQ(script.exit_code, 0);
+  const std::string dir = test::MakeTempFolder("zsh-completion");
+  test::WriteFile(dir + "/_ostrelconv", script.out);
+  std::filesystem::create_directories(dir + "/tree/inbox");
+  std::filesystem::create_directories(dir + "/tree/invoices");
+  test::WriteFile(dir + "/tree/index.txt", "");
+  // capture.zsh DIR OUT LINE...: the words offered for the Nth line go to OUT.N. zsh drops keys
+  // typed ahead of its prompt, so each step waits for the shell to answer.
+  test::WriteFile(dir + "/capture.zsh", R"(zmodload zsh/zpty
+zpty z zsh -f -i
+zpty -w z "fpath=(${(q)1} \$fpath); autoload -U compinit; compinit -u -D"
+zpty -w z "compadd () { builtin compadd -O __hits \"\$@\"; print -l -- \$__hits >> ${(q)2}; builtin compadd \"\$@\" }"
+zpty -w z 'echo RE""ADY'
+zpty -r z line '*READY*'
+integer i=0
+for typed in "${@[3,-1]}"; do
+  zpty -n -w z "$typed"$'\t'
+  zpty -w z $'\x15echo DO""NE'
+  zpty -r z line '*DONE*'
+  touch $2; mv $2 $2.$((i++))
+done
+zpty -d z
+)");
+  const struct {
+    std::string line;  // typed before the Tab key
+    std::string offered;
+  } cases[] = {
+      {"ostrelconv --mo", "--mode"},
+      {"ostrelconv --list-f", "--list-folders"},
+      {"ostrelconv --mode ", "rtf rtf-best text"},
+      {"ostrelconv a.nsf --engine d", "direct"},
+      {"ostrelconv --deny=m", "modify"},
+      {"ostrelconv --paper ", "A4 letter"},
+      {"ostrelconv --dest in", "inbox invoices"},  // folders only
+      {"ostrelconv -o in", "inbox invoices"},
+      {"ostrelconv --work", ""},  // the worker's entry is not for users
+  };
+  // In the folder whose entries a path is completed from.
+  std::string command =
+      "cd '" + dir + "/tree' && timeout 60 zsh -f ../capture.zsh '" + dir + "' '" + dir + "/offered'";
+  for (const auto& c : cases) command += " '" + c.line + "'";
+  int code = -1;
+  test::RunCapture(command, &code);
+  EXPECT_EQ(code, 0);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].line);
+    std::set<std::string> words;
+    std::istringstream lines(test::ReadFile(dir + "/offered." + std::to_string(i)));
+    for (std::string word; std::getline(lines, word);)
+      if (!word.empty()) words.insert(word);
+    std::string offered;
+    for (const std::string& word : words) offered += (offered.empty() ? "" : " ") + word;
+    EXPECT_EQ(offered, cases[i].offered);
   }
 }
 

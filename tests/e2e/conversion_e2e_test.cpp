@@ -100,7 +100,7 @@ TEST_P(ListRunInEverySavingMode, TreeMatchesTheSummaryAndPdfsReadBack) {
             : "") +
       inbox + "MIME without closing boundary - damaged MIME: missing closing boundary" + inbox +
       "MIME with a 20 MB picture - picture not shown" + inbox + "MIME encrypted - encrypted body\n" +
-      "Items without PDF: 0\ndocuments in no converted folder: 2\n";
+      "Items without PDF: 0\nDocuments in no converted folder: 2\n";
   EXPECT_TRUE(Contains(run.out, not_whole)) << run.out;
   EXPECT_TRUE(Contains(run.out, "Output folder: " + dest + "/EDGE")) << run.out;
   EXPECT_TRUE(Contains(run.err, "Saving Folder 1 of ")) << run.err;

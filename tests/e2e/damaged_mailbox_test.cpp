@@ -122,7 +122,7 @@ TEST(DamagedMailbox, EverythingThatDidNotComeOutWholeIsNamedWithOneOrTwoWorkers)
       "Items without PDF: 1\n"
       "  DEST/MAIL/Inbox/(entry 8) - the document cannot be opened: The entry of the view or folder is "
       "damaged\n"
-      "documents in no converted folder: 1 (converted into Unfiled)\n";
+      "Documents in no converted folder: 1 (converted into Unfiled)\n";
   EXPECT_EQ(Summary(one.out, dest), summary);
   // Names from the mail reach the terminal with their control characters escaped.
   EXPECT_NE(one.err.find("  Evil\\x1b]0;owned\\x07 of mail.nsf: 1 item\n"), std::string::npos) << one.err;
