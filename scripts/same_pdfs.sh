@@ -52,6 +52,7 @@ fi
 masked() {
   perl -0777 -pe 's{/(CreationDate|ModDate)\s*\(D:[^)]*\)}{/$1 ()}g;
                   s{/ID\s*\[\s*<[0-9A-Fa-f]*>\s*<[0-9A-Fa-f]*>\s*\]}{/ID []}g;
+                  s{/ID\s*\[\s*\((?:\\.|[^\\)])*\)\s*\((?:\\.|[^\\)])*\)\s*\]}{/ID []}g;
                   s{<xmp:(ModifyDate|CreateDate)>[^<]*<}{<xmp:$1><}g;
                   s{(DocumentID|InstanceID)=(.)uuid:[0-9A-Fa-f-]*}{$1=$2uuid:}g' "$1"
 }
