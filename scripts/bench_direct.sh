@@ -1,36 +1,48 @@
 #!/usr/bin/env bash
 # The direct engine against its floor. On a generated "bench" mailbox of N items (default 1088)
 # in text mode: the direct engine with one and with two workers, interleaved round by round with
-# a bare program of Pango and cairo alone (bench/bare) on the same item texts, one process and
-# two at once; the medians of the whole-process items per second and of the CPU time (user and
-# system of the whole process tree) per item, the bare program's lead and what two workers give
+# a bare program of Pango and cairo alone (bench/bare) on the same items, one process and two at
+# once: it lays out and draws what the direct engine's PDF shows of an item in text mode (the
+# header table's rows with their labels, values and cell borders, the blank line under it and
+# the body text, in the same fonts on the same page) and nothing else; the medians of the
+# whole-process items per second and of the CPU time (user and system of the whole process tree)
+# per item, the bare program's lead and what two workers give
 # over one, in both. CPU per item stays true on a loaded machine, where items per second do not;
 # the load average is printed beside the figures, and with two workers how the CPU time divides
-# between the workers and the parent. Then the peak memory of the largest process of
-# a direct run on mailboxes of the sizes given (default 10000 and 100000 items), with one and two
-# workers, without and with a report, and how much it grows from the first size to the last:
-# flat memory shows as the same peak at every size.
+# between the workers and the parent. ROUNDS 0 leaves the speed out.
+# With --memory, then the peak memory of the largest process of a direct run on mailboxes of the
+# sizes given (default 10000 and 100000 items; long runs), with one and two workers, without and
+# with a report, and how much it grows from the first size to the last: flat memory shows as the
+# same peak at every size.
 # Runs on a private, throw-away machine side.
-# Usage: scripts/bench_direct.sh [N [ROUNDS [SIZE ...]]]
+# Usage: scripts/bench_direct.sh [--memory] [N [ROUNDS [SIZE ...]]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${OSTREL_BUILD_DIR:-build}"
+MEMORY=no
+[ "${1:-}" = --memory ] && { MEMORY=yes; shift; }
 ITEMS="${1:-1088}"
 ROUNDS="${2:-3}"
 shift $(( $# < 2 ? $# : 2 ))
-SIZES=("${@:-10000 100000}")
-read -r -a SIZES <<<"${SIZES[*]}"
+SIZES=()
+if [ "$MEMORY" = yes ]; then
+  SIZES=("${@:-10000 100000}")
+  read -r -a SIZES <<<"${SIZES[*]}"
+fi
 cmake --build "$BUILD_DIR" --target ostrelconv ostrelwork nsfgen rtfprint psconv prninst bare_pdf_bench run_peak >/dev/null
 bin="$PWD/$BUILD_DIR/bin"
 
 . scripts/bench_machine.sh
+if [ "$ROUNDS" -gt 0 ]; then
 "$bin/nsfgen" --profile bench --items "$ITEMS" "$work/bench.nsf" >/dev/null
 
-# The item texts: the print chain in text mode with a print helper that keeps each item's body
-# document (the run folder's "tmp/NewTxt1.txt") instead of printing it.
+# The items: the print chain in text mode with a print helper that keeps each item's body
+# document and its header document (the run folder's "tmp/NewTxt1.txt" and "tmp/Element.rtf")
+# instead of printing them.
 mkdir -p "$work/texts"
 cat >"$work/keep-text" <<KEEP
 #!/bin/sh
+cp "\$OSTREL_RUN_DIR/tmp/Element.rtf" "$work/texts/\$\$.rtf" 2>/dev/null
 exec cp "\$OSTREL_RUN_DIR/tmp/NewTxt1.txt" "$work/texts/\$\$.txt"
 KEEP
 chmod +x "$work/keep-text"
@@ -143,7 +155,9 @@ awk -v d1="$d1" -v d2="$d2" -v b1="$b1" -v b2="$b2" -v c1="$c1" -v c2="$c2" -v e
   printf "CPU/item:   direct / bare, two workers: %.2fx (goal: at most 1.3)\n", (e2 > 0 ? c2 / e2 : 0)
   printf "CPU/item:   direct, two workers / one:  %.2fx (at most 2 / 1.7 = 1.18 for two workers to give 1.7x on two free cores)\n", (c1 > 0 ? c2 / c1 : 0)
 }'
+fi
 
+[ "${#SIZES[@]}" -gt 0 ] || exit 0
 printf '\ndirect engine memory in the mailbox size (text mode)\n%-8s %-7s %-8s %9s %8s\n' items jobs report "items/s" "peak MB"
 : >"$work/peaks"
 for size in "${SIZES[@]}"; do

@@ -1,5 +1,7 @@
 #include "conversion/run_census.h"
 
+#include <algorithm>
+
 #include "conversion/run_frame.h"
 #include "conversion/unfiled_documents.h"
 #include "naming/backslash_path.h"
@@ -33,10 +35,13 @@ CensusEntry EntryOfView(const LNViewFolder& view, LNINT i) {
   return {entry.GetNoteID(), {}};
 }
 
-// The folder's entries; none when it cannot be opened (the run then skips it).
+// The folder's entries; none when it cannot be opened (the run then skips it). The census is
+// kept for the whole run, so each folder's entries take exactly the room they need: a vector
+// grown entry by entry would hold up to twice that.
 std::vector<CensusEntry> EntriesOf(NotesEngine& engine, const SourceFolder& folder) {
   std::vector<CensusEntry> entries;
   if (folder.unfiled) {
+    entries.reserve(folder.notes.size());
     for (LNNOTEID id : folder.notes) entries.push_back(EntryOfNote(engine, id));
     return entries;
   }
@@ -44,6 +49,7 @@ std::vector<CensusEntry> EntriesOf(NotesEngine& engine, const SourceFolder& fold
     LNViewFolder view = ResolveFolder(engine, folder);
     Require(view.Open(0));
     const LNINT n = view.GetEntryCount();
+    entries.reserve(static_cast<std::size_t>(std::max<LNINT>(n, 0)));
     for (LNINT i = 0; i < n; ++i) entries.push_back(EntryOfView(view, i));
     view.Close();
   } catch (const LNException&) {

@@ -155,6 +155,37 @@ PangoAttrList* AttributesOf(const Paragraph& para, const PangoText& text, Family
   return list;
 }
 
+// The tab stops of a paragraph, made once for the paragraphs that share them: nearly all have
+// the same (a layout copies the array it is given). A hanging indent makes its own first tab
+// stop where the other lines start (a list item's text after its label); the default stops
+// follow.
+class TabStops {
+ public:
+  TabStops() = default;
+  TabStops(const TabStops&) = delete;
+  TabStops& operator=(const TabStops&) = delete;
+  ~TabStops() {
+    if (tabs_) pango_tab_array_free(tabs_);
+  }
+
+  // The stops for a hanging indent of hang_tab twips (0: none).
+  PangoTabArray* For(int hang_tab) {
+    if (tabs_ && hang_tab == hang_tab_) return tabs_;
+    if (tabs_) pango_tab_array_free(tabs_);
+    tabs_ = pango_tab_array_new(kTabStops, FALSE);
+    hang_tab_ = hang_tab;
+    for (int i = 0; i < kTabStops; ++i) {
+      const int at = hang_tab > 0 ? hang_tab + i * kDefaultTabTwips : (i + 1) * kDefaultTabTwips;
+      pango_tab_array_set_tab(tabs_, i, PANGO_TAB_LEFT, ToPango(Pt(at)));
+    }
+    return tabs_;
+  }
+
+ private:
+  PangoTabArray* tabs_ = nullptr;
+  int hang_tab_ = 0;
+};
+
 // A number for cairo's tag attributes, always with a decimal point whatever the locale.
 std::string AttributeNumber(double v) {
   char buf[32];
@@ -334,16 +365,7 @@ struct RichLayout::Impl {
     pango_layout_set_indent(made->layout,
                             ToPango(std::abs(Pt(f.first_indent))) * (f.first_indent < 0 ? -1 : 1));
     SetParagraphAlignment(made->layout, f.align, text.utf8);
-    // A hanging indent makes its own first tab stop where the other lines start (a list
-    // item's text after its label); the default stops follow.
-    const int hang_tab = std::max(0, -f.first_indent);
-    PangoTabArray* tabs = pango_tab_array_new(kTabStops, FALSE);
-    for (int i = 0; i < kTabStops; ++i) {
-      const int at = hang_tab > 0 ? hang_tab + i * kDefaultTabTwips : (i + 1) * kDefaultTabTwips;
-      pango_tab_array_set_tab(tabs, i, PANGO_TAB_LEFT, ToPango(Pt(at)));
-    }
-    pango_layout_set_tabs(made->layout, tabs);
-    pango_tab_array_free(tabs);
+    pango_layout_set_tabs(made->layout, tab_stops.For(std::max(0, -f.first_indent)));
     for (GSList* l = pango_layout_get_lines_readonly(made->layout); l != nullptr; l = l->next) {
       made->lines.push_back(static_cast<PangoLayoutLine*>(l->data));
     }
@@ -672,6 +694,7 @@ struct RichLayout::Impl {
   std::size_t next_block = 0, next_pos = 0;  // the first block not yet in the flow
   PictureCache pictures;
   FamilyNames families;
+  TabStops tab_stops;
   std::vector<LinkArea>* link_areas = nullptr;  // the request's, while a page is drawn
   GlyphTexts glyph_texts;                       // for all pages drawn, kept by Clear
   TextRenderer text_renderer{glyph_texts, &Impl::DrawShape, this};

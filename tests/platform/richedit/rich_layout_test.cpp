@@ -114,6 +114,27 @@ TEST(RichLayout, TextBeyondLatin1ComesBackFromThePdf) {
   EXPECT_NE(text.find("Latin caf\u00e9"), std::string::npos) << text;
 }
 
+// Paragraphs with and without a hanging indent take turns: each keeps its own tab stops (the
+// hanging indent's first stop where its other lines start, else the default stops every half
+// inch), whichever paragraph came before.
+TEST(RichLayout, TabStopsFollowEachParagraphsHangingIndent) {
+  const RichDocument doc =
+      Rtf("{\\rtf1\\pard\\fi-2880\\li2880 a\\tab HangOne\\par\\pard b\\tab PlainOne\\par"
+          "\\pard\\fi-2880\\li2880 c\\tab HangTwo\\par\\pard d\\tab PlainTwo\\par}");
+  const std::string pdf = test::MakeTempFolder() + "/tabs.pdf";
+  PrintToPdf(doc, pdf);
+  const std::string boxes = PdfText(pdf, "-bbox");
+  // The left edge of a word in points, from pdftotext's "<word xMin=...>word</word>".
+  const auto left = [&boxes](const std::string& word) {
+    const std::size_t at = boxes.find(">" + word + "<");
+    if (at == std::string::npos) return -1.0;
+    const std::size_t x = boxes.rfind("xMin=\"", at);
+    return std::stod(boxes.substr(x + 6));
+  };
+  for (const char* word : {"HangOne", "HangTwo"}) EXPECT_NEAR(left(word), 72 + 144, 1.0) << word << boxes;
+  for (const char* word : {"PlainOne", "PlainTwo"}) EXPECT_NEAR(left(word), 72 + 36, 1.0) << word << boxes;
+}
+
 TEST(RichLayout, HeaderTableShowsLabelAndValueOnOneLine) {
   RichDocument doc = Rtf("{\\rtf1 Body text follows.}");
   doc.Insert(0, Rtf(test::ReadFile(OSTREL_SOURCE_DIR "/tests/platform/richedit/data/header2.rtf")));
