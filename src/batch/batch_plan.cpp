@@ -106,6 +106,7 @@ std::vector<BatchTask> CutTasks(const std::vector<MeasuredSource>& sources, std:
     const std::size_t source = bundles[i].sources[0];
     const std::vector<FolderGroup>& groups = sources[source].groups;
     std::vector<long> weights;
+    weights.reserve(groups.size());
     for (const FolderGroup& g : groups) weights.push_back(Weight(g.items));
     for (const auto& packed : PackLargestFirst(weights, bundles[i].split)) {
       BatchTask task{{source}, {}, 0};
@@ -118,6 +119,7 @@ std::vector<BatchTask> CutTasks(const std::vector<MeasuredSource>& sources, std:
   }
   if (!whole.empty()) {
     std::vector<long> weights;
+    weights.reserve(whole.size());
     for (std::size_t b : whole) weights.push_back(Weight(bundles[b].items));
     const std::size_t bins = std::min(whole.size(), max_tasks - split_tasks);
     for (const auto& packed : PackLargestFirst(weights, bins)) {

@@ -89,6 +89,7 @@ int ListFolders(NotesEngine& engine, CliOptions o, std::ostream& out, std::ostre
     return kExitNoSource;
   }
   std::vector<std::vector<std::string>> rows;
+  rows.reserve(folders.size());
   for (const std::u16string& f : folders) rows.push_back({Utf16ToUtf8(WithoutTrailingSeparator(f))});
   PrintList(rows, {"folder"}, o.json, out);
   return kExitOk;
@@ -101,6 +102,7 @@ int ListServers(NotesEngine& engine, const CliOptions& o, std::ostream& out, std
     return kExitNotWhole;
   }
   std::vector<std::vector<std::string>> rows;
+  rows.reserve(names.size());
   for (const std::u16string& n : names) rows.push_back({Utf16ToUtf8(n)});
   PrintList(rows, {"server"}, o.json, out);
   return kExitOk;

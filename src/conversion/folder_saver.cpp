@@ -90,7 +90,7 @@ void SaveItems(NotesEngine& engine, SaveTarget& target, LNINT n, const ResumeInd
     SetBar(context.body_bar, 0);
     LNDocument document;
     LNNOTEID id = 0;
-    target.origin.entry = static_cast<long>(i + 1);
+    target.origin.entry = static_cast<long>(i) + 1;
     target.origin.unid.clear();
     try {
       get(i, &document, &id);

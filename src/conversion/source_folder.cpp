@@ -1,5 +1,7 @@
 #include "conversion/source_folder.h"
 
+#include <algorithm>
+
 #include "naming/backslash_path.h"
 #include "naming/folder_names.h"
 #include "notes/api_check.h"
@@ -17,6 +19,7 @@ std::u16string WithoutSeparator(std::u16string_view name) {
 std::vector<std::u16string> ArrayNames(NotesEngine& engine) {
   std::vector<std::u16string> names;
   const LNViewFolderArray& array = engine.FolderArray();
+  names.reserve(static_cast<std::size_t>(std::max<LNINT>(array.GetCount(), 0)));
   for (LNINT i = 0; i < array.GetCount(); ++i) names.push_back(FromLNString(array[i].GetName()) + kBackslash);
   return names;
 }

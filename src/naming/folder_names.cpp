@@ -59,6 +59,7 @@ std::u16string MapFolderName(std::u16string_view folder_name) {
 
 std::vector<std::u16string> DistinctOutputFolderNames(const std::vector<std::u16string>& folder_names) {
   std::vector<std::u16string> out;
+  out.reserve(folder_names.size());
   for (const std::u16string& name : folder_names) out.push_back(MapFolderName(name));
   std::set<std::u16string> taken(out.begin(), out.end());
   std::set<std::u16string_view> seen;

@@ -38,16 +38,15 @@ std::optional<std::u16string> RichPlainText(const LNRichText& rich) {
     LNString text;
     LNRTCursor next;
     if (Require(rich.GetText(&text, &next)) == LNWARN_TOO_MUCH_TEXT) {
-      const LNRichText copy = rich;
       LNRTCursor start, end;
-      Require(copy.GetCursor(&start));
-      Require(copy.GetEndCursor(&end));
+      Require(rich.GetCursor(&start));
+      Require(rich.GetEndCursor(&end));
       text = LNString();
       LNSTATUS status;
       do {
         LNString piece;
         const LNINT before = start.GetPosition();
-        status = Require(copy.GetText(start, end, &piece, &start));
+        status = Require(rich.GetText(start, end, &piece, &start));
         text += piece;
         if (start.GetPosition() == before) break;  // no progress: stop rather than spin
       } while (status == LNWARN_TOO_MUCH_TEXT);

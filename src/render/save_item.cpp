@@ -23,6 +23,7 @@ namespace {
 // The attachments written beside the PDF, to be embedded in it under the names they got there.
 std::vector<EmbeddedFile> EmbeddedFiles(const std::vector<AttachmentRecord>& written) {
   std::vector<EmbeddedFile> files;
+  files.reserve(written.size());
   for (const AttachmentRecord& a : written)
     files.push_back(EmbeddedFile{a.path, Utf8ToUtf16(a.path.substr(a.path.rfind('/') + 1))});
   return files;

@@ -112,7 +112,8 @@ void RemoveLeftover(const std::string& destination, const std::string& relative,
 // A free name beside relative for its file to wait under: "x.pdf.held", "x.pdf.held1", ...
 std::string HeldName(const std::string& destination, const std::string& relative) {
   for (int n = 0;; ++n) {
-    const std::string held = relative + ".held" + (n ? std::to_string(n) : "");
+    std::string held = relative + ".held";
+    if (n) held += std::to_string(n);
     struct stat st;
     if (::lstat((destination + "/" + held).c_str(), &st) != 0) return held;
   }
@@ -298,7 +299,7 @@ ItemKey IdentityOf(ItemKey key) {
   return key;
 }
 
-void FollowMovedSources(std::vector<ItemRecord*> records, const std::vector<RunSource>& sources) {
+void FollowMovedSources(const std::vector<ItemRecord*>& records, const std::vector<RunSource>& sources) {
   const auto is_run_source = [&](const std::string& source, const std::string& server) {
     return std::any_of(sources.begin(), sources.end(),
                        [&](const RunSource& s) { return s.source == source && s.server == server; });

@@ -85,7 +85,7 @@ struct RunSource {
 // is none of sources, and is not named by the records of another source of the run, moves to the
 // one source of sources with its replica ID and server that no record names. Records of reports
 // written before replica IDs were recorded stay as they are.
-void FollowMovedSources(std::vector<ItemRecord*> records, const std::vector<RunSource>& sources);
+void FollowMovedSources(const std::vector<ItemRecord*>& records, const std::vector<RunSource>& sources);
 
 // The items a resumed run skips, by their key in the run's own terms (the source path as the
 // run holds it, the folder without its trailing "\").

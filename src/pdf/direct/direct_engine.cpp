@@ -46,7 +46,7 @@ std::string NewTemporaryPdf(const std::string& target, int& fd, std::string* err
 std::string WriteTemporary(const std::string& pdf, const PdfFinishing& finishing, const std::string& target,
                            std::string* error) {
   int fd = -1;
-  const std::string path = NewTemporaryPdf(target, fd, error);
+  std::string path = NewTemporaryPdf(target, fd, error);
   if (path.empty()) return {};
   if (finishing.Empty()) {
     const bool written = WriteAll(fd, pdf);
