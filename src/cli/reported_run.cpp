@@ -56,7 +56,7 @@ void FollowMovedSources(ResumeState& state, const RunCensus& census, const Sourc
   std::vector<ItemRecord*> records;
   for (ItemRecord& r : state.kept) records.push_back(&r);
   for (HeldItem& h : state.held) records.push_back(&h.record);
-  FollowMovedSources(std::move(records), RunSourcesOf(census, names));
+  FollowMovedSources(records, RunSourcesOf(census, names));
 }
 
 // The view of the run on standard error for the verbosity.

@@ -61,7 +61,7 @@ void ReserveEarlierNames(LNINT first, const std::u16string& output_folder, ItemK
   for (LNINT i = 0; i < first; ++i) {
     LNDocument document;
     LNNOTEID id = 0;
-    origin.entry = static_cast<long>(i + 1);
+    origin.entry = static_cast<long>(i) + 1;
     origin.note_id = 0;
     origin.unid.clear();
     try {

@@ -65,6 +65,7 @@ std::vector<CensusFolder> CountFolders(NotesEngine& engine, const RunInputs& inp
   for (const SourceFolder& folder : listed)
     if (!SkippedInListRun(inputs, folder)) converted.push_back(folder);
   std::vector<CensusFolder> folders;
+  folders.reserve(converted.size() + 1);
   for (const SourceFolder& folder : converted) folders.push_back({folder.name, EntriesOf(engine, folder)});
   if (inputs.count_unfiled && !inputs.unfiled_folder_name.empty()) {
     const std::optional<std::vector<LNNOTEID>> unfiled = UnfiledDocuments(engine, converted);

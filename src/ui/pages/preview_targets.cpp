@@ -29,8 +29,8 @@ FolderTreeTarget::Node ForwardedFolderTree::InsertFolderPath(std::u16string_view
   Forward(paths_.back(),
           [image, data](CFolderTree& tree, std::u16string_view p) { tree.InsertFolderPath(p, image, data); });
   // The node is an opaque handle: the path's 1-based number, never dereferenced.
-  return reinterpret_cast<Node>(
-      static_cast<std::uintptr_t>(paths_.size()));  // NOLINT(performance-no-int-to-ptr)
+  const std::uintptr_t number = paths_.size();
+  return reinterpret_cast<Node>(number);  // NOLINT(performance-no-int-to-ptr)
 }
 
 void ForwardedFolderTree::SetItemData(Node node, long data) {
