@@ -406,22 +406,18 @@ class ShownRun : public RunEvents {
   BodyBar body;
 };
 
-// With two workers converting two folders at once, the item bar counts only the items of the
-// folder in view (their count is that folder's, their numbers go up) until that folder ends,
-// and then another folder comes into view; the body bar moves in text mode too.
-TEST(Jobs, TheProgressShownFollowsTheFolderInViewAndTheBodyBarMoves) {
-  const std::string work = test::MakeTempFolder("shown");
-  BenchMailbox(work + "/big.nsf", 60, 5);
+// Converts the mailbox nsf into folder/out with two workers, direct engine, text mode, and
+// fails the test unless every item was saved; what the run showed goes to shown.
+void RunShownWithTwoWorkers(const std::string& nsf, const std::string& folder, ShownRun& shown) {
   NotesEngine engine;
   ASSERT_TRUE(engine.Initialize());
   RunInputs inputs;
   inputs.source_mode = SourceMode::List;
-  inputs.source_list = {W(work + "/big.nsf")};
+  inputs.source_list = {W(nsf)};
   inputs.server_list = {u""};
-  inputs.destination_root = inputs.list_destination_root = W(work + "/out");
+  inputs.destination_root = inputs.list_destination_root = W(folder + "/out");
   inputs.saving_mode = SavingMode::Text;
   inputs.pdf_settings.engine = PdfEngine::Direct;
-  ShownRun shown;
   StopFlag stop;
   std::ostringstream messages;
   StreamDialogs dialogs(messages);
@@ -430,6 +426,17 @@ TEST(Jobs, TheProgressShownFollowsTheFolderInViewAndTheBodyBarMoves) {
   options.worker_program = test::BinPath("ostrelconv");
   const RunResult result = ConvertSources(engine, inputs, shown, dialogs, stop, options);
   ASSERT_TRUE(result.AllSaved()) << messages.str();
+}
+
+// With two workers converting two folders at once, the item bar counts only the items of the
+// folder in view (their count is that folder's, their numbers go up) until that folder ends,
+// and then another folder comes into view; the body bar moves in text mode too.
+TEST(Jobs, TheProgressShownFollowsTheFolderInViewAndTheBodyBarMoves) {
+  const std::string work = test::MakeTempFolder("shown");
+  BenchMailbox(work + "/big.nsf", 60, 5);
+  ShownRun shown;
+  RunShownWithTwoWorkers(work + "/big.nsf", work, shown);
+  if (::testing::Test::HasFatalFailure()) return;
 
   ASSERT_FALSE(shown.moments.empty());
   std::set<std::u16string> in_view;
@@ -458,24 +465,9 @@ TEST(Jobs, TheProgressShownFollowsTheFolderInViewAndTheBodyBarMoves) {
 TEST(Jobs, ASplitFolderIsShownAsOneFolderWhoseItemBarCountsBothWorkers) {
   const std::string work = test::MakeTempFolder("splitshown");
   WriteSplitMailbox(work + "/split.nsf");
-  NotesEngine engine;
-  ASSERT_TRUE(engine.Initialize());
-  RunInputs inputs;
-  inputs.source_mode = SourceMode::List;
-  inputs.source_list = {W(work + "/split.nsf")};
-  inputs.server_list = {u""};
-  inputs.destination_root = inputs.list_destination_root = W(work + "/out");
-  inputs.saving_mode = SavingMode::Text;
-  inputs.pdf_settings.engine = PdfEngine::Direct;
   ShownRun shown;
-  StopFlag stop;
-  std::ostringstream messages;
-  StreamDialogs dialogs(messages);
-  RunOptions options;
-  options.jobs = 2;
-  options.worker_program = test::BinPath("ostrelconv");
-  const RunResult result = ConvertSources(engine, inputs, shown, dialogs, stop, options);
-  ASSERT_TRUE(result.AllSaved()) << messages.str();
+  RunShownWithTwoWorkers(work + "/split.nsf", work, shown);
+  if (::testing::Test::HasFatalFailure()) return;
 
   EXPECT_EQ(shown.started, 2);
   EXPECT_EQ(shown.ended, (std::set<std::u16string>{u"Big\\", u"Small\\"}));
